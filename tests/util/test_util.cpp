@@ -1,0 +1,85 @@
+#include "tests/util/test_util.h"
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zv::test {
+
+std::filesystem::path DataPath(const std::string& relative) {
+  std::filesystem::path p = std::filesystem::path(ZV_TEST_DATA_DIR) / relative;
+  EXPECT_TRUE(std::filesystem::exists(p)) << "missing test fixture " << p;
+  return p;
+}
+
+std::filesystem::path BinaryDir() {
+  return std::filesystem::path(ZV_BINARY_DIR);
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  for (;;) {
+    std::ostringstream name;
+    name << "zv-test-" << ::getpid() << "-" << counter++ << "-" << rd();
+    path_ = std::filesystem::temp_directory_path() / name.str();
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+::testing::AssertionResult NearAll(const std::vector<double>& expected, const std::vector<double>& actual,
+                                   double relTol, double absTol) {
+  if (expected.size() != actual.size()) {
+    return ::testing::AssertionFailure()
+           << "size differs: expected " << expected.size() << ", actual " << actual.size();
+  }
+  std::ostringstream out;
+  int failures = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const double e = expected[i];
+    const double a = actual[i];
+    const bool ok = std::fabs(a - e) <= absTol + relTol * std::fabs(e) || (std::isnan(e) && std::isnan(a));
+    if (!ok) {
+      if (failures < 10) {
+        out.precision(17);
+        out << "\n  [" << i << "] expected " << e << ", actual " << a << " (diff " << a - e << ")";
+      }
+      ++failures;
+    }
+  }
+  if (failures == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << failures << " of " << expected.size() << " points differ (rel "
+                                       << relTol << ", abs " << absTol << "):" << out.str();
+}
+
+::testing::AssertionResult NearRel(double expected, double actual, double relTol) {
+  const double scale = expected == 0.0 ? 1.0 : std::fabs(expected);
+  if (std::fabs(actual - expected) <= relTol * scale) return ::testing::AssertionSuccess();
+  std::ostringstream out;
+  out.precision(17);
+  out << "expected " << expected << ", actual " << actual << ", relative difference "
+      << std::fabs(actual - expected) / scale << " > " << relTol;
+  return ::testing::AssertionFailure() << out.str();
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace zv::test

@@ -1,0 +1,47 @@
+#pragma once
+// Shared test helpers: element-wise comparison of numeric sequences that prints expected and
+// actual values, temporary folders removed at scope end, and the paths of committed fixtures.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zv::test {
+
+/// Path of a committed fixture under tests/data; a missing fixture fails the calling test.
+std::filesystem::path DataPath(const std::string& relative);
+
+/// Build folder of the current build tree (for artefacts such as screenshots).
+std::filesystem::path BinaryDir();
+
+/// A fresh empty folder under the system temp folder, removed with its contents on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// Every |actual[i] - expected[i]| <= absTol + relTol * |expected[i]|; on failure lists the
+/// first differing points with both values.
+::testing::AssertionResult NearAll(const std::vector<double>& expected, const std::vector<double>& actual,
+                                   double relTol, double absTol = 0.0);
+
+/// Relative agreement of two scalars: |a - e| <= relTol * |e| (or <= relTol when e == 0).
+::testing::AssertionResult NearRel(double expected, double actual, double relTol);
+
+/// Reads a whole file as bytes (empty when it cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+/// Writes bytes to a file, creating or truncating it.
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace zv::test
