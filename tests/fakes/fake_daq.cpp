@@ -1,0 +1,579 @@
+// The fake acquisition driver (see fake_daq.h for its settings and behaviour).
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/daq/daqmx.h"
+
+namespace {
+
+// Attribute and value codes: those of the driver layer (its header only declares, so the fake
+// links nothing of the program).
+using namespace zv::daq;
+
+// Status codes of the fake.
+constexpr int32_t kErrUnknownDevice = -201001;
+constexpr int32_t kErrUnknownAttribute = -201002;
+constexpr int32_t kErrBufferTooSmall = -201003;
+constexpr int32_t kErrInvalidTask = -201004;
+constexpr int32_t kErrUnknownPhysicalChannel = -201005;
+constexpr int32_t kErrUnknownChannel = -201006;
+constexpr int32_t kErrRateOutOfRange = -201007;
+constexpr int32_t kErrNotReady = -201008;
+constexpr int32_t kErrBadArgument = -201009;
+constexpr int32_t kErrBadSettings = -201010;
+constexpr int32_t kErrUnsupportedCoupling = -201011;
+
+const std::map<int32_t, const char*>& ErrorTexts() {
+  static const std::map<int32_t, const char*> texts = {
+      {0, "No error."},
+      {kErrUnknownDevice, "Fake driver: no such device."},
+      {kErrUnknownAttribute, "Fake driver: attribute not known for this type."},
+      {kErrBufferTooSmall, "Fake driver: the buffer is too small."},
+      {kErrInvalidTask, "Fake driver: invalid task."},
+      {kErrUnknownPhysicalChannel, "Fake driver: no such physical channel."},
+      {kErrUnknownChannel, "Fake driver: no such channel in the task."},
+      {kErrRateOutOfRange, "Fake driver: sample rate outside the device's limits."},
+      {kErrNotReady, "Fake driver: the task is not ready for this operation."},
+      {kErrBadArgument, "Fake driver: invalid argument."},
+      {kErrBadSettings, "Fake driver: settings text rejected."},
+      {kErrUnsupportedCoupling, "Fake driver: coupling not supported by the device."},
+  };
+  return texts;
+}
+
+struct Device {
+  std::string name;
+  int32_t category = 0;
+  std::string productType;
+  std::vector<std::string> channels;
+  double maxRate = 0.0;
+  double minRate = 0.0;
+  std::vector<double> ranges;
+  int32_t couplings = 0;
+};
+
+struct Settings {
+  std::vector<Device> devices;
+  int32_t readStatus = 0;
+};
+
+struct Channel {
+  std::string physical;
+  std::string name;
+  const Device* device = nullptr;
+  bool accel = false;
+  int32_t terminal = 0;
+  double minValue = 0.0;
+  double maxValue = 0.0;
+  int32_t units = 0;
+  std::vector<std::pair<int32_t, double>> attributes;  // in the order they were set
+};
+
+struct Task {
+  std::string name;
+  std::vector<Channel> channels;
+  bool timed = false;
+  double rate = 0.0;
+  int32_t edge = 0;
+  int32_t mode = 0;
+  uint64_t samples = 0;
+  bool refTrigger = false;
+  std::string trigSource;
+  int32_t trigSlope = 0;
+  double trigLevel = 0.0;
+  uint32_t pretrigger = 0;
+  std::vector<std::pair<int32_t, double>> trigAttributes;
+  bool running = false;
+};
+
+Settings g_settings;
+std::map<ZvDaqTask, Task> g_tasks;
+ZvDaqTask g_nextTask = 1;
+
+// ---- settings text ----------------------------------------------------------------------
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  const std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(t.c_str(), &end);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseInt(const std::string& text, int32_t& value) {
+  const std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(t.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+std::vector<std::string> SplitList(const std::string& text, const char* separators) {
+  std::vector<std::string> items;
+  std::string::size_type start = 0;
+  while (start <= text.size()) {
+    const auto end = text.find_first_of(separators, start);
+    const std::string item =
+        Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!item.empty()) items.push_back(item);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return items;
+}
+
+bool ApplyDeviceKey(Device& device, const std::string& key, const std::string& value) {
+  if (key == "category") return ParseInt(value, device.category);
+  if (key == "productType") {
+    device.productType = Trim(value);
+    return true;
+  }
+  if (key == "physicalChannels") {
+    device.channels = SplitList(value, ",");
+    return true;
+  }
+  if (key == "aiCount") {
+    int32_t count = 0;
+    if (!ParseInt(value, count) || count < 0 || count > 1024) return false;
+    device.channels.clear();
+    for (int32_t i = 0; i < count; ++i) device.channels.push_back(device.name + "/ai" + std::to_string(i));
+    return true;
+  }
+  if (key == "maxRate") return ParseDouble(value, device.maxRate);
+  if (key == "minRate") return ParseDouble(value, device.minRate);
+  if (key == "couplings") return ParseInt(value, device.couplings);
+  if (key == "voltageRanges") {
+    device.ranges.clear();
+    for (const std::string& item : SplitList(value, ", \t")) {
+      double v = 0.0;
+      if (!ParseDouble(item, v)) return false;
+      device.ranges.push_back(v);
+    }
+    return device.ranges.size() % 2 == 0;
+  }
+  return false;
+}
+
+bool ParseSettings(const std::string& text, Settings& settings) {
+  settings = Settings{};
+  std::istringstream lines(text);
+  std::string line;
+  enum class Section { kNone, kDevice, kDriver } section = Section::kNone;
+  while (std::getline(lines, line)) {
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return false;
+      const std::string name = Trim(line.substr(1, line.size() - 2));
+      if (name.empty()) return false;
+      if (name == "driver") {
+        section = Section::kDriver;
+      } else {
+        section = Section::kDevice;
+        settings.devices.push_back(Device{});
+        settings.devices.back().name = name;
+      }
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string key = Trim(line.substr(0, equals));
+    const std::string value = line.substr(equals + 1);
+    if (section == Section::kDevice) {
+      if (!ApplyDeviceKey(settings.devices.back(), key, value)) return false;
+    } else if (section == Section::kDriver && key == "readStatus") {
+      if (!ParseInt(value, settings.readStatus)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Reset() {
+  g_settings = Settings{};
+  g_tasks.clear();
+  const char* path = std::getenv("ZELVORA_FAKE_DAQ_CONFIG");
+  if (path == nullptr || *path == '\0') return;
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  Settings settings;
+  if (file && ParseSettings(text.str(), settings)) g_settings = settings;
+}
+
+// ---- helpers ------------------------------------------------------------------------------
+
+int32_t CopyText(const std::string& text, char* buffer, uint32_t size) {
+  if (buffer == nullptr) return kErrBadArgument;
+  if (text.size() + 1 > size) return kErrBufferTooSmall;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+const Device* FindDevice(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const Device& device : g_settings.devices) {
+    if (device.name == name) return &device;
+  }
+  return nullptr;
+}
+
+const Device* DeviceOfChannel(const char* physical) {
+  if (physical == nullptr) return nullptr;
+  for (const Device& device : g_settings.devices) {
+    for (const std::string& channel : device.channels) {
+      if (channel == physical) return &device;
+    }
+  }
+  return nullptr;
+}
+
+Task* FindTask(ZvDaqTask task) {
+  auto found = g_tasks.find(task);
+  return found == g_tasks.end() ? nullptr : &found->second;
+}
+
+// The task's channels that channel names (virtual or physical name; null or empty: all).
+std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
+  std::vector<Channel*> matched;
+  for (Channel& c : task.channels) {
+    if (channel == nullptr || *channel == '\0' || c.name == channel || c.physical == channel)
+      matched.push_back(&c);
+  }
+  return matched;
+}
+
+int32_t AddChannel(ZvDaqTask task, const char* physical, const char* name, int32_t terminal, double minValue,
+                   double maxValue, int32_t units, bool accel) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  const Device* device = DeviceOfChannel(physical);
+  if (device == nullptr) return kErrUnknownPhysicalChannel;
+  if (!(minValue < maxValue)) return kErrBadArgument;
+  Channel channel;
+  channel.physical = physical;
+  channel.name = (name != nullptr && *name != '\0') ? name : physical;
+  for (const Channel& c : t->channels) {
+    if (c.name == channel.name) return kErrBadArgument;
+  }
+  channel.device = device;
+  channel.accel = accel;
+  channel.terminal = terminal;
+  channel.minValue = minValue;
+  channel.maxValue = maxValue;
+  channel.units = units;
+  t->channels.push_back(channel);
+  return 0;
+}
+
+int32_t SetChanAttribute(ZvDaqTask task, const char* channel, int32_t attribute, double value) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  std::vector<Channel*> matched = MatchChannels(*t, channel);
+  if (matched.empty()) return kErrUnknownChannel;
+  if (attribute == DAQmx_AI_Coupling) {
+    const int32_t bit = value == DAQmx_Val_AC      ? kCouplingBitAC
+                        : value == DAQmx_Val_DC    ? kCouplingBitDC
+                        : value == kCouplingGround ? kCouplingBitGround
+                                                   : 0;
+    if (bit == 0) return kErrBadArgument;
+    for (const Channel* c : matched) {
+      if ((c->device->couplings & bit) == 0) return kErrUnsupportedCoupling;
+    }
+  }
+  for (Channel* c : matched) c->attributes.emplace_back(attribute, value);
+  return 0;
+}
+
+int32_t SetTrigAttribute(ZvDaqTask task, int32_t attribute, double value) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  t->trigAttributes.emplace_back(attribute, value);
+  return 0;
+}
+
+std::string Hex(int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// ---- table entries ---------------------------------------------------------------------------
+
+int32_t Configure(const char* settings) {
+  Settings parsed;
+  if (settings == nullptr || !ParseSettings(settings, parsed)) return kErrBadSettings;
+  g_settings = parsed;
+  g_tasks.clear();
+  return 0;
+}
+
+int32_t GetErrorString(int32_t status, char* buffer, uint32_t size) {
+  const auto found = ErrorTexts().find(status);
+  const std::string text = found != ErrorTexts().end()
+                               ? found->second
+                               : "Fake driver: unknown status " + std::to_string(status) + ".";
+  return CopyText(text, buffer, size);
+}
+
+int32_t GetSysDevNames(char* buffer, uint32_t size) {
+  std::vector<std::string> names;
+  for (const Device& device : g_settings.devices) names.push_back(device.name);
+  return CopyText(Join(names), buffer, size);
+}
+
+// A scalar device attribute: the field that fields maps attribute to.
+template <class T>
+int32_t GetDeviceScalar(const char* name, int32_t attribute, T* value,
+                        std::initializer_list<std::pair<int32_t, T Device::*>> fields) {
+  const Device* device = FindDevice(name);
+  if (device == nullptr) return kErrUnknownDevice;
+  if (value == nullptr) return kErrBadArgument;
+  for (const auto& [code, field] : fields) {
+    if (code == attribute) {
+      *value = device->*field;
+      return 0;
+    }
+  }
+  return kErrUnknownAttribute;
+}
+
+int32_t GetDeviceAttributeI32(const char* name, int32_t attribute, int32_t* value) {
+  return GetDeviceScalar(
+      name, attribute, value,
+      {{DAQmx_Dev_ProductCategory, &Device::category}, {kDevAICouplings, &Device::couplings}});
+}
+
+int32_t GetDeviceAttributeF64(const char* name, int32_t attribute, double* value) {
+  return GetDeviceScalar(
+      name, attribute, value,
+      {{DAQmx_Dev_AI_MaxSingleChanRate, &Device::maxRate}, {DAQmx_Dev_AI_MinRate, &Device::minRate}});
+}
+
+int32_t GetDeviceAttributeText(const char* name, int32_t attribute, char* buffer, uint32_t size) {
+  const Device* device = FindDevice(name);
+  if (device == nullptr) return kErrUnknownDevice;
+  if (attribute == DAQmx_Dev_ProductType) return CopyText(device->productType, buffer, size);
+  if (attribute == kDevAIPhysicalChans) return CopyText(Join(device->channels), buffer, size);
+  return kErrUnknownAttribute;
+}
+
+int32_t GetDeviceAttributeF64Array(const char* name, int32_t attribute, double* values, uint32_t count) {
+  const Device* device = FindDevice(name);
+  if (device == nullptr) return kErrUnknownDevice;
+  if (attribute != kDevAIVoltageRngs) return kErrUnknownAttribute;
+  if (values == nullptr) return kErrBadArgument;
+  if (device->ranges.size() > count) return kErrBufferTooSmall;
+  for (uint32_t i = 0; i < count; ++i) values[i] = i < device->ranges.size() ? device->ranges[i] : 0.0;
+  return 0;
+}
+
+int32_t CreateTask(const char* name, ZvDaqTask* task) {
+  if (task == nullptr) return kErrBadArgument;
+  const ZvDaqTask id = g_nextTask++;
+  g_tasks[id].name = name != nullptr ? name : "";
+  *task = id;
+  return 0;
+}
+
+int32_t CreateAIVoltageChan(ZvDaqTask task, const char* physical, const char* name, int32_t terminal,
+                            double minValue, double maxValue, int32_t units, const char*) {
+  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, false);
+}
+
+int32_t CreateAIAccelChan(ZvDaqTask task, const char* physical, const char* name, int32_t terminal,
+                          double minValue, double maxValue, int32_t units, double, int32_t, int32_t, double,
+                          const char*) {
+  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, true);
+}
+
+int32_t SetChanAttributeI32(ZvDaqTask task, const char* channel, int32_t attribute, int32_t value) {
+  return SetChanAttribute(task, channel, attribute, value);
+}
+
+int32_t SetChanAttributeF64(ZvDaqTask task, const char* channel, int32_t attribute, double value) {
+  return SetChanAttribute(task, channel, attribute, value);
+}
+
+int32_t SetTrigAttributeI32(ZvDaqTask task, int32_t attribute, int32_t value) {
+  return SetTrigAttribute(task, attribute, value);
+}
+
+int32_t SetTrigAttributeF64(ZvDaqTask task, int32_t attribute, double value) {
+  return SetTrigAttribute(task, attribute, value);
+}
+
+int32_t GetTaskAttributeI32(ZvDaqTask task, int32_t attribute, int32_t* value) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (value == nullptr) return kErrBadArgument;
+  if (attribute != DAQmx_Task_NumChans) return kErrUnknownAttribute;
+  *value = static_cast<int32_t>(t->channels.size());
+  return 0;
+}
+
+int32_t CfgSampClkTiming(ZvDaqTask task, const char*, double rate, int32_t edge, int32_t mode,
+                         uint64_t samples) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return kErrBadArgument;
+  t->timed = true;
+  t->rate = rate;
+  t->edge = edge;
+  t->mode = mode;
+  t->samples = samples;
+  return 0;
+}
+
+int32_t GetSampClkRate(ZvDaqTask task, double* rate) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (rate == nullptr) return kErrBadArgument;
+  if (!t->timed || t->channels.empty()) return kErrNotReady;
+  const Device* device = t->channels.front().device;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  *rate = t->rate;
+  return 0;
+}
+
+int32_t CfgAnlgEdgeRefTrig(ZvDaqTask task, const char* source, int32_t slope, double level,
+                           uint32_t pretrigger) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (source == nullptr || *source == '\0' || MatchChannels(*t, source).empty()) return kErrUnknownChannel;
+  t->refTrigger = true;
+  t->trigSource = source;
+  t->trigSlope = slope;
+  t->trigLevel = level;
+  t->pretrigger = pretrigger;
+  return 0;
+}
+
+int32_t StartTask(ZvDaqTask task) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (t->channels.empty()) return kErrNotReady;
+  t->running = true;
+  return 0;
+}
+
+int32_t StopTask(ZvDaqTask task) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  t->running = false;
+  return 0;
+}
+
+int32_t ClearTask(ZvDaqTask task) {
+  return g_tasks.erase(task) == 1 ? 0 : kErrInvalidTask;
+}
+
+int32_t ReadAnalogF64(ZvDaqTask task, int32_t samplesPerChannel, double, int32_t fillMode, double* values,
+                      uint32_t count, int32_t* samplesRead) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (values == nullptr || samplesRead == nullptr) return kErrBadArgument;
+  if (!t->running || !t->timed) return kErrNotReady;
+  if (g_settings.readStatus != 0) return g_settings.readStatus;
+  const uint64_t n = samplesPerChannel < 0 ? t->samples : static_cast<uint64_t>(samplesPerChannel);
+  if (n > t->samples) return kErrBadArgument;
+  const uint64_t channels = t->channels.size();
+  if (channels * n > count) return kErrBufferTooSmall;
+  for (uint64_t c = 0; c < channels; ++c) {
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint64_t at = fillMode == 0 ? c * n + i : i * channels + c;
+      values[at] = static_cast<double>(c + 1) + static_cast<double>(i) / 1000.0;
+    }
+  }
+  *samplesRead = static_cast<int32_t>(n);
+  return 0;
+}
+
+const ZvDaqDriverTable kTable = {
+    ZV_DAQ_ABI_VERSION,
+    sizeof(ZvDaqDriverTable),
+    Configure,
+    GetErrorString,
+    GetSysDevNames,
+    GetDeviceAttributeI32,
+    GetDeviceAttributeF64,
+    GetDeviceAttributeText,
+    GetDeviceAttributeF64Array,
+    CreateTask,
+    CreateAIVoltageChan,
+    CreateAIAccelChan,
+    SetChanAttributeI32,
+    SetChanAttributeF64,
+    SetTrigAttributeI32,
+    SetTrigAttributeF64,
+    GetTaskAttributeI32,
+    CfgSampClkTiming,
+    GetSampClkRate,
+    CfgAnlgEdgeRefTrig,
+    StartTask,
+    StopTask,
+    ClearTask,
+    ReadAnalogF64,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const ZvDaqDriverTable* zv_daq_driver_table(void) {
+  Reset();
+  return &kTable;
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t zv_fake_daq_task_report(ZvDaqTask task,
+                                                                                  char* buffer,
+                                                                                  uint32_t size) {
+  const Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  std::ostringstream out;
+  out << "task " << t->name << "\n";
+  for (const Channel& c : t->channels) {
+    out << "channel " << c.name << " " << c.physical << " " << (c.accel ? "accel" : "voltage")
+        << " term=" << c.terminal << " min=" << c.minValue << " max=" << c.maxValue << " units=" << c.units
+        << "\n";
+    for (const auto& [attribute, value] : c.attributes) {
+      out << "chanattr " << c.name << " " << Hex(attribute) << "=" << value << "\n";
+    }
+  }
+  if (t->timed) {
+    out << "timing rate=" << t->rate << " edge=" << t->edge << " mode=" << t->mode
+        << " samples=" << t->samples << "\n";
+  }
+  if (t->refTrigger) {
+    out << "reftrig source=" << t->trigSource << " slope=" << t->trigSlope << " level=" << t->trigLevel
+        << " pretrigger=" << t->pretrigger << "\n";
+  }
+  for (const auto& [attribute, value] : t->trigAttributes)
+    out << "trigattr " << Hex(attribute) << "=" << value << "\n";
+  return CopyText(out.str(), buffer, size);
+}
