@@ -1,5 +1,8 @@
 #include "modeling/toolkit/range.h"
 
+#include <limits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace zv::model {
@@ -54,6 +57,17 @@ TEST(RangeVectors, ScalarHelpers) {
   *Md(&s, 1, 2) = 4.0;
   EXPECT_EQ(s.elements[5], 4.0);
   EXPECT_EQ(sjMatrixEmpty(&s), 0);
+}
+
+TEST(RangeVectors, MallocOrDieGivesAClearedBlockOrRaisesTheNumericalFailure) {
+  const std::vector<unsigned char> block = MallocOrDie(16);
+  EXPECT_EQ(block, std::vector<unsigned char>(16, 0));
+  try {
+    MallocOrDie(std::numeric_limits<std::size_t>::max());
+    FAIL() << "an impossible size must not succeed";
+  } catch (const NumericalFailure& e) {
+    EXPECT_STREQ(e.what(), "MallocOrDie: out of memory\n");
+  }
 }
 
 }  // namespace
