@@ -164,5 +164,52 @@ TEST_F(EventTest, DiscardingAPanelSendsTheDiscardEventToItsControlCallbacks) {
                                         MAIN_GRAPH, MAIN_DIMMED}));
 }
 
+/// A window stand-in: delivers one button click when asked for input, has input to wait for a
+/// given number of times, and records print requests.
+class FakeFrontEnd : public FrontEnd {
+ public:
+  FakeFrontEnd(int panel, int waits) : panel_(panel), waits_(waits) {}
+  void DeliverPendingInput() override {
+    ++deliveries;
+    if (!clicked_) clicked_ = PostUserClick(panel_, MAIN_BUTTON) == kOk;
+  }
+  bool WaitForInput() override { return waits_-- > 0; }
+  int PrintPanel(int panel, const std::string& file, int, int, bool dialog) override {
+    printed = panel;
+    printFile = file;
+    printDialog = dialog;
+    return 0;
+  }
+  int PrintCtrl(int, int control, const std::string&, int, bool) override {
+    printed = control;
+    return 0;
+  }
+  int deliveries = 0;
+  int printed = 0;
+  std::string printFile;
+  bool printDialog = false;
+
+ private:
+  int panel_;
+  int waits_;
+  bool clicked_ = false;
+};
+
+TEST_F(EventTest, AFrontEndDeliversInputWaitsForMoreAndPrints) {
+  FakeFrontEnd window(panel, 2);
+  EXPECT_EQ(SetFrontEnd(&window), nullptr);
+  ProcessSystemEvents();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"3:", "1:"})) << "input delivered and run in the same call";
+  EXPECT_EQ(RunUserInterface(), 0) << "returns once the window has nothing more to wait for";
+  EXPECT_EQ(window.deliveries, 4);
+  EXPECT_EQ(PrintPanel(panel, "", 0, 0, 1), 0);
+  EXPECT_EQ(window.printed, panel);
+  EXPECT_TRUE(window.printDialog);
+  EXPECT_EQ(PrintCtrl(panel, MAIN_GRAPH, "", 1, 1), 0);
+  EXPECT_EQ(window.printed, MAIN_GRAPH);
+  EXPECT_EQ(SetFrontEnd(nullptr), &window);
+  EXPECT_EQ(PrintPanel(panel, "", 0, 0, 1), kErrNotSupported);
+}
+
 }  // namespace
 }  // namespace zv::ui::testing
