@@ -130,10 +130,6 @@ int ReadValue(const Value& stored, std::string& out) {
   return kOk;
 }
 
-bool SameValue(const Value& a, const Value& b) {
-  return a == b;
-}
-
 void FixActivePage(ControlModel& tab) {
   if (tab.pages.empty()) return;
   const PanelModel* active = FindPanel(tab.pages[static_cast<std::size_t>(tab.activePage)]);

@@ -78,7 +78,6 @@ int ConvertForType(DataType type, const Value& in, Value& out);
 int ReadValue(const Value& stored, int& out);
 int ReadValue(const Value& stored, double& out);
 int ReadValue(const Value& stored, std::string& out);
-bool SameValue(const Value& a, const Value& b);
 DataType TypeOf(const Value& value);
 /// The zero value of a type (0, 0.0 or "").
 Value ZeroOf(DataType type);
