@@ -1,0 +1,10 @@
+#pragma once
+// Constants of the panel ABOUTPNL of the user-interface resource: the About box.
+// The panel id comes first, then one constant per control (the control's id on the panel).
+
+namespace zv::res {
+
+inline constexpr int ABOUTPNL = 1;
+inline constexpr int ABOUTPNL_OK = 2;
+
+}  // namespace zv::res

@@ -1,0 +1,13 @@
+#pragma once
+// Constants of the tab page EXDTHD of the user-interface resource: the modeling and inversion page (tab page
+// 3 of PANEL's KiroqPANEL). The tab page id comes first, then one constant per control (the control's id on
+// the tab page).
+
+namespace zv::res {
+
+inline constexpr int EXDTHD = 104;
+inline constexpr int EXDTHD_RUN_INVERSION = 7;
+inline constexpr int EXDTHD_RUN_FMODEL = 9;
+inline constexpr int EXDTHD_FMDORINV = 32;
+
+}  // namespace zv::res

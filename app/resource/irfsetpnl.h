@@ -1,0 +1,9 @@
+#pragma once
+// Constants of the panel IRFSETPNL of the user-interface resource: the impulse-response time windows.
+// The panel id comes first, then one constant per control (the control's id on the panel).
+
+namespace zv::res {
+
+inline constexpr int IRFSETPNL = 15;
+
+}  // namespace zv::res

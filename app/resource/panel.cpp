@@ -1,0 +1,19 @@
+#include "app/resource/panel.h"
+
+#include "app/resource/panels.h"
+
+namespace zv::res {
+
+zv::ui::PanelDesc DescribePanel() {
+  using namespace zv::ui::desc;
+  zv::ui::PanelDesc panel = Panel(PANEL, "PANEL", "Zelvora");
+  panel.controls = {
+      Button(PANEL_COMMANDBUTTON, "COMMANDBUTTON", "Exit"),  // QuitProgCallback
+      Tab(PANEL_KiroqPANEL, "KiroqPANEL",
+          {DescribeMeasPanel(), DescribeSasw(), DescribeDispCurv(), DescribeExdthd()}),
+  };
+  panel.menuBar = DescribeMainMenu();
+  return panel;
+}
+
+}  // namespace zv::res

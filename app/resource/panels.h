@@ -1,0 +1,37 @@
+#pragma once
+// Internal to app/resource: the description builders of the panels, tab pages and menu bar,
+// one per file, assembled by resource.cpp.
+
+#include "platform/ui/resource.h"
+
+namespace zv::res {
+
+zv::ui::PanelDesc DescribeAboutPnl();
+zv::ui::PanelDesc DescribeAnalResult();
+zv::ui::PanelDesc DescribeASaveDlg();
+zv::ui::PanelDesc DescribeCDispPnl();
+zv::ui::PanelDesc DescribeDevPanel();
+zv::ui::PanelDesc DescribeDspMScale();
+zv::ui::PanelDesc DescribeExdScale();
+zv::ui::PanelDesc DescribeFModeling();
+zv::ui::PanelDesc DescribeGaborPnl();
+zv::ui::PanelDesc DescribeHmSetup();
+zv::ui::PanelDesc DescribeInversion();
+zv::ui::PanelDesc DescribeIrfSetPnl();
+zv::ui::PanelDesc DescribeLoadTxData();
+zv::ui::PanelDesc DescribeMScalePnl();
+zv::ui::PanelDesc DescribePanel();
+zv::ui::PanelDesc DescribePulse();
+zv::ui::PanelDesc DescribeTmGrafPnl();
+
+// Tab pages of PANEL's KiroqPANEL and of HMSETUP's TAB.
+zv::ui::PanelDesc DescribeMeasPanel();
+zv::ui::PanelDesc DescribeSasw();
+zv::ui::PanelDesc DescribeDispCurv();
+zv::ui::PanelDesc DescribeExdthd();
+zv::ui::PanelDesc DescribeHwSetup();
+zv::ui::PanelDesc DescribeMeasSetup();
+
+zv::ui::MenuBarDesc DescribeMainMenu();
+
+}  // namespace zv::res

@@ -1,0 +1,82 @@
+#pragma once
+// Popups and file dialogs. Every popup goes through one PopupHandler: the Qt dialogs in the
+// window, a ScriptedPopups answer queue in tests (scripted_popups.h), and by default the
+// UnattendedPopups handler for runs without a window, which never blocks: it prints every
+// message and question to stderr, answers confirmations Yes, cancels prompts and file dialogs.
+// The title argument is the program title in every call of the program.
+
+#include <ostream>
+#include <string>
+
+namespace zv::ui {
+
+enum class PopupKind { Message, Confirm, Prompt, FileSelect };
+
+/// The button a file dialog shows.
+enum class FileButton { Load, Save, Select, Ok };
+
+/// Arguments of a file dialog.
+struct FileSelectRequest {
+  std::string startFolder;
+  std::string defaultSpec;  ///< file name or pattern shown first, e.g. "*.da"
+  std::string typeList;     ///< patterns offered, separated by ';'
+  std::string title;
+  FileButton button = FileButton::Load;
+  bool restrictExtension = false;
+  bool restrictFolder = false;
+  bool allowCancel = true;
+  bool allowMakeFolder = false;
+};
+
+/// Results of FileSelectPopup.
+inline constexpr int kNoFileSelected = 0;
+inline constexpr int kExistingFileSelected = 1;
+inline constexpr int kNewFileSelected = 2;
+
+class PopupHandler {
+ public:
+  virtual ~PopupHandler() = default;
+  /// Shows a message; returns 0.
+  virtual int Message(const std::string& title, const std::string& message) = 0;
+  /// Asks a question; 1 yes, 0 no.
+  virtual int Confirm(const std::string& title, const std::string& message) = 0;
+  /// Asks for a text: 0 with the answer, or kErrCancelled (answer unchanged).
+  virtual int Prompt(const std::string& title, const std::string& message, int maxLength,
+                     std::string& answer) = 0;
+  /// Asks for a file: kNoFileSelected, kExistingFileSelected or kNewFileSelected with the path.
+  virtual int FileSelect(const FileSelectRequest& request, std::string& path) = 0;
+};
+
+/// Installs a handler (nullptr: the built-in unattended handler); returns the previous one,
+/// nullptr when that was the built-in handler. The runtime does not own handlers.
+PopupHandler* SetPopupHandler(PopupHandler* handler);
+
+int MessagePopup(const std::string& title, const std::string& message);
+/// 1 for Yes, 0 for No.
+int ConfirmPopup(const std::string& title, const std::string& message);
+/// 0 OK (answer holds at most maxLength characters), kErrCancelled when cancelled.
+int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength);
+/// 0 nothing chosen, 1 an existing file, 2 a new name; the path in `path`.
+int FileSelectPopup(const std::string& startFolder, const std::string& defaultSpec,
+                    const std::string& typeList, const std::string& title, FileButton button,
+                    bool restrictExtension, bool restrictFolder, bool allowCancel, bool allowMakeFolder,
+                    std::string& path);
+int FileSelectPopup(const FileSelectRequest& request, std::string& path);
+
+/// Runs without a window: writes each popup as one line to the stream (stderr by default),
+/// "<title>: <message>" followed by the answer taken for questions, and never blocks.
+class UnattendedPopups : public PopupHandler {
+ public:
+  UnattendedPopups();
+  explicit UnattendedPopups(std::ostream& out);
+  int Message(const std::string& title, const std::string& message) override;
+  int Confirm(const std::string& title, const std::string& message) override;
+  int Prompt(const std::string& title, const std::string& message, int maxLength,
+             std::string& answer) override;
+  int FileSelect(const FileSelectRequest& request, std::string& path) override;
+
+ private:
+  std::ostream* out_;
+};
+
+}  // namespace zv::ui

@@ -1,0 +1,215 @@
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace zv::ui::testing {
+namespace {
+
+using EventTest = UiTest;
+
+TEST_F(EventTest, AClickOnARingItemDeliversTheLeftClickBeforeTheChangeAndTheCommit) {
+  ASSERT_EQ(PostUserIndex(panel, MAIN_RING, 2), kOk);
+  EXPECT_TRUE(Calls().empty()) << "input is only queued";
+  ASSERT_EQ(ProcessSystemEvents(), kOk);
+  // The left-click callback still sees the old selection (index 1), as a saved-selection
+  // callback needs; the value-changed and commit events see the new one.
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"3:index 1", "2:index 2", "1:index 2"}));
+}
+
+TEST_F(EventTest, UserInputProducesTheEventSequenceOfEachKindOfControl) {
+  struct Case {
+    const char* name;
+    int (*post)(int panel);
+    std::vector<std::string> trace;
+  };
+  const Case cases[] = {
+      {"button click", [](int p) { return PostUserClick(p, MAIN_BUTTON); }, {"3:", "1:"}},
+      {"toggle click flips the value between click and commit",
+       [](int p) { return PostUserClick(p, MAIN_TOGGLE); },
+       {"3:0", "2:1", "1:1"}},
+      {"typed number: no click", [](int p) { return PostUserValue(p, MAIN_NUM, 9); }, {"2:9", "1:9"}},
+      {"typed number is coerced into the range",
+       [](int p) { return PostUserValue(p, MAIN_NUM, 900); },
+       {"2:100", "1:100"}},
+      {"list double click",
+       [](int p) { return PostUserDoubleClick(p, MAIN_RING); },
+       {"3:index 1", "4:index 1"}},
+      {"right click carries y then x",
+       [](int p) { return PostUserRightClick(p, MAIN_GRAPH, 40, 12); },
+       {"5:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calls().clear();
+    ASSERT_EQ(c.post(panel), kOk);
+    ProcessSystemEvents();
+    EXPECT_EQ(Trace(), c.trace);
+  }
+  ASSERT_FALSE(Calls().empty());
+  EXPECT_EQ(Calls().back().data1, 12);
+  EXPECT_EQ(Calls().back().data2, 40);
+  int x = 0, y = 0;
+  EXPECT_EQ(GetRelativeMouseState(panel, MAIN_GRAPH, x, y), kOk);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 12);
+}
+
+TEST_F(EventTest, InputThatTheControlCannotTakeIsRefusedBeforeAnythingIsQueued) {
+  EXPECT_EQ(PostUserClick(panel, MAIN_DIMMED), kErrNotOperable);
+  EXPECT_EQ(PostUserValue(panel, MAIN_INDICATOR, 3), kErrNotOperable);
+  EXPECT_EQ(PostUserIndex(panel, MAIN_RING, 3), kErrIndexRange);
+  EXPECT_EQ(PostUserValue(panel, MAIN_RING, 11), kErrValueNotFound);
+  EXPECT_EQ(PostUserClick(panel, MAIN_RING), kErrWrongKind);
+  EXPECT_EQ(PostUserClick(panel + 50, MAIN_BUTTON), kErrBadPanel);
+  EXPECT_EQ(GetNumPendingEvents(), 0);
+}
+
+TEST_F(EventTest, ACallbackReplayedWithTheCommitEventActsAsTheUsersCommit) {
+  // The batch processor calls a callback directly as (panel, control, commit, 0, 0, 0).
+  ASSERT_EQ(CallCtrlCallback(panel, MAIN_BUTTON, kEventCommit), 0);
+  ASSERT_EQ(RecordingCallback(panel, MAIN_BUTTON, kEventCommit, nullptr, 0, 0), 0);
+  ASSERT_EQ(PostUserClick(panel, MAIN_BUTTON), kOk);
+  ProcessSystemEvents();
+  ASSERT_EQ(Calls().size(), 4u);
+  for (std::size_t i : {0u, 1u, 3u}) {
+    EXPECT_EQ(Calls()[i].panel, panel);
+    EXPECT_EQ(Calls()[i].control, MAIN_BUTTON);
+    EXPECT_EQ(Calls()[i].event, kEventCommit);
+  }
+  EXPECT_EQ(CallCtrlCallback(panel, MAIN_STR, kEventCommit), 0) << "a control without callback";
+  EXPECT_EQ(CallCtrlCallback(panel, 99, kEventCommit), kErrBadControl);
+}
+
+int QueueAnotherCommit(int panel, int control, int event, void*, int, int) {
+  Calls().push_back(Call{panel, control, event, 0, 0, "requeue"});
+  if (event == kEventCommit) PostCtrlEvent(panel, control, kEventCommit);
+  return 0;
+}
+
+TEST_F(EventTest, ProcessSystemEventsRunsOnlyWhatWasQueuedWhenItStarted) {
+  ASSERT_EQ(InstallCtrlCallback(panel, MAIN_BUTTON, QueueAnotherCommit, nullptr), kOk);
+  ASSERT_EQ(PostCtrlEvent(panel, MAIN_BUTTON, kEventCommit), kOk);
+  ProcessSystemEvents();
+  EXPECT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(GetNumPendingEvents(), 1);
+  ProcessSystemEvents();
+  EXPECT_EQ(Calls().size(), 2u);
+}
+
+int QuitOnCommit(int, int, int event, void* data, int, int) {
+  if (event == kEventCommit) QuitUserInterface(*static_cast<int*>(data));
+  return 0;
+}
+
+TEST_F(EventTest, RunUserInterfaceEndsOnQuitOrWhenNothingIsLeftWithoutAWindow) {
+  EXPECT_EQ(RunUserInterface(), 0) << "nothing queued, no front end: returns at once";
+  int code = 7;
+  ASSERT_EQ(InstallCtrlCallback(panel, MAIN_BUTTON, QuitOnCommit, &code), kOk);
+  ASSERT_EQ(PostUserClick(panel, MAIN_BUTTON), kOk);
+  ASSERT_EQ(PostUserValue(panel, MAIN_NUM, 3), kOk);
+  EXPECT_EQ(RunUserInterface(), 7);
+  EXPECT_FALSE(QuitRequested());
+  EXPECT_EQ(GetNumPendingEvents(), 2) << "events after the quit wait for the next loop";
+}
+
+int DiscardOnLeftClick(int panel, int, int event, void*, int, int) {
+  if (event == kEventLeftClick) DiscardPanel(panel);
+  return 0;
+}
+
+TEST_F(EventTest, QueuedEventsOfADiscardedPanelAreDropped) {
+  ASSERT_EQ(InstallCtrlCallback(panel, MAIN_BUTTON, DiscardOnLeftClick, nullptr), kOk);
+  ASSERT_EQ(PostUserClick(panel, MAIN_BUTTON), kOk);
+  ASSERT_EQ(PostUserIndex(panel, MAIN_RING, 0), kOk);
+  ProcessSystemEvents();
+  EXPECT_EQ(InspectPanel(panel), nullptr);
+  // The ring's events met no panel; only the discard events reached the recording callbacks.
+  for (const Call& c : Calls()) EXPECT_EQ(c.event, kEventDiscard);
+}
+
+TEST_F(EventTest, MenuItemsRunTheirCallbackWithTheBarAndThePanel) {
+  int bar = 0;
+  ASSERT_EQ(GetPanelMenuBar(panel, bar), kOk);
+  ASSERT_GT(bar, 0);
+  ASSERT_EQ(PostUserMenu(bar, MENUBAR_FILE_OPEN), kOk);
+  ASSERT_EQ(PostUserMenu(bar, MENUBAR_MORE_DEEP), kOk);
+  EXPECT_EQ(PostUserMenu(bar, MENUBAR_FILE_SEP), kErrNotOperable);
+  EXPECT_EQ(PostUserMenu(bar, MENUBAR_FILE_MORE), kErrNotOperable);
+  EXPECT_EQ(PostUserMenu(bar, MENUBAR_FILE_OFF), kErrNotOperable);
+  EXPECT_EQ(PostUserMenu(bar, 99), kErrBadMenu);
+  ProcessSystemEvents();
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].control, MENUBAR_FILE_OPEN);
+  EXPECT_EQ(Calls()[0].panel, panel);
+  EXPECT_EQ(Calls()[0].event, -bar);
+  EXPECT_EQ(Calls()[1].control, MENUBAR_MORE_DEEP);
+
+  ASSERT_EQ(SetMenuBarAttribute(bar, MENUBAR_FILE_OPEN, MenuAttr::Dimmed, 1), kOk);
+  EXPECT_EQ(PostUserMenu(bar, MENUBAR_FILE_OPEN), kErrNotOperable);
+  ASSERT_EQ(SetMenuBarAttribute(bar, MENUBAR_FILE_OPEN, MenuAttr::Checked, 1), kOk);
+  int checked = 0;
+  EXPECT_EQ(GetMenuBarAttribute(bar, MENUBAR_FILE_OPEN, MenuAttr::Checked, checked), kOk);
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(SetMenuBarAttribute(bar, MENUBAR_FILE, MenuAttr::Checked, 1), kErrBadAttribute);
+  EXPECT_EQ(CallMenuCallback(bar, MENUBAR_FILE_OPEN), kOk) << "direct calls ignore dimming";
+  EXPECT_EQ(Calls().size(), 3u);
+}
+
+TEST_F(EventTest, DiscardingAPanelSendsTheDiscardEventToItsControlCallbacks) {
+  ASSERT_EQ(DiscardPanel(panel), kOk);
+  std::vector<int> controls;
+  for (const Call& c : Calls()) {
+    EXPECT_EQ(c.event, kEventDiscard);
+    controls.push_back(c.control);
+  }
+  EXPECT_EQ(controls, (std::vector<int>{MAIN_NUM, MAIN_RING, MAIN_LIST, MAIN_TABLE, MAIN_BUTTON, MAIN_TOGGLE,
+                                        MAIN_GRAPH, MAIN_DIMMED}));
+}
+
+/// A window stand-in: delivers one button click when asked for input, has input to wait for a
+/// given number of times, and records print requests.
+class FakeFrontEnd : public FrontEnd {
+ public:
+  FakeFrontEnd(int panel, int waits) : panel_(panel), waits_(waits) {}
+  void DeliverPendingInput() override {
+    ++deliveries;
+    if (!clicked_) clicked_ = PostUserClick(panel_, MAIN_BUTTON) == kOk;
+  }
+  bool WaitForInput() override { return waits_-- > 0; }
+  int PrintPanel(int panel, const std::string& file, int, int, bool dialog) override {
+    printed = panel;
+    printFile = file;
+    printDialog = dialog;
+    return 0;
+  }
+  int PrintCtrl(int, int control, const std::string&, int, bool) override {
+    printed = control;
+    return 0;
+  }
+  int deliveries = 0;
+  int printed = 0;
+  std::string printFile;
+  bool printDialog = false;
+
+ private:
+  int panel_;
+  int waits_;
+  bool clicked_ = false;
+};
+
+TEST_F(EventTest, AFrontEndDeliversInputWaitsForMoreAndPrints) {
+  FakeFrontEnd window(panel, 2);
+  EXPECT_EQ(SetFrontEnd(&window), nullptr);
+  ProcessSystemEvents();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"3:", "1:"})) << "input delivered and run in the same call";
+  EXPECT_EQ(RunUserInterface(), 0) << "returns once the window has nothing more to wait for";
+  EXPECT_EQ(window.deliveries, 4);
+  EXPECT_EQ(PrintPanel(panel, "", 0, 0, 1), 0);
+  EXPECT_EQ(window.printed, panel);
+  EXPECT_TRUE(window.printDialog);
+  EXPECT_EQ(PrintCtrl(panel, MAIN_GRAPH, "", 1, 1), 0);
+  EXPECT_EQ(window.printed, MAIN_GRAPH);
+  EXPECT_EQ(SetFrontEnd(nullptr), &window);
+  EXPECT_EQ(PrintPanel(panel, "", 0, 0, 1), kErrNotSupported);
+}
+
+}  // namespace
+}  // namespace zv::ui::testing
