@@ -33,14 +33,19 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;  // pi is acos(-1)
 
 /// The model as seen at one wavelength: layers 1..hs-1 over layer hs as the half-space.
 struct Wave {
-  const LayerConstants* layers;
+  const LayerTable* layers;
   int hs;
   double wavelength;
 
   /// Secular value at trial velocity c; c comes back lowered when the layer stage lowered it.
   double Value(double& c) const {
     const double omega = kTwoPi * c / wavelength;
-    return secular::SecularValue(layers, hs, omega, c);
+    return secular::SecularValue(*layers, hs, omega, c);
+  }
+  /// The same at two trial velocities at once.
+  void Values2(double* c, double* f) const {
+    const double omega[2] = {kTwoPi * c[0] / wavelength, kTwoPi * c[1] / wavelength};
+    secular::SecularValues<2>(*layers, hs, omega, c, f);
   }
 };
 
@@ -83,9 +88,23 @@ int SearchRoots(const Wave& w, double cLow, double cHigh, bool firstOnly, double
   int count = 0;
   double cPrev = cLow;
   double fPrev = 0.0;
+  // Trial velocities are evaluated two at a time (pure functions of the velocity, so the order
+  // of the scan is unchanged; at most one evaluation beyond a root is spent).
+  double cs[2] = {0.0, 0.0};
+  double fs[2] = {0.0, 0.0};
   for (int i = 1; i <= kGridIntervals + 1; ++i) {
-    double ci = cLow + (i - 1) * dc;
-    const double fi = w.Value(ci);
+    const int lane = (i - 1) % 2;
+    if (lane == 0) {
+      cs[0] = cLow + (i - 1) * dc;
+      if (i + 1 <= kGridIntervals + 1) {
+        cs[1] = cLow + i * dc;
+        w.Values2(cs, fs);
+      } else {
+        fs[0] = w.Value(cs[0]);
+      }
+    }
+    const double ci = cs[lane];
+    const double fi = fs[lane];
     if (i == 1) fPrev = fi;
     const double sign = fPrev * fi;
     double root = 0.0;
@@ -143,7 +162,7 @@ int FS_search_(double* wavelength, double* cLow, double* cHigh, double* H, doubl
     return 0;
   }
   const LayerTable layers(*n, H, Vs, Nu, Rho);
-  const Wave w{layers.data(), EffectiveHalfSpace(depth, *n, *wavelength), *wavelength};
+  const Wave w{&layers, EffectiveHalfSpace(depth, *n, *wavelength), *wavelength};
   *count = SearchRoots(w, *cLow, *cHigh, firstOnly, c);
   for (int j = 1; j <= *count; ++j) f[j] = c[j] / *wavelength;
   return 0;
@@ -153,7 +172,7 @@ int FS_sub_(double* c1, double* c2, double* F1, double* F2, double* wavelength, 
             double* Vs, double* Nu, double* Rho, double* H, double* depth) {
   if (*n < 1) return 0;
   const LayerTable layers(*n, H, Vs, Nu, Rho);
-  const Wave w{layers.data(), EffectiveHalfSpace(depth, *n, *wavelength), *wavelength};
+  const Wave w{&layers, EffectiveHalfSpace(depth, *n, *wavelength), *wavelength};
   Bisect(w, *c1, *c2, *F1, *F2);
   return 0;
 }
@@ -273,7 +292,7 @@ int FS_SASW2D(int* nLayers, double* H, double* Vs, double* /*Vp*/, double* /*Mu*
 
   // Upper bound of the band: the Rayleigh velocity of a half-space of the stiffest material.
   const LayerTable reference(secular::MakeLayer(H[1], Vs[kMax], Nu[kMax], Rho[kMax]));
-  const Wave referenceWave{reference.data(), 1, kReferenceWavelength};
+  const Wave referenceWave{&reference, 1, kReferenceWavelength};
   double cR[kMaxRoots2D + 1];
   const int found = SearchRoots(referenceWave, kBandLowFactor * vMax, vMax, true, cR);
   const double cHigh = kBandHighFactor * (found ? cR[1] : vMax);
@@ -283,7 +302,7 @@ int FS_SASW2D(int* nLayers, double* H, double* Vs, double* /*Vp*/, double* /*Mu*
   double roots[kMaxRoots2D + 1];
   if (np == 1) {
     // One point: mode picking cannot change it, and the lowest root is the fundamental mode.
-    const Wave w{layers.data(), EffectiveHalfSpace(depth, n, x[1]), x[1]};
+    const Wave w{&layers, EffectiveHalfSpace(depth, n, x[1]), x[1]};
     if (SearchRoots(w, cLow, cHigh, true, roots) == 1) vel[1] = x[1] * (roots[1] / x[1]);
     return 0;
   }
@@ -291,7 +310,7 @@ int FS_SASW2D(int* nLayers, double* H, double* Vs, double* /*Vp*/, double* /*Mu*
   double table[kMaxRoots2D * kMaxPoints2D + kMaxRoots2D + 1];
   int count[kMaxPoints2D + 1];
   for (int i = 1; i <= np; ++i) {
-    const Wave w{layers.data(), EffectiveHalfSpace(depth, n, x[i]), x[i]};
+    const Wave w{&layers, EffectiveHalfSpace(depth, n, x[i]), x[i]};
     count[i] = SearchRoots(w, cLow, cHigh, false, roots);
     for (int j = 1; j <= count[i]; ++j) table[(j - 1) * np + i] = roots[j] / x[i];
   }

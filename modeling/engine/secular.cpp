@@ -13,7 +13,7 @@ int FS_strat_(DComplex* M, double* omega, double* c, double* H, double* Vs, doub
   if (n < 1) return 0;
   const secular::LayerTable layers(n, H, Vs, Nu, Rho);
   secular::Condensed st;
-  *stopLayer = secular::StackLayers(layers.data(), n, *omega, *c, st);
+  *stopLayer = secular::StackLayers(layers.data(), n, *omega, *c, layers.work(), st);
   M[0] = {st.s11, 0.0};  // (1, 1)
   M[4] = {st.s12, 0.0};  // (1, 2)
   M[1] = {st.s12, 0.0};  // (2, 1), kept symmetric though never read
