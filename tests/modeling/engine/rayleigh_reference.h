@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include "tests/util/models.h"
+
 namespace zv::test {
 
 struct ReferenceLayer {
@@ -30,5 +32,12 @@ double ReferenceSecular(const std::vector<ReferenceLayer>& layers, double c, dou
 /// Fundamental-mode phase velocity at `wavelength`, or 0 when none lies below the half-space's
 /// S-wave velocity.
 double ReferenceFundamental(const std::vector<ReferenceLayer>& layers, double wavelength);
+
+/// The layers of an engine-style model.
+std::vector<ReferenceLayer> ReferenceLayers(const LayeredModel& m);
+
+/// The fundamental mode of the model as the 2-D kernel sees it at `wavelength`: layers whose top
+/// lies two wavelengths deep or deeper are dropped, the deepest kept layer being the half-space.
+double ReferenceAtWavelength(const std::vector<ReferenceLayer>& layers, double wavelength);
 
 }  // namespace zv::test

@@ -157,6 +157,23 @@ double ReferenceFundamental(const std::vector<ReferenceLayer>& layers, double wa
   return 0.0;
 }
 
+std::vector<ReferenceLayer> ReferenceLayers(const LayeredModel& m) {
+  std::vector<ReferenceLayer> layers;
+  for (int i = 1; i <= m.nLayers; ++i) layers.push_back({m.H[i], m.Vp[i], m.Vs[i], m.Rho[i]});
+  return layers;
+}
+
+double ReferenceAtWavelength(const std::vector<ReferenceLayer>& layers, double wavelength) {
+  std::vector<ReferenceLayer> cut;
+  double top = 0.0;
+  for (const ReferenceLayer& ly : layers) {
+    if (!cut.empty() && !(top < 2.0 * wavelength)) break;
+    cut.push_back(ly);
+    top += ly.h;
+  }
+  return ReferenceFundamental(cut, wavelength);
+}
+
 namespace {
 
 TEST(RayleighReference, HomogeneousHalfSpaceRootIsTheRayleighVelocity) {
@@ -167,19 +184,6 @@ TEST(RayleighReference, HomogeneousHalfSpaceRootIsTheRayleighVelocity) {
   // A layer of the half-space's own material changes nothing.
   const std::vector<ReferenceLayer> split = {{2.5, vp, 200.0, 1800.0}, {0.0, vp, 200.0, 1800.0}};
   EXPECT_TRUE(NearRel(0.919401686762 * 200.0, ReferenceFundamental(split, 3.0), 1e-11));
-}
-
-/// The model the kernel sees at one wavelength: layers whose top lies two wavelengths deep or
-/// deeper are dropped, the deepest kept layer being the half-space.
-std::vector<ReferenceLayer> CutModel(const std::vector<ReferenceLayer>& layers, double wavelength) {
-  std::vector<ReferenceLayer> cut;
-  double top = 0.0;
-  for (const ReferenceLayer& ly : layers) {
-    if (!cut.empty() && !(top < 2.0 * wavelength)) break;
-    cut.push_back(ly);
-    top += ly.h;
-  }
-  return cut;
 }
 
 TEST(Sasw2dAgainstReference, RandomNormallyDispersiveModelsAgreeAtEveryWavelength) {
@@ -210,7 +214,10 @@ TEST(Sasw2dAgainstReference, RandomNormallyDispersiveModelsAgreeAtEveryWavelengt
     std::vector<double> kernel;
     ASSERT_EQ(FundamentalCurve(m, wavelengths, &kernel), 0);
     std::vector<double> reference;
-    for (double x : wavelengths) reference.push_back(ReferenceFundamental(CutModel(layers, x), x));
+    for (double x : wavelengths) {
+      reference.push_back(ReferenceAtWavelength(layers, x));
+      ASSERT_GT(reference.back(), 0.0) << "no reference root at wavelength " << x;
+    }
     SCOPED_TRACE("model " + std::to_string(model) + " with " + std::to_string(n) + " layers");
     // The kernel stops its bisection at a relative bracket of 1e-7.
     EXPECT_TRUE(NearAll(reference, kernel, 1e-6));
