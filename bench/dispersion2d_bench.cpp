@@ -19,8 +19,8 @@ void CurveBenchmark(benchmark::State& state, int layers, int points, double maxW
   }
   state.counters["points"] = points;
   state.counters["per_point_us"] =
-      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(points),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SevenLayers25Wavelengths(benchmark::State& state) {

@@ -13,9 +13,9 @@ using secular::LayerConstants;
 using secular::LayerTable;
 
 // Band and picking constants. 0.8, 0.666 and 1e-7 are float literals widened to double
-// (0.800000011920929, 0.666000008583069, 1.00000001168610e-7): the published reference curves
-// of this search were computed with exactly these values, and keeping them reproduces them to the
-// last digit of the bisection.
+// (0.800000011920929, 0.666000008583069, 1.00000001168610e-7): the single-precision values belong
+// to the method's definition (they set the grid, and so which roots are bracketed and where the
+// bisection ends), so they are kept exactly.
 constexpr double kBandLowFactor = static_cast<double>(0.8f);  // cLow = 0.8 min Vs
 constexpr double kBandHighFactor = 1.001;                     // cHigh = 1.001 cR (Vs max)
 constexpr double kPickLowFactor = static_cast<double>(0.666f);
@@ -23,9 +23,9 @@ constexpr double kPickStartHighFactor = 2.25;  // first band: hi = 2.25 lo
 constexpr double kPickHighFactor = 1.5;
 constexpr double kBisectionTolerance = static_cast<double>(1.0e-7f);  // relative bracket width
 constexpr int kGridIntervals = 100;  // 101 trial velocities, both band ends included
-// A bisection halves its bracket each step: from a grid cell (relative width >= 1e-9 for any
-// model that passes validation) to 1e-7 takes far fewer steps; the cap only guards against a
-// bracket that a lowered midpoint keeps from shrinking.
+// A bisection halves its bracket each step: from a grid cell (relative width above 1e-4, the band
+// spanning at least 7 % of the largest Vs) to 1e-7 takes 10 to 20 steps; the cap only guards
+// against a bracket that a lowered midpoint keeps from shrinking.
 constexpr int kMaxBisectionSteps = 200;
 // Wavelength of the reference half-space search; any positive value gives the same root.
 constexpr double kReferenceWavelength = 1.0;

@@ -30,8 +30,9 @@ namespace zv::model::secular {
 /// be seen at the surface and the layer itself is taken as the half-space.
 inline constexpr double kStopExponent = 18.0;
 /// Factor that moves a trial velocity off a layer's P- or S-wave velocity, where r or s is 0
-/// and the stiffness is undefined. It is the float 0.9999f (0.999899983406067 as a double), the
-/// value the published reference curves were computed with.
+/// and the stiffness is undefined. It is the float 0.9999f (0.999899983406067 as a double): the
+/// single-precision value belongs to the method's definition, and the lowered velocity is what
+/// the root search records.
 inline constexpr double kLowerFactor = static_cast<double>(0.9999f);
 /// Safety bound on repeated lowering; one step always suffices for a finite positive velocity.
 inline constexpr int kMaxLowering = 64;
@@ -41,8 +42,6 @@ struct LayerConstants {
   double h = 0.0;          // thickness
   double alpha = 0.0;      // P-wave velocity from Poisson's ratio
   double beta = 0.0;       // S-wave velocity
-  double alpha2 = 0.0;     // alpha^2
-  double beta2 = 0.0;      // beta^2
   double mu = 0.0;         // shear modulus rho beta^2
   double invAlpha2 = 0.0;  // 1 / alpha^2
   double invBeta2 = 0.0;   // 1 / beta^2
@@ -54,11 +53,9 @@ inline LayerConstants MakeLayer(double h, double vs, double nu, double rho) {
   ly.h = h;
   ly.beta = vs;
   ly.alpha = vs * std::sqrt(2.0 * (1.0 - nu) / (1.0 - 2.0 * nu));
-  ly.alpha2 = ly.alpha * ly.alpha;
-  ly.beta2 = vs * vs;
   ly.mu = rho * vs * vs;
-  ly.invAlpha2 = 1.0 / ly.alpha2;
-  ly.invBeta2 = 1.0 / ly.beta2;
+  ly.invAlpha2 = 1.0 / (ly.alpha * ly.alpha);
+  ly.invBeta2 = 1.0 / (vs * vs);
   return ly;
 }
 

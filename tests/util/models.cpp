@@ -56,10 +56,10 @@ LayeredModel ModelFromNu(const std::vector<double>& h, const std::vector<double>
 }
 
 LayeredModel velocityModel(int n) {
-  constexpr double kSoilDepth = 30.0;    // m of layered soil above the half-space
-  constexpr double kWaterTable = 6.0;    // m
-  constexpr double kVsTop = 150.0;       // m/s
-  constexpr double kVsBottom = 450.0;    // m/s, the half-space
+  constexpr double kSoilDepth = 30.0;  // m of layered soil above the half-space
+  constexpr double kWaterTable = 6.0;  // m
+  constexpr double kVsTop = 150.0;     // m/s
+  constexpr double kVsBottom = 450.0;  // m/s, the half-space
   std::vector<double> h(n), vs(n), nu(n), rho(n);
   // Thicknesses grow linearly with depth (layer i has weight i) and add up to kSoilDepth.
   const int soil = n - 1;
@@ -85,15 +85,16 @@ std::vector<double> LogSpaced(double lo, double hi, int n) {
   return v;
 }
 
-int FundamentalCurve(LayeredModel& m, const std::vector<double>& wavelengths, std::vector<double>* velocities) {
+int FundamentalCurve(LayeredModel& m, const std::vector<double>& wavelengths,
+                     std::vector<double>* velocities) {
   velocities->assign(wavelengths.size(), 0.0);
   int status = 0;
   for (std::size_t i = 0; i < wavelengths.size(); ++i) {
     int one = 1;
     double x[2] = {0.0, wavelengths[i]};
     double vel[2] = {0.0, 0.0};
-    const int rc = model::FS_SASW2D(&m.nLayers, m.H.base(), m.Vs.base(), m.Vp.base(), m.Mu.base(), m.Rho.base(),
-                                    m.Emod.base(), m.Nu.base(), &one, x, vel);
+    const int rc = model::FS_SASW2D(&m.nLayers, m.H.base(), m.Vs.base(), m.Vp.base(), m.Mu.base(),
+                                    m.Rho.base(), m.Emod.base(), m.Nu.base(), &one, x, vel);
     if (rc != 0 && status == 0) status = rc;
     (*velocities)[i] = vel[1];
   }

@@ -33,6 +33,7 @@ std::vector<double> LogSpaced(double lo, double hi, int n);
 
 /// Fundamental-mode phase velocity at each wavelength, one wavelength per FS_SASW2D call as the
 /// engine calls it; the first non-zero return code is returned (0 when all calls succeeded).
-int FundamentalCurve(LayeredModel& m, const std::vector<double>& wavelengths, std::vector<double>* velocities);
+int FundamentalCurve(LayeredModel& m, const std::vector<double>& wavelengths,
+                     std::vector<double>* velocities);
 
 }  // namespace zv::test

@@ -42,9 +42,9 @@ TEST(Sasw2dKernel, HomogeneousHalfSpaceGivesTheRayleighVelocityAtEveryWavelength
     double nu;
     double ratio;  // c / Vs, roots of the Rayleigh equation
   };
-  const Case cases[] = {{0.0, 0.874032048898},  {0.1, 0.893106005025},      {0.2, 0.910995890975},
-                        {0.25, 0.919401686762}, {0.3, 0.927412709703},      {1.0 / 3.0, 0.932525905931},
-                        {0.4, 0.942195433116},  {0.45, 0.948959697872},     {0.49, 0.95407435414}};
+  const Case cases[] = {{0.0, 0.874032048898},  {0.1, 0.893106005025},  {0.2, 0.910995890975},
+                        {0.25, 0.919401686762}, {0.3, 0.927412709703},  {1.0 / 3.0, 0.932525905931},
+                        {0.4, 0.942195433116},  {0.45, 0.948959697872}, {0.49, 0.95407435414}};
   const std::vector<double> wavelengths = {0.01, 1.0, 37.0, 5000.0};
   for (const Case& c : cases) {
     SCOPED_TRACE("nu = " + std::to_string(c.nu));
@@ -156,22 +156,32 @@ TEST(Sasw2dKernel, EdgeCaseModelsGiveTheExpectedVelocities) {
   // A stiff top layer (300 m/s) over a soft half-space (100 m/s): the band must reach up to 1.001
   // times the Rayleigh velocity of the top material, which short wavelengths (two wavelengths
   // inside the layer) give alone; very long ones tend to the soft half-space.
-  cases.push_back({"stiff top", ModelFromNu({10.0, 0.0}, {300.0, 100.0}, {0.25, 0.25}, {2000.0, 2000.0}),
-                   {0.5, 2.0, 20000.0}, {quarter, quarter, 0.0}, 1});
+  cases.push_back({"stiff top",
+                   ModelFromNu({10.0, 0.0}, {300.0, 100.0}, {0.25, 0.25}, {2000.0, 2000.0}),
+                   {0.5, 2.0, 20000.0},
+                   {quarter, quarter, 0.0},
+                   1});
   // A thin soft layer (0.1 m, 100 m/s) over a 400 m/s half-space: very short wavelengths see
   // only the thin layer; very long ones almost only the half-space.
   cases.push_back({"thin soft layer",
                    ModelFromNu({0.1, 0.0}, {100.0, 400.0}, {1.0 / 3.0, 1.0 / 3.0}, {1800.0, 1800.0}),
-                   {0.01, 0.04, 0.3, 1000.0}, {third, third, 0.0, 0.0}, 1});
+                   {0.01, 0.04, 0.3, 1000.0},
+                   {third, third, 0.0, 0.0},
+                   1});
   // Layers of one material give the half-space answer, whatever their thicknesses.
   cases.push_back({"identical layers",
                    ModelFromNu({1.0, 3.0, 0.5, 0.0}, {200.0, 200.0, 200.0, 200.0}, {0.25, 0.25, 0.25, 0.25},
                                {1900.0, 1900.0, 1900.0, 1900.0}),
-                   {0.3, 2.0, 9.0, 80.0}, {quarter, quarter, quarter, quarter}, 1});
+                   {0.3, 2.0, 9.0, 80.0},
+                   {quarter, quarter, quarter, quarter},
+                   1});
   // A soft layer between stiffer ones (not normally dispersive) at long wavelengths.
-  cases.push_back({"soft layer inside",
-                   ModelFromNu({3.0, 2.0, 0.0}, {180.0, 120.0, 300.0}, {0.3, 0.3, 0.3}, {1900.0, 1800.0, 2000.0}),
-                   {30.0, 60.0}, {0.0, 0.0}, 1});
+  cases.push_back(
+      {"soft layer inside",
+       ModelFromNu({3.0, 2.0, 0.0}, {180.0, 120.0, 300.0}, {0.3, 0.3, 0.3}, {1900.0, 1800.0, 2000.0}),
+       {30.0, 60.0},
+       {0.0, 0.0},
+       1});
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<double> perPoint;
@@ -259,13 +269,13 @@ TEST(Sasw2dRootSearch, AllRootsAreFoundInOrderUpToTwentyFiveAndTheFirstAlone) {
   double wavelength = 1.0, cLow = 80.0, cHigh = 1850.0;
   int n = 2, all = 0, first = 1;
   double c[kMaxRoots2D + 1], f[kMaxRoots2D + 1], c1[kMaxRoots2D + 1], f1[kMaxRoots2D + 1];
-  FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &all, c,
-             f);
+  FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &all,
+             c, f);
   EXPECT_EQ(all, kMaxRoots2D);
   for (int j = 2; j <= all; ++j) EXPECT_LT(c[j - 1], c[j]);
   for (int j = 1; j <= all; ++j) EXPECT_EQ(f[j], c[j] / wavelength);
-  FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &first,
-             c1, f1);
+  FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n,
+             &first, c1, f1);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(c1[1], c[1]);
   // The lowest root is the fundamental mode.
@@ -280,8 +290,8 @@ TEST(Sasw2dRootSearch, ABandWithoutRootsYieldsNoRootInEitherMode) {
   for (int mode : {0, 1}) {
     int count = mode;
     double c[kMaxRoots2D + 1], f[kMaxRoots2D + 1];
-    FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &count,
-               c, f);
+    FS_search_(&wavelength, &cLow, &cHigh, m.H.base(), depth, m.Vs.base(), m.Nu.base(), m.Rho.base(), &n,
+               &count, c, f);
     EXPECT_EQ(count, 0) << "mode " << mode;
   }
 }
@@ -294,7 +304,8 @@ TEST(Sasw2dRootSearch, BisectionStopsAtAMidpointWhoseValueIsNotANumber) {
   double c1 = 100.0, c2 = 110.0, f1 = 1.0, f2 = -1.0, wavelength = 3.0;
   int n = 2;
   DComplex work[16];
-  FS_sub_(&c1, &c2, &f1, &f2, &wavelength, &n, work, m.Vs.base(), m.Nu.base(), m.Rho.base(), m.H.base(), depth);
+  FS_sub_(&c1, &c2, &f1, &f2, &wavelength, &n, work, m.Vs.base(), m.Nu.base(), m.Rho.base(), m.H.base(),
+          depth);
   EXPECT_EQ(c2, 105.0);
 }
 

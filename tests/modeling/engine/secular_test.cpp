@@ -78,7 +78,8 @@ TEST(SecularLayerStage, RealFormMatchesTheComplexStiffnessFormulasInEveryRegime)
     double cc = c;
     int n = 3, stop = -1;
     DComplex M[16], z;
-    ASSERT_EQ(FS_strat_(M, &omega, &cc, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z), 0);
+    ASSERT_EQ(FS_strat_(M, &omega, &cc, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z),
+              0);
     EXPECT_EQ(stop, 0);
     EXPECT_EQ(cc, c);
     const std::vector<Cx> expected = ComplexLayerStage(m, 3, omega, c);
