@@ -1,0 +1,76 @@
+#include "modeling/engine/green.h"
+
+#include <cmath>
+
+#include "modeling/engine/bessel.h"
+
+// Green's functions of the thin-layer method by modal superposition: Kausel and Peek, "Dynamic
+// loads in the interior of a layered stratum: an explicit solution", BSSA 72(5), 1982; the
+// vertical surface displacement of a point load is sum_m (c/(2 pi)) phi_m^2 H0^(2)(k_m r),
+// c/(2 pi) = -i/4, and a load spread over a disk of radius a replaces H0^(2)(k r) outside the
+// disk by (2/(k a)) J1(k a) H0^(2)(k r), which tends to it for k a -> 0.
+
+namespace zv::model {
+namespace {
+
+// -pi/2 i to seven digits, the value the results of this engine have always used outside the
+// disk; there the truncation scales every displacement by 1 - 2e-7 and leaves phases and
+// amplitude ratios unchanged.
+constexpr DComplex kDiskConstant{0.0, -1.570796};
+// -pi/2 i to full precision for the inside of the disk: there c H1^(2)(k a) contains
+// c (2i/(pi k a)) = 1/(k a), which the -1/(k a) term must cancel; the seven-digit value would
+// leave 2e-7/(k a) behind, an error of about 15 % of the integral at k a = 6e-4 (the radius is
+// 1e-4 wavelengths).
+constexpr DComplex kDiskConstantInside{0.0, -1.5707963267948966};
+
+inline bool Finite(DComplex z) {
+  return std::isfinite(z.re) && std::isfinite(z.im);
+}
+
+}  // namespace
+
+void FS_evint(DComplex& I, DComplex k, double r, double a) {
+  DComplex J0, J1, H0, H1, ratio;
+  const DComplex ka = RCmul(a, k);
+  if (r > a) {
+    Bessel(ka, J0, J1, ratio);
+    Hankel(RCmul(r, k), H0, H1, ratio, 2);
+    I = Cdiv(Cmul(Cmul(kDiskConstant, J1), H0), k);
+    return;
+  }
+  if (r == 0.0) {
+    J0 = {1.0, 0.0};
+  } else {
+    Bessel(RCmul(r, k), J0, J1, ratio);
+  }
+  Hankel(ka, H0, H1, ratio, 2);
+  const DComplex inside = Csub(Cmul(Cmul(kDiskConstantInside, J0), H1), Cdiv(Complex(1.0, 0.0), ka));
+  I = Cdiv(inside, k);
+}
+
+int FS_Green(const double* nodePos, int nNodes, const DComplex* wavenumbers, const DComplex* modeShapes,
+             double a, int n, int loadNode, int responseNode, DComplex* nodeDisp) {
+  if (!std::isfinite(a) || !(a > 0.0) || n < 2 || n % 2 != 0 || loadNode < 1 || 2 * loadNode > n ||
+      responseNode < 1 || 2 * responseNode > n || nNodes < 0) {
+    return -1;
+  }
+  for (int i = 1; i <= nNodes; ++i) {
+    if (!(nodePos[i] >= 0.0) || !std::isfinite(nodePos[i])) return -1;
+  }
+  const double factor = 1.0 / (a * std::acos(-1.0));
+  int result = 0;
+  for (int i = 1; i <= nNodes; ++i) {
+    DComplex sum{0.0, 0.0};
+    for (int m = 1; m <= n; ++m) {
+      const DComplex* phi = modeShapes + (m - 1) * n;
+      DComplex integral;
+      FS_evint(integral, wavenumbers[m], nodePos[i], a);
+      sum = Cadd(sum, Cmul(Cmul(phi[2 * responseNode], phi[2 * loadNode]), integral));
+    }
+    nodeDisp[i] = RCmul(factor, sum);
+    if (!Finite(nodeDisp[i])) result = -1;
+  }
+  return result;
+}
+
+}  // namespace zv::model
