@@ -165,6 +165,23 @@ void InitRawData(RawData& rd) {
   if (!HasHWSetup(rd.key)) zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
 }
 
+int UpdatePairMeasArrays(int key, int lines) {
+  KeyRecords records;
+  if (key == -1 || GetInfoFromKey(key, ProjID, measID, records) < 0) return -1;
+  auto* pairs = DataBase->PMeasInfoList.get();
+  for (int position = 1; position <= zv::lists::ListNumItems(pairs); ++position) {
+    zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    if (pair == nullptr || pair->Key != key) continue;
+    const int chA = pair->ChA;
+    const int chB = pair->ChB;
+    zv::analysis::SetupPairMeasArrays(*pair, lines);
+    pair->Key = key;
+    pair->ChA = chA;
+    pair->ChB = chB;
+  }
+  return 0;
+}
+
 void CreateMeasurementRecords(int key, int nChannels) {
   if (!DataBase) return;
   SetupOutcome<HWSetup> hw = SetupHWSetupArrays(key, nChannels);

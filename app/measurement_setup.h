@@ -51,6 +51,11 @@ void InitMeasSetup(MeasSetup& ms);
 /// Checks that the record's key has a HWSetup (the same message otherwise).
 void InitRawData(RawData& rd);
 
+/// Rebuilds every pair-analysis record of the key for `lines` frequency lines (after the hardware
+/// configuration changed them), keeping each record's key and channels; the key's IDs become the
+/// current ones. Returns 0, or -1 for key -1 or a key without identity.
+int UpdatePairMeasArrays(int key, int lines);
+
 /// The usual sequence for a registered key: HWSetup (nChannels, defaults), MeasSetup and
 /// RawData, each set up, initialised and appended when new.
 void CreateMeasurementRecords(int key, int nChannels);

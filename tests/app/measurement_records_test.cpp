@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/device.h"
@@ -152,6 +153,39 @@ TEST_F(MeasurementRecords, WorkArraysGrowOnlyAndDeriveANonZeroLineCount) {
                         Case{10240, 8000}, Case{1, 1}}) {
     EXPECT_EQ(DefaultFreqLinesFor(c.n), c.lines) << c.n;
   }
+}
+
+TEST_F(MeasurementRecords, PairRecordsOfAKeyAreRebuiltForANewLineCountKeepingTheirPair) {
+  const int key = InsertNewIDInfo("P", "M", 0);
+  const int other = InsertNewIDInfo("P", "N", 0);
+  for (auto [k, chA, chB] : {std::tuple{key, 0, 1}, std::tuple{other, 0, 1}, std::tuple{key, 2, 3}}) {
+    auto pair = std::make_unique<zv::analysis::PMeasInfo>();
+    zv::analysis::SetupPairMeasArrays(*pair, 512);
+    pair->Key = k;
+    pair->ChA = chA;
+    pair->ChB = chB;
+    pair->NumDispPoints = 12;
+    zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+  }
+  EXPECT_EQ(UpdatePairMeasArrays(key, 1024), 0);
+  EXPECT_EQ(measID, "M");
+  const zv::analysis::PMeasInfo& first = *ListGetItem(DataBase->PMeasInfoList, 1);
+  const zv::analysis::PMeasInfo& untouched = *ListGetItem(DataBase->PMeasInfoList, 2);
+  const zv::analysis::PMeasInfo& third = *ListGetItem(DataBase->PMeasInfoList, 3);
+  EXPECT_EQ(first.Key, key);
+  EXPECT_EQ(first.ChB, 1);
+  EXPECT_EQ(third.ChA, 2);
+  EXPECT_EQ(third.ChB, 3);
+  for (const zv::analysis::PMeasInfo* pair : {&first, &third}) {
+    EXPECT_EQ(pair->PhaseEnhanced.size(), 2048u);
+    EXPECT_EQ(pair->DispVel.size(), 1024u);
+    EXPECT_EQ(pair->NumDispPoints, 0);
+    EXPECT_EQ(pair->GaborConfig.TIMEDIV, 50);
+  }
+  EXPECT_EQ(untouched.NumDispPoints, 12);
+  EXPECT_EQ(untouched.TransRe.size(), 1024u);
+  EXPECT_EQ(UpdatePairMeasArrays(-1, 1024), -1);
+  EXPECT_EQ(UpdatePairMeasArrays(9, 1024), -1);
 }
 
 TEST_F(MeasurementRecords, SetUpsOfAKeyWithoutHardwareSetUpAreRefused) {
