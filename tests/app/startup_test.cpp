@@ -98,6 +98,14 @@ TEST_F(StartUpWithoutDriver, CreatesTheFirstMeasurementWithItsThreeRecords) {
   EXPECT_EQ(DefaultFreqLines, 3000);
   EXPECT_EQ(AcqBuffer.size(), 4u * 1024u);
   EXPECT_TRUE(DeviceName.empty());
+  // One input range offered: 10 V.
+  const int hwsetup = PanelHandle(kSlotHWSETUP);
+  int ranges = 0;
+  double range = 0.0;
+  zv::ui::GetNumListItems(hwsetup, zv::res::HWSETUP_INPUTRANGE, ranges);
+  zv::ui::GetValueFromIndex(hwsetup, zv::res::HWSETUP_INPUTRANGE, 0, range);
+  EXPECT_EQ(ranges, 1);
+  EXPECT_DOUBLE_EQ(range, 10.0);
 }
 
 TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
