@@ -159,6 +159,10 @@ std::string SelectedDeviceName() {
 void ReadDeviceCapabilities() {
   DeviceName = SelectedDeviceName();
   if (DeviceName.empty()) {
+    DeviceCategory = 0;
+    DeviceProductType.clear();
+    DevPhysChans.clear();
+    DeviceMinRate = 0.0;
     DeviceChannelCount = 4;
     DeviceMaxRate = 102400.0;
     DeviceCouplings = 0;

@@ -42,7 +42,7 @@ std::string SelectedDeviceName();
 
 /// The device capabilities at start-up: with a device name its category, physical channels,
 /// channel count (halved for E and M series, 4 for a "USB-4432"), rates, ranges and couplings;
-/// without one the no-device values.
+/// without one the no-device values (no category, product type or channels, minimum rate 0).
 void ReadDeviceCapabilities();
 
 /// Reads the rate, category and ranges of the device chosen in DEVICEID again (the defaults of a

@@ -184,8 +184,11 @@ void InitVariables() {
   zv::analysis::SetDispAxisDefaults(*zv::analysis::DispCurvDisplay);
   zv::analysis::SetupCDispParameter();
   zv::model::SetupEXDTHDScale();
+  zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
   zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
+  zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
   zv::analysis::SetTMGDefaultColors(zv::analysis::TMGConfig);
+  WavelengthFilter = 0.0;
   SetupSiteCategory();
 
   const int meassetup = PanelHandle(kSlotMEASSETUP);
