@@ -8,7 +8,7 @@ zv::ui::PanelDesc DescribeAboutPnl() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc panel = Panel(ABOUTPNL, "ABOUTPNL", "About Zelvora");
   panel.controls = {
-      Button(ABOUTPNL_OK, "OK", "OK"),  // AboutOKCallback
+      Button(ABOUTPNL_OK, "OK", "OK").Callback("AboutOKCallback"),
   };
   return panel;
 }

@@ -10,7 +10,7 @@ zv::ui::PanelDesc DescribeDevPanel() {
   panel.controls = {
       // One entry per device; label and value are the same text ("Dev1: E Series DAQ").
       ListBox(DEVPANEL_DEVICEID, "DEVICEID", "Devices", {}, zv::ui::DataType::String),
-      Button(DEVPANEL_COMMANDBUTTON, "COMMANDBUTTON", "OK"),  // DeviceSetupOKCallback
+      Button(DEVPANEL_COMMANDBUTTON, "COMMANDBUTTON", "OK").Callback("DeviceSetupOKCallback"),
   };
   return panel;
 }

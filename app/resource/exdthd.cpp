@@ -11,7 +11,19 @@ zv::ui::PanelDesc DescribeExdthd() {
       Button(EXDTHD_RUN_INVERSION, "RUN_INVERSION", "Run Inversion"),  // RunInvAnalCallback
       Button(EXDTHD_RUN_FMODEL, "RUN_FMODEL", "Run F. Modeling"),      // RunFModelCallback
       // The face of the page: 1 forward modeling, any other value inversion (ChooseAnalysisCallback).
-      Ring(EXDTHD_FMDORINV, "FMDORINV", "Analysis", {{"F. Modeling", 1}, {"Inversion", 2}}).Default(1),
+      Ring(EXDTHD_FMDORINV, "FMDORINV", "Analysis", {{"F. Modeling", 1}, {"Inversion", 2}})
+          .Default(1)
+          .Callback("ChooseAnalysisCallback"),
+      // History rows: "INV %d" (value k), "SMP %d" (value -k).
+      ListBox(EXDTHD_ITERNO, "ITERNO", "Iteration", {}, zv::ui::DataType::Int)
+          .Hidden(),  // InvAnalIterNoCallback
+      Ring(EXDTHD_PLOT_INV, "PLOT_INV", "Plot", {{"Profile", 0}, {"Resolution", 1}, {"RMS Error", 2}})
+          .Default(0)
+          .Hidden(),  // PlotInvResultCallback
+      TextBox(EXDTHD_STATUSMSG, "STATUSMSG", "Status"),
+      TextBox(EXDTHD_PROCESSMSG, "PROCESSMSG", "Process"),
+      NumericDouble(EXDTHD_RMSERROR, "RMSERROR", "RMS Error").Indicator(),
+      Graph(EXDTHD_PROFILE, "PROFILE", "S-Wave Velocity Profile"),
   };
   return page;
 }

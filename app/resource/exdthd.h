@@ -9,5 +9,11 @@ inline constexpr int EXDTHD = 104;
 inline constexpr int EXDTHD_RUN_INVERSION = 7;
 inline constexpr int EXDTHD_RUN_FMODEL = 9;
 inline constexpr int EXDTHD_FMDORINV = 32;
+inline constexpr int EXDTHD_ITERNO = 10;
+inline constexpr int EXDTHD_PLOT_INV = 11;
+inline constexpr int EXDTHD_STATUSMSG = 12;
+inline constexpr int EXDTHD_PROCESSMSG = 13;
+inline constexpr int EXDTHD_RMSERROR = 14;
+inline constexpr int EXDTHD_PROFILE = 15;
 
 }  // namespace zv::res

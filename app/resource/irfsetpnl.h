@@ -5,5 +5,6 @@
 namespace zv::res {
 
 inline constexpr int IRFSETPNL = 15;
+inline constexpr int IRFSETPNL_SITECAT = 2;
 
 }  // namespace zv::res

@@ -59,7 +59,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
       Submenu(MAINMENU_FILE_PRINTPANEL, "PRINTPANEL", printPanel),
       Submenu(MAINMENU_FILE_PRINTPS, "PRINTPS", printPs),
       Separator(MAINMENU_FILE_SEPARATOR_3),
-      Item(MAINMENU_FILE_EXIT, "EXIT", "E__xit"),  // QuitCallback
+      Item(MAINMENU_FILE_EXIT, "EXIT", "E__xit", "QuitCallback"),
   };
   MenuDesc measurement = Menu(MAINMENU_MEASUREMENT, "MEASUREMENT", "__Measurement");
   measurement.items = {
@@ -69,9 +69,9 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc masking = Menu(MAINMENU_MASKING, "MASKING", "M__asking");
   masking.items = {
-      Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking"),  // MeasModeCallback
-      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),                     // IRFSetupCallback
-      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),                  // GaborSetupCallback
+      Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking", "MeasModeCallback"),
+      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),     // IRFSetupCallback
+      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),  // GaborSetupCallback
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {
@@ -112,8 +112,8 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc help = Menu(MAINMENU_HELP, "HELP", "__Help");
   help.items = {
-      Item(MAINMENU_HELP_CONTENTS, "CONTENTS", "__Contents"),  // HelpCallback
-      Item(MAINMENU_HELP_ABOUT, "ABOUT", "About Zelvora"),     // AboutBoxCallback
+      Item(MAINMENU_HELP_CONTENTS, "CONTENTS", "__Contents", "HelpCallback"),
+      Item(MAINMENU_HELP_ABOUT, "ABOUT", "About Zelvora", "AboutBoxCallback"),
   };
 
   zv::ui::MenuBarDesc bar;

@@ -6,5 +6,21 @@
 namespace zv::res {
 
 inline constexpr int MEASPANEL = 101;
+inline constexpr int MEASPANEL_F1 = 2;
+inline constexpr int MEASPANEL_F2 = 3;
+inline constexpr int MEASPANEL_DISPBID = 17;
+inline constexpr int MEASPANEL_DISPAID = 21;
+inline constexpr int MEASPANEL_DISPACHNL = 22;
+inline constexpr int MEASPANEL_DISPBCHNL = 23;
+inline constexpr int MEASPANEL_DISPA_REFCHNL = 24;
+inline constexpr int MEASPANEL_DISPB_REFCHNL = 25;
+inline constexpr int MEASPANEL_DISPATYPE = 26;
+inline constexpr int MEASPANEL_DISPBTYPE = 27;
+inline constexpr int MEASPANEL_DISPLAY_A = 28;
+inline constexpr int MEASPANEL_DISPLAY_B = 29;
+inline constexpr int MEASPANEL_TRACE_ONOFF = 30;
+inline constexpr int MEASPANEL_VOLT_UNIT = 31;
+inline constexpr int MEASPANEL_LOG_LINEAR = 32;
+inline constexpr int MEASPANEL_MARKERS_ONOFF = 33;
 
 }  // namespace zv::res

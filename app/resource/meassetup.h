@@ -6,5 +6,17 @@
 namespace zv::res {
 
 inline constexpr int MEASSETUP = 106;
+inline constexpr int MEASSETUP_LENGTHUNIT = 2;
+inline constexpr int MEASSETUP_SRCLOC = 3;
+inline constexpr int MEASSETUP_RSPACING = 4;
+inline constexpr int MEASSETUP_NCHANNELS3 = 5;
+inline constexpr int MEASSETUP_CHNLLOC = 6;
+inline constexpr int MEASSETUP_EVENSPACING = 7;
+inline constexpr int MEASSETUP_SINGLECHNLLOCUPDATE = 8;
+inline constexpr int MEASSETUP_RECLOCLIST = 9;
+inline constexpr int MEASSETUP_HYX_WLENFILTER = 10;
+inline constexpr int MEASSETUP_CLOSE = 11;
+inline constexpr int MEASSETUP_CLOSE_2 = 12;
+inline constexpr int MEASSETUP_TEXTMSG_53 = 13;
 
 }  // namespace zv::res

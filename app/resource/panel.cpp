@@ -8,7 +8,7 @@ zv::ui::PanelDesc DescribePanel() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc panel = Panel(PANEL, "PANEL", "Zelvora");
   panel.controls = {
-      Button(PANEL_COMMANDBUTTON, "COMMANDBUTTON", "Exit"),  // QuitProgCallback
+      Button(PANEL_COMMANDBUTTON, "COMMANDBUTTON", "Exit").Callback("QuitProgCallback"),
       Tab(PANEL_KiroqPANEL, "KiroqPANEL",
           {DescribeMeasPanel(), DescribeSasw(), DescribeDispCurv(), DescribeExdthd()}),
   };

@@ -4,6 +4,8 @@
 
 #include "platform/ui/resource.h"
 
+#include <vector>
+
 namespace zv::res {
 
 zv::ui::PanelDesc DescribeAboutPnl();
@@ -33,5 +35,11 @@ zv::ui::PanelDesc DescribeHwSetup();
 zv::ui::PanelDesc DescribeMeasSetup();
 
 zv::ui::MenuBarDesc DescribeMainMenu();
+
+// Items shared by both display pages.
+/// The eleven display types, "Time Trace" (0) to "Gabor Spectrum" (10).
+std::vector<zv::ui::ItemDesc> DisplayTypeItems();
+/// The amplitude units "Vrms" (0) to "Vpk2/Hz" (7).
+std::vector<zv::ui::ItemDesc> VoltUnitItems();
 
 }  // namespace zv::res

@@ -5,5 +5,21 @@
 namespace zv::res {
 
 inline constexpr int SASW = 102;
+inline constexpr int SASW_DISPBID = 16;
+inline constexpr int SASW_DISPAID = 22;
+inline constexpr int SASW_DISPACHNL = 23;
+inline constexpr int SASW_DISPBCHNL = 24;
+inline constexpr int SASW_DISPA_REFCHNL = 25;
+inline constexpr int SASW_DISPB_REFCHNL = 26;
+inline constexpr int SASW_DISPATYPE = 27;
+inline constexpr int SASW_DISPBTYPE = 28;
+inline constexpr int SASW_DISPLAY_A = 29;
+inline constexpr int SASW_DISPLAY_B = 30;
+inline constexpr int SASW_TRACE_ONOFF = 31;
+inline constexpr int SASW_VOLT_UNIT = 32;
+inline constexpr int SASW_LOG_LINEAR = 33;
+inline constexpr int SASW_MARKERS_ONOFF = 34;
+inline constexpr int SASW_AUTOSCALE_X = 35;
+inline constexpr int SASW_AUTOSCALE_Y = 36;
 
 }  // namespace zv::res

@@ -1,0 +1,112 @@
+#include "app/hw_setup_panel.h"
+
+#include <algorithm>
+
+#include "app/database.h"
+#include "app/device.h"
+#include "app/measurement_setup.h"
+#include "app/resource/hwsetup.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+namespace {
+
+template <class T>
+T ChannelValue(const std::vector<T>& values, int channel) {
+  return channel >= 0 && static_cast<std::size_t>(channel) < values.size() ? values[channel] : T{};
+}
+
+}  // namespace
+
+int FreqLinesID(int lines) {
+  for (std::size_t i = 0; i < FreqLinesTable.size(); ++i)
+    if (lines <= FreqLinesTable[i]) return static_cast<int>(i);
+  return 2;
+}
+
+std::string InputChannelEntry(int channel, int coupling, int groundFloat, double range) {
+  return Printf("Ch%3d: %s, %s, %.2lf Volts", channel + 1, coupling == 0 ? "AC" : "DC",
+                groundFloat == 1 ? "F" : "G", range);
+}
+
+void ShowHWSetupDefaults(const HWSetup& hw, int nRanges) {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  for (int ring : {HWSETUP_NCHANNELS1, HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})
+    zv::ui::ClearListCtrl(panel, ring);
+  zv::ui::InsertListItem(panel, HWSETUP_NCHANNELS4, -1, "All Channels", -1);
+  zv::ui::InsertListItem(panel, HWSETUP_NCHANNELS5, -1, "Free Run", -1);
+  for (int c = 0; c < hw.nChannels; ++c) {
+    const std::string label = Printf("%3d", c + 1);
+    zv::ui::InsertListItem(panel, HWSETUP_NCHANNELS1, -1, label, c + 1);
+    for (int ring : {HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})
+      zv::ui::InsertListItem(panel, ring, -1, label, c);
+  }
+  zv::ui::ClearListCtrl(panel, HWSETUP_INPUTRANGE);
+  for (int r = 0; r < nRanges && 2 * r + 1 < kDeviceRangeCount; ++r) {
+    const double upper = DeviceRanges[static_cast<std::size_t>(2 * r + 1)];
+    zv::ui::InsertListItem(panel, HWSETUP_INPUTRANGE, -1, Printf("%g", upper), upper);
+  }
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS1, hw.nChannels);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS2, hw.refChannel);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS4, -1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_ACDC, 0);
+  zv::ui::SetCtrlVal(panel, HWSETUP_GROUNDFLOAT, 0);
+  zv::ui::SetCtrlVal(panel, HWSETUP_INPUTRANGE, 5.0);
+  for (int control : {HWSETUP_TRIGGERDELAY, HWSETUP_TRIGGERLEVEL, HWSETUP_TRIGGERSLOPE})
+    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Dimmed, 1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_FREQSPAN, hw.freqSpan);
+  zv::ui::SetCtrlVal(panel, HWSETUP_FREQLINES, FreqLinesID(hw.nLines));
+  zv::ui::SetCtrlVal(panel, HWSETUP_AVERAGEONOFF, hw.averageOnOff);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NAVERAGE, hw.nAverages);
+}
+
+void UpdateHWSetup(const std::string& projID, const std::string& measIDText) {
+  using namespace zv::res;
+  const int key = GetKeyFromID(projID, measIDText);
+  if (key < 0) return;
+  std::string project;
+  std::string measurement;
+  KeyRecords records;
+  GetInfoFromKey(key, project, measurement, records);
+  if (records.hw == nullptr) {
+    zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
+    return;
+  }
+  const HWSetup& hw = *records.hw;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  int count = 0;
+  int selected = 0;
+  zv::ui::GetNumListItems(panel, HWSETUP_NCHANNELS4, count);
+  if (count > 0) zv::ui::GetCtrlVal(panel, HWSETUP_NCHANNELS4, selected);
+  const int channel = selected == -1 ? 0 : selected;
+
+  zv::ui::SetCtrlVal(panel, HWSETUP_FREQSPAN, hw.freqSpan);
+  zv::ui::SetCtrlVal(panel, HWSETUP_FREQLINES, FreqLinesID(hw.nLines));
+  zv::ui::SetCtrlVal(panel, HWSETUP_TIMELENGTH, Printf("%g msec", hw.timeLength * 1000.0));
+  zv::ui::SetCtrlVal(panel, HWSETUP_DELTA_T, Printf("%g", hw.deltaT));
+  zv::ui::SetCtrlVal(panel, HWSETUP_DELTA_F, Printf("%g", hw.deltaF));
+  zv::ui::SetCtrlVal(panel, HWSETUP_ACDC, ChannelValue(hw.coupling, channel) == 0 ? 0 : 1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_GROUNDFLOAT, ChannelValue(hw.groundFloat, channel) == 1 ? 1 : 0);
+  zv::ui::SetCtrlVal(panel, HWSETUP_INPUTRANGE, ChannelValue(hw.inputRange, channel));
+
+  zv::ui::ClearListCtrl(panel, HWSETUP_INPUTCHNLLIST);
+  for (int c = 0; c < hw.nChannels; ++c) {
+    const double range = ChannelValue(hw.inputRange, c);
+    zv::ui::InsertListItem(
+        panel, HWSETUP_INPUTCHNLLIST, -1,
+        InputChannelEntry(c, ChannelValue(hw.coupling, c), ChannelValue(hw.groundFloat, c), range), range);
+  }
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, hw.trigChannel);
+  zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERDELAY, hw.trigDelay);
+  zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERSLOPE, hw.trigSlope == 0 ? 0 : 1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERLEVEL, hw.trigLevel);
+  zv::ui::SetCtrlVal(panel, HWSETUP_AVERAGEONOFF, hw.averageOnOff == 0 ? 0 : 1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NAVERAGE, hw.nAverages);
+}
+
+}  // namespace zv::app

@@ -1,0 +1,101 @@
+#include "app/main_window.h"
+
+#include "app/resource/exdthd.h"
+#include "app/resource/hmsetup.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "app/text_format.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+namespace {
+
+void SetPageVisible(int slot, int visible) {
+  zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, visible);
+}
+
+void ReadCurrentProjID() {
+  zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
+}
+
+void AskAndQuit() {
+  if (zv::ui::ConfirmPopup(ProgramTitle, "Do you want to exit the program ?") != 1) return;
+  ClearAllMemories();
+  zv::ui::QuitUserInterface(0);
+}
+
+}  // namespace
+
+void UpdateWindowFace(int face) {
+  using namespace zv::res;
+  for (int slot : {kSlotMEASPANEL, kSlotSASW, kSlotMEASSETUP, kSlotDISPCURV}) SetPageVisible(slot, 0);
+  SetPageVisible(kSlotEXDTHD, 1);
+  const int exdthd = PanelHandle(kSlotEXDTHD);
+  const bool forward = face == 1;
+  zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_FMODEL, zv::ui::Attr::Dimmed, forward ? 0 : 1);
+  zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_INVERSION, zv::ui::Attr::Dimmed, forward ? 1 : 0);
+  zv::ui::SetCtrlAttribute(exdthd, EXDTHD_ITERNO, zv::ui::Attr::Visible, forward ? 0 : 1);
+  zv::ui::SetCtrlAttribute(exdthd, EXDTHD_PLOT_INV, zv::ui::Attr::Visible, forward ? 0 : 1);
+  zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG);
+  zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG);
+  FaceLabel = "F. Modeling and Inversion Analysis";
+  ReadCurrentProjID();
+  zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
+                            Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), FaceLabel.c_str()));
+}
+
+void QuitCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  AskAndQuit();
+}
+
+int QuitProgCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                     int /*eventData2*/) {
+  if (event == zv::ui::kEventCommit) AskAndQuit();
+  return 0;
+}
+
+void AboutBoxCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  zv::ui::DisplayPanel(PanelHandle(kSlotABOUTPNL));
+  zv::ui::SetActivePanel(PanelHandle(kSlotABOUTPNL));
+}
+
+int AboutOKCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                    int /*eventData2*/) {
+  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotABOUTPNL));
+  return 0;
+}
+
+void HelpCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {}
+
+void MeasModeCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  for (int slot : {kSlotMEASPANEL, kSlotMEASSETUP, kSlotDISPCURV, kSlotEXDTHD}) SetPageVisible(slot, 0);
+  SetPageVisible(kSlotSASW, 1);
+  FaceLabel = "Measurements";
+  ReadCurrentProjID();
+  zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
+                            Printf("%s - %s", ProgramTitle.c_str(), CurrentProjectPath.c_str()));
+}
+
+void SetupModeCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  zv::ui::DisplayPanel(PanelHandle(kSlotHWSETUP));
+  zv::ui::SetActivePanel(PanelHandle(kSlotHWSETUP));
+}
+
+int ChooseAnalysisCallback(int panel, int control, int event, void* /*callbackData*/, int /*eventData1*/,
+                           int /*eventData2*/) {
+  if (event != zv::ui::kEventCommit) return 0;
+  int face = 1;
+  zv::ui::GetCtrlVal(panel, control, face);
+  UpdateWindowFace(face);
+  return 0;
+}
+
+int AdjustMainWindowCallback(int /*panel*/, int /*event*/, void* /*callbackData*/, int /*eventData1*/,
+                             int /*eventData2*/) {
+  return 0;
+}
+
+}  // namespace zv::app

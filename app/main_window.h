@@ -1,0 +1,33 @@
+#pragma once
+// The main window's commands: exit with confirmation, the About box, the faces of the modeling
+// and inversion page and of the analysis page. Control callbacks act on the commit event and
+// return 0; menu callbacks take (menu bar, item, callback data, panel).
+
+namespace zv::app {
+
+/// Shows the modeling and inversion page EXDTHD alone: face 1 forward modeling (RUN_FMODEL
+/// enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other face inversion (the
+/// reverse); empties the two message boxes and titles the analysis page.
+void UpdateWindowFace(int face);
+
+/// File > Exit: "Do you want to exit the program ?"; Yes releases everything and ends the loop.
+void QuitCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// The exit button of the main window: as QuitCallback.
+int QuitProgCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// Help > About: shows the About box.
+void AboutBoxCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// OK of the About box: hides it.
+int AboutOKCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// Help > Contents: does nothing.
+void HelpCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// Masking > Interactive Masking: shows the analysis page alone.
+void MeasModeCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// Shows the hardware set-up page (bound to nothing).
+void SetupModeCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// FMDORINV of EXDTHD: UpdateWindowFace with the ring's value.
+int ChooseAnalysisCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+/// Panel callback of the main window (bound to nothing); returns 0.
+int AdjustMainWindowCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);
+
+}  // namespace zv::app

@@ -1,0 +1,67 @@
+#pragma once
+// Giving a measurement key its records: the set-up functions reuse the key's existing record
+// (renewing its arrays) or make a new zero-filled one, never append it themselves; a caller that
+// gets a new record appends it to its list. Each first looks the key up with the globals ProjID
+// and measID as outputs, so a registered key's IDs become the current ones. The Init functions
+// give a record the defaults of a new measurement for the chosen device and refill the panel
+// controls that depend on them.
+
+#include <memory>
+
+#include "app/database.h"
+
+namespace zv::app {
+
+/// A record handed out by a set-up function: `record` is always valid; `created` owns it when it
+/// is new (the caller appends it with AppendIfNew), and is null when the key already had one.
+template <class T>
+struct SetupOutcome {
+  T* record = nullptr;
+  std::unique_ptr<T> created;
+};
+
+/// Appends a newly created record to its list (position 0, the end); nothing for a reused one.
+template <class T>
+void AppendIfNew(OwningList<T>& list, SetupOutcome<T>& outcome) {
+  if (outcome.created) zv::lists::ListInsertItem(list, std::move(outcome.created), zv::lists::kEndOfList);
+}
+
+/// The key's HWSetup (its per-channel arrays renewed, other fields kept) or a new one; key and
+/// nChannels set, coupling, groundFloat and inputRange sized to the channel count (zero).
+SetupOutcome<HWSetup> SetupHWSetupArrays(int key, int nChannels);
+/// The key's MeasSetup or a new one; recLoc sized to the channel count of the key's HWSetup.
+SetupOutcome<MeasSetup> SetupMSetupArrays(int key);
+/// The key's RawData or a new one: six zero arrays of channels x 2 x FullTimeLines(lines) of
+/// the key's HWSetup; the work arrays grow to that length.
+SetupOutcome<RawData> SetupRawDataArrays(int key);
+
+/// Release the record's arrays; the record stays.
+void FreeHWSetupArrays(HWSetup& record);
+void FreeMSetupArrays(MeasSetup& record);
+void FreeRawDataArrays(RawData& record);
+
+/// Hardware defaults for the chosen device (rate, category and ranges re-read from the device
+/// chosen in DEVPANEL): couplings and grounding by category, the device's largest range, span,
+/// 512 lines with the record time and frequency step of those lines, free run, averaging 5; the
+/// channel and range rings of HWSETUP are refilled.
+void InitHWSetup(HWSetup& hw);
+/// Source and receivers at 0, unit factor 1.0; refills LENGTHUNIT. Without the key's HWSetup:
+/// "Software configuation for the hardware was not completed." and the record stays unchanged.
+void InitMeasSetup(MeasSetup& ms);
+/// Checks that the record's key has a HWSetup (the same message otherwise).
+void InitRawData(RawData& rd);
+
+/// Rebuilds every pair-analysis record of the key for `lines` frequency lines (after the hardware
+/// configuration changed them), keeping each record's key and channels; the key's IDs become the
+/// current ones. Returns 0, or -1 for key -1 or a key without identity.
+int UpdatePairMeasArrays(int key, int lines);
+
+/// The usual sequence for a registered key: HWSetup (nChannels, defaults), MeasSetup and
+/// RawData, each set up, initialised and appended when new.
+void CreateMeasurementRecords(int key, int nChannels);
+
+/// The message shown wherever a key lacks its HWSetup.
+inline constexpr char kHardwareNotConfiguredText[] =
+    "Software configuation for the hardware was not completed.";
+
+}  // namespace zv::app

@@ -1,0 +1,35 @@
+#include "app/shell_globals.h"
+
+#include "platform/ui/popups.h"
+
+namespace zv::app {
+
+std::string ProgramTitle;
+std::string ProjID;
+std::string measID;
+std::string CurrentProjectPath;
+std::string ProjectDir;
+double LengthUnitFactor = 1.0;
+std::string FaceLabel;
+std::unique_ptr<PanelHandleTable> PanelHandles;
+
+int PanelHandle(int slot) {
+  if (!PanelHandles || slot < 0 || slot >= kPanelSlotCount) return 0;
+  return (*PanelHandles)[static_cast<std::size_t>(slot)];
+}
+
+int CheckIDLengths(const std::string& projID, const std::string& measIDText) {
+  if (projID.size() > kMaxProjIDLength) {
+    zv::ui::MessagePopup(ProgramTitle, "The project ID is too long: at most " +
+                                           std::to_string(kMaxProjIDLength) + " characters are allowed.");
+    return -1;
+  }
+  if (measIDText.size() > kMaxMeasIDLength) {
+    zv::ui::MessagePopup(ProgramTitle, "The measurement ID is too long: at most " +
+                                           std::to_string(kMaxMeasIDLength) + " characters are allowed.");
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace zv::app

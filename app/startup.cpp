@@ -1,0 +1,294 @@
+#include "app/startup.h"
+
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "analysis/records/disp_curves.h"
+#include "analysis/records/display_settings.h"
+#include "analysis/records/masking_info.h"
+#include "app/data_model.h"
+#include "app/database.h"
+#include "app/device.h"
+#include "app/display_setup.h"
+#include "app/hw_setup_panel.h"
+#include "app/main_window.h"
+#include "app/meas_setup_panel.h"
+#include "app/measurement_setup.h"
+#include "app/resource/callbacks.h"
+#include "app/resource/vurnpanel.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "app/work_arrays.h"
+#include "modeling/engine/memory_blocks.h"
+#include "modeling/records/exdthd_scale.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_panel.h"
+#include "modeling/records/inv_record.h"
+#include "modeling/toolkit/run_error.h"
+#include "platform/daq/daqmx.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+double PI = 0.0;
+
+namespace {
+
+// The panels loaded at start-up, by slot, in loading order.
+struct LoadedPanel {
+  int slot;
+  int resourceId;
+};
+constexpr LoadedPanel kLoadedPanels[] = {
+    {kSlotABOUTPNL, zv::res::ABOUTPNL},   {kSlotMSCALEPNL, zv::res::MSCALEPNL},
+    {kSlotIRFSETPNL, zv::res::IRFSETPNL}, {kSlotDSP_MSCALE, zv::res::DSP_MSCALE},
+    {kSlotEXD_SCALE, zv::res::EXD_SCALE}, {kSlotLOADTXDATA, zv::res::LOADTXDATA},
+    {kSlotCDISPPNL, zv::res::CDISPPNL},   {kSlotGABORPNL, zv::res::GABORPNL},
+    {kSlotTMGRAFPNL, zv::res::TMGRAFPNL}, {kSlotFMODELING, zv::res::FMODELING},
+    {kSlotINVERSION, zv::res::INVERSION}, {kSlotANALRESULT, zv::res::ANALRESULT},
+    {kSlotPULSE, zv::res::PULSE},         {kSlotASAVEDLG, zv::res::ASAVEDLG},
+    {kSlotDEVPANEL, zv::res::DEVPANEL},
+};
+
+// The slots DiscardAllPanels discards, in order (tab pages go with their parents).
+constexpr int kDiscardedSlots[] = {
+    kSlotPANEL,     kSlotHMSETUP,    kSlotABOUTPNL, kSlotMSCALEPNL, kSlotIRFSETPNL, kSlotDSP_MSCALE,
+    kSlotEXD_SCALE, kSlotLOADTXDATA, kSlotCDISPPNL, kSlotGABORPNL,  kSlotTMGRAFPNL, kSlotFMODELING,
+    kSlotINVERSION, kSlotANALRESULT, kSlotPULSE,    kSlotASAVEDLG,  kSlotDEVPANEL};
+
+zv::model::NumericalMessageSink g_previousSink;
+bool g_hooksConnected = false;
+
+int& Slot(int slot) {
+  return (*PanelHandles)[static_cast<std::size_t>(slot)];
+}
+
+int LoadInto(int slot, int resourceId) {
+  Slot(slot) = zv::ui::LoadPanel(0, zv::res::kResourceFile, resourceId);
+  if (Slot(slot) > 0) return 0;
+  std::cerr << "zelvora4p1: cannot load panel " << resourceId << ": " << zv::ui::ErrorText(Slot(slot))
+            << "\n";
+  return -1;
+}
+
+int PageInto(int slot, int parentSlot, int tabControl, int page) {
+  return zv::ui::GetPanelHandleFromTabPage(Slot(parentSlot), tabControl, page, Slot(slot)) == zv::ui::kOk
+             ? 0
+             : -1;
+}
+
+// Numerical run-time messages of the engine go to a popup titled with the program title, and a
+// new forward-model record empties the model-source lists.
+void ConnectModelingHooks() {
+  if (g_hooksConnected) return;
+  g_hooksConnected = true;
+  g_previousSink = zv::model::SetNumericalMessageSink(
+      [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
+  zv::model::SetModelSourceListsReset(&zv::model::ResetModelSourceLists);
+}
+
+void DisconnectModelingHooks() {
+  if (!g_hooksConnected) return;
+  g_hooksConnected = false;
+  zv::model::SetNumericalMessageSink(std::move(g_previousSink));
+  g_previousSink = nullptr;
+  zv::model::SetModelSourceListsReset(nullptr);
+}
+
+// The dispersion-curve section of FMODELING follows the curve type: global or array curves.
+void ShowCurveTypeControls() {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotFMODELING);
+  const int type = zv::model::FModelParam ? zv::model::FModelParam->dispCurvType : 2;
+  zv::ui::SetCtrlVal(panel, FMODELING_GLOBAL_ARRAY, type);
+  const int global = type == 1 ? 1 : 0;
+  for (int control : {FMODELING_GLOBAL_REC_TYPE, FMODELING_XMAX_TXT_4, FMODELING_XMAX_TXT_3,
+                      FMODELING_XMAX_TXT_2, FMODELING_R1_LOC, FMODELING_R2_LOC, FMODELING_XDOMAIN_TYPE,
+                      FMODELING_XMIN_TXT, FMODELING_XMAX_TXT, FMODELING_XMIN, FMODELING_XMAX})
+    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Visible, global);
+  for (int control : {FMODELING_NRECEIVERS, FMODELING_XMAX_TXT_5, FMODELING_NDISPCURVES,
+                      FMODELING_RECEIVERLOC, FMODELING_DISPCURVINFO})
+    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Visible, 1 - global);
+}
+
+}  // namespace
+
+int StartRunTime() {
+  if (int status = zv::res::RegisterProgramCallbacks(); status < 0) {
+    std::cerr << "zelvora4p1: callback registration failed: " << zv::ui::ErrorText(status) << "\n";
+    return -1;
+  }
+  if (int status = zv::res::RegisterResource(); status < 0) {
+    std::cerr << "zelvora4p1: the user-interface resource is inconsistent: " << zv::ui::ErrorText(status)
+              << "\n";
+    return -1;
+  }
+  return 0;
+}
+
+int LoadAllPanels() {
+  using namespace zv::res;
+  PanelHandles = std::make_unique<PanelHandleTable>();
+  PanelHandles->fill(0);
+  int status = LoadInto(kSlotPANEL, PANEL);
+  if (status == 0) {
+    status |= PageInto(kSlotMEASPANEL, kSlotPANEL, PANEL_KiroqPANEL, 0);
+    status |= PageInto(kSlotSASW, kSlotPANEL, PANEL_KiroqPANEL, 1);
+    status |= PageInto(kSlotDISPCURV, kSlotPANEL, PANEL_KiroqPANEL, 2);
+    status |= PageInto(kSlotEXDTHD, kSlotPANEL, PANEL_KiroqPANEL, 3);
+  }
+  if (LoadInto(kSlotHMSETUP, HMSETUP) == 0) {
+    status |= PageInto(kSlotHWSETUP, kSlotHMSETUP, HMSETUP_TAB, 0);
+    status |= PageInto(kSlotMEASSETUP, kSlotHMSETUP, HMSETUP_TAB, 1);
+  } else {
+    status = -1;
+  }
+  for (const LoadedPanel& panel : kLoadedPanels) status |= LoadInto(panel.slot, panel.resourceId);
+  return status == 0 ? 0 : -1;
+}
+
+void InitVariables() {
+  using namespace zv::res;
+  PI = 4.0 * std::atan2(1.0, 1.0);
+  CurrentProjectPath.clear();
+  ReadDeviceCapabilities();
+
+  AcqConfig = std::make_unique<AcqConfigRecord>();
+  AcqConfig->nChannels = DeviceChannelCount;
+  AcqConfig->shortFlag = 1;
+  AcqConfig->preview = 0;
+  DefaultFreqLines = 512;
+  WorkArrayLength = 1024;
+  NumChannels = DeviceChannelCount;
+  SampsPerChan = 1024;
+  AcqBuffer.assign(static_cast<std::size_t>(std::max(AcqConfig->nChannels, 0)) * 1024, 0.0);
+  SetupGlobalArrays();
+
+  ProjID = "ProjID";
+  measID = "measID";
+  zv::ui::SetPanelAttribute(PanelHandle(kSlotPANEL), zv::ui::Attr::Title,
+                            Printf("%s - %s:%s", ProgramTitle.c_str(), ProjID.c_str(), measID.c_str()));
+  const int key = InsertNewIDInfo(ProjID, measID, 0);
+  CreateMeasurementRecords(key, AcqConfig->nChannels);
+  LengthUnitFactor = 1.0;
+  SetMeasDispInfoDefaults(*MeasDispInfoA);
+  SetMeasDispInfoDefaults(*MeasDispInfoB);
+  UpdateHWSetup(ProjID, measID);
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+
+  zv::analysis::PickedMask = std::make_unique<zv::analysis::MaskingInfo>();
+  zv::analysis::DispCurvDisplay = std::make_unique<zv::analysis::DispAxisSettings>();
+  zv::analysis::SetDispAxisDefaults(*zv::analysis::DispCurvDisplay);
+  zv::analysis::SetupCDispParameter();
+  zv::model::SetupEXDTHDScale();
+  zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
+  zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
+  zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
+  zv::analysis::SetTMGDefaultColors(zv::analysis::TMGConfig);
+  WavelengthFilter = 0.0;
+  SetupSiteCategory();
+
+  const int meassetup = PanelHandle(kSlotMEASSETUP);
+  zv::ui::SetCtrlVal(meassetup, MEASSETUP_RSPACING, 1);
+  zv::ui::SetCtrlAttribute(meassetup, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, 1);
+  for (int control : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
+    zv::ui::SetCtrlAttribute(meassetup, control, zv::ui::Attr::Visible, 0);
+
+  zv::model::InitializeFModel();
+  zv::model::InitializeTheoDispInfo();
+  zv::model::InitializeInvAnal();
+  ShowCurveTypeControls();
+  zv::model::FreeMemoryBlocks();
+}
+
+int StartUp() {
+  if (StartRunTime() < 0) return -1;
+  ProgramTitle = kProgramTitleText;
+  if (LoadAllPanels() < 0) {
+    ClearAllMemories();
+    return -1;
+  }
+  ConnectModelingHooks();
+  LoadKeyList = zv::lists::ListCreate<zv::lists::IntList>();
+
+  std::vector<char> names(4096, '\0');
+  if (zv::daq::DAQmxGetSysDevNames(names.data(), static_cast<std::uint32_t>(names.size())) < 0)
+    names[0] = '\0';
+  names.back() = '\0';
+  DeviceName = names.data();
+  DeviceCount = CountListedNames(DeviceName);
+
+  zv::ui::DisplayPanel(PanelHandle(kSlotPANEL));
+  SetupDevPanel();
+  if (DeviceCount > 1) zv::ui::DisplayPanel(PanelHandle(kSlotDEVPANEL));
+  DeviceName = SelectedDeviceName();
+  if (!DeviceName.empty()) DeviceProductType = ReadProductType(DeviceName);
+  InitVariables();
+  zv::ui::SetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, DeviceName.empty() ? 1 : 0);
+  return 0;
+}
+
+CommandLineOutcome HandleCommandLine(int argc, char** argv) {
+  if (argc < 2 || argv == nullptr) return CommandLineOutcome::GoOn;
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) break;
+    line += (i > 1 ? " " : "") + std::string(argv[i]);
+  }
+  std::cerr << "zelvora4p1: this command line is not handled: " << line << "\n";
+  return CommandLineOutcome::GoOn;
+}
+
+void DiscardAllPanels() {
+  if (!PanelHandles) return;
+  for (int slot : kDiscardedSlots) {
+    if (PanelHandle(slot) > 0) zv::ui::DiscardPanel(PanelHandle(slot));
+    Slot(slot) = 0;
+  }
+  PanelHandles->fill(0);
+}
+
+int ClearAllMemories() {
+  FreeGlobalArrays();
+  zv::model::FinalizeFModel();
+  zv::model::FinalizeTheoDispInfo();
+  zv::model::FinalizeInvAnal();
+  zv::model::FreeMemoryBlocks();
+  DiscardAllPanels();
+  PanelHandles.reset();
+  zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
+  DisconnectModelingHooks();
+  return 0;
+}
+
+void QuitApp() {
+  ClearAllMemories();
+  zv::ui::QuitUserInterface(0);
+}
+
+bool ProgramStarted() {
+  return PanelHandles != nullptr;
+}
+
+int RegisterShellCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterMenuCallback("QuitCallback", &QuitCallback));
+  keep(zv::ui::RegisterMenuCallback("AboutBoxCallback", &AboutBoxCallback));
+  keep(zv::ui::RegisterMenuCallback("HelpCallback", &HelpCallback));
+  keep(zv::ui::RegisterMenuCallback("MeasModeCallback", &MeasModeCallback));
+  keep(zv::ui::RegisterMenuCallback("SetupModeCallback", &SetupModeCallback));
+  keep(zv::ui::RegisterCtrlCallback("QuitProgCallback", &QuitProgCallback));
+  keep(zv::ui::RegisterCtrlCallback("AboutOKCallback", &AboutOKCallback));
+  keep(zv::ui::RegisterCtrlCallback("ChooseAnalysisCallback", &ChooseAnalysisCallback));
+  keep(zv::ui::RegisterCtrlCallback("DeviceSetupOKCallback", &DeviceSetupOKCallback));
+  keep(zv::ui::RegisterPanelCallback("AdjustMainWindowCallback", &AdjustMainWindowCallback));
+  return status;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,12 @@
+#pragma once
+// printf-style formatting into a std::string, for the texts the panels show in the formats the
+// program has always used ("%3d", "%lg msec", "Ch%3d: %s, %s, %.2lf Volts", ...).
+
+#include <string>
+
+namespace zv::app {
+
+/// The text `format` gives with the arguments, as snprintf would write it, of any length.
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace zv::app

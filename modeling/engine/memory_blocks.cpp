@@ -1,0 +1,19 @@
+#include "modeling/engine/memory_blocks.h"
+
+namespace zv::model {
+
+EngineMemoryBlocks MemoryBlocks;
+
+void FreeMemoryBlocks() {
+  std::vector<int>().swap(MemoryBlocks.intBlock);
+  for (std::vector<double>& block : MemoryBlocks.doubleBlock) std::vector<double>().swap(block);
+}
+
+bool MemoryBlocksEmpty() {
+  if (MemoryBlocks.intBlock.capacity() != 0) return false;
+  for (const std::vector<double>& block : MemoryBlocks.doubleBlock)
+    if (block.capacity() != 0) return false;
+  return true;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,26 @@
+#pragma once
+// The panel side of the inversion records: the three model-source lists (ITERNO of the EXDTHD
+// page, INV_SMP of INVERSION, COPYPRF of FMODELING, whose item values name history rows: 0 the
+// given model, -k row k of SMP, +k row k of INV) and the transfer of the INV and SMP settings to
+// and from the INVERSION panel. The panels are found through the application's panel table; a
+// panel that is not loaded is skipped.
+
+namespace zv::model {
+
+/// Label of the INV_SMP item naming the given model.
+inline constexpr char kGivenModelLabel[] = "Given Model P.";
+
+/// Empties ITERNO, INV_SMP and COPYPRF; INV_SMP then holds "Given Model P." with value 0.
+void ResetModelSourceLists();
+
+/// Shows the settings of SMP and INV on INVERSION (ALPHA_POINT, ALPHA_FROM, ALPHA_TO, NITER,
+/// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H). First, while INV holds no profile, clears
+/// RMSERROR and the PROFILE graph of EXDTHD and stores the given model of FModelParam as row 0 of
+/// INV. Nothing while the records do not exist.
+void SetInvParams();
+
+/// Reads the same controls back into SMP and INV (runCount, ratios, MODELPARM, uncertainty
+/// factors, bounds). Nothing while the records do not exist.
+void GetInvParams();
+
+}  // namespace zv::model

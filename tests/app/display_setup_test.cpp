@@ -1,0 +1,125 @@
+#include "app/display_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/records/irf_velocities.h"
+#include "app/database.h"
+#include "app/meas_id_list.h"
+#include "app/meas_setup_panel.h"
+#include "app/measurement_setup.h"
+#include "app/resource/vurnpanel.h"
+#include "app/shell_globals.h"
+#include "tests/app/shell_fixture.h"
+
+namespace zv::app {
+namespace {
+
+struct Item {
+  std::string label;
+  int value;
+  bool operator==(const Item&) const = default;
+};
+
+std::vector<Item> Items(int panel, int control) {
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  std::vector<Item> items;
+  for (int i = 0; i < count; ++i) {
+    Item item;
+    zv::ui::GetLabelFromIndex(panel, control, i, item.label);
+    zv::ui::GetValueFromIndex(panel, control, i, item.value);
+    items.push_back(item);
+  }
+  return items;
+}
+
+int Value(int panel, int control) {
+  int value = -99;
+  zv::ui::GetCtrlVal(panel, control, value);
+  return value;
+}
+
+using DisplaySetup = StartedShell;
+
+TEST_F(DisplaySetup, IDListsHoldTheProjectsMeasurementsWithTheirListPositions) {
+  CreateMeasurementRecords(InsertNewIDInfo("R", "other", 0), 4);
+  CreateMeasurementRecords(InsertNewIDInfo("ProjID", "second", 0), 2);
+  FillMeasIDListBox(PanelHandle(kSlotSASW), "ProjID");
+  const std::vector<Item> expected = {{"measID", 0}, {"second", 2}};
+  EXPECT_EQ(Items(PanelHandle(kSlotSASW), zv::res::SASW_DISPAID), expected);
+  EXPECT_EQ(Items(PanelHandle(kSlotSASW), zv::res::SASW_DISPBID), expected);
+  EXPECT_EQ(Items(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX), expected);
+  // The measurement page's lists are left for their own call.
+  EXPECT_EQ(Items(PanelHandle(kSlotMEASPANEL), zv::res::MEASPANEL_DISPAID),
+            (std::vector<Item>{{"measID", 0}}));
+}
+
+TEST_F(DisplaySetup, TheMeasurementPageShowsChannelOneForSingleChannelTypesInWindowA) {
+  const int meas = PanelHandle(kSlotMEASPANEL);
+  struct Case {
+    int type;
+    int channelA;
+  };
+  for (const Case& c :
+       {Case{kPowerSpectrum, 0}, Case{kCoherence, 1}, Case{kTimeTrace, 0}, Case{kFreqRespAmp, 1}}) {
+    SCOPED_TRACE(c.type);
+    zv::ui::SetCtrlVal(meas, zv::res::MEASPANEL_DISPATYPE, c.type);
+    zv::ui::SetCtrlVal(meas, zv::res::MEASPANEL_DISPBTYPE, c.type);
+    UpdateMeasSetup(ProjID, measID, kBothWindows);
+    EXPECT_EQ(Value(meas, zv::res::MEASPANEL_DISPACHNL), c.channelA);
+    EXPECT_EQ(Value(meas, zv::res::MEASPANEL_DISPBCHNL), 1);
+  }
+  // The set-up pages follow the measurement: four channels, the source first in the list.
+  EXPECT_EQ(Items(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS5).front(), (Item{"Free Run", -1}));
+  EXPECT_EQ(Items(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS4).size(), 5u);
+  const std::vector<Item> locations = Items(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_RECLOCLIST);
+  ASSERT_EQ(locations.size(), 5u);
+  EXPECT_EQ(locations[0], (Item{"S : 0", 0}));
+  EXPECT_EQ(locations[4], (Item{"R4: 0", 4}));
+}
+
+TEST_F(DisplaySetup, TraceSelectionChoosesTheSettingsShownAndTheActiveWindow) {
+  const int sasw = PanelHandle(kSlotSASW);
+  MeasDispInfoA->VoltUnit = 2;
+  MeasDispInfoB->VoltUnit = 5;
+  MeasDispInfoB->AutoScaleY = 0;
+  struct Case {
+    int trace;
+    int unitShown;
+    int activeA;
+    int activeB;
+  };
+  MeasDispInfoA->Active = 1;
+  MeasDispInfoB->Active = 1;
+  // "A&B" shows window B's settings and leaves both flags as they were.
+  for (const Case& c : {Case{kTraceAB, 5, 1, 1}, Case{kTraceA, 2, 1, 0}, Case{kTraceB, 5, 0, 1}}) {
+    SCOPED_TRACE(c.trace);
+    zv::ui::SetCtrlVal(sasw, zv::res::SASW_TRACE_ONOFF, c.trace);
+    TraceIDSetup(sasw);
+    EXPECT_EQ(Value(sasw, zv::res::SASW_VOLT_UNIT), c.unitShown);
+    EXPECT_EQ(MeasDispInfoA->Active, c.activeA);
+    EXPECT_EQ(MeasDispInfoB->Active, c.activeB);
+  }
+  EXPECT_EQ(Value(sasw, zv::res::SASW_AUTOSCALE_Y), 0);
+}
+
+TEST_F(DisplaySetup, SiteCategoryChoosesTheVelocityPreset) {
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  zv::ui::SetCtrlVal(irf, zv::res::IRFSETPNL_SITECAT, 1);
+  SetupSiteCategory();
+  EXPECT_EQ(SiteCategory, 1);
+  EXPECT_DOUBLE_EQ(zv::analysis::IRFVelocities.Sm[0], 4000.0);
+  EXPECT_DOUBLE_EQ(zv::analysis::IRFVelocities.BB[3], 1500.0);
+  zv::ui::SetCtrlVal(irf, zv::res::IRFSETPNL_SITECAT, 2);
+  SetupSiteCategory();
+  EXPECT_DOUBLE_EQ(zv::analysis::IRFVelocities.BB[0], 2000.0);
+  // Any other category leaves the velocities.
+  zv::analysis::IRFVelocitySet before = zv::analysis::IRFVelocities;
+  EXPECT_EQ(zv::analysis::SiteCategoryPreset(3, zv::analysis::IRFVelocities), -1);
+  EXPECT_EQ(zv::analysis::IRFVelocities.Sm, before.Sm);
+}
+
+}  // namespace
+}  // namespace zv::app
