@@ -27,6 +27,23 @@ inline bool Finite(DComplex z) {
   return std::isfinite(z.re) && std::isfinite(z.im);
 }
 
+// The two branches of the disk-load integral from the functions of k a (cJ1 = c J1(k a),
+// H1a = H1^(2)(k a), inverseKa = 1/(k a)) and those of k r (H0 = H0^(2)(k r), J0 = J0(k r)).
+inline DComplex OutsideIntegral(DComplex cJ1, DComplex H0, DComplex k) {
+  return Cdiv(Cmul(cJ1, H0), k);
+}
+inline DComplex InsideIntegral(DComplex J0, DComplex H1a, DComplex inverseKa, DComplex k) {
+  return Cdiv(Csub(Cmul(Cmul(kDiskConstantInside, J0), H1a), inverseKa), k);
+}
+
+// J0(k r), with J0(0) = 1 without evaluation.
+inline DComplex BesselJ0(DComplex k, double r) {
+  if (r == 0.0) return {1.0, 0.0};
+  DComplex J0, J1, ratio;
+  Bessel(RCmul(r, k), J0, J1, ratio);
+  return J0;
+}
+
 }  // namespace
 
 void FS_evint(DComplex& I, DComplex k, double r, double a) {
@@ -35,17 +52,11 @@ void FS_evint(DComplex& I, DComplex k, double r, double a) {
   if (r > a) {
     Bessel(ka, J0, J1, ratio);
     Hankel(RCmul(r, k), H0, H1, ratio, 2);
-    I = Cdiv(Cmul(Cmul(kDiskConstant, J1), H0), k);
+    I = OutsideIntegral(Cmul(kDiskConstant, J1), H0, k);
     return;
   }
-  if (r == 0.0) {
-    J0 = {1.0, 0.0};
-  } else {
-    Bessel(RCmul(r, k), J0, J1, ratio);
-  }
   Hankel(ka, H0, H1, ratio, 2);
-  const DComplex inside = Csub(Cmul(Cmul(kDiskConstantInside, J0), H1), Cdiv(Complex(1.0, 0.0), ka));
-  I = Cdiv(inside, k);
+  I = InsideIntegral(BesselJ0(k, r), H1, Cdiv(Complex(1.0, 0.0), ka), k);
 }
 
 int FS_Green(const double* nodePos, int nNodes, const DComplex* wavenumbers, const DComplex* modeShapes,
@@ -54,20 +65,47 @@ int FS_Green(const double* nodePos, int nNodes, const DComplex* wavenumbers, con
       responseNode < 1 || 2 * responseNode > n || nNodes < 0) {
     return -1;
   }
+  bool outside = false;
+  bool inside = false;
   for (int i = 1; i <= nNodes; ++i) {
     if (!(nodePos[i] >= 0.0) || !std::isfinite(nodePos[i])) return -1;
+    (nodePos[i] > a ? outside : inside) = true;
+  }
+  // Mode by mode, so that the functions of k a are evaluated once per mode; every node still
+  // sums its modes in the order m = 1..n, with the operations of FS_evint, so the results are
+  // those of summing FS_evint node by node.
+  for (int i = 1; i <= nNodes; ++i) nodeDisp[i] = {0.0, 0.0};
+  for (int m = 1; m <= n; ++m) {
+    const DComplex* phi = modeShapes + (m - 1) * n;
+    const DComplex weight = Cmul(phi[2 * responseNode], phi[2 * loadNode]);
+    const DComplex k = wavenumbers[m];
+    const DComplex ka = RCmul(a, k);
+    DComplex J0, J1, H0, H1, ratio;
+    DComplex cJ1{}, H1a{}, inverseKa{};  // functions of k a, evaluated once per mode
+    if (outside) {
+      Bessel(ka, J0, J1, ratio);
+      cJ1 = Cmul(kDiskConstant, J1);
+    }
+    if (inside) {
+      Hankel(ka, H0, H1a, ratio, 2);
+      inverseKa = Cdiv(Complex(1.0, 0.0), ka);
+    }
+    for (int i = 1; i <= nNodes; ++i) {
+      const double r = nodePos[i];
+      DComplex integral;
+      if (r > a) {
+        Hankel(RCmul(r, k), H0, H1, ratio, 2);
+        integral = OutsideIntegral(cJ1, H0, k);
+      } else {
+        integral = InsideIntegral(BesselJ0(k, r), H1a, inverseKa, k);
+      }
+      nodeDisp[i] = Cadd(nodeDisp[i], Cmul(weight, integral));
+    }
   }
   const double factor = 1.0 / (a * std::acos(-1.0));
   int result = 0;
   for (int i = 1; i <= nNodes; ++i) {
-    DComplex sum{0.0, 0.0};
-    for (int m = 1; m <= n; ++m) {
-      const DComplex* phi = modeShapes + (m - 1) * n;
-      DComplex integral;
-      FS_evint(integral, wavenumbers[m], nodePos[i], a);
-      sum = Cadd(sum, Cmul(Cmul(phi[2 * responseNode], phi[2 * loadNode]), integral));
-    }
-    nodeDisp[i] = RCmul(factor, sum);
+    nodeDisp[i] = RCmul(factor, nodeDisp[i]);
     if (!Finite(nodeDisp[i])) result = -1;
   }
   return result;

@@ -4,17 +4,13 @@
 #include "modeling/engine/thin_layer_matrices.h"
 
 namespace zv::model {
-namespace {
 
-// Largest sublayer table a context accepts: modeShapes alone takes 64 NLA^2 bytes (268 MB at
-// 2048 entries) and a modal solve costs O(NLA^2) per iteration pass, so larger meshes (far
-// beyond the 64 to a few hundred entries of the usual meshes) are refused.
-constexpr int kMaxTableEntries = 2048;
-
-}  // namespace
+// kMaxThinLayerEntries: modeShapes alone takes 64 NLA^2 bytes (268 MB at 2048 entries) and a
+// modal solve costs O(NLA^2) per iteration pass, so larger meshes (far beyond the 64 to a few
+// hundred entries of the usual meshes) are refused.
 
 int ThinLayerResize(ThinLayerContext& ctx, int NLA) {
-  if (NLA < 1 || NLA > kMaxTableEntries) return -1;
+  if (NLA < 1 || NLA > kMaxThinLayerEntries) return -1;
   const int nDof = 2 * NLA;
   if (NLA > ctx.capacity) {
     ctx.h = dvector(1, NLA);

@@ -11,6 +11,9 @@
 
 namespace zv::model {
 
+/// Largest sublayer table (NLA) a context accepts (see ThinLayerResize).
+inline constexpr int kMaxThinLayerEntries = 2048;
+
 struct ThinLayerContext {
   int NLA = 0;     // sublayer-table entries, the half-space entry (the last) included
   int nDof = 0;    // 2 NLA: DOFs of the nodes, stride of modeShapes
@@ -43,7 +46,7 @@ struct ThinLayerContext {
 
 /// Sets NLA and nDof = 2 NLA and makes every vector of the context hold them (allocating only
 /// when NLA exceeds all earlier sizes). The table and matrix contents are left to the caller.
-/// Returns 0; -1 (context unchanged) when NLA is below 1 or too large to index.
+/// Returns 0; -1 (context unchanged) when NLA is below 1 or above kMaxThinLayerEntries.
 int ThinLayerResize(ThinLayerContext& ctx, int NLA);
 
 /// One modal solve at the angular frequency squared omega2 (rad^2/s^2) from the sublayer table
