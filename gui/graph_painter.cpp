@@ -175,22 +175,39 @@ void DrawCurve(QPainter& p, const PlotModel& plot, const GraphGeometry& geo) {
 
 void DrawIntensity(QPainter& p, const PlotModel& plot, const GraphGeometry& geo) {
   if (plot.nx < 1 || plot.ny < 1) return;
-  if (plot.z.size() < static_cast<std::size_t>(plot.nx) * static_cast<std::size_t>(plot.ny)) return;
-  QImage image(plot.nx, plot.ny, QImage::Format_ARGB32);
-  for (int j = 0; j < plot.ny; ++j) {
-    for (int i = 0; i < plot.nx; ++i) {
-      const double z = plot.z[static_cast<std::size_t>(j) * static_cast<std::size_t>(plot.nx) + i];
-      image.setPixelColor(i, plot.ny - 1 - j, ToQColor(zv::ui::IntensityColor(plot, z)));
-    }
-  }
+  const std::size_t cells = static_cast<std::size_t>(plot.nx) * static_cast<std::size_t>(plot.ny);
+  if (plot.z.size() < cells) return;
+  const auto zAt = [&plot](int i, int j) {
+    return plot.z[static_cast<std::size_t>(j) * static_cast<std::size_t>(plot.nx) + static_cast<std::size_t>(i)];
+  };
   // Cell (i, j) is centred on x = i, y = j.
   const QPointF a = Pixel(geo, -0.5, plot.ny - 0.5);
   const QPointF b = Pixel(geo, plot.nx - 0.5, -0.5);
   if (!Finite(a) || !Finite(b)) return;
-  p.save();
-  p.setRenderHint(QPainter::SmoothPixmapTransform, plot.interpolatePixels);
-  p.drawImage(QRectF(a, b).normalized(), image);
-  p.restore();
+  if (!plot.interpolatePixels && cells <= 65536) {
+    // Cells as rectangles: exact colours on the screen and on paper alike.
+    for (int j = 0; j < plot.ny; ++j) {
+      for (int i = 0; i < plot.nx; ++i) {
+        const int color = zv::ui::IntensityColor(plot, zAt(i, j));
+        if (color == zv::ui::kTransparent) continue;
+        p.fillRect(QRectF(Pixel(geo, i - 0.5, j + 0.5), Pixel(geo, i + 0.5, j - 0.5)).normalized(), ToQColor(color));
+      }
+    }
+    return;
+  }
+  QImage image(plot.nx, plot.ny, QImage::Format_ARGB32);
+  for (int j = 0; j < plot.ny; ++j) {
+    for (int i = 0; i < plot.nx; ++i) {
+      image.setPixelColor(i, plot.ny - 1 - j, ToQColor(zv::ui::IntensityColor(plot, zAt(i, j))));
+    }
+  }
+  // Scaled here to the device's pixels, so that every output device shows the same picture.
+  const QRectF target = QRectF(a, b).normalized();
+  const QRectF device = p.deviceTransform().mapRect(target);
+  const QSize size(std::clamp(static_cast<int>(device.width()), 1, 4000),
+                   std::clamp(static_cast<int>(device.height()), 1, 4000));
+  const auto mode = plot.interpolatePixels ? Qt::SmoothTransformation : Qt::FastTransformation;
+  p.drawImage(target, image.scaled(size, Qt::IgnoreAspectRatio, mode));
 }
 
 void DrawPlot(QPainter& p, const PlotModel& plot, const GraphGeometry& geo, const QFontMetricsF& fm) {

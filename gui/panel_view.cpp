@@ -110,10 +110,8 @@ QGridLayout* FieldGrid(const std::vector<ControlView*>& fields, int columns) {
       grid->addWidget(v->Widget(), row, column, 1, 2);
     }
   }
-  for (int c = 0; c < columns; ++c) {
-    grid->setColumnStretch(3 * c + 1, 1);
-    if (c + 1 < columns) grid->setColumnMinimumWidth(3 * c + 2, 16);
-  }
+  for (int c = 0; c + 1 < columns; ++c) grid->setColumnMinimumWidth(3 * c + 2, 16);
+  grid->setColumnStretch(3 * columns, 1);  // fields keep their natural width; the rest is free space
   return grid;
 }
 

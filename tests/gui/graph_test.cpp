@@ -120,6 +120,8 @@ TEST_F(GraphGuiTest, AllPlotKindsDrawAndAGraphPrintsToANonEmptyPdf) {
   const QImage shot = graph->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QString::fromStdString((zv::test::BinaryDir() / "gui_graph.png").string())));
+  EXPECT_TRUE(frontEnd->Window(panel)->grab().save(
+      QString::fromStdString((zv::test::BinaryDir() / "gui_every_control.png").string())));
   const QPoint inside = PixelOf(47.0, -0.5);  // in the filled rectangle, off the curves
   EXPECT_EQ(shot.pixelColor(inside), QColor(0xC0, 0xFF, 0xFF));
 
