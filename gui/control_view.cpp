@@ -129,8 +129,9 @@ class LineView : public ControlView {
  protected:
   void RefreshValue(const ControlModel& m) override {
     const QString text = ValueText(m.value);
-    if (edit_->text() != text) edit_->setText(text);
-    edit_->setCursorPosition(0);
+    if (edit_->text() == text) return;
+    edit_->setText(text);
+    edit_->setCursorPosition(0);  // a long text shows its beginning
   }
   void SetIndicator(bool indicator) override { edit_->setReadOnly(indicator); }
 

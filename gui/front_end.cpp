@@ -42,7 +42,7 @@ void QtFrontEnd::OnChange(const Change& change) {
     SetWaitCursor(change.detail != 0);  // at once: long operations do not wait for a flush
     return;
   }
-  pending_.push_back(change);
+  if (pending_.empty() || !(pending_.back() == change)) pending_.push_back(change);  // a loop's repeats
   if (flushScheduled_) return;
   flushScheduled_ = true;
   QTimer::singleShot(0, context_.get(), [this]() { Flush(); });

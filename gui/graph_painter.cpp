@@ -178,7 +178,8 @@ void DrawIntensity(QPainter& p, const PlotModel& plot, const GraphGeometry& geo)
   const std::size_t cells = static_cast<std::size_t>(plot.nx) * static_cast<std::size_t>(plot.ny);
   if (plot.z.size() < cells) return;
   const auto zAt = [&plot](int i, int j) {
-    return plot.z[static_cast<std::size_t>(j) * static_cast<std::size_t>(plot.nx) + static_cast<std::size_t>(i)];
+    return plot
+        .z[static_cast<std::size_t>(j) * static_cast<std::size_t>(plot.nx) + static_cast<std::size_t>(i)];
   };
   // Cell (i, j) is centred on x = i, y = j.
   const QPointF a = Pixel(geo, -0.5, plot.ny - 0.5);
@@ -190,7 +191,8 @@ void DrawIntensity(QPainter& p, const PlotModel& plot, const GraphGeometry& geo)
       for (int i = 0; i < plot.nx; ++i) {
         const int color = zv::ui::IntensityColor(plot, zAt(i, j));
         if (color == zv::ui::kTransparent) continue;
-        p.fillRect(QRectF(Pixel(geo, i - 0.5, j + 0.5), Pixel(geo, i + 0.5, j - 0.5)).normalized(), ToQColor(color));
+        p.fillRect(QRectF(Pixel(geo, i - 0.5, j + 0.5), Pixel(geo, i + 0.5, j - 0.5)).normalized(),
+                   ToQColor(color));
       }
     }
     return;

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace zv::gui {
 
@@ -31,11 +32,26 @@ void PanelWindow::RefreshPanel(int attr) {
   if (placing && p->width > 0 && p->height > 0) resize(p->width, p->height);
   if (placing && p->top >= 0 && p->left >= 0) move(p->left, p->top);
   if (p->visible && !isVisible()) {
-    adjustSize();
+    if (!sized_ && !(p->width > 0 && p->height > 0)) InitialSize();
     show();
   } else if (!p->visible && isVisible()) {
     hide();
   }
+}
+
+void PanelWindow::InitialSize() {
+  // Windows with pages or graphs open roomy; dialogs at their natural size. Never beyond the screen.
+  bool roomy = menus_ != nullptr;
+  if (const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_)) {
+    for (const auto& c : p->controls) {
+      roomy = roomy || c.kind == zv::ui::CtrlKind::TabControl || c.kind == zv::ui::CtrlKind::Graph;
+    }
+  }
+  QSize size = sizeHint();
+  if (roomy) size = size.expandedTo(QSize(1100, 760));
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.95);
+  resize(size);
+  sized_ = true;
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

@@ -32,7 +32,11 @@ class PanelWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// Sizes the window before it first shows.
+  void InitialSize();
+
   int panel_;
+  bool sized_ = false;
   PanelView* view_ = nullptr;
   std::unique_ptr<MenuBarView> menus_;
 };

@@ -33,8 +33,8 @@ int OpenPrinter(QPrinter& printer, QSize size, const std::string& fileName, bool
 }
 
 /// Prints `draw` (which paints into 0..size) on one page.
-int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDialog, QPrinter::PrinterMode mode,
-          const std::function<void(QPainter&)>& draw) {
+int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDialog,
+          QPrinter::PrinterMode mode, const std::function<void(QPainter&)>& draw) {
   if (size.isEmpty()) size = QSize(640, 400);
   QPrinter printer(mode);
   if (int status = OpenPrinter(printer, size, fileName, showDialog); status < 0) return status;
@@ -63,19 +63,20 @@ int PrintWidget(QWidget& widget, const std::string& fileName, bool fitToPage, bo
   }
   // Widgets draw themselves at screen resolution (text and lines stay vectors in a PDF); at the
   // printer's full resolution their styles take seconds.
-  return Print(size, fileName, fitToPage, showDialog, QPrinter::ScreenResolution, [&widget](QPainter& painter) {
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-  });
+  return Print(
+      size, fileName, fitToPage, showDialog, QPrinter::ScreenResolution,
+      [&widget](QPainter& painter) { widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren); });
 }
 
 int PrintGraph(const zv::ui::GraphModel& graph, QSize size, const std::string& fileName, bool fitToPage,
                bool showDialog) {
-  return Print(size, fileName, fitToPage, showDialog, QPrinter::HighResolution, [&graph, size](QPainter& painter) {
-    QFont font = QApplication::font();  // sized in pixels, so that it scales with the drawing
-    font.setPixelSize(QFontInfo(QApplication::font()).pixelSize());
-    painter.setFont(font);
-    PaintGraph(painter, graph, QRectF(QPointF(0, 0), QSizeF(size)));
-  });
+  return Print(size, fileName, fitToPage, showDialog, QPrinter::HighResolution,
+               [&graph, size](QPainter& painter) {
+                 QFont font = QApplication::font();  // sized in pixels, so that it scales with the drawing
+                 font.setPixelSize(QFontInfo(QApplication::font()).pixelSize());
+                 painter.setFont(font);
+                 PaintGraph(painter, graph, QRectF(QPointF(0, 0), QSizeF(size)));
+               });
 }
 
 }  // namespace zv::gui
