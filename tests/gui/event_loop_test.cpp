@@ -153,8 +153,9 @@ TEST(ProgramEntryTest, WithoutADisplayTheWindowIsNotAttemptedAndUnattendedRunsNe
   ASSERT_TRUE(WIFEXITED(windowed)) << "no abort for a missing display";
   EXPECT_EQ(WEXITSTATUS(windowed), 1);
   EXPECT_NE(zv::test::ReadFileBytes(log).find("no display"), std::string::npos);
-  const int unattended =
-      std::system((env + program + " export none.da out.txt measID 0 1 0 2>" + log).c_str());
+  const std::string args =
+      " export " + (dir / "none.da").string() + " " + (dir / "out.txt").string() + " measID 0 1 0";
+  const int unattended = std::system((env + program + args + " 2>" + log).c_str());
   ASSERT_TRUE(WIFEXITED(unattended));
   EXPECT_EQ(zv::test::ReadFileBytes(log).find("no display"), std::string::npos)
       << "an unattended run never opens the window";
