@@ -1,5 +1,6 @@
 #include "gui/graph_widget.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/util/ghostscript.h"
 #include "tests/util/test_util.h"
 
 #include <QImage>
@@ -131,12 +132,30 @@ TEST_F(GraphGuiTest, AllPlotKindsDrawAndAGraphPrintsToANonEmptyPdf) {
   const std::string bytes = zv::test::ReadFileBytes(pdf);
   EXPECT_GT(bytes.size(), 2000u);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  const zv::test::GhostscriptResult rendered = zv::test::RenderPostScriptFile(pdf);
+  EXPECT_EQ(rendered.exitStatus, 0) << rendered.output;
+  EXPECT_FALSE(rendered.errorReported) << rendered.output;
   const std::string page = (dir / "panel.pdf").string();
   ASSERT_EQ(zv::ui::PrintPanel(panel, page, 0, 0, 0), zv::ui::kOk);
   EXPECT_GT(zv::test::ReadFileBytes(page).size(), 2000u);
   EXPECT_EQ(zv::ui::PrintCtrl(panel, G_GRAPH, (dir / "missing" / "x.pdf").string(), 1, 0),
             zv::ui::kErrNotSupported)
       << "an unwritable file is a failure";
+}
+
+TEST_F(GraphGuiTest, AttributesSetForPrintingAndRestoredLeaveTheScreenAsItWas) {
+  PlotSignal();
+  const QPoint inside = PixelOf(47.0, -0.95);  // plot area, away from the curve
+  EXPECT_EQ(graph->grab().toImage().pixelColor(inside), QColor(Qt::black));
+  zv::test::TempDir dir;
+  zv::ui::SetCtrlAttribute(panel, G_GRAPH, zv::ui::Attr::PlotBgColor, zv::ui::kColorWhite);
+  zv::ui::SetCtrlAttribute(panel, G_GRAPH, zv::ui::Attr::GraphBgColor, zv::ui::kTransparent);
+  ASSERT_EQ(zv::ui::PrintCtrl(panel, G_GRAPH, (dir / "print.pdf").string(), 0, 1), zv::ui::kOk);
+  zv::ui::SetCtrlAttribute(panel, G_GRAPH, zv::ui::Attr::GraphBgColor, zv::ui::kColorLightGray);
+  zv::ui::SetCtrlAttribute(panel, G_GRAPH, zv::ui::Attr::PlotBgColor, zv::ui::kColorBlack);
+  Settle();
+  EXPECT_EQ(graph->grab().toImage().pixelColor(inside), QColor(Qt::black));
+  EXPECT_GT(zv::test::ReadFileBytes(dir / "print.pdf").size(), 2000u);
 }
 
 TEST_F(GraphGuiTest, LongTracesAndLogAxesDraw) {
