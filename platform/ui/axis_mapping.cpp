@@ -105,7 +105,12 @@ AxisMapping MapGraphAxis(const GraphModel& graph, Axis axis, double pixelMin, do
   detail::AxisRange(graph, axis, min, max);
   AxisMapping m;
   m.log = a.map == MapMode::Log;
-  ShownRange(a, min, max, m.min, m.max);
+  // Without data the default range shows as it is: there is nothing to round it to.
+  const bool data =
+      std::any_of(graph.plots.begin(), graph.plots.end(), [](const PlotModel& p) { return p.visible; });
+  AxisModel shown = a;
+  if (!data) shown.scaling = ScaleMode::Manual;
+  ShownRange(shown, min, max, m.min, m.max);
   m.pixelMin = pixelMin;
   m.pixelMax = pixelMax;
   return m;

@@ -34,7 +34,8 @@ struct AxisMapping {
 /// lower end becomes max / 1000 (max itself <= 0 gives 0.1..10).
 void ShownRange(const AxisModel& axis, double min, double max, double& shownMin, double& shownMax);
 
-/// The mapping of one axis of `graph` (Axis::X or Axis::Y) onto pixelMin..pixelMax.
+/// The mapping of one axis of `graph` (Axis::X or Axis::Y) onto pixelMin..pixelMax: the shown
+/// range of its current range; a graph without visible plots shows its default range unrounded.
 AxisMapping MapGraphAxis(const GraphModel& graph, Axis axis, double pixelMin, double pixelMax);
 
 struct AxisTick {

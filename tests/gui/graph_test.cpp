@@ -158,6 +158,34 @@ TEST_F(GraphGuiTest, AttributesSetForPrintingAndRestoredLeaveTheScreenAsItWas) {
   EXPECT_GT(zv::test::ReadFileBytes(dir / "print.pdf").size(), 2000u);
 }
 
+TEST_F(GuiTest, GraphsTakeTheSpaceAndFieldsStandBesideThemWithoutOverlapping) {
+  const int display = zv::ui::LoadPanel(0, kFile, DISPLAY);
+  zv::ui::DisplayPanel(display);
+  Settle();
+  PanelWindow* window = frontEnd->Window(display);
+  ASSERT_NE(window, nullptr);
+  window->resize(1200, 800);
+  Settle();
+  EXPECT_TRUE(
+      window->grab().save(QString::fromStdString((zv::test::BinaryDir() / "gui_display_page.png").string())));
+  std::vector<QRect> boxes;
+  for (const zv::ui::ControlModel& c : zv::ui::InspectPanel(display)->controls) {
+    ControlView* v = frontEnd->Control(display, c.id);
+    ASSERT_NE(v, nullptr);
+    const QRect box(v->Widget()->mapTo(window, QPoint(0, 0)), v->Widget()->size());
+    for (const QRect& other : boxes) EXPECT_FALSE(box.intersects(other)) << c.label;
+    boxes.push_back(box);
+    if (QLabel* caption = v->Caption()) {
+      boxes.push_back(QRect(caption->mapTo(window, QPoint(0, 0)), caption->size()));
+    }
+  }
+  const QWidget* a = Widget(1, display);
+  const QWidget* field = Widget(10, display);
+  EXPECT_GT(a->width(), 2 * field->width()) << "the graphs take the room";
+  EXPECT_GT(field->mapTo(window, QPoint(0, 0)).x(), a->mapTo(window, QPoint(a->width(), 0)).x())
+      << "the fields stand to the right of the graphs";
+}
+
 TEST_F(GraphGuiTest, LongTracesAndLogAxesDraw) {
   std::vector<double> x(200000), y(200000);
   for (std::size_t i = 0; i < x.size(); ++i) {

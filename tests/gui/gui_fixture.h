@@ -42,6 +42,7 @@ inline ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEn
 inline constexpr char kFile[] = "guitest.uir";
 inline constexpr int GALLERY = 1;
 inline constexpr int DIALOG = 2;
+inline constexpr int DISPLAY = 3;  ///< two graphs and many fields, as a display page has them
 inline constexpr int PAGE_ONE = 11;
 inline constexpr int PAGE_TWO = 12;
 
@@ -143,6 +144,21 @@ inline zv::ui::ResourceFile GalleryResource() {
   gallery.menuBar = bar;
   file.panels.push_back(gallery);
   file.panels.push_back(Panel(DIALOG, "DIALOG", "A dialog", {Button(DIALOG_OK, "OK", "OK")}));
+  zv::ui::PanelDesc display =
+      Panel(DISPLAY, "DISPLAY", "Display page",
+            {Graph(1, "DISPLAY_A", "Window A").Cursors(1), Graph(2, "DISPLAY_B", "Window B")});
+  const char* fields[] = {"Measurement A", "Display A", "X min", "X max",   "Y min",   "Y max",     "Y unit",
+                          "Marker 1",      "Marker 2",  "X2-X1", "Markers", "Channel", "Reference", "Scale"};
+  int id = 10;
+  for (const char* f : fields) {
+    display.controls.push_back(String(id, "F" + std::to_string(id), f, "0.000"));
+    ++id;
+  }
+  display.controls.push_back(Ring(id++, "TRACE", "Trace", {{"Window A", 0}, {"Window B", 1}, {"Both", 2}}));
+  display.controls.push_back(CheckBox(id++, "ORIGINAL", "Original"));
+  display.controls.push_back(Button(id++, "REDRAW", "Redraw"));
+  display.controls.push_back(Button(id++, "SCALE", "Manual scale"));
+  file.panels.push_back(display);
   return file;
 }
 

@@ -97,6 +97,10 @@ TEST(AxisMappingTest, GraphAxesUseTheirManualLimitsOrTheRoundedDataRange) {
   EXPECT_DOUBLE_EQ(y.min, 10.0);
   EXPECT_DOUBLE_EQ(y.max, 50.0);
   EXPECT_DOUBLE_EQ(y.pixelMin, 250.0);
+  g.plots.clear();
+  const AxisMapping empty = MapGraphAxis(g, Axis::Y, 250.0, 0.0);
+  EXPECT_DOUBLE_EQ(empty.min, 0.0) << "no data: the default 0..10 unrounded";
+  EXPECT_DOUBLE_EQ(empty.max, 10.0);
 }
 
 TEST(AxisMappingTest, LinearTicksSplitTheRangeIntoTheGivenOrEstimatedDivisions) {
