@@ -246,8 +246,12 @@ void PanelView::RefreshControl(int control) {
         fresh->Widget()->setGeometry(v->Widget()->geometry());
         if (fresh->Caption() && v->Caption()) fresh->Caption()->setGeometry(v->Caption()->geometry());
       }
-      v->Widget()->deleteLater();
-      if (v->Caption()) v->Caption()->deleteLater();
+      for (QWidget* old : {v->Widget(), static_cast<QWidget*>(v->Caption())}) {
+        if (!old) continue;
+        old->disconnect();  // its input handlers belong to the view that goes now
+        old->hide();
+        old->deleteLater();
+      }
       v = std::move(fresh);
     }
     v->Refresh(*m);
