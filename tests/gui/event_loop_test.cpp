@@ -135,7 +135,7 @@ TEST_F(GuiTest, TheFileDialogTellsExistingFilesFromNewNames) {
   };
   choose("fresh");
   EXPECT_EQ(popups.FileSelect(request, path), zv::ui::kNewFileSelected);
-  EXPECT_EQ(path, (dir / "fresh.da").string()) << "the extension of the default spec is added";
+  EXPECT_EQ(path, (dir / "fresh.da").string()) << "the extension of the default file pattern is added";
   WhenDialogShows([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
   EXPECT_EQ(popups.FileSelect(request, path), zv::ui::kNoFileSelected);
   request.button = zv::ui::FileButton::Load;
