@@ -8,7 +8,8 @@
 //  - ProcessSystemEvents runs the queued events; RunUserInterface runs them until
 //    QuitUserInterface, waiting on the front end when one is installed, and returns when nothing
 //    is left to wait for: without a window it never blocks.
-// Mouse coordinates are pixels from the control's top-left corner.
+// Mouse coordinates are pixels from the control's top-left corner; over a graph, from the
+// top-left corner of its plot area, so that x / PlotAreaWidth is the fraction of the x range.
 
 #include "platform/ui/ui_types.h"
 

@@ -1,0 +1,68 @@
+#include "gui/panel_window.h"
+
+#include "gui/qt_text.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace zv::gui {
+
+PanelWindow::PanelWindow(int panel) : panel_(panel) {
+  view_ = new PanelView(panel, this);
+  setCentralWidget(view_);
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel);
+  if (p && p->menuBar != 0) menus_ = std::make_unique<MenuBarView>(p->menuBar, menuBar());
+  if (p) setWindowTitle(ToQt(p->title));
+  RefreshPanel();
+}
+
+PanelWindow::~PanelWindow() = default;
+
+void PanelWindow::RefreshPanel(int attr) {
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_);
+  if (!p) return;
+  view_->RefreshControl(0);
+  if (menus_) menus_->Refresh();
+  using zv::ui::Attr;
+  const bool placing = attr < 0 || attr == zv::ui::AsInt(Attr::Top) || attr == zv::ui::AsInt(Attr::Left) ||
+                       attr == zv::ui::AsInt(Attr::Width) || attr == zv::ui::AsInt(Attr::Height);
+  if (placing && p->width > 0 && p->height > 0) resize(p->width, p->height);
+  if (placing && p->top >= 0 && p->left >= 0) move(p->left, p->top);
+  if (p->visible && !isVisible()) {
+    if (!sized_ && !(p->width > 0 && p->height > 0)) InitialSize();
+    show();
+  } else if (!p->visible && isVisible()) {
+    hide();
+  }
+}
+
+void PanelWindow::InitialSize() {
+  // Windows with pages or graphs open roomy; dialogs at their natural size. Never beyond the screen.
+  bool roomy = menus_ != nullptr;
+  if (const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_)) {
+    for (const auto& c : p->controls) {
+      roomy = roomy || c.kind == zv::ui::CtrlKind::TabControl || c.kind == zv::ui::CtrlKind::Graph;
+    }
+  }
+  QSize size = sizeHint();
+  if (roomy) size = size.expandedTo(QSize(1100, 760));
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.95);
+  resize(size);
+  sized_ = true;
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the runtime decides; its change records hide the window
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_);
+  if (!p) return;
+  if (p->callback) {
+    zv::ui::PostPanelEvent(panel_, zv::ui::kEventClose);
+  } else if (p->menuBar == 0) {
+    zv::ui::HidePanel(panel_);
+  }
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,44 @@
+#pragma once
+// A top-level panel as a window: the panel's view in the middle and its menu bar, titled with
+// the panel's title (or with the title a program gives one of its tab pages later). Closing
+// the window is input for the runtime: the panel callback hears kEventClose; a panel without a
+// callback is hidden, except the window with the menu bar, which the program closes itself
+// (File > Exit).
+
+#include "gui/menu_bar.h"
+#include "gui/panel_view.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace zv::gui {
+
+class PanelWindow : public QMainWindow {
+ public:
+  explicit PanelWindow(int panel);
+  ~PanelWindow() override;
+
+  int Panel() const { return panel_; }
+  PanelView* View() const { return view_; }
+  /// The menu bar, or nullptr when the panel has none.
+  MenuBarView* Menus() const { return menus_.get(); }
+
+  /// Shows the panel's visibility and dimming; its position and size too when `attr` is
+  /// -1 (all) or one of Top, Left, Width and Height (an Attr as int).
+  void RefreshPanel(int attr = -1);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  /// Sizes the window before it first shows.
+  void InitialSize();
+
+  int panel_;
+  bool sized_ = false;
+  PanelView* view_ = nullptr;
+  std::unique_ptr<MenuBarView> menus_;
+};
+
+}  // namespace zv::gui

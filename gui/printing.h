@@ -1,0 +1,27 @@
+#pragma once
+// Printing of panels and graphs through Qt's print support: to a PDF file when a file name is
+// given, else to a printer chosen in the print dialog (or the default printer without the
+// dialog). A graph is drawn from the runtime's model as it stands when printing, so attributes
+// that the program sets for printing and restores afterwards show on paper only. Results are
+// the runtime's status codes: kOk, kErrCancelled when the dialog is cancelled,
+// kErrNotSupported when there is no printer to print on or the file cannot be written.
+
+#include "platform/ui/model.h"
+
+#include <QSize>
+
+#include <string>
+
+class QWidget;
+
+namespace zv::gui {
+
+/// Prints the widget as it shows now. `fitToPage`: scaled to fill the page (aspect kept);
+/// otherwise at its size on the screen.
+int PrintWidget(QWidget& widget, const std::string& fileName, bool fitToPage, bool showDialog);
+
+/// Prints a graph drawn at `size` pixels (its size on the screen), scaled as PrintWidget does.
+int PrintGraph(const zv::ui::GraphModel& graph, QSize size, const std::string& fileName, bool fitToPage,
+               bool showDialog);
+
+}  // namespace zv::gui
