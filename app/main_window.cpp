@@ -98,4 +98,10 @@ int AdjustMainWindowCallback(int /*panel*/, int /*event*/, void* /*callbackData*
   return 0;
 }
 
+int MainPanelCallback(int /*panel*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                      int /*eventData2*/) {
+  if (event == zv::ui::kEventClose) AskAndQuit();
+  return 0;
+}
+
 }  // namespace zv::app

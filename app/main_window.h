@@ -29,5 +29,7 @@ int ChooseAnalysisCallback(int panel, int control, int event, void* callbackData
                            int eventData2);
 /// Panel callback of the main window (bound to nothing); returns 0.
 int AdjustMainWindowCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);
+/// Panel callback of the main window: closing it asks the exit question, as File > Exit does.
+int MainPanelCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);
 
 }  // namespace zv::app

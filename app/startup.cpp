@@ -288,6 +288,7 @@ int RegisterShellCallbacks() {
   keep(zv::ui::RegisterCtrlCallback("ChooseAnalysisCallback", &ChooseAnalysisCallback));
   keep(zv::ui::RegisterCtrlCallback("DeviceSetupOKCallback", &DeviceSetupOKCallback));
   keep(zv::ui::RegisterPanelCallback("AdjustMainWindowCallback", &AdjustMainWindowCallback));
+  keep(zv::ui::RegisterPanelCallback("MainPanelCallback", &MainPanelCallback));
   return status;
 }
 

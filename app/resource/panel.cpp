@@ -7,6 +7,7 @@ namespace zv::res {
 zv::ui::PanelDesc DescribePanel() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc panel = Panel(PANEL, "PANEL", "Zelvora");
+  panel.callback = "MainPanelCallback";  // the close box asks the exit question
   panel.controls = {
       Button(PANEL_COMMANDBUTTON, "COMMANDBUTTON", "Exit").Callback("QuitProgCallback"),
       Tab(PANEL_KiroqPANEL, "KiroqPANEL",

@@ -201,6 +201,17 @@ TEST_F(StartUpWithoutDriver, TheExitButtonAnsweredNoChangesNothing) {
   EXPECT_EQ(ListNumItems(DataBase->IDList), 1);
 }
 
+TEST_F(StartUpWithoutDriver, ClosingTheMainWindowAsksTheExitQuestion) {
+  popups.ExpectConfirm(0, "Do you want to exit the program ?");
+  ASSERT_EQ(zv::ui::PostPanelEvent(PanelHandle(kSlotPANEL), zv::ui::kEventClose), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  EXPECT_TRUE(ProgramStarted());
+  popups.ExpectConfirm(1, "Do you want to exit the program ?");
+  ASSERT_EQ(zv::ui::PostPanelEvent(PanelHandle(kSlotPANEL), zv::ui::kEventClose), zv::ui::kOk);
+  EXPECT_EQ(zv::ui::RunUserInterface(), 0);
+  ExpectEverythingReleased();
+}
+
 TEST_F(StartUpWithoutDriver, TheModelingPageFacesFollowTheAnalysisRing) {
   const int exdthd = PanelHandle(kSlotEXDTHD);
   struct Case {
