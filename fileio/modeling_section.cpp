@@ -14,11 +14,12 @@ using zv::model::InvAnalRecord;
 namespace {
 
 // Capacities of the records: this program's defaults are 50 layers, 20 pairs, 16 receivers,
-// 200 points, 4000 array values and 50 history rows, and they grow by doubling from there.
-// Capacities stored to capacity are also bounded by the bytes left; the others by these.
-constexpr long long kMaxCapacity = 1 << 22;
+// 200 points, 4000 array values and 50 history rows, and they grow by doubling (or to the
+// counts of a run) from there. Arrays stored to capacity are also bounded by the bytes left;
+// the others only by these.
+constexpr long long kMaxCapacity = 1 << 20;
 // Doubles of the history matrices of one InvAnalRecord (the defaults need about 440 000).
-constexpr long long kMaxHistoryDoubles = 1 << 23;
+constexpr long long kMaxHistoryDoubles = 1 << 22;
 
 std::size_t Count(long long n) {
   return static_cast<std::size_t>(std::max(n, 0LL));
