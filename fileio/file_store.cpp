@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -75,7 +76,12 @@ int ReadWholeFile(const std::string& path, ByteBuffer& bytes, std::string& messa
     message = path + ": its size cannot be read";
     return -1;
   }
-  bytes.assign(static_cast<std::size_t>(size), 0);
+  try {
+    bytes.assign(static_cast<std::size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    message = path + ": too large to be read into memory";
+    return -1;
+  }
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
     message = path + ": cannot be read";
     return -1;

@@ -57,7 +57,8 @@ struct FixtureLayout {
   static constexpr std::size_t mask = 3 * I + 2 * D + 3 * I;
   static constexpr std::size_t pairCount = maskCount + I + 2 * mask;
   static constexpr std::size_t pair1 = pairCount + I;
-  static constexpr std::size_t timeDiv = pair1 + 3 * I + 21 * 2 * lines * D + lines * I + 3 * lines * D + I + 10 * D;
+  static constexpr std::size_t timeDiv =
+      pair1 + 3 * I + 21 * 2 * lines * D + lines * I + 3 * lines * D + I + 10 * D;
   static constexpr std::size_t freqDiv = timeDiv + I + 2 * D;
   static constexpr std::size_t phaseOption = freqDiv + I + 5 * D + 2 * 3 * 3 * D;
   static constexpr std::size_t pointCount = phaseOption + 2 * I;
@@ -69,7 +70,8 @@ struct FixtureLayout {
   static constexpr std::size_t modeling = arrayCount + I + 2 * curveFixed + 3 * 6 * D;
   static constexpr std::size_t capArrayData = modeling + 4 * I;
   static constexpr std::size_t nLayers = modeling + 7 * I + D;
-  static constexpr std::size_t nDispPoints = modeling + 8 * I + D + 6 * 4 * D + 3 * I + D + 3 * 6 * D + 3 * I + 4 * D + 4 * D;
+  static constexpr std::size_t nDispPoints =
+      modeling + 8 * I + D + 6 * 4 * D + 3 * I + D + 3 * 6 * D + 3 * I + 4 * D + 4 * D;
   static constexpr std::size_t nDispCurves = nDispPoints + I;
   static constexpr std::size_t theo = modeling + FModelImage();
   static constexpr std::size_t smp = theo + FModelImage();
@@ -90,7 +92,8 @@ ByteBuffer FixtureBytes() {
 }
 
 void PutInt(ByteBuffer& bytes, std::size_t at, int value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * i));
 }
 
 int GetInt(const ByteBuffer& bytes, std::size_t at) {
@@ -108,7 +111,8 @@ TEST(FixtureFile, IsTheFixtureProjectByteForByte) {
   if (std::getenv("ZV_REGENERATE_FIXTURES") != nullptr)
     zv::test::WriteFileBytes(std::filesystem::path(ZV_TEST_DATA_DIR) / kFixtureFile,
                              std::string(written.begin(), written.end()));
-  EXPECT_EQ(FixtureBytes(), written) << "the project file layout changed (ZV_REGENERATE_FIXTURES=1 rewrites it)";
+  EXPECT_EQ(FixtureBytes(), written)
+      << "the project file layout changed (ZV_REGENERATE_FIXTURES=1 rewrites it)";
 }
 
 TEST(FixtureFile, HasTheSizeAndFieldsItsLayoutImplies) {
@@ -154,8 +158,10 @@ TEST(FixtureFile, CutAtAnyByteIsRefusedButWhereAnOlderFileEnds) {
     std::size_t length;
     SectionResult result;
   };
-  const CutPoint valid[] = {
-      {L::modeling, kFModelAbsent}, {L::theo, kTheoDispAbsent}, {L::smp, kSmpAbsent}, {L::lists, kListsAbsent}};
+  const CutPoint valid[] = {{L::modeling, kFModelAbsent},
+                            {L::theo, kTheoDispAbsent},
+                            {L::smp, kSmpAbsent},
+                            {L::lists, kListsAbsent}};
   int refused = 0;
   int failures = 0;
   for (std::size_t length = 0; length < bytes.size() && failures < 10; ++length) {
@@ -260,11 +266,8 @@ TEST(FixtureFile, FilesThatAreNoProjectAreRefused) {
   const ByteBuffer once = twice;
   twice.insert(twice.end(), once.begin(), once.end());
   const std::vector<std::pair<const char*, ByteBuffer>> files = {
-      {"empty", {}},
-      {"text", ByteBuffer(text.begin(), text.end())},
-      {"image", png},
-      {"noise", noise},
-      {"a project with data after it", twice},
+      {"empty", {}},    {"text", ByteBuffer(text.begin(), text.end())}, {"image", png},
+      {"noise", noise}, {"a project with data after it", twice},
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
@@ -290,7 +293,8 @@ bool RefusedOrConsistent(const ByteBuffer& bytes, const std::string& where) {
   EXPECT_EQ(again.status, ReadStatus::Ok) << where << ": " << again.message;
   if (again.status != ReadStatus::Ok) return false;
   const ModelingRecords& m2 = again.data.model;
-  EXPECT_EQ(EncodeProject({*again.data.db, *m2.fmodel, *m2.theo, *m2.smp, *m2.inv, m2.lists}), saved) << where;
+  EXPECT_EQ(EncodeProject({*again.data.db, *m2.fmodel, *m2.theo, *m2.smp, *m2.inv, m2.lists}), saved)
+      << where;
   return false;
 }
 
@@ -307,19 +311,42 @@ TEST(FixtureFile, AFlippedByteIsRefusedOrGivesAProjectThatSavesAndReadsAgain) {
   }
   // Most bytes are values, whose changes no reader can tell; the counts, capacities and keys
   // that shape the file get every single-bit flip.
-  const std::size_t words[] = {0,           I,           L::firstChannels, L::firstLines,  L::measCount,
-                               L::rawCount, L::maskCount, L::pairCount,     L::pair1,       L::timeDiv,
-                               L::freqDiv,  L::pointCount, L::globalCount,  L::firstCurvePoints, L::arrayCount,
-                               L::modeling, L::capArrayData, L::nLayers,    L::nDispPoints, L::nDispCurves,
-                               L::theo,     L::smp,       L::smpRows,       L::smpRunCount, L::inv,
-                               L::lists,    L::copyPrfCount, L::invSmpCount};
+  const std::size_t words[] = {0,
+                               I,
+                               L::firstChannels,
+                               L::firstLines,
+                               L::measCount,
+                               L::rawCount,
+                               L::maskCount,
+                               L::pairCount,
+                               L::pair1,
+                               L::timeDiv,
+                               L::freqDiv,
+                               L::pointCount,
+                               L::globalCount,
+                               L::firstCurvePoints,
+                               L::arrayCount,
+                               L::modeling,
+                               L::capArrayData,
+                               L::nLayers,
+                               L::nDispPoints,
+                               L::nDispCurves,
+                               L::theo,
+                               L::smp,
+                               L::smpRows,
+                               L::smpRunCount,
+                               L::inv,
+                               L::lists,
+                               L::copyPrfCount,
+                               L::invSmpCount};
   int refused = 0;
   for (std::size_t word : words)
     for (std::size_t byte = 0; byte < 4; ++byte)
       for (int bit = 0; bit < 8; ++bit) {
         ByteBuffer bytes = original;
         bytes[word + byte] = static_cast<unsigned char>(bytes[word + byte] ^ (1 << bit));
-        if (RefusedOrConsistent(bytes, "word " + std::to_string(word) + " bit " + std::to_string(8 * byte + bit)))
+        if (RefusedOrConsistent(bytes,
+                                "word " + std::to_string(word) + " bit " + std::to_string(8 * byte + bit)))
           ++refused;
       }
   EXPECT_GT(refused, static_cast<int>(std::size(words)) * 16);

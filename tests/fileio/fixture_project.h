@@ -80,8 +80,8 @@ inline void AddMeasurement(zv::app::DataBaseRecord& db, int key, const std::stri
   rd->key = key;
   const std::size_t n = kFixtureChannels * 2 * kFixtureLines;
   int array = 0;
-  for (std::vector<double>* v :
-       {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower, &rd->CrossPowerRe, &rd->CrossPowerIm}) {
+  for (std::vector<double>* v : {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower,
+                                 &rd->CrossPowerRe, &rd->CrossPowerIm}) {
     v->resize(n);
     for (std::size_t i = 0; i < n; ++i) (*v)[i] = key * 1000.0 + array * 100.0 + static_cast<double>(i) * 0.5;
     ++array;
@@ -229,9 +229,11 @@ inline FixtureProject MakeFixtureProject() {
   zv::app::DataBaseRecord& db = *p.db;
   detail::AddMeasurement(db, 1, "m1", 800.0, 2, 1.0);
   detail::AddMeasurement(db, 3, "m2 imported", -400.0, 1, 0.3048);
-  auto mask = std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{1, 0, 1, 100.0, 200.0, 1, 1, 2});
+  auto mask =
+      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{1, 0, 1, 100.0, 200.0, 1, 1, 2});
   zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
-  mask = std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{3, 0, 1, 50.0, 150.0, 0, 0, 1});
+  mask =
+      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{3, 0, 1, 50.0, 150.0, 0, 0, 1});
   zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
   detail::AddPair(db, 1);
   detail::AddPair(db, 3);

@@ -49,9 +49,15 @@ TEST(ProjectIdField, SplitsAtTheFirstMarkerThatStartsBeforeTheLastFourCharacters
     int overSampling;
   };
   const Case cases[] = {
-      {"Site A||||   2", "Site A", 2},  {"A||||", "A||||", 0},       {"Site B||||", "Site B||||", 0},
-      {"X||||Y||||   3", "X", 0},       {"P||||-12", "P", -12},     {"No marker", "No marker", 0},
-      {"||||  16", "", 16},             {"Q||||99999999999", "Q", 0}, {"", "", 0},
+      {"Site A||||   2", "Site A", 2},
+      {"A||||", "A||||", 0},
+      {"Site B||||", "Site B||||", 0},
+      {"X||||Y||||   3", "X", 0},
+      {"P||||-12", "P", -12},
+      {"No marker", "No marker", 0},
+      {"||||  16", "", 16},
+      {"Q||||99999999999", "Q", 0},
+      {"", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -87,8 +93,8 @@ TEST(SetupSection, OnlyANegativeSpanCarriesTheThreeFieldsOfImportedSpectra) {
     double span;
     bool extra;
   };
-  const Case cases[] = {{-1000.0, true}, {0.0, false}, {1000.0, false},
-                        {std::numeric_limits<double>::quiet_NaN(), false}};
+  const Case cases[] = {
+      {-1000.0, true}, {0.0, false}, {1000.0, false}, {std::numeric_limits<double>::quiet_NaN(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.span);
     auto db = zv::app::MakeDataBase();
@@ -105,7 +111,8 @@ TEST(SetupSection, OnlyANegativeSpanCarriesTheThreeFieldsOfImportedSpectra) {
     hw->bandOffset = 1;
     zv::lists::ListInsertItem(db->HWSetupList, std::move(hw), zv::lists::kEndOfList);
     const ByteBuffer bytes = Section1(*db);
-    const std::size_t entry = I + 2 * T + kHWSetupFixedBytes + kHWSetupPerChannelBytes + (c.extra ? 2 * D + I : 0);
+    const std::size_t entry =
+        I + 2 * T + kHWSetupFixedBytes + kHWSetupPerChannelBytes + (c.extra ? 2 * D + I : 0);
     EXPECT_EQ(bytes.size(), I + entry + I);
 
     auto read = zv::app::MakeDataBase();
@@ -181,7 +188,8 @@ TEST_F(DuplicateIds, CancellingStopsTheRead) {
   SetupSectionState state;
   const ByteBuffer bytes = TwoEntriesWithTheSameIds();
   ByteReader in(bytes);
-  EXPECT_EQ(ReadMHWSetup(in, *db, state, [](const std::string&, const std::string&) { return DuplicateIdChoice{}; }),
+  EXPECT_EQ(ReadMHWSetup(in, *db, state,
+                         [](const std::string&, const std::string&) { return DuplicateIdChoice{}; }),
             -1);
   EXPECT_EQ(in.Status(), ReadStatus::Cancelled);
 }
@@ -199,7 +207,8 @@ TEST(SetupSection, RefusesAKeyClaimedByTwoMeasurementsAndSetUpsBeyondTheIds) {
 
   // A third measurement set-up for two ID entries.
   project = test::MakeFixtureProject();
-  zv::lists::ListInsertItem(project.db->MeasList, std::make_unique<zv::app::MeasSetup>(), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(project.db->MeasList, std::make_unique<zv::app::MeasSetup>(),
+                            zv::lists::kEndOfList);
   bytes = Section1(*project.db);
   ByteReader again(bytes);
   db = zv::app::MakeDataBase();
@@ -273,12 +282,14 @@ TEST(AnalysisSection, APairRecordHoldsItsArraysForTheLinesAndItsGaborCellsRowByR
   StoreAnalysis(out, *project.db);
 
   const std::size_t m = 512;
-  const std::size_t beforeCells = I + I + 3 * I + 21 * 2 * m * D + m * I + 3 * m * D + (I + 10 * D) + (2 * I + 7 * D);
+  const std::size_t beforeCells =
+      I + I + 3 * I + 21 * 2 * m * D + m * I + 3 * m * D + (I + 10 * D) + (2 * I + 7 * D);
   const std::size_t cells = 20 * 30;
   const std::size_t tail = 6 * I + D + 2 * I;
   EXPECT_EQ(out.Size(), beforeCells + cells * 3 * D + tail + 2 * I);
   // Cell (1, 2) is cell 1 x 30 + 2 of the grid, its three map values together.
-  ByteBuffer rest(out.Bytes().begin() + static_cast<std::ptrdiff_t>(beforeCells + (30 + 2) * 3 * D), out.Bytes().end());
+  ByteBuffer rest(out.Bytes().begin() + static_cast<std::ptrdiff_t>(beforeCells + (30 + 2) * 3 * D),
+                  out.Bytes().end());
   ByteReader cell(rest);
   double a = 0;
   double b = 0;
@@ -384,8 +395,8 @@ TEST(ModelingSection, ATheoreticalImageWithoutReceiverCapacityTakesTheParameterR
   zv::model::FModelRecord theo = zv::model::MakeTheoDispRecord(fmodel);
   theo.receiverLoc[15] = 99.0;
   ByteWriter out;
-  StoreModeling(out, fmodel, theo, zv::model::MakeDefaultInvAnalRecord(true), zv::model::MakeDefaultInvAnalRecord(false),
-                {{}, {}, {0}});
+  StoreModeling(out, fmodel, theo, zv::model::MakeDefaultInvAnalRecord(true),
+                zv::model::MakeDefaultInvAnalRecord(false), {{}, {}, {0}});
   ByteBuffer bytes = out.Take();
   // capReceivers is the third word of image B; the 16 values stay in the file.
   const std::size_t at = 13928 + 2 * I;
@@ -409,8 +420,8 @@ TEST(ModelingSection, OlderFilesEndAfterAnImageAndAZeroPresenceWordCountsAsTheEn
     std::size_t length;
     SectionResult result;
   };
-  for (const Case c : {Case{0, kFModelAbsent}, Case{a, kTheoDispAbsent}, Case{b, kSmpAbsent}, Case{d, kListsAbsent},
-                       Case{all.size(), kSectionComplete}}) {
+  for (const Case c : {Case{0, kFModelAbsent}, Case{a, kTheoDispAbsent}, Case{b, kSmpAbsent},
+                       Case{d, kListsAbsent}, Case{all.size(), kSectionComplete}}) {
     SCOPED_TRACE(c.length);
     ByteReader in(std::span<const unsigned char>(all.data(), c.length));
     ModelingRecords read;

@@ -75,7 +75,8 @@ TEST_F(TheoDispReset, ArrayCurvesListOneTheoreticalAndOneArrayItemPerReceiverPai
   f.nDispPoints = 30;
   ResetTheoDispInfo();
 
-  const Items theoretical{{"Not Displayed", -2}, {"All", -1}, {"Theoretical [1:2]", 0}, {"Theoretical [2:4]", 1}};
+  const Items theoretical{
+      {"Not Displayed", -2}, {"All", -1}, {"Theoretical [1:2]", 0}, {"Theoretical [2:4]", 1}};
   const Items array{{"All", -1}, {"Array R. [1:2]", 0}, {"Array R. [2:4]", 1}};
   EXPECT_EQ(ListItems(zv::res::EXDTHD_THDTYPE), theoretical);
   EXPECT_EQ(ListItems(zv::res::EXDTHD_ARRAYDISPID), array);
