@@ -42,7 +42,7 @@ int RemoveKey(zv::lists::RecordList<T>* list, int key) {
 
 }  // namespace
 
-void CreateDataBase() {
+std::unique_ptr<DataBaseRecord> MakeDataBase() {
   auto db = std::make_unique<DataBaseRecord>();
   db->IDList = zv::lists::ListCreate<zv::lists::RecordList<IDInfo>>();
   db->MeasList = zv::lists::ListCreate<zv::lists::RecordList<MeasSetup>>();
@@ -52,11 +52,19 @@ void CreateDataBase() {
   db->PMeasInfoList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::PMeasInfo>>();
   db->GDispList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::GDisp>>();
   db->ADispList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::ADisp>>();
-  DataBase = std::move(db);
+  return db;
+}
+
+void CreateDataBase() {
+  DataBase = MakeDataBase();
 }
 
 int InsertNewIDInfo(const std::string& projID, const std::string& measIDText, int key) {
-  auto* list = Ids();
+  return DataBase ? InsertNewIDInfo(*DataBase, projID, measIDText, key) : -1;
+}
+
+int InsertNewIDInfo(DataBaseRecord& db, const std::string& projID, const std::string& measIDText, int key) {
+  auto* list = db.IDList.get();
   if (list == nullptr || projID.size() > kMaxProjIDLength || measIDText.size() > kMaxMeasIDLength) return -1;
   int largest = 0;
   const int count = ListNumItems(list);
@@ -79,7 +87,11 @@ int InsertNewIDInfo(const std::string& projID, const std::string& measIDText, in
 }
 
 int GetKeyFromID(const std::string& projID, const std::string& measIDText) {
-  auto* list = Ids();
+  return DataBase ? GetKeyFromID(*DataBase, projID, measIDText) : -1;
+}
+
+int GetKeyFromID(const DataBaseRecord& db, const std::string& projID, const std::string& measIDText) {
+  const auto* list = db.IDList.get();
   const int count = ListNumItems(list);
   for (int position = 1; position <= count; ++position) {
     const IDInfo* info = ListGetItem(list, position);

@@ -33,6 +33,9 @@ struct DataBaseRecord {
 /// The project database; null before start-up and after shut-down.
 extern std::unique_ptr<DataBaseRecord> DataBase;
 
+/// A database record with its eight empty lists.
+std::unique_ptr<DataBaseRecord> MakeDataBase();
+
 /// Creates DataBase with its eight empty lists (replacing any previous one).
 void CreateDataBase();
 
@@ -80,9 +83,12 @@ int FindFirstByKey(const zv::lists::RecordList<T>* list, int key, T*& record) {
 /// is longer than 247 or a measurement ID longer than 255 characters, when the next key would
 /// leave the int range, or without a database.
 int InsertNewIDInfo(const std::string& projID, const std::string& measIDText, int key);
+/// The same on a database other than DataBase (a project being read, for instance).
+int InsertNewIDInfo(DataBaseRecord& db, const std::string& projID, const std::string& measIDText, int key);
 
 /// The key of the first entry holding both IDs, or -1.
 int GetKeyFromID(const std::string& projID, const std::string& measIDText);
+int GetKeyFromID(const DataBaseRecord& db, const std::string& projID, const std::string& measIDText);
 
 /// The records of one key found by GetInfoFromKey: a record pointer stays as the caller set it
 /// and its 1-based position -1 when the key has no such record.

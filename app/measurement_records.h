@@ -2,8 +2,9 @@
 // The records of one measurement, tied to it by its key: the identity (IDInfo), the
 // acquisition settings (HWSetup), the test geometry (MeasSetup) and the averaged raw data
 // (RawData). Per-channel arrays are indexed by the 0-based channel. Frequencies in Hz, times in
-// seconds, ranges in volts, trigger level in mV, lengths in the current length unit. The field
-// order is the order of the records' image in the project file: do not reorder.
+// seconds, ranges in volts, trigger level in mV, lengths in the current length unit. The project
+// file stores the HWSetup fields in an order of its own (fileio/setup_section.h), without
+// refChannel and sensorType.
 
 #include <vector>
 

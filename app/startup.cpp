@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
 
 #include "analysis/records/disp_curves.h"
@@ -20,6 +22,7 @@
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "app/work_arrays.h"
+#include "fileio/project_commands.h"
 #include "modeling/engine/memory_blocks.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
@@ -154,6 +157,9 @@ void InitVariables() {
   using namespace zv::res;
   PI = 4.0 * std::atan2(1.0, 1.0);
   CurrentProjectPath.clear();
+  // File dialogs start in, and automatic saves go to, the folder the program was started in.
+  std::error_code error;
+  ProjectDir = std::filesystem::current_path(error).string();
   ReadDeviceCapabilities();
 
   AcqConfig = std::make_unique<AcqConfigRecord>();
@@ -233,6 +239,9 @@ int StartUp() {
 
 CommandLineOutcome HandleCommandLine(int argc, char** argv) {
   if (argc < 2 || argv == nullptr) return CommandLineOutcome::GoOn;
+  if (argc == 2 && argv[1] != nullptr)
+    return zv::fileio::OpenFileProc(std::string(argv[1])) == 0 ? CommandLineOutcome::GoOn
+                                                               : CommandLineOutcome::Failed;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) break;

@@ -13,6 +13,7 @@ extern double PI;
 enum class CommandLineOutcome {
   GoOn,      ///< run the event loop
   Finished,  ///< the command line did its work and released everything: end at once
+  Failed,    ///< run the event loop; the run then ends with a failure status
 };
 
 /// Registers the program's callbacks and its user-interface resource ("starts the run-time").
@@ -31,8 +32,9 @@ void InitVariables();
 /// page. Returns 0, or -1 when the run-time or a panel cannot be loaded.
 int StartUp();
 
-/// The command line beyond the program name. For now every form is reported as unknown on stderr
-/// and the program goes on.
+/// The command line beyond the program name. A single argument names a project file, which is
+/// opened (OpenFileProc); Failed when it could not be. Every other form is reported as not
+/// handled on stderr and the program goes on.
 CommandLineOutcome HandleCommandLine(int argc, char** argv);
 
 /// Releases everything in order: global arrays and database, the modeling records, the engine's

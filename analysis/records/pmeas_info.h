@@ -4,7 +4,9 @@
 // two not below L, every spectrum and impulse-response array holds 2n doubles (line or sample i
 // at index i), the mask flags and the three dispersion-point arrays n entries (0-based).
 // Frequencies in Hz, times in seconds, phases in degrees, lengths in the current length unit.
-// The field order is the order of the record's image in the analysis files: do not reorder.
+// The fields follow the record's definition; the analysis files store them in an order of
+// their own (fileio/analysis_section.h): the arrays first, the mask flags and dispersion points
+// after them, the Gabor maps after the Gabor settings, NCONTLEVEL not at all.
 
 #include <array>
 #include <memory>

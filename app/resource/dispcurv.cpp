@@ -7,7 +7,9 @@ namespace zv::res {
 zv::ui::PanelDesc DescribeDispCurv() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc page = Panel(DISPCURV, "DISPCURV", "Dispersion Curve");
-  page.controls = {};
+  page.controls = {
+      Graph(DISPCURV_GRAPH, "GRAPH", "Dispersion Curves"),
+  };
   return page;
 }
 

@@ -6,5 +6,6 @@
 namespace zv::res {
 
 inline constexpr int DISPCURV = 103;
+inline constexpr int DISPCURV_GRAPH = 2;
 
 }  // namespace zv::res

@@ -24,6 +24,19 @@ zv::ui::PanelDesc DescribeExdthd() {
       TextBox(EXDTHD_PROCESSMSG, "PROCESSMSG", "Process"),
       NumericDouble(EXDTHD_RMSERROR, "RMSERROR", "RMS Error").Indicator(),
       Graph(EXDTHD_PROFILE, "PROFILE", "S-Wave Velocity Profile"),
+      Graph(EXDTHD_GRAPH, "GRAPH", "Exp. and Theo. Dispersion Curves"),
+      // Theoretical curves drawn: "Not Displayed" -2, "All" -1, "Theoretical [%d:%d]" k per pair.
+      Ring(EXDTHD_THDTYPE, "THDTYPE", "Theo. Curve", {{"Not Displayed", -2}, {"All", -1}}).Default(-1),
+      // Array curves drawn: "All" -1, "Array R. [%d:%d]" k per pair.
+      Ring(EXDTHD_ARRAYDISPID, "ARRAYDISPID", "Array Curve", {{"All", -1}}).Default(-1),
+      Ring(EXDTHD_EXDTYPE, "EXDTYPE", "Exp. Curve",
+           {{"Not Displayed", 0},
+            {"Composite", 1},
+            {"Composite+Global R. ", 2},
+            {"Composite+Array R.", 3},
+            {"Global R. ", 4},
+            {"Array R.", 5}})
+          .Default(0),
   };
   return page;
 }

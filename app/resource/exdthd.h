@@ -15,5 +15,9 @@ inline constexpr int EXDTHD_STATUSMSG = 12;
 inline constexpr int EXDTHD_PROCESSMSG = 13;
 inline constexpr int EXDTHD_RMSERROR = 14;
 inline constexpr int EXDTHD_PROFILE = 15;
+inline constexpr int EXDTHD_THDTYPE = 16;
+inline constexpr int EXDTHD_ARRAYDISPID = 17;
+inline constexpr int EXDTHD_EXDTYPE = 18;
+inline constexpr int EXDTHD_GRAPH = 19;
 
 }  // namespace zv::res

@@ -48,10 +48,10 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc file = Menu(MAINMENU_FILE, "FILE", "__File");
   file.items = {
-      Item(MAINMENU_FILE_NEW, "NEW", "__New"),               // NewMeasurementCallback
-      Item(MAINMENU_FILE_OPEN, "OPEN", "__Open..."),         // Load_RawDataCallback
-      Item(MAINMENU_FILE_SAVE, "SAVE", "__Save"),            // Save_RawDataCallback
-      Item(MAINMENU_FILE_SAVEAS, "SAVEAS", "Save __As..."),  // SaveAs_RawDataCallback
+      Item(MAINMENU_FILE_NEW, "NEW", "__New", "NewMeasurementCallback"),
+      Item(MAINMENU_FILE_OPEN, "OPEN", "__Open...", "Load_RawDataCallback"),
+      Item(MAINMENU_FILE_SAVE, "SAVE", "__Save", "Save_RawDataCallback"),
+      Item(MAINMENU_FILE_SAVEAS, "SAVEAS", "Save __As...", "SaveAs_RawDataCallback"),
       Separator(MAINMENU_FILE_SEPARATOR),
       Submenu(MAINMENU_FILE_IMPORT, "IMPORT", import),
       Submenu(MAINMENU_FILE_EXPORT, "EXPORT", exports),

@@ -28,6 +28,10 @@ zv::ui::PanelDesc DescribeMeasPanel() {
           .Default(0),
       Ring(MEASPANEL_VOLT_UNIT, "VOLT_UNIT", "Unit", VoltUnitItems()).Default(0),
       Ring(MEASPANEL_LOG_LINEAR, "LOG_LINEAR", "Scale", {{"Linear", 0}, {"dB", 1}, {"dBm", 2}}).Default(0),
+      // The project file: save to its path, save under a new path, open another.
+      Button(MEASPANEL_SAVE, "SAVE", "Save").Callback("SaveRawDataCallback"),
+      Button(MEASPANEL_SAVEAS, "SAVEAS", "Save As").Callback("SaveAsRawDataCallback"),
+      Button(MEASPANEL_RECALL, "RECALL", "Recall").Callback("RecallCallback"),
       Ring(MEASPANEL_MARKERS_ONOFF, "MARKERS_ONOFF", "Markers", {{"Markers Off", 0}, {"Single Marker", 1}})
           .Default(0),
   };

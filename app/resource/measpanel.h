@@ -8,6 +8,9 @@ namespace zv::res {
 inline constexpr int MEASPANEL = 101;
 inline constexpr int MEASPANEL_F1 = 2;
 inline constexpr int MEASPANEL_F2 = 3;
+inline constexpr int MEASPANEL_SAVE = 9;
+inline constexpr int MEASPANEL_SAVEAS = 11;
+inline constexpr int MEASPANEL_RECALL = 12;
 inline constexpr int MEASPANEL_DISPBID = 17;
 inline constexpr int MEASPANEL_DISPAID = 21;
 inline constexpr int MEASPANEL_DISPACHNL = 22;

@@ -43,10 +43,10 @@ struct FModelRecord {
   int nReceivers = 0;                ///< receivers of the array
   std::vector<double> receiverLoc;   ///< distance of each receiver from the source, ascending
   int nDispPoints = 0;               ///< points (x values) of the array curves
+  int nDispCurves = 0;               ///< receiver pairs (array curves)
   std::vector<double> xArray;        ///< x value (frequency) of each array-curve point
   std::vector<double> velocityA;     ///< velocity of point p on pair c at p * nDispCurves + c; 0 none
   std::vector<double> wavelengthA;   ///< wavelength of the same entry
-  int nDispCurves = 0;               ///< receiver pairs (array curves)
   std::vector<int> pairRec1;         ///< 1-based receiver number (in receiverLoc) of each pair's first
   std::vector<int> pairRec2;         ///< ... and second receiver
   std::vector<double> pairXMin;      ///< lower x limit of each pair's curve

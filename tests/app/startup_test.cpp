@@ -285,9 +285,10 @@ TEST_F(ProgramRun, WithoutAWindowEndsAtOnceAndReportsAnUnknownCommandLine) {
   zv::test::PopupScript popups;
   char name[] = "zelvora4p1";
   char arg[] = "--what";
-  char* argv[] = {name, arg, nullptr};
+  char other[] = "--else";
+  char* argv[] = {name, arg, other, nullptr};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ProgramMain(2, argv), 0);
+  EXPECT_EQ(ProgramMain(3, argv), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("--what"), std::string::npos);
   ExpectEverythingReleased();
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Section 3 of the project file, the results of the phase analysis: the masks, the analysis
+// record of every receiver pair, then the global and the per-pair representative curves, each
+// list an int32 count and that many records. Keys are stored and kept as they are. A pair
+// record's length follows from the frequency lines M of its measurement's HWSetup: 21 arrays of
+// 2M doubles, M mask flags and 3 x M point values, then its settings and its Gabor maps
+// (FREQDIV x TIMEDIV cells of three doubles).
+
+#include "app/database.h"
+#include "fileio/byte_buffer.h"
+
+namespace zv::fileio {
+
+/// Writes section 3. Pair records whose key is not positive, names no registered measurement,
+/// or whose measurement has no HWSetup with at least one line cannot be sized and are left out
+/// (the count holds only the records written).
+void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db);
+
+/// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
+/// are appended, pair records and curves replace those held. Returns 0, or -1 with the reader's
+/// status: a pair record that cannot be sized, Gabor divisions outside 0..50, a point count
+/// beyond the lines or a phase option outside 0..2 are Damaged.
+int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db);
+
+}  // namespace zv::fileio

@@ -1,0 +1,98 @@
+#pragma once
+// The little-endian serializer of the binary files. ByteWriter appends signed 32-bit integers,
+// IEEE-754 64-bit doubles and fixed 256-byte text fields to a byte buffer; ByteReader takes them
+// back from a buffer. A reader never trusts a count from its data: Need() checks that the bytes
+// a count implies are there before anything is allocated for them. A reader stops at its first
+// failure and keeps a status with a message naming what was being read and at which byte
+// offset (0-based); callers append the context they know.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/records/text_field.h"
+
+namespace zv::fileio {
+
+using ByteBuffer = std::vector<unsigned char>;
+
+inline constexpr std::size_t kInt32Size = 4;
+inline constexpr std::size_t kDoubleSize = 8;
+inline constexpr std::size_t kTextSize = zv::analysis::kTextFieldSize;
+
+/// Why a read stopped.
+enum class ReadStatus {
+  Ok,
+  Truncated,  ///< the data ends inside a field, or holds fewer bytes than a count needs
+  Damaged,    ///< a value that no file of this kind holds (a count out of bounds, a bad key)
+  Cancelled,  ///< the user cancelled a question asked during the read
+};
+
+class ByteWriter {
+ public:
+  void Int32(int value);
+  void Double(double value);
+  /// A 256-byte text field: the text (at most 255 characters are taken), then zeros.
+  void Text(std::string_view text);
+  /// A text field as the record holds it: its text up to the first NUL, then zeros, so that
+  /// whatever followed the NUL in memory never reaches the file.
+  void Text(const zv::analysis::TextField& field);
+  /// The first `count` values; zeros stand for values beyond the end of `values`.
+  void Int32s(std::span<const int> values, std::size_t count);
+  void Doubles(std::span<const double> values, std::size_t count);
+
+  std::size_t Size() const { return bytes_.size(); }
+  const ByteBuffer& Bytes() const { return bytes_; }
+  ByteBuffer Take() { return std::move(bytes_); }
+
+ private:
+  ByteBuffer bytes_;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+
+  std::size_t Offset() const { return offset_; }
+  std::size_t Remaining() const { return bytes_.size() - offset_; }
+  bool AtEnd() const { return offset_ == bytes_.size(); }
+
+  bool Ok() const { return status_ == ReadStatus::Ok; }
+  ReadStatus Status() const { return status_; }
+  const std::string& Message() const { return message_; }
+
+  // Each reads one value, or fails (Truncated) leaving `value` as it was. `what` names the
+  // field for the message.
+  bool Int32(int& value, std::string_view what);
+  bool Double(double& value, std::string_view what);
+  /// A 256-byte text field: the text up to its NUL, zeros after it; a field without a NUL is
+  /// cut at its last byte.
+  bool Text(zv::analysis::TextField& field, std::string_view what);
+  /// Reads `count` values into out[0..count); out must hold them (check with Need first).
+  bool Int32s(std::span<int> out, std::size_t count, std::string_view what);
+  bool Doubles(std::span<double> out, std::size_t count, std::string_view what);
+
+  /// True when `count` elements of `width` bytes remain; a negative count is Damaged and a
+  /// count the remaining bytes cannot hold is Truncated.
+  bool Need(long long count, std::size_t width, std::string_view what);
+  /// True when the integer lies in [low, high]; Damaged otherwise.
+  bool InRange(long long value, long long low, long long high, std::string_view what);
+
+  /// Records the first failure ("<message> (byte <offset>)") and returns false; later failures
+  /// are ignored.
+  bool Fail(ReadStatus status, std::string_view message);
+  /// Appends context to the message of a failed read ("..., in measurement 2").
+  void AddContext(std::string_view context);
+
+ private:
+  bool Take(std::size_t size, std::string_view what);
+
+  std::span<const unsigned char> bytes_;
+  std::size_t offset_ = 0;
+  ReadStatus status_ = ReadStatus::Ok;
+  std::string message_;
+};
+
+}  // namespace zv::fileio

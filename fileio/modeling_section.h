@@ -1,0 +1,63 @@
+#pragma once
+// Section 4 of the project file, the modeling section, which runs to the end of the file: A the
+// image of FModelParam, B that of TheoDispInfo (41 items each), C that of SMP, D that of INV
+// (25 items each, history rows 0..nHistory), E the item values of the model-source lists
+// ITERNO, COPYPRF and INV_SMP. Arrays are stored from index 0, either to their capacity or to a
+// count. An older, shorter file ends after section 3 or after image A, B or D; ReadModeling
+// says which through its SectionResult.
+
+#include <memory>
+#include <vector>
+
+#include "fileio/byte_buffer.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_record.h"
+
+namespace zv::fileio {
+
+/// What ReadModeling found: the whole section, or the first part an older file lacks.
+enum SectionResult : int {
+  kSectionComplete = 0,
+  kFModelAbsent = -1,    ///< the file ends after section 3 (or stores 0 as FModelParam's capLayers)
+  kTheoDispAbsent = -2,  ///< it ends after image A
+  kSmpAbsent = -3,       ///< it ends after image B
+  kListsAbsent = -5,     ///< it ends after image D
+};
+
+/// Item values of the three model-source lists, in list order (ModelSourceIndex values: 0 the
+/// given model, -k row k of SMP, +k row k of INV). invSmp[0] stands for "Given Model P.".
+struct ModelSourceValues {
+  std::vector<int> iterNo;   ///< ITERNO of EXDTHD
+  std::vector<int> copyPrf;  ///< COPYPRF of FMODELING
+  std::vector<int> invSmp;   ///< INV_SMP of INVERSION
+};
+
+/// The records of section 4 as read; a record the file lacks stays null.
+struct ModelingRecords {
+  std::unique_ptr<zv::model::FModelRecord> fmodel;
+  std::unique_ptr<zv::model::FModelRecord> theo;
+  std::unique_ptr<zv::model::InvAnalRecord> smp;
+  std::unique_ptr<zv::model::InvAnalRecord> inv;
+  ModelSourceValues lists;
+};
+
+/// Image A (theoretical false) or B (true): B leaves out arrayFreq, arrayVel and arrayWaveL when
+/// nDispPoints x nDispCurves is 0.
+void StoreFModelImage(ByteWriter& out, const zv::model::FModelRecord& r, bool theoretical);
+/// Image C or D.
+void StoreInvAnalImage(ByteWriter& out, const zv::model::InvAnalRecord& r);
+/// Part E. An INV_SMP without items is stored as the given model alone (count 1, value 0).
+void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists);
+/// The whole section: A, B, C (SMP), D (INV), E.
+void StoreModeling(ByteWriter& out, const zv::model::FModelRecord& fmodel,
+                   const zv::model::FModelRecord& theo, const zv::model::InvAnalRecord& smp,
+                   const zv::model::InvAnalRecord& inv, const ModelSourceValues& lists);
+
+/// Reads section 4 from the reader's position to the end of the data into `out` and returns
+/// the SectionResult; the records after the first missing one stay null. A cut anywhere else,
+/// data after part E, a zero presence word that is not the last word of the data, counts beyond
+/// their capacities, capacities beyond sane bounds and list values naming rows the records do
+/// not have fail the read (the reader then is not Ok and the result means nothing).
+SectionResult ReadModeling(ByteReader& in, ModelingRecords& out);
+
+}  // namespace zv::fileio

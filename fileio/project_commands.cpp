@@ -1,0 +1,372 @@
+#include "fileio/project_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "app/database.h"
+#include "app/full_time_lines.h"
+#include "app/hw_setup_panel.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/dispcurv.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/fmodeling.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/inversion.h"
+#include "app/resource/meassetup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "app/work_arrays.h"
+#include "fileio/file_store.h"
+#include "fileio/project_file.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_panel.h"
+#include "modeling/records/inv_record.h"
+#include "modeling/records/theo_disp_reset.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::fileio {
+
+namespace fs = std::filesystem;
+using zv::app::PanelHandle;
+using zv::app::ProgramTitle;
+
+namespace {
+
+// Longest measurement ID the rename prompt takes.
+constexpr int kMeasIdPromptLength = 255;
+
+// The three model-source lists: panel slot and control.
+struct ListControl {
+  int slot;
+  int control;
+};
+constexpr ListControl kIterNo{zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
+constexpr ListControl kCopyPrf{zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
+constexpr ListControl kInvSmp{zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+void SetMainWindowTitle(const std::string& title) {
+  zv::ui::SetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+}
+
+void ShowProjectTitle() {
+  SetMainWindowTitle(zv::app::Printf("%s - %s", ProgramTitle.c_str(), zv::app::CurrentProjectPath.c_str()));
+}
+
+std::vector<int> ListValues(const ListControl& list) {
+  const int panel = PanelHandle(list.slot);
+  int count = 0;
+  if (zv::ui::GetNumListItems(panel, list.control, count) != zv::ui::kOk) return {};
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) {
+    int value = 0;
+    zv::ui::GetValueFromIndex(panel, list.control, i, value);
+    values.push_back(value);
+  }
+  return values;
+}
+
+// Appends the items of `values` to a model-source list: "SMP %d" with -v for a negative value,
+// "INV %d" with v for any other.
+void AppendModelSources(const ListControl& list, const std::vector<int>& values, std::size_t first) {
+  const int panel = PanelHandle(list.slot);
+  for (std::size_t i = first; i < values.size(); ++i) {
+    const int v = values[i];
+    const std::string label = v < 0 ? zv::app::Printf("SMP %d", -v) : zv::app::Printf("INV %d", v);
+    zv::ui::InsertListItem(panel, list.control, -1, label, v);
+  }
+}
+
+void FillModelSourceLists(const ModelSourceValues& lists) {
+  zv::model::ResetModelSourceLists();
+  AppendModelSources(kIterNo, lists.iterNo, 0);
+  AppendModelSources(kCopyPrf, lists.copyPrf, 0);
+  // The first INV_SMP item is the given model, which the reset has put back already.
+  AppendModelSources(kInvSmp, lists.invSmp, 1);
+}
+
+DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
+  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
+    return {DuplicateIdChoice::Action::Overwrite, {}};
+  std::string answer;
+  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
+  return {DuplicateIdChoice::Action::Rename, answer};
+}
+
+// The modeling records of the file, defaults for those it lacks, and the model-source lists.
+void InstallModeling(ProjectData& data) {
+  ModelingRecords& m = data.model;
+  switch (data.modeling) {
+    case kFModelAbsent:
+      zv::model::InitializeFModel();
+      zv::model::InitializeTheoDispInfo();
+      zv::model::InitializeInvAnal();
+      break;
+    case kTheoDispAbsent:
+      zv::model::FModelParam = std::move(m.fmodel);
+      zv::model::InitializeTheoDispInfo();
+      zv::model::InitializeInvAnal();
+      break;
+    case kSmpAbsent:
+      zv::model::FModelParam = std::move(m.fmodel);
+      zv::model::TheoDispInfo = std::move(m.theo);
+      zv::model::InitializeInvAnal();
+      break;
+    case kListsAbsent:
+    case kSectionComplete:
+      zv::model::FModelParam = std::move(m.fmodel);
+      zv::model::TheoDispInfo = std::move(m.theo);
+      zv::model::SMP = std::move(m.smp);
+      zv::model::INV = std::move(m.inv);
+      break;
+  }
+  if (data.modeling == kSectionComplete) {
+    FillModelSourceLists(m.lists);
+    zv::model::ResetTheoDispInfo();
+  } else {
+    // The items would name rows of the records of the project open before.
+    zv::model::ResetModelSourceLists();
+  }
+}
+
+// Puts a project read from `path` in use and shows it.
+void InstallProject(ProjectData& data, const std::string& path) {
+  using namespace zv::app;
+  DataBase = std::move(data.db);
+  if (LoadKeyList) {
+    zv::lists::ListClear(LoadKeyList);
+    for (int key : data.setup.loadKeys) zv::lists::ListInsertItem(LoadKeyList, key, zv::lists::kEndOfList);
+  }
+  // The work arrays hold at least the longest raw-data array, as when the records were set up.
+  for (int i = 1; i <= zv::lists::ListNumItems(DataBase->RawDataList); ++i) {
+    const std::size_t n = zv::lists::ListGetItem(DataBase->RawDataList, i)->TimeData.size();
+    if (n <= static_cast<std::size_t>(kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
+  }
+  InstallModeling(data);
+
+  if (data.setup.unitFactorRead) {
+    LengthUnitFactor = data.setup.unitFactor;
+    zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
+  }
+  if (data.setup.firstKey > 0) {
+    KeyRecords records;
+    GetInfoFromKey(data.setup.firstKey, ProjID, measID, records);
+  } else {
+    zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
+  }
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  if (data.setup.firstKey > 0) UpdateHWSetup(ProjID, measID);
+
+  CurrentProjectPath = path;
+  ShowProjectTitle();
+}
+
+// Writes the project in use to `path`; on success it becomes the project's path.
+int WriteProject(const std::string& path) {
+  zv::ui::SetWaitCursor(1);
+  std::string message;
+  int status = -1;
+  try {
+    const ByteBuffer bytes = EncodeCurrentProject();
+    status = ReplaceFile(path, bytes, true, message);
+  } catch (const std::bad_alloc&) {
+    message = path + ": not enough memory to write the project";
+  }
+  zv::ui::SetWaitCursor(0);
+  if (status < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
+  zv::app::CurrentProjectPath = path;
+  ShowProjectTitle();
+  return 0;
+}
+
+// Asks for a path (dialog title `title`) and writes the project there.
+int SaveToChosenPath(const char* title) {
+  std::string chosen;
+  const int result =
+      zv::ui::FileSelectPopup(zv::app::ProjectDir, kProjectFilePattern, kProjectFilePattern, title,
+                              zv::ui::FileButton::Ok, false, false, true, false, chosen);
+  if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
+  chosen = AbsolutePath(chosen);
+  if (result == zv::ui::kExistingFileSelected || FileExists(chosen)) {
+    if (zv::ui::ConfirmPopup(ProgramTitle, kOverwriteFileText) != 1) return -1;
+  }
+  return WriteProject(chosen);
+}
+
+// Empties the eight lists of the database.
+void EmptyProjectDatabase() {
+  using namespace zv::app;
+  if (!DataBase) return;
+  FreePMeasInfoList();
+  FreeIDList();
+  FreeHWSetupList();
+  FreeMeasList();
+  FreeRawDataList();
+  FreeDispList(DataBase->GDispList.get());
+  FreeDispList(DataBase->ADispList.get());
+  FreeMaskingInfoList();
+}
+
+}  // namespace
+
+ModelSourceValues CurrentModelSourceValues() {
+  return {ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};
+}
+
+ByteBuffer EncodeCurrentProject() {
+  using namespace zv::model;
+  const std::unique_ptr<zv::app::DataBaseRecord> empty =
+      zv::app::DataBase ? nullptr : zv::app::MakeDataBase();
+  const FModelRecord defaultModel = FModelParam ? FModelRecord{} : MakeDefaultFModelRecord();
+  const FModelRecord& fmodel = FModelParam ? *FModelParam : defaultModel;
+  const FModelRecord defaultTheo = TheoDispInfo ? FModelRecord{} : MakeTheoDispRecord(fmodel);
+  const InvAnalRecord defaultSmp = SMP ? InvAnalRecord{} : MakeDefaultInvAnalRecord(true);
+  const InvAnalRecord defaultInv = INV ? InvAnalRecord{} : MakeDefaultInvAnalRecord(false);
+  const ModelSourceValues lists = CurrentModelSourceValues();
+  const ProjectSource project{zv::app::DataBase ? *zv::app::DataBase : *empty,
+                              fmodel,
+                              TheoDispInfo ? *TheoDispInfo : defaultTheo,
+                              SMP ? *SMP : defaultSmp,
+                              INV ? *INV : defaultInv,
+                              lists};
+  return EncodeProject(project);
+}
+
+int OpenFileProc(std::optional<std::string> path) {
+  std::string chosen;
+  if (path) {
+    chosen = *path;
+  } else {
+    const int result =
+        zv::ui::FileSelectPopup(zv::app::ProjectDir, kProjectFilePattern, kProjectFilePattern, "File Open",
+                                zv::ui::FileButton::Load, false, false, true, false, chosen);
+    if (result == zv::ui::kNoFileSelected) return -1;
+    if (result != zv::ui::kExistingFileSelected) chosen.clear();
+  }
+  if (chosen.empty() || !FileExists(chosen)) {
+    zv::ui::MessagePopup(ProgramTitle, kFileDoesNotExistText);
+    return -1;
+  }
+  chosen = AbsolutePath(chosen);
+  // The dialog disappears before the read starts.
+  zv::ui::ProcessSystemEvents();
+
+  zv::ui::SetWaitCursor(1);
+  ByteBuffer bytes;
+  ProjectDecode decoded;
+  if (ReadWholeFile(chosen, bytes, decoded.message) < 0) {
+    decoded.status = ReadStatus::Damaged;
+  } else {
+    decoded = DecodeProject(bytes, AskAboutDuplicate);
+    if (decoded.status != ReadStatus::Ok) decoded.message = chosen + ": " + decoded.message;
+  }
+  zv::ui::SetWaitCursor(0);
+  if (decoded.status == ReadStatus::Cancelled) return -1;
+  if (decoded.status != ReadStatus::Ok) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + decoded.message);
+    return -1;
+  }
+  InstallProject(decoded.data, chosen);
+  return 0;
+}
+
+int SaveRawData() {
+  if (zv::app::CurrentProjectPath.empty()) return SaveToChosenPath("File Save");
+  return WriteProject(zv::app::CurrentProjectPath);
+}
+
+int SaveAsRawData() {
+  return SaveToChosenPath("File Save As");
+}
+
+void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  using namespace zv::app;
+  using namespace zv::res;
+  if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {
+    if (zv::ui::ConfirmPopup(ProgramTitle, kRemoveAllText) != 1) return;
+    EmptyProjectDatabase();
+  }
+  const int sasw = PanelHandle(kSlotSASW);
+  for (int control :
+       {SASW_DISPACHNL, SASW_DISPA_REFCHNL, SASW_DISPBCHNL, SASW_DISPB_REFCHNL, SASW_DISPAID, SASW_DISPBID})
+    zv::ui::ClearListCtrl(sasw, control);
+  const int meassetup = PanelHandle(kSlotMEASSETUP);
+  zv::ui::ClearListCtrl(meassetup, MEASSETUP_NCHANNELS3);
+  zv::ui::ClearListCtrl(meassetup, MEASSETUP_RECLOCLIST);
+  zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
+  zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_B, -1);
+  zv::ui::DeleteGraphPlot(PanelHandle(kSlotDISPCURV), DISPCURV_GRAPH, -1);
+  zv::ui::DeleteGraphPlot(PanelHandle(kSlotEXDTHD), EXDTHD_GRAPH, -1);
+  zv::ui::DeleteGraphPlot(PanelHandle(kSlotEXDTHD), EXDTHD_PROFILE, -1);
+  zv::ui::DisplayPanel(PanelHandle(kSlotMEASPANEL));
+  zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
+  CurrentProjectPath.clear();
+  SetMainWindowTitle(ProgramTitle);
+}
+
+void Load_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  OpenFileProc();
+}
+
+void Save_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  SaveRawData();
+}
+
+void SaveAs_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  SaveAsRawData();
+}
+
+int SaveRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                        int /*eventData2*/) {
+  if (event == zv::ui::kEventCommit) SaveRawData();
+  return 0;
+}
+
+int SaveAsRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
+                          int /*eventData1*/, int /*eventData2*/) {
+  if (event == zv::ui::kEventCommit) SaveAsRawData();
+  return 0;
+}
+
+int RecallCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                   int /*eventData2*/) {
+  if (event == zv::ui::kEventCommit) OpenFileProc();
+  return 0;
+}
+
+int RegisterFileioCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterMenuCallback("NewMeasurementCallback", &NewMeasurementCallback));
+  keep(zv::ui::RegisterMenuCallback("Load_RawDataCallback", &Load_RawDataCallback));
+  keep(zv::ui::RegisterMenuCallback("Save_RawDataCallback", &Save_RawDataCallback));
+  keep(zv::ui::RegisterMenuCallback("SaveAs_RawDataCallback", &SaveAs_RawDataCallback));
+  keep(zv::ui::RegisterCtrlCallback("SaveRawDataCallback", &SaveRawDataCallback));
+  keep(zv::ui::RegisterCtrlCallback("SaveAsRawDataCallback", &SaveAsRawDataCallback));
+  keep(zv::ui::RegisterCtrlCallback("RecallCallback", &RecallCallback));
+  return status;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,80 @@
+#pragma once
+// The project-file commands: File > New, Open, Save and Save As, and the save, save-as and
+// recall buttons of the measurement page. A project is read into fresh records and put in use
+// only when the whole file was read; a save goes through a temporary file and keeps one backup
+// generation ("<path>.bkup"). Failures are shown in popups titled with the program title and
+// leave the project, its path and the window title as they were. Control callbacks act on the
+// commit event and return 0; menu callbacks take (menu bar, item, callback data, panel).
+
+#include <optional>
+#include <string>
+
+#include "fileio/byte_buffer.h"
+#include "fileio/modeling_section.h"
+
+namespace zv::fileio {
+
+/// File name pattern of the project file dialogs.
+inline constexpr char kProjectFilePattern[] = "*.da";
+
+/// Messages of the commands.
+inline constexpr char kFileDoesNotExistText[] = "File does not exist.";
+inline constexpr char kErrorInReadingText[] = "Error in reading the file.";
+inline constexpr char kOverwriteFileText[] = "The file exists. Do you want to overwrite it?";
+inline constexpr char kRemoveAllText[] = "All the measurements will be removed. Do you want to proceed ?";
+inline constexpr char kDuplicateIdText[] = "The same measurement ID is in the list. Overwrite it ?";
+inline constexpr char kNewMeasIdText[] = "Enter a new measurement ID.";
+inline constexpr char kSaveFailedText[] = "The project could not be saved.";
+
+/// Opens a project file: `path`, or the file chosen in the "File Open" dialog (starting in
+/// ProjectDir) when there is none. The file is read whole into fresh records, which then replace
+/// the database, the modeling records (defaults for those an older file lacks) and the items of
+/// the model-source lists; the set-up panels show the file's first measurement, the path (made
+/// absolute) becomes CurrentProjectPath and the main window is titled "<title> - <path>".
+/// Returns 0 when the project was opened; -1 when the dialog was cancelled, the file does not
+/// exist ("File does not exist."), cannot be read or is damaged ("Error in reading the file."
+/// with the reason), or a question during the read was cancelled: the project in use is then
+/// untouched.
+int OpenFileProc(std::optional<std::string> path = std::nullopt);
+
+/// Saves the project to CurrentProjectPath, or to a path chosen in the "File Save" dialog when
+/// there is none (an existing file is confirmed first). Returns 0 when written; -1 when
+/// cancelled, refused or failed (a message names the path); CurrentProjectPath and the window
+/// title change only with a successful write.
+int SaveRawData();
+
+/// As SaveRawData, always asking for the path ("File Save As").
+int SaveAsRawData();
+
+/// The project in use as the file holds it: database, modeling records (defaults stand in for
+/// missing ones) and the item values of ITERNO, COPYPRF and INV_SMP.
+ByteBuffer EncodeCurrentProject();
+
+/// The item values of the three model-source lists as the panels hold them.
+ModelSourceValues CurrentModelSourceValues();
+
+/// File > New: after "All the measurements will be removed. Do you want to proceed ?" (asked
+/// only when there are measurement set-ups) empties the database, the channel and ID lists of
+/// the analysis page, the channel lists of MEASSETUP and the graphs, shows the measurement
+/// page, forgets the project path and titles the window with the program title alone.
+void NewMeasurementCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// File > Open: OpenFileProc with the dialog.
+void Load_RawDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// File > Save: SaveRawData.
+void Save_RawDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// File > Save As: SaveAsRawData.
+void SaveAs_RawDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// The save button of MEASPANEL (also called directly by automated save chains): SaveRawData.
+int SaveRawDataCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+/// The save-as button: SaveAsRawData.
+int SaveAsRawDataCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+/// The recall button: OpenFileProc with the dialog.
+int RecallCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+/// Registers the callbacks above with the callback registry. Returns 0 or the first failure.
+int RegisterFileioCallbacks();
+
+}  // namespace zv::fileio

@@ -1,0 +1,52 @@
+#pragma once
+// The binary project file "*.da": four sections back to back without header, marker or version
+// (1 set-up, 2 raw data, 3 analysis, 4 modeling), little-endian int32 and f64, 256-byte texts.
+// EncodeProject writes a whole project to a byte buffer; DecodeProject reads one into fresh
+// records without touching the program's own (the project in use stays as it is until the
+// caller installs what was read). Sections 1 to 3 must be complete; section 4 may end early
+// where an older file ends (SectionResult). Anything else short or damaged is refused whole.
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/database.h"
+#include "fileio/byte_buffer.h"
+#include "fileio/modeling_section.h"
+#include "fileio/setup_section.h"
+
+namespace zv::fileio {
+
+/// The records of a project as the writer takes them.
+struct ProjectSource {
+  const zv::app::DataBaseRecord& db;
+  const zv::model::FModelRecord& fmodel;
+  const zv::model::FModelRecord& theo;
+  const zv::model::InvAnalRecord& smp;
+  const zv::model::InvAnalRecord& inv;
+  const ModelSourceValues& lists;
+};
+
+/// A project read from a file and not yet in use.
+struct ProjectData {
+  std::unique_ptr<zv::app::DataBaseRecord> db;  ///< the eight lists
+  SetupSectionState setup;                      ///< key list, first key, last unit factor
+  SectionResult modeling = kSectionComplete;    ///< which modeling records the file holds
+  ModelingRecords model;                        ///< those records (null where the file lacks them)
+};
+
+/// Result of DecodeProject: status Ok with the project, or the status and a message.
+struct ProjectDecode {
+  ReadStatus status = ReadStatus::Ok;
+  std::string message;
+  ProjectData data;
+};
+
+/// The four sections of a project.
+ByteBuffer EncodeProject(const ProjectSource& project);
+
+/// Reads a whole project file image. `onDuplicate` is asked about ID entries whose IDs an
+/// earlier entry of the same file registered (none asks when it is empty: Overwrite).
+ProjectDecode DecodeProject(std::span<const unsigned char> bytes, const DuplicateIdHandler& onDuplicate = {});
+
+}  // namespace zv::fileio

@@ -1,0 +1,386 @@
+#include "fileio/setup_section.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string_view>
+
+#include "app/full_time_lines.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+
+namespace zv::fileio {
+
+using zv::app::DataBaseRecord;
+using zv::app::HWSetup;
+using zv::app::IDInfo;
+using zv::app::MeasSetup;
+using zv::app::RawData;
+using zv::lists::ListGetItem;
+using zv::lists::ListNumItems;
+
+namespace {
+
+constexpr char kMarker[] = "||||";
+constexpr std::size_t kMarkerLength = 4;
+
+// Bounds of the values that size records. Acquisition devices have a few dozen channels; the
+// line counts of the hardware set-up reach 524288 and imported spectra stay far below 2^24.
+constexpr int kMaxChannels = 1024;
+constexpr int kMaxLines = 1 << 24;
+// The channel count of a stored HWSetup of 0 or less.
+constexpr int kDefaultChannelCount = 8;
+
+// Smallest byte images: a hardware set-up with one channel (key, channels, lines; span, record
+// length, sample interval, frequency step; one channel's settings; spare factor; trigger channel
+// and slope; trigger delay and level; averaging, spare flag, averages), an ID entry with it, a
+// measurement set-up with one receiver, a raw-data record without values.
+constexpr std::size_t kMinHWSetupBytes = 3 * kInt32Size + 4 * kDoubleSize + (2 * kInt32Size + kDoubleSize) +
+                                         kDoubleSize + 2 * kInt32Size + 2 * kDoubleSize + 3 * kInt32Size;
+constexpr std::size_t kMinIdEntryBytes = kInt32Size + 2 * kTextSize + kMinHWSetupBytes;
+constexpr std::size_t kMinMeasSetupBytes = kInt32Size + 2 * kDoubleSize + kInt32Size + kDoubleSize;
+constexpr std::size_t kMinRawDataBytes = kInt32Size;
+
+std::size_t Count(long long n) {
+  return static_cast<std::size_t>(std::max(n, 0LL));
+}
+
+// Number of values of each raw-data array in the file: 2 x lines x channels of its HWSetup.
+long long RawValueCount(const HWSetup& hw) {
+  return 2LL * std::max(hw.nLines, 0) * FileChannelCount(hw);
+}
+
+HWSetup* HWSetupOfKey(const DataBaseRecord& db, int key) {
+  HWSetup* hw = nullptr;
+  zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw);
+  return hw;
+}
+
+void StoreHWSetup(ByteWriter& out, const HWSetup& hw) {
+  const std::size_t nch = Count(FileChannelCount(hw));
+  out.Int32(hw.key);
+  out.Int32(hw.nChannels);
+  out.Int32(hw.nLines);
+  out.Double(hw.freqSpan);
+  if (hw.freqSpan < 0.0) {
+    out.Double(hw.freqStart);
+    out.Double(hw.freqEnd);
+    out.Int32(hw.bandOffset);
+  }
+  out.Double(hw.timeLength);
+  out.Double(hw.deltaT);
+  out.Double(hw.deltaF);
+  out.Int32s(hw.coupling, nch);
+  out.Int32s(hw.groundFloat, nch);
+  out.Doubles(hw.inputRange, nch);
+  out.Double(hw.spareFactor);
+  out.Int32(hw.trigChannel);
+  out.Int32(hw.trigSlope);
+  out.Double(hw.trigDelay);
+  out.Double(hw.trigLevel);
+  out.Int32(hw.averageOnOff);
+  out.Int32(hw.spareFlag);
+  out.Int32(hw.nAverages);
+}
+
+// Reads the HWSetup fields after the stored key (which the caller has read and dropped).
+bool ReadHWSetupBody(ByteReader& in, HWSetup& hw) {
+  int nch = 0;
+  if (!in.Int32(nch, "the channel count")) return false;
+  if (nch <= 0) nch = kDefaultChannelCount;
+  if (!in.InRange(nch, 1, kMaxChannels, "channel count")) return false;
+  hw.nChannels = nch;
+  if (!in.Int32(hw.nLines, "the line count") || !in.InRange(hw.nLines, 0, kMaxLines, "line count"))
+    return false;
+  if (!in.Double(hw.freqSpan, "the frequency span")) return false;
+  if (hw.freqSpan < 0.0) {
+    in.Double(hw.freqStart, "the start frequency");
+    in.Double(hw.freqEnd, "the end frequency");
+    in.Int32(hw.bandOffset, "the band offset");
+  }
+  in.Double(hw.timeLength, "the record length");
+  in.Double(hw.deltaT, "the sample interval");
+  in.Double(hw.deltaF, "the frequency step");
+  if (!in.Need(nch, 2 * kInt32Size + kDoubleSize, "channel settings")) return false;
+  hw.coupling.assign(Count(nch), 0);
+  hw.groundFloat.assign(Count(nch), 0);
+  hw.inputRange.assign(Count(nch), 0.0);
+  in.Int32s(hw.coupling, Count(nch), "the couplings");
+  in.Int32s(hw.groundFloat, Count(nch), "the grounding");
+  in.Doubles(hw.inputRange, Count(nch), "the input ranges");
+  in.Double(hw.spareFactor, "the spare factor");
+  in.Int32(hw.trigChannel, "the trigger channel");
+  in.Int32(hw.trigSlope, "the trigger slope");
+  in.Double(hw.trigDelay, "the trigger delay");
+  in.Double(hw.trigLevel, "the trigger level");
+  in.Int32(hw.averageOnOff, "the averaging switch");
+  in.Int32(hw.spareFlag, "the spare flag");
+  in.Int32(hw.nAverages, "the number of averages");
+  return in.Ok();
+}
+
+// The key an ID entry gets in `db`: a new registration under the stored key (a fresh key for a
+// stored 0), or what `onDuplicate` decides for IDs registered already. Sets `reuse` when the
+// entry takes over a registered measurement's records. -1 after a failure of the reader.
+int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID, const std::string& measID,
+                  int storedKey, const DuplicateIdHandler& onDuplicate, bool& reuse) {
+  reuse = false;
+  if (!in.InRange(storedKey, 0, INT_MAX, "measurement key")) return -1;
+  if (projID.size() > zv::app::kMaxProjIDLength) {
+    in.Fail(ReadStatus::Damaged,
+            "a project ID longer than " + std::to_string(zv::app::kMaxProjIDLength) + " characters");
+    return -1;
+  }
+  const int registered = zv::app::GetKeyFromID(db, projID, measID);
+  if (registered < 0) {
+    IDInfo* holder = nullptr;
+    if (storedKey != 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
+      in.Fail(ReadStatus::Damaged,
+              "measurement key " + std::to_string(storedKey) + " is given to two measurements");
+      return -1;
+    }
+    const int key = zv::app::InsertNewIDInfo(db, projID, measID, storedKey);
+    if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + measID + "\"");
+    return key;
+  }
+  const DuplicateIdChoice choice =
+      onDuplicate ? onDuplicate(projID, measID) : DuplicateIdChoice{DuplicateIdChoice::Action::Overwrite, {}};
+  switch (choice.action) {
+    case DuplicateIdChoice::Action::Overwrite:
+      reuse = true;
+      return registered;
+    case DuplicateIdChoice::Action::Rename: {
+      if (choice.measID.size() > zv::app::kMaxMeasIDLength) {
+        in.Fail(ReadStatus::Damaged, "the new measurement ID is too long");
+        return -1;
+      }
+      // An answer naming a registered measurement takes that measurement's key and set-up.
+      const int other = zv::app::GetKeyFromID(db, projID, choice.measID);
+      if (other > 0) {
+        reuse = true;
+        return other;
+      }
+      const int key = zv::app::InsertNewIDInfo(db, projID, choice.measID, 0);
+      if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + choice.measID + "\"");
+      return key;
+    }
+    case DuplicateIdChoice::Action::Cancel:
+      break;
+  }
+  in.Fail(ReadStatus::Cancelled, "the read was cancelled at measurement \"" + measID + "\"");
+  return -1;
+}
+
+// One ID entry with its HWSetup.
+bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
+                 const DuplicateIdHandler& onDuplicate) {
+  int storedKey = 0;
+  zv::analysis::TextField projField{};
+  zv::analysis::TextField measField{};
+  in.Int32(storedKey, "the measurement key");
+  in.Text(projField, "the project ID");
+  if (!in.Text(measField, "the measurement ID")) return false;
+  std::string projID;
+  int overSampling = 0;
+  SplitProjectIdField(zv::analysis::FieldText(projField), projID, overSampling);
+  const std::string measID = zv::analysis::FieldString(measField);
+
+  bool reuse = false;
+  const int key = RegisterEntry(in, db, projID, measID, storedKey, onDuplicate, reuse);
+  if (key <= 0) return false;
+  if (state.firstKey < 0) state.firstKey = key;
+  state.loadKeys.push_back(key);
+
+  HWSetup* hw = reuse ? HWSetupOfKey(db, key) : nullptr;
+  std::unique_ptr<HWSetup> created;
+  if (hw == nullptr) {
+    created = std::make_unique<HWSetup>();
+    hw = created.get();
+  }
+  int droppedKey = 0;
+  in.Int32(droppedKey, "the set-up's key");
+  hw->key = key;
+  hw->overSampling = overSampling;
+  if (!ReadHWSetupBody(in, *hw)) return false;
+  if (created) zv::lists::ListInsertItem(db.HWSetupList, std::move(created), zv::lists::kEndOfList);
+  return true;
+}
+
+bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state, int key) {
+  const HWSetup* hw = HWSetupOfKey(db, key);
+  const int nch = hw != nullptr ? FileChannelCount(*hw) : 0;
+  MeasSetup* ms = nullptr;
+  zv::app::FindFirstByKey(db.MeasList.get(), key, ms);
+  std::unique_ptr<MeasSetup> created;
+  if (ms == nullptr) {
+    created = std::make_unique<MeasSetup>();
+    ms = created.get();
+  }
+  int droppedKey = 0;
+  in.Int32(droppedKey, "the set-up's key");
+  in.Double(ms->sourceLoc, "the source location");
+  if (!in.Need(nch, kDoubleSize, "receiver locations")) return false;
+  ms->key = key;
+  ms->recLoc.assign(Count(nch), 0.0);
+  in.Doubles(ms->recLoc, Count(nch), "the receiver locations");
+  in.Int32(ms->spareInt, "the spare integer");
+  if (!in.Double(ms->unitFactor, "the length-unit factor")) return false;
+  state.unitFactorRead = true;
+  state.unitFactor = ms->unitFactor;
+  if (created) zv::lists::ListInsertItem(db.MeasList, std::move(created), zv::lists::kEndOfList);
+  return true;
+}
+
+bool ReadRawRecord(ByteReader& in, DataBaseRecord& db, int key) {
+  const HWSetup* hw = HWSetupOfKey(db, key);
+  if (hw == nullptr) return in.Fail(ReadStatus::Damaged, "raw data without a hardware set-up");
+  int droppedKey = 0;
+  if (!in.Int32(droppedKey, "the raw data's key")) return false;
+  const long long n = RawValueCount(*hw);
+  if (!in.Need(6 * n, kDoubleSize, "raw-data values")) return false;
+  RawData* rd = nullptr;
+  zv::app::FindFirstByKey(db.RawDataList.get(), key, rd);
+  std::unique_ptr<RawData> created;
+  if (rd == nullptr) {
+    created = std::make_unique<RawData>();
+    rd = created.get();
+  }
+  rd->key = key;
+  // The record's arrays hold channels x 2 x FullTimeLines(lines) values; the file their first n.
+  const std::size_t size =
+      Count(FileChannelCount(*hw)) * 2 * static_cast<std::size_t>(zv::app::FullTimeLines(hw->nLines));
+  for (std::vector<double>* v : {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower,
+                                 &rd->CrossPowerRe, &rd->CrossPowerIm}) {
+    v->assign(std::max(size, Count(n)), 0.0);
+    in.Doubles(*v, Count(n), "the raw-data values");
+  }
+  if (!in.Ok()) return false;
+  if (created) zv::lists::ListInsertItem(db.RawDataList, std::move(created), zv::lists::kEndOfList);
+  return true;
+}
+
+}  // namespace
+
+int FileChannelCount(const HWSetup& hw) {
+  return hw.nChannels > 0 ? hw.nChannels : kDefaultChannelCount;
+}
+
+std::string ProjectIdFieldText(const std::string& projID, int overSampling) {
+  std::string text = projID + kMarker + zv::app::Printf("%4d", overSampling);
+  if (text.size() > kTextSize - 1) return projID;
+  return text;
+}
+
+void SplitProjectIdField(std::string_view field, std::string& projID, int& overSampling) {
+  overSampling = 0;
+  const std::size_t marker = field.find(kMarker);
+  if (marker == std::string_view::npos || field.size() < kMarkerLength ||
+      marker >= field.size() - kMarkerLength) {
+    projID = std::string(field);
+    return;
+  }
+  projID = std::string(field.substr(0, marker));
+  // "%d": blanks, an optional sign, digits.
+  std::string_view rest = field.substr(marker + kMarkerLength);
+  std::size_t i = 0;
+  while (i < rest.size() && std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
+  bool negative = false;
+  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) negative = rest[i++] == '-';
+  long long value = 0;
+  bool digits = false;
+  for (; i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i) {
+    digits = true;
+    value = value * 10 + (rest[i] - '0');
+    if (value > INT_MAX) return;  // out of range: no factor
+  }
+  if (digits) overSampling = static_cast<int>(negative ? -value : value);
+}
+
+void StoreMHWSetup(ByteWriter& out, const DataBaseRecord& db) {
+  const int n = ListNumItems(db.IDList);
+  out.Int32(n);
+  for (int i = 1; i <= n; ++i) {
+    const IDInfo* id = ListGetItem(db.IDList, i);
+    const HWSetup* hw = ListGetItem(db.HWSetupList, i);
+    const HWSetup fallback{};
+    out.Int32(id->key);
+    out.Text(ProjectIdFieldText(zv::analysis::FieldString(id->ProjID), hw ? hw->overSampling : 0));
+    out.Text(id->measID);
+    StoreHWSetup(out, hw ? *hw : fallback);
+  }
+  const int m = ListNumItems(db.MeasList);
+  out.Int32(m);
+  for (int j = 1; j <= m; ++j) {
+    const MeasSetup* ms = ListGetItem(db.MeasList, j);
+    const HWSetup* hw = HWSetupOfKey(db, ms->key);
+    const std::size_t nch = hw ? Count(FileChannelCount(*hw)) : ms->recLoc.size();
+    out.Int32(ms->key);
+    out.Double(ms->sourceLoc);
+    out.Doubles(ms->recLoc, nch);
+    out.Int32(ms->spareInt);
+    out.Double(ms->unitFactor);
+  }
+}
+
+void StoreRawData(ByteWriter& out, const DataBaseRecord& db) {
+  const int r = ListNumItems(db.RawDataList);
+  out.Int32(r);
+  for (int i = 1; i <= r; ++i) {
+    const RawData* rd = ListGetItem(db.RawDataList, i);
+    const HWSetup* hw = HWSetupOfKey(db, rd->key);
+    const std::size_t n = hw ? Count(RawValueCount(*hw)) : 0;
+    out.Int32(rd->key);
+    for (const std::vector<double>* v : {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower,
+                                         &rd->CrossPowerRe, &rd->CrossPowerIm})
+      out.Doubles(*v, n);
+  }
+}
+
+int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
+                 const DuplicateIdHandler& onDuplicate) {
+  int n = 0;
+  if (!in.Int32(n, "the number of measurements") || !in.Need(n, kMinIdEntryBytes, "measurement entries"))
+    return -1;
+  for (int i = 1; i <= n; ++i) {
+    if (!ReadIdEntry(in, db, state, onDuplicate)) {
+      in.AddContext("in measurement " + std::to_string(i) + " of " + std::to_string(n));
+      return -1;
+    }
+  }
+  int m = 0;
+  if (!in.Int32(m, "the number of measurement set-ups") ||
+      !in.Need(m, kMinMeasSetupBytes, "measurement set-ups"))
+    return -1;
+  if (m > static_cast<int>(state.loadKeys.size())) {
+    in.Fail(ReadStatus::Damaged, std::to_string(m) + " measurement set-ups for " +
+                                     std::to_string(state.loadKeys.size()) + " measurements");
+    return -1;
+  }
+  for (int j = 1; j <= m; ++j) {
+    if (!ReadMeasSetup(in, db, state, state.loadKeys[static_cast<std::size_t>(j - 1)])) {
+      in.AddContext("in measurement set-up " + std::to_string(j));
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int ReadRawData(ByteReader& in, DataBaseRecord& db, const SetupSectionState& state) {
+  int r = 0;
+  if (!in.Int32(r, "the number of raw-data records") || !in.Need(r, kMinRawDataBytes, "raw-data records"))
+    return -1;
+  if (r > static_cast<int>(state.loadKeys.size())) {
+    in.Fail(ReadStatus::Damaged, std::to_string(r) + " raw-data records for " +
+                                     std::to_string(state.loadKeys.size()) + " measurements");
+    return -1;
+  }
+  for (int i = 1; i <= r; ++i) {
+    if (!ReadRawRecord(in, db, state.loadKeys[static_cast<std::size_t>(i - 1)])) {
+      in.AddContext("in raw-data record " + std::to_string(i));
+      return -1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,73 @@
+#pragma once
+// Sections 1 and 2 of the project file: the measurement IDs with their hardware set-ups, the
+// measurement set-ups (section 1) and the raw data (section 2). Every list is an int32 count
+// and that many records; a record's length follows from its own leading fields or from the
+// HWSetup of its measurement (channel count, frequency lines). Keys stored in the file are not
+// trusted: each ID entry is registered anew in the database being filled and the key it gets
+// is pushed onto the key list, which gives the measurement set-ups and raw-data records their
+// keys by position.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/database.h"
+#include "fileio/byte_buffer.h"
+
+namespace zv::fileio {
+
+/// What a read does with an ID entry whose project and measurement IDs are registered already.
+struct DuplicateIdChoice {
+  enum class Action {
+    Overwrite,  ///< the entry takes the registered measurement's key and set-up
+    Rename,     ///< the entry is registered under `measID` (a new measurement ID)
+    Cancel,     ///< the read stops (ReadStatus::Cancelled)
+  };
+  Action action = Action::Cancel;
+  std::string measID;
+};
+
+/// Asked with the project ID and measurement ID of the entry.
+using DuplicateIdHandler =
+    std::function<DuplicateIdChoice(const std::string& projID, const std::string& measID)>;
+
+/// What the section readers hand on besides the records.
+struct SetupSectionState {
+  std::vector<int> loadKeys;  ///< the key given to each ID entry, in file order
+  int firstKey = -1;          ///< key of the first ID entry; -1 when there is none
+  bool unitFactorRead = false;
+  double unitFactor = 1.0;  ///< unitFactor of the last measurement set-up read
+};
+
+/// Channel count of the per-channel fields of a HWSetup in the file: a count of 0 or less is
+/// read as 8, so it is written that way too.
+int FileChannelCount(const zv::app::HWSetup& hw);
+
+/// The project-ID field of an ID entry: the project ID, "||||" and the oversampling factor
+/// printed with "%4d". A text that would not fit its 255 characters is written without the
+/// marker and factor.
+std::string ProjectIdFieldText(const std::string& projID, int overSampling);
+
+/// Splits a project-ID field at the first "||||" that begins before its last four characters:
+/// the project ID before it, and the integer after it as the oversampling factor (0 when no
+/// integer follows). A field without such a marker is the project ID alone, with factor 0.
+void SplitProjectIdField(std::string_view field, std::string& projID, int& overSampling);
+
+/// Section 1: the ID entries, item i of IDList with item i of HWSetupList, then the measurement
+/// set-ups with the channel count of their key's HWSetup.
+void StoreMHWSetup(ByteWriter& out, const zv::app::DataBaseRecord& db);
+/// Section 2: each raw-data record's key and the first 2 x lines x channels values of its six
+/// arrays.
+void StoreRawData(ByteWriter& out, const zv::app::DataBaseRecord& db);
+
+/// Reads section 1 into `db` (normally an empty database), filling `state`. A registered pair
+/// of IDs is put to `onDuplicate`. Returns 0, or -1 with the reader's status and message:
+/// Truncated, Damaged (a count out of bounds, a negative key, a key claimed by two different
+/// IDs, more set-ups than ID entries) or Cancelled.
+int ReadMHWSetup(ByteReader& in, zv::app::DataBaseRecord& db, SetupSectionState& state,
+                 const DuplicateIdHandler& onDuplicate);
+/// Reads section 2 into `db` with the keys of `state`. Returns 0, or -1 (a record beyond the ID
+/// entries is Damaged).
+int ReadRawData(ByteReader& in, zv::app::DataBaseRecord& db, const SetupSectionState& state);
+
+}  // namespace zv::fileio

@@ -1,0 +1,125 @@
+#include "fileio/byte_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zv::fileio {
+namespace {
+
+ByteBuffer Bytes(std::initializer_list<int> values) {
+  ByteBuffer out;
+  for (int v : values) out.push_back(static_cast<unsigned char>(v));
+  return out;
+}
+
+TEST(ByteWriter, WritesIntegersAndDoublesLittleEndian) {
+  ByteWriter out;
+  out.Int32(0x01020304);
+  out.Int32(-2);
+  out.Double(1.0);
+  EXPECT_EQ(out.Bytes(), Bytes({0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,  //
+                                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}));
+}
+
+TEST(ByteWriter, WritesATextFieldAsItsTextThenZerosWhateverFollowedTheNulInMemory) {
+  zv::analysis::TextField field{};
+  field.fill('#');
+  field[0] = 'A';
+  field[1] = 'b';
+  field[2] = '\0';
+  ByteWriter out;
+  out.Text(field);
+  ASSERT_EQ(out.Size(), kTextSize);
+  EXPECT_EQ(out.Bytes()[0], 'A');
+  EXPECT_EQ(out.Bytes()[1], 'b');
+  for (std::size_t i = 2; i < kTextSize; ++i) ASSERT_EQ(out.Bytes()[i], 0) << "byte " << i;
+}
+
+TEST(ByteWriter, PadsShortArraysWithZeros) {
+  ByteWriter out;
+  const std::vector<double> values{2.0};
+  out.Doubles(values, 2);
+  ByteReader in(out.Bytes());
+  double a = -1.0;
+  double b = -1.0;
+  EXPECT_TRUE(in.Double(a, "a") && in.Double(b, "b"));
+  EXPECT_EQ(a, 2.0);
+  EXPECT_EQ(b, 0.0);
+}
+
+TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
+  ByteWriter out;
+  out.Int32(std::numeric_limits<int>::min());
+  out.Double(-0.0);
+  out.Double(std::numeric_limits<double>::quiet_NaN());
+  out.Text("Site A");
+  ByteReader in(out.Bytes());
+  int i = 0;
+  double negativeZero = 1.0;
+  double nan = 0.0;
+  zv::analysis::TextField text{};
+  ASSERT_TRUE(in.Int32(i, "i") && in.Double(negativeZero, "z") && in.Double(nan, "n") && in.Text(text, "t"));
+  EXPECT_EQ(i, std::numeric_limits<int>::min());
+  EXPECT_TRUE(std::signbit(negativeZero));
+  EXPECT_TRUE(std::isnan(nan));
+  EXPECT_EQ(zv::analysis::FieldText(text), "Site A");
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ByteReader, CutsATextWithoutNulAtItsLastByteAndClearsWhatFollowsTheNul) {
+  ByteBuffer bytes(kTextSize, 'x');
+  ByteReader in(bytes);
+  zv::analysis::TextField text{};
+  ASSERT_TRUE(in.Text(text, "t"));
+  EXPECT_EQ(zv::analysis::FieldText(text).size(), kTextSize - 1);
+  EXPECT_EQ(text[kTextSize - 1], '\0');
+
+  bytes[3] = '\0';
+  ByteReader again(bytes);
+  ASSERT_TRUE(again.Text(text, "t"));
+  EXPECT_EQ(zv::analysis::FieldText(text), "xxx");
+  for (std::size_t i = 3; i < kTextSize; ++i) ASSERT_EQ(text[i], '\0');
+}
+
+TEST(ByteReader, StopsAtTheEndOfTheDataAndKeepsTheFirstFailure) {
+  const ByteBuffer bytes = Bytes({1, 0, 0, 0, 7, 7});
+  ByteReader in(bytes);
+  int value = 0;
+  EXPECT_TRUE(in.Int32(value, "the count"));
+  value = 42;
+  EXPECT_FALSE(in.Int32(value, "the second count"));
+  EXPECT_EQ(value, 42) << "a failed read leaves the value";
+  EXPECT_EQ(in.Status(), ReadStatus::Truncated);
+  EXPECT_NE(in.Message().find("the second count"), std::string::npos);
+  EXPECT_NE(in.Message().find("byte 4"), std::string::npos);
+  EXPECT_FALSE(in.InRange(5, 0, 1, "later"));
+  EXPECT_EQ(in.Message().find("later"), std::string::npos);
+  in.AddContext("in measurement 2");
+  EXPECT_NE(in.Message().find("in measurement 2"), std::string::npos);
+}
+
+TEST(ByteReader, ChecksCountsAgainstTheBytesLeftBeforeAnythingIsAllocated) {
+  const ByteBuffer bytes(64, 0);
+  struct Case {
+    long long count;
+    std::size_t width;
+    ReadStatus expected;
+  };
+  const Case cases[] = {{8, 8, ReadStatus::Ok},
+                        {9, 8, ReadStatus::Truncated},
+                        {-1, 8, ReadStatus::Damaged},
+                        {std::numeric_limits<long long>::max(), 8, ReadStatus::Truncated},
+                        {0, 8, ReadStatus::Ok}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    ByteReader in(bytes);
+    EXPECT_EQ(in.Need(c.count, c.width, "values"), c.expected == ReadStatus::Ok);
+    EXPECT_EQ(in.Status(), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zv::fileio

@@ -1,0 +1,483 @@
+// The project-file commands in the started program (headless, no acquisition driver): New,
+// Open, Save, Save As, the measurement page's buttons and the command line.
+
+#include "fileio/project_commands.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/database.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/fmodeling.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/inversion.h"
+#include "app/resource/mainmenu.h"
+#include "app/resource/measpanel.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "app/work_arrays.h"
+#include "fileio/analysis_section.h"
+#include "fileio/file_store.h"
+#include "fileio/modeling_section.h"
+#include "fileio/setup_section.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_panel.h"
+#include "modeling/records/inv_record.h"
+#include "modeling/records/theo_disp_reset.h"
+#include "platform/daq/driver.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+#include "tests/fileio/fixture_project.h"
+#include "tests/util/popup_script.h"
+#include "tests/util/test_util.h"
+
+namespace zv::fileio {
+namespace {
+
+namespace fs = std::filesystem;
+using zv::app::PanelHandle;
+using zv::lists::ListGetItem;
+using zv::lists::ListNumItems;
+using Items = std::vector<std::pair<std::string, int>>;
+
+constexpr std::size_t I = kInt32Size;
+constexpr std::size_t D = kDoubleSize;
+constexpr std::size_t T = kTextSize;
+
+ByteBuffer FileBytes(const fs::path& path) {
+  const std::string bytes = zv::test::ReadFileBytes(path);
+  return ByteBuffer(bytes.begin(), bytes.end());
+}
+
+void WriteBytes(const fs::path& path, const ByteBuffer& bytes) {
+  zv::test::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string MainTitle() {
+  std::string title;
+  zv::ui::GetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+  return title;
+}
+
+Items ListItems(int slot, int control) {
+  const int panel = PanelHandle(slot);
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  Items items;
+  for (int i = 0; i < count; ++i) {
+    std::string label;
+    int value = 0;
+    zv::ui::GetLabelFromIndex(panel, control, i, label);
+    zv::ui::GetValueFromIndex(panel, control, i, value);
+    items.emplace_back(label, value);
+  }
+  return items;
+}
+
+std::vector<int> LoadKeys() {
+  std::vector<int> keys;
+  for (int i = 1; i <= ListNumItems(zv::app::LoadKeyList); ++i) {
+    int key = 0;
+    zv::lists::ListGetItem(zv::app::LoadKeyList, i, key);
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+// The program started without a driver; every popup scripted; files in a fresh folder.
+class ProjectCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    zv::ui::ResetUserInterface();
+    zv::ui::SetPopupHandler(&popups);
+    zv::daq::UnloadDriver();
+    ASSERT_EQ(zv::app::StartUp(), 0);
+  }
+
+  void TearDown() override {
+    zv::app::ClearAllMemories();
+    zv::ui::ResetUserInterface();
+  }
+
+  std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+  // The save button of the measurement page, as the user or an automated chain presses it.
+  void PressSave() {
+    SaveRawDataCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_SAVE, zv::ui::kEventCommit,
+                        nullptr, 0, 0);
+  }
+  void PressSaveAs() {
+    SaveAsRawDataCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_SAVEAS,
+                          zv::ui::kEventCommit, nullptr, 0, 0);
+  }
+  void PressRecall() {
+    RecallCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_RECALL, zv::ui::kEventCommit,
+                   nullptr, 0, 0);
+  }
+  void SaveAsNewFile(const std::string& path) {
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "File Save As");
+    PressSaveAs();
+  }
+
+  // Puts the fixture project in use as if it had been built in this session: its database,
+  // its modeling records and list items labelled as the modeling side labels them.
+  void UseFixtureProject() {
+    test::FixtureProject p = test::MakeFixtureProject();
+    zv::app::DataBase = std::move(p.db);
+    zv::model::FModelParam = std::make_unique<zv::model::FModelRecord>(std::move(p.fmodel));
+    zv::model::TheoDispInfo = std::make_unique<zv::model::FModelRecord>(std::move(p.theo));
+    zv::model::SMP = std::make_unique<zv::model::InvAnalRecord>(std::move(p.smp));
+    zv::model::INV = std::make_unique<zv::model::InvAnalRecord>(std::move(p.inv));
+    zv::model::ResetModelSourceLists();
+    const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+    const int fmodeling = PanelHandle(zv::app::kSlotFMODELING);
+    const int inversion = PanelHandle(zv::app::kSlotINVERSION);
+    // A forward run from the menu leaves the single item "0"; an inversion adds "INV %d".
+    zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "0", 0);
+    for (int k : {1, 2, 3})
+      zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "INV " + std::to_string(k), k);
+    for (int v : {-1, -2, 1})
+      zv::ui::InsertListItem(fmodeling, zv::res::FMODELING_COPYPRF, -1,
+                             (v < 0 ? "SMP " : "INV ") + std::to_string(v < 0 ? -v : v), v);
+    for (int v : {-1, -2, 1, 2, 3})
+      zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1,
+                             (v < 0 ? "SMP " : "INV ") + std::to_string(v < 0 ? -v : v), v);
+  }
+
+  zv::test::PopupScript popups;
+  zv::test::TempDir temp;
+  fs::path folder = temp.path();
+};
+
+// Sizes of the start-up project's sections from the layout: one measurement of 4 channels and
+// 512 lines (no device), no analysis records.
+constexpr std::size_t kChannels = 4;
+constexpr std::size_t kLines = 512;
+constexpr std::size_t kStartUpSetUpSection =
+    I + (I + 2 * T + (3 * I + D + 3 * D + kChannels * (2 * I + D) + D + 2 * I + 2 * D + 3 * I)) + I +
+    (I + D + kChannels * D + I + D);
+constexpr std::size_t kStartUpRawDataSection = I + (I + 6 * 2 * kLines * kChannels * D);
+constexpr std::size_t kEmptyAnalysisSection = 4 * I;
+constexpr std::size_t kStartUpModelingSection = 29848;
+
+TEST_F(ProjectCommands, TheStartUpProjectSavesToTheSizeItsLayoutImplies) {
+  const std::string path = PathOf("start.da");
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "File Save");
+  PressSave();
+  const ByteBuffer bytes = FileBytes(path);
+  EXPECT_EQ(bytes.size(),
+            kStartUpSetUpSection + kStartUpRawDataSection + kEmptyAnalysisSection + kStartUpModelingSection);
+  ByteWriter modeling;
+  StoreModeling(modeling, *zv::model::FModelParam, *zv::model::TheoDispInfo, *zv::model::SMP, *zv::model::INV,
+                CurrentModelSourceValues());
+  EXPECT_EQ(modeling.Size(), kStartUpModelingSection);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + path);
+  EXPECT_FALSE(fs::exists(path + ".bkup"));
+}
+
+TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
+  UseFixtureProject();
+  zv::model::FModelParam->layerVs[1] = 321.0;
+  const std::string f1 = PathOf("one.da");
+  const std::string f2 = PathOf("two.da");
+  const std::string f3 = PathOf("three.da");
+  SaveAsNewFile(f1);
+  ASSERT_EQ(OpenFileProc(f1), 0);
+  EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
+            (Items{{"INV 0", 0}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
+  EXPECT_EQ(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
+            (Items{{"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}}));
+  EXPECT_EQ(
+      ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP),
+      (Items{{"Given Model P.", 0}, {"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
+  EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ARRAYDISPID),
+            (Items{{"All", -1}, {"Array R. [1:2]", 0}, {"Array R. [2:3]", 1}}));
+  EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(zv::app::ProjID, "Site A");
+  EXPECT_EQ(zv::app::measID, "m1");
+  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  EXPECT_EQ(zv::app::CurrentProjectPath, f1);
+  EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + f1);
+  EXPECT_EQ(zv::model::FModelParam->layerVs[1], 321.0);
+  SaveAsNewFile(f2);
+  ASSERT_EQ(OpenFileProc(f2), 0);
+  SaveAsNewFile(f3);
+
+  const ByteBuffer one = FileBytes(f1);
+  const ByteBuffer two = FileBytes(f2);
+  EXPECT_EQ(two, FileBytes(f3));
+  // The first file differs from the second only inside image B of the modeling section.
+  const test::FixtureProject fixture = test::MakeFixtureProject();
+  ByteWriter before;
+  StoreMHWSetup(before, *fixture.db);
+  StoreRawData(before, *fixture.db);
+  StoreAnalysis(before, *fixture.db);
+  StoreFModelImage(before, *zv::model::FModelParam, false);
+  ByteWriter theo;
+  StoreFModelImage(theo, fixture.theo, true);
+  const std::size_t b = before.Size();
+  ASSERT_EQ(one.size(), two.size());
+  EXPECT_TRUE(std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(b), two.begin()));
+  EXPECT_TRUE(std::equal(one.begin() + static_cast<std::ptrdiff_t>(b + theo.Size()), one.end(),
+                         two.begin() + static_cast<std::ptrdiff_t>(b + theo.Size())));
+  EXPECT_NE(one, two);
+  // ... and there exactly as the reset makes it.
+  UseFixtureProject();
+  zv::model::FModelParam->layerVs[1] = 321.0;
+  zv::model::ResetTheoDispInfo();
+  const std::string reset = PathOf("reset.da");
+  SaveAsNewFile(reset);
+  EXPECT_EQ(FileBytes(reset), two);
+}
+
+TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheProjectAsItWas) {
+  UseFixtureProject();
+  const std::string saved = PathOf("saved.da");
+  SaveAsNewFile(saved);
+  const ByteBuffer before = EncodeCurrentProject();
+  const std::string title = MainTitle();
+  const std::vector<int> keys = LoadKeys();
+  const Items iterNo = ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO);
+  const std::string projID = zv::app::ProjID;
+
+  const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
+  ByteBuffer absurd = fixture;
+  absurd[3] = 0x7f;
+  const std::string text = "not a project\n";
+  const std::vector<std::pair<const char*, ByteBuffer>> files = {
+      {"cut inside the raw data", ByteBuffer(fixture.begin(), fixture.begin() + 3000)},
+      {"cut inside the model-source lists", ByteBuffer(fixture.begin(), fixture.end() - 30)},
+      {"an absurd measurement count", absurd},
+      {"a text file", ByteBuffer(text.begin(), text.end())},
+  };
+  auto expectUnchanged = [&] {
+    EXPECT_EQ(EncodeCurrentProject(), before);
+    EXPECT_EQ(MainTitle(), title);
+    EXPECT_EQ(zv::app::CurrentProjectPath, saved);
+    EXPECT_EQ(LoadKeys(), keys);
+    EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO), iterNo);
+    EXPECT_EQ(zv::app::ProjID, projID);
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = PathOf("bad.da");
+    WriteBytes(path, bytes);
+    popups.ExpectMessage("Error in reading the file.");
+    EXPECT_EQ(OpenFileProc(path), -1);
+    ASSERT_FALSE(popups.Shown().empty());
+    EXPECT_NE(popups.Shown().back().message.find(path), std::string::npos) << "the message names the file";
+    expectUnchanged();
+  }
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, PathOf("missing.da"), "File Open");
+  popups.ExpectMessage("File does not exist.");
+  PressRecall();
+  expectUnchanged();
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Open");
+  PressRecall();
+  expectUnchanged();
+}
+
+TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
+  const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
+  const test::FixtureProject p = test::MakeFixtureProject();
+  ByteWriter analysis;
+  StoreMHWSetup(analysis, *p.db);
+  StoreRawData(analysis, *p.db);
+  StoreAnalysis(analysis, *p.db);
+  ByteWriter lists;
+  StoreModelSourceValues(lists, p.lists);
+
+  UseFixtureProject();
+  const std::string older = PathOf("older.da");
+  WriteBytes(older,
+             ByteBuffer(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(analysis.Size())));
+  ASSERT_EQ(OpenFileProc(older), 0);
+  EXPECT_EQ(zv::model::FModelParam->capLayers, 50);
+  EXPECT_EQ(zv::model::TheoDispInfo->plotMarker, 11);
+  EXPECT_EQ(zv::model::INV->runCount, 5);
+  EXPECT_EQ(zv::model::SMP->runCount, 10);
+  EXPECT_TRUE(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO).empty());
+  EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
+
+  UseFixtureProject();
+  WriteBytes(older, ByteBuffer(fixture.begin(), fixture.end() - static_cast<std::ptrdiff_t>(lists.Size())));
+  ASSERT_EQ(OpenFileProc(older), 0);
+  EXPECT_EQ(zv::model::FModelParam->capLayers, 4) << "the records the file holds";
+  EXPECT_EQ(zv::model::INV->capRows, 4);
+  EXPECT_TRUE(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
+  EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
+}
+
+// Makes every write beyond `bytes` bytes of a file fail (EFBIG) for the object's lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(ProjectCommands, AFailedWriteLeavesThePreviousFileAndTheTitle) {
+  const std::string path = PathOf("project.da");
+  SaveAsNewFile(path);
+  const ByteBuffer previous = FileBytes(path);
+  const std::string title = MainTitle();
+  zv::model::FModelParam->layerVs[0] = 999.0;
+  {
+    FileSizeLimit limit(1000);
+    popups.ExpectMessage(path);
+    PressSave();
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, PathOf("other.da"), "File Save As");
+    popups.ExpectMessage("other.da");
+    PressSaveAs();
+  }
+  EXPECT_EQ(FileBytes(path), previous);
+  EXPECT_EQ(MainTitle(), title);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"project.da"}) << "no backup, no temporary file, no other file";
+  PressSave();
+  EXPECT_NE(FileBytes(path), previous) << "once the disk takes it, the save goes through";
+}
+
+TEST_F(ProjectCommands, EachSaveKeepsTheFileBeforeItAsTheBackupCopy) {
+  const std::string path = PathOf("project.da");
+  SaveAsNewFile(path);
+  const ByteBuffer first = FileBytes(path);
+  zv::model::FModelParam->layerH[0] = 2.0;
+  PressSave();
+  EXPECT_EQ(FileBytes(path + ".bkup"), first);
+  const ByteBuffer second = FileBytes(path);
+  zv::model::FModelParam->layerH[0] = 3.0;
+  PressSave();
+  EXPECT_EQ(FileBytes(path + ".bkup"), second) << "one backup generation";
+  fs::remove(path);
+  PressSave();
+  EXPECT_TRUE(fs::exists(path)) << "a project file deleted meanwhile is written anew";
+  EXPECT_EQ(FileBytes(path + ".bkup"), second);
+}
+
+TEST_F(ProjectCommands, ARefusedOverwriteKeepsTheProjectPathForTheNextSave) {
+  const std::string mine = PathOf("mine.da");
+  const std::string other = PathOf("other.da");
+  SaveAsNewFile(mine);
+  const ByteBuffer otherBytes = {'k', 'e', 'e', 'p'};
+  WriteBytes(other, otherBytes);
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, other, "File Save As");
+  popups.ExpectConfirm(0, "The file exists. Do you want to overwrite it?");
+  PressSaveAs();
+  EXPECT_EQ(zv::app::CurrentProjectPath, mine);
+  PressSave();
+  EXPECT_EQ(FileBytes(other), otherBytes) << "the next save writes the project's own file";
+  EXPECT_TRUE(fs::exists(mine + ".bkup"));
+
+  // Without a path: cancelled, then an existing file confirmed (its backup copy made).
+  zv::app::CurrentProjectPath.clear();
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Save");
+  PressSave();
+  EXPECT_TRUE(zv::app::CurrentProjectPath.empty());
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, other, "File Save");
+  popups.ExpectConfirm(1, "overwrite");
+  PressSave();
+  EXPECT_EQ(zv::app::CurrentProjectPath, other);
+  EXPECT_EQ(FileBytes(other + ".bkup"), otherBytes);
+  EXPECT_EQ(FileBytes(other), FileBytes(mine));
+}
+
+TEST_F(ProjectCommands, NewAsksBeforeItEmptiesTheDatabaseAndForgetsThePath) {
+  const std::string path = PathOf("project.da");
+  SaveAsNewFile(path);
+  int menuBar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::app::kSlotPANEL), menuBar), zv::ui::kOk);
+  popups.ExpectConfirm(0, "All the measurements will be removed. Do you want to proceed ?");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 1);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+
+  popups.ExpectConfirm(1, "All the measurements will be removed");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 0);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 0);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->RawDataList), 0);
+  EXPECT_TRUE(zv::app::CurrentProjectPath.empty());
+  EXPECT_EQ(MainTitle(), "Roravav 4.1");
+  EXPECT_NE(zv::model::FModelParam, nullptr) << "the modeling records stay";
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);  // an empty database asks nothing
+
+  // The menu's Open and Save As reach the same commands.
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "File Open");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_OPEN);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 1);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+}
+
+TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
+  const std::string path = PathOf("fixture.da");
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), path);
+  std::string program = "zelvora4p1";
+  std::string missing = PathOf("missing.da");
+  char* argv[] = {program.data(), missing.data(), nullptr};
+  popups.ExpectMessage("File does not exist.");
+  EXPECT_EQ(zv::app::HandleCommandLine(2, argv), zv::app::CommandLineOutcome::Failed);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 1);
+
+  std::string named = path;
+  argv[1] = named.data();
+  EXPECT_EQ(zv::app::HandleCommandLine(2, argv), zv::app::CommandLineOutcome::GoOn);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 2);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  std::string shown;
+  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_MEASID, shown);
+  EXPECT_EQ(shown, "m1") << "the set-up window shows the file's first measurement";
+}
+
+TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
+  test::FixtureProject p = test::MakeFixtureProject();
+  zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m1");
+  // The second measurement's pair record and curve name its stored key, which a new ID drops.
+  zv::lists::ListRemoveItem(p.db->PMeasInfoList, 2);
+  zv::lists::ListRemoveItem(p.db->ADispList, 2);
+  const std::string path = PathOf("twice.da");
+  WriteBytes(path, EncodeProject(p.Source()));
+
+  popups.ExpectConfirm(0, "The same measurement ID is in the list. Overwrite it ?");
+  popups.ExpectPromptCancel("Enter a new measurement ID.");
+  const ByteBuffer before = EncodeCurrentProject();
+  EXPECT_EQ(OpenFileProc(path), -1);
+  EXPECT_EQ(EncodeCurrentProject(), before) << "a cancelled read changes nothing";
+
+  popups.ExpectConfirm(0, "Overwrite it ?");
+  popups.ExpectPrompt("m9", "Enter a new measurement ID.");
+  ASSERT_EQ(OpenFileProc(path), 0);
+  EXPECT_EQ(zv::app::GetKeyFromID("Site A", "m9"), 2);
+  EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 2}));
+
+  popups.ExpectConfirm(1, "Overwrite it ?");
+  ASSERT_EQ(OpenFileProc(path), 0);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 1);
+  EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 1}));
+}
+
+}  // namespace
+}  // namespace zv::fileio
