@@ -76,7 +76,7 @@ void ExpectRootSetOfDenseSolve(ThinLayerContext& ctx) {
   L.topRightCorner(n, n) = DenseMatrix::Identity(n, n);
   L.bottomLeftCorner(n, n) = -lu.solve(s.C);
   L.bottomRightCorner(n, n) = lu.solve(s.B);
-  const Eigen::ComplexEigenSolver<DenseMatrix> solver(L);
+  const Eigen::ComplexEigenSolver<DenseMatrix> solver(L, false);  // eigenvalues only
   ASSERT_EQ(solver.info(), Eigen::Success);
   std::vector<Cx> dense(solver.eigenvalues().data(), solver.eigenvalues().data() + 2 * n);
   std::vector<bool> used(dense.size(), false);
