@@ -27,7 +27,18 @@
 //  - kRaylghRootKindTolerance (1e-10): a root whose imaginary (real) part is below this share
 //    of |Re| + |Im| is stored as exactly real (imaginary).
 //  - kRaylghOrthogonalityTolerance (1e-5): the E-product of a new normalised mode with the
-//    earlier ones (normalised to 2) above this means the pass found a root again.
+//    earlier ones or with their mirrors (all normalised to 2) above this means the pass found
+//    a root again. Eigenvectors of distinct roots are E-orthogonal, so only rounding remains
+//    otherwise (below 1e-9 in the sweeps).
+//  - kRaylghMaxRestarts (1): a pass that converged onto a root found before, or onto the
+//    mirror -k of one, is repeated once from a fresh start. This happens when a pass starts
+//    right at such a root, above all the conjugate start in an undamped system: its matrices
+//    are real apart from the half-space terms, so most roots come in near-exact fours k,
+//    conj(k), -k, -conj(k), and conj(k) or -conj(k) may have been found earlier (by a pass
+//    that set out from another root's conjugate). The rounding-level remainder of that root's
+//    mode in the swept start vectors is then amplified by 1/|z - k| at every step and wins
+//    within a few. A fresh start lies well away from it; one repeat sufficed in every
+//    undamped and damped profile we swept.
 //  - The first shift, s0 / (2n) (1 + 2i) with s0 = sqrt(mean |Re C(i,i)/A(i,i)|), lies below
 //    the typical root modulus s0 so the first pass finds a small root; each fresh pass starts at
 //    half the modulus of the previous root times (1 + 2i) (modulus 1.12 |z|, 63 degrees off the
@@ -44,6 +55,10 @@ inline bool Finite(DComplex z) {
 }
 inline double Norm1(DComplex z) {
   return std::fabs(z.re) + std::fabs(z.im);
+}
+// An E-product of normalised modes small enough for orthogonality (false for NaN).
+inline bool IsSmall(DComplex product) {
+  return Norm1(product) < kRaylghOrthogonalityTolerance;
 }
 inline DComplex Neg(DComplex z) {
   return {-z.re, -z.im};
@@ -99,6 +114,90 @@ void BackSubstitute(const DComplex* band, DComplex* y, const int* rowEnd, int n)
     for (int d = 1, P = i + n; P <= rowEnd[i]; ++d, P += n) yi = SubMul(yi, band[P], y[i + d]);
     y[i] = yi;
   }
+}
+
+// The six upper bands of A, B and C as passed in.
+struct Bands {
+  const DComplex* Adiag;
+  const DComplex* Aoff2;
+  const DComplex* Boff1;
+  const DComplex* Boff3;
+  const DComplex* Cdiag;
+  const DComplex* Coff2;
+};
+
+// Vectors of one pass (1-based, order n): band of D(z), iterate q = [x; y], u = C x, v = A y.
+struct PassVectors {
+  DComplex* band;
+  DComplex* x;
+  DComplex* y;
+  DComplex* u;
+  DComplex* v;
+  const int* rowEnd;
+};
+
+// Iteration state that outlives a pass: shift z, last correction dz, scale s, E-norm of q.
+struct Shift {
+  DComplex z;
+  DComplex dz;
+  DComplex s;
+  DComplex normQ;
+};
+
+enum class PassEnd { kConverged, kNotConverged, kLost };
+
+// Inverse iteration with a Rayleigh-quotient shift from the start vectors in (x, y), whose u and
+// v the caller has formed, and the shift in st.z. On return (x, y) is the last iterate q' (its
+// u, v formed), st.z the root estimate and st.s the scale that makes s q' E-normalised to 2.
+// kLost: the iterate turned into non-numbers (a zero pivot, shift or norm).
+PassEnd IterateFromShift(const Bands& m, const PassVectors& w, int n, Shift& st) {
+  DComplex* band = w.band;
+  DComplex* x = w.x;
+  DComplex* y = w.y;
+  DComplex* u = w.u;
+  DComplex* v = w.v;
+  bool nearFlag = false;
+  for (int it = 1; it <= kRaylghMaxIterations; ++it) {
+    const DComplex z2 = Cmul(st.z, st.z);
+    for (int i = 1; i <= n; ++i) {
+      band[i] = AddMul(m.Cdiag[i], z2, m.Adiag[i]);
+      band[i + n] = Cmul(st.z, m.Boff1[i]);
+      band[i + 2 * n] = AddMul(m.Coff2[i], z2, m.Aoff2[i]);
+      band[i + 3 * n] = Cmul(st.z, m.Boff3[i]);
+      y[i] = Cmul(SubMul(u[i], st.z, v[i]), st.s);
+    }
+    FactorAndForward(band, y, w.rowEnd, n);
+    if (Cabs(band[n]) == 0.0) {
+      // z is a root to the last bit: take back half of the last correction.
+      st.dz = RCmul(0.5, st.dz);
+      st.z = Csub(st.z, st.dz);
+      continue;
+    }
+    BackSubstitute(band, y, w.rowEnd, n);
+
+    DComplex a{0.0, 0.0};
+    for (int i = 1; i <= n; ++i) {
+      x[i] = Cdiv(SubMul(y[i], st.s, x[i]), st.z);
+      a = Cadd(a, SubMul(Cmul(v[i], y[i]), u[i], x[i]));
+      u[i] = Cmul(m.Cdiag[i], x[i]);
+      v[i] = Cmul(m.Adiag[i], y[i]);
+    }
+    a = Cmul(a, st.s);
+    AddOffset2(u, v, x, y, m.Coff2, m.Aoff2, n);
+
+    st.normQ = {0.0, 0.0};
+    for (int i = 1; i <= n; ++i) st.normQ = Cadd(st.normQ, SubMul(Cmul(v[i], y[i]), u[i], x[i]));
+    st.dz = Cdiv(a, st.normQ);
+    if (it >= kRaylghDampingFrom) st.dz = RCmul(0.5, st.dz);
+    st.z = Cadd(st.z, st.dz);
+    st.s = Csqrt(Cdiv(Complex(2.0, 0.0), st.normQ));
+    if (!Finite(st.z) || !Finite(st.s)) return PassEnd::kLost;
+
+    const double change = Norm1(Cdiv(st.dz, st.z));
+    if (nearFlag && change < kRaylghConvergedTolerance) return PassEnd::kConverged;
+    if (change < kRaylghNearTolerance) nearFlag = true;
+  }
+  return PassEnd::kNotConverged;
 }
 
 void FailRemaining(DComplex* wavenumbers, DComplex* modeShapes, int fromPass, int n) {
@@ -168,81 +267,67 @@ int FS_Raylgh(const DComplex* Adiag, const DComplex* Aoff2, const DComplex* Boff
     sumPhiOverK[i] = {0.0, 0.0};
     sumPhi[i] = {0.0, 0.0};
   }
-  DComplex z{s0 / n, 0.0};
-  DComplex dz{0.0, 0.0};
-  DComplex s{1.0, 0.0};
-  DComplex normQ{0.0, 0.0};
+  const Bands m{Adiag, Aoff2, Boff1, Boff3, Cdiag, Coff2};
+  const PassVectors w{band, x, y, u, v, rowEnd};
+  Shift st{{s0 / n, 0.0}, {0.0, 0.0}, {1.0, 0.0}, {0.0, 0.0}};
+  DComplex& z = st.z;
+  const DComplex& s = st.s;
+  const DComplex& normQ = st.normQ;
   int conjState = 0;
+  work.restarts = 0;
 
   for (int pass = 1; pass <= n; ++pass) {
-    // u = C x, v = A y of the start vectors.
-    for (int i = 1; i <= n; ++i) {
-      u[i] = Cmul(Cdiag[i], x[i]);
-      v[i] = Cmul(Adiag[i], y[i]);
-    }
-    AddOffset2(u, v, x, y, Coff2, Aoff2, n);
-
-    if (conjState == 1) {
-      z = Conjg(z);
-      conjState = 2;
-    } else {
-      conjState = 0;
-      z = RCmul(0.5 * Cabs(z), Complex(1.0, 2.0));
-    }
-    s = {1.0, 0.0};
-
-    bool converged = false;
-    bool nearFlag = false;
-    for (int it = 1; it <= kRaylghMaxIterations; ++it) {
-      const DComplex z2 = Cmul(z, z);
+    PassEnd end = PassEnd::kNotConverged;
+    DComplex o{0.0, 0.0};
+    DComplex oMirror{0.0, 0.0};
+    for (int restart = 0;; ++restart) {
+      // u = C x, v = A y of the start vectors.
       for (int i = 1; i <= n; ++i) {
-        band[i] = AddMul(Cdiag[i], z2, Adiag[i]);
-        band[i + n] = Cmul(z, Boff1[i]);
-        band[i + 2 * n] = AddMul(Coff2[i], z2, Aoff2[i]);
-        band[i + 3 * n] = Cmul(z, Boff3[i]);
-        y[i] = Cmul(SubMul(u[i], z, v[i]), s);
-      }
-      FactorAndForward(band, y, rowEnd, n);
-      if (Cabs(band[n]) == 0.0) {
-        // z is a root to the last bit: take back half of the last correction.
-        dz = RCmul(0.5, dz);
-        z = Csub(z, dz);
-        continue;
-      }
-      BackSubstitute(band, y, rowEnd, n);
-
-      DComplex a{0.0, 0.0};
-      for (int i = 1; i <= n; ++i) {
-        x[i] = Cdiv(SubMul(y[i], s, x[i]), z);
-        a = Cadd(a, SubMul(Cmul(v[i], y[i]), u[i], x[i]));
         u[i] = Cmul(Cdiag[i], x[i]);
         v[i] = Cmul(Adiag[i], y[i]);
       }
-      a = Cmul(a, s);
       AddOffset2(u, v, x, y, Coff2, Aoff2, n);
 
-      normQ = {0.0, 0.0};
-      for (int i = 1; i <= n; ++i) normQ = Cadd(normQ, SubMul(Cmul(v[i], y[i]), u[i], x[i]));
-      dz = Cdiv(a, normQ);
-      if (it >= kRaylghDampingFrom) dz = RCmul(0.5, dz);
-      z = Cadd(z, dz);
-      s = Csqrt(Cdiv(Complex(2.0, 0.0), normQ));
-      if (!Finite(z) || !Finite(s)) {
-        // A zero pivot, shift or norm: the iterate is lost, and with it every later pass.
+      if (conjState == 1) {
+        z = Conjg(z);
+        conjState = 2;
+      } else {
+        conjState = 0;
+        z = RCmul(0.5 * Cabs(z), Complex(1.0, 2.0));
+      }
+      st.s = {1.0, 0.0};
+
+      end = IterateFromShift(m, w, n, st);
+      if (end == PassEnd::kLost) {
+        // The iterate is lost, and with it every later pass.
         status = 0;
         FailRemaining(wavenumbers, modeShapes, pass, n);
         return 0;
       }
 
-      const DComplex delta = Cdiv(dz, z);
-      const double change = Norm1(delta);
-      if (nearFlag && change < kRaylghConvergedTolerance) {
-        converged = true;
-        break;
+      // E-products of the new normalised mode with all earlier ones (o) and with their mirrors
+      // (oMirror; the mirror of [x_m; y_m], the mode of -k_m, is [P x_m; -P y_m], P negating the
+      // vertical entries). Either is about +-2 when the pass found an earlier root or its mirror.
+      o = {0.0, 0.0};
+      oMirror = {0.0, 0.0};
+      for (int i = 1; i <= n; ++i) {
+        o = Cadd(o, SubMul(Cmul(sumPhi[i], v[i]), sumPhiOverK[i], u[i]));
+        const DComplex term = AddMul(Cmul(sumPhiOverK[i], u[i]), sumPhi[i], v[i]);
+        oMirror = (i % 2 == 1) ? Csub(oMirror, term) : Cadd(oMirror, term);
       }
-      if (change < kRaylghNearTolerance) nearFlag = true;
+      o = Cmul(o, s);
+      oMirror = Cmul(oMirror, s);
+      const bool newRoot = IsSmall(o) && IsSmall(oMirror);
+      if (end != PassEnd::kConverged || newRoot || restart == kRaylghMaxRestarts) break;
+      // The pass converged onto a root found before or its mirror (see kRaylghMaxRestarts):
+      // repeat it from a fresh start with the same start vectors.
+      ++work.restarts;
+      for (int i = 1; i <= n; ++i) {
+        x[i] = startX[i];
+        y[i] = startY[i];
+      }
     }
-    if (!converged) status = 0;
+    if (end != PassEnd::kConverged) status = 0;
 
     // Store the root (rounded onto an axis when it lies on one) and the mode s y.
     int rootKind = 0;
@@ -268,11 +353,7 @@ int FS_Raylgh(const DComplex* Adiag, const DComplex* Aoff2, const DComplex* Boff
     }
     wavenumbers[pass] = root;
 
-    // E-product of the new normalised mode with all earlier ones.
-    DComplex o{0.0, 0.0};
-    for (int i = 1; i <= n; ++i) o = Cadd(o, SubMul(Cmul(sumPhi[i], v[i]), sumPhiOverK[i], u[i]));
-    o = Cmul(o, s);
-    if (!(Norm1(o) < kRaylghOrthogonalityTolerance)) status = 0;  // NaN fails as well
+    if (!IsSmall(o) || !IsSmall(oMirror)) status = 0;
 
     const DComplex rootInverse = Cdiv(Complex(1.0, 0.0), root);
     for (int i = 1; i <= n; ++i) {

@@ -23,6 +23,7 @@ struct RaylghWork {
   DCVector sumPhi;       // sum over the modes found of phi_m
   IVector rowEnd;        // last band position that row i reaches (rows 1..n-1)
   int capacity = 0;      // largest n the vectors hold
+  int restarts = 0;      // passes of the last solve repeated from a fresh start
 
   /// Makes room for systems of order n (allocates only when n exceeds the capacity).
   void Reserve(int n);
@@ -35,6 +36,7 @@ inline constexpr double kRaylghNearTolerance = 1e-5;
 inline constexpr double kRaylghConvergedTolerance = 1e-10;
 inline constexpr double kRaylghRootKindTolerance = 1e-10;
 inline constexpr double kRaylghOrthogonalityTolerance = 1e-5;
+inline constexpr int kRaylghMaxRestarts = 1;
 
 /// Solves (k^2 A + k B + C) phi = 0 for n = nDof roots, one pass per root, by shift-invert
 /// inverse iteration with a Rayleigh-quotient shift on the symmetric linearisation
@@ -46,10 +48,12 @@ inline constexpr double kRaylghOrthogonalityTolerance = 1e-5;
 /// (m-1)*n + 1 .. m*n. Every returned pair satisfies (k^2 A - k B + C) phi = 0 (the vertical
 /// entries carry the sign of the root -k of the problem as given), Im k <= 0, a root found
 /// real has an imaginary part of exactly 0, and phi^T (2k A - B) phi = 2k (plain transposes).
-/// status: 1 when every pass converged and stayed orthogonal to the earlier modes; 0 when a
-/// pass needed more than kRaylghMaxIterations steps or lost orthogonality (roots and modes are
-/// still stored), and 0 when the input holds a non-finite value, n is odd or below 2, or the
-/// iteration runs into non-numbers (then the outputs of the unfinished passes are NaN).
+/// status: 1 when every pass converged and stayed orthogonal to the earlier modes and their
+/// mirrors (a pass that converged onto a root found before, or onto its mirror -k, is repeated
+/// once from a fresh start, counted in work.restarts); 0 when a pass needed more than
+/// kRaylghMaxIterations steps or lost orthogonality (roots and modes are still stored), and 0
+/// when the input holds a non-finite value, n is odd or below 2, or the iteration runs into
+/// non-numbers (then the outputs of the unfinished passes are NaN).
 /// Returns 0. Allocates only when `work` must grow.
 int FS_Raylgh(const DComplex* Adiag, const DComplex* Aoff2, const DComplex* Boff1, const DComplex* Boff3,
               const DComplex* Cdiag, const DComplex* Coff2, DComplex* wavenumbers, DComplex* modeShapes,

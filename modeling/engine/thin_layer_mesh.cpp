@@ -100,9 +100,15 @@ int LocateZone(double x, double h0, int nSubLayers, double& start) {
   return 0;
 }
 
-// Sublayers (count, thickness) that fill a length L of a zone with sublayer thickness hz.
+// Sublayers (count, thickness) that fill a length L of a zone with sublayer thickness hz. A
+// length of at most kRoundingPart hz is what rounding leaves where a layer boundary falls on a
+// zone boundary (the running sums of thicknesses and of zones differ in the last bits, e.g. a
+// boundary at 30 m summed to 29.999999999999996): it gets no sublayer, since one that thin
+// would make the thin-layer matrices singular to working precision.
+constexpr double kRoundingPart = 1e-9;
+
 void ZonePart(double L, double hz, int& n, double& h) {
-  if (L > 0.0) {
+  if (L > kRoundingPart * hz) {
     n = static_cast<int>(std::max(1.0, std::floor(L / hz + 0.5)));
     h = L / n;
   } else {

@@ -69,7 +69,9 @@ void FS_SetMesh(double n, double& depth, double h, int& count, ThinLayerContext&
 
 /// Zones of layer `layer` in the graded mesh with base sublayer h0 and depth limit Dmax: zone 1
 /// is h0 thick, zone m >= 2 h0 2^(m-2), capped at nSubLayers h0; each zone holds nSubLayers
-/// sublayers. A layer whose top lies at Dmax or deeper gets all zeros. Returns 0.
+/// sublayers. A layer whose top lies at Dmax or deeper gets all zeros. A part of a zone no
+/// longer than 1e-9 of its sublayer thickness (rounding where a layer boundary meets a zone
+/// boundary) gets no sublayers. Returns 0.
 int FS_GetSubLParm(const LayerProfile& layers, int layer, int nSubLayers, double h0, double Dmax,
                    SublayerZones& z);
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "modeling/engine/thin_layer_context.h"
+#include "modeling/engine/thin_layer_mesh.h"
+#include "tests/modeling/engine/sasw3d_models.h"
 #include "tests/modeling/engine/thin_layer_models.h"
 
 namespace zv::model {
@@ -74,7 +76,7 @@ void ExpectRootSetOfDenseSolve(ThinLayerContext& ctx) {
   L.topRightCorner(n, n) = DenseMatrix::Identity(n, n);
   L.bottomLeftCorner(n, n) = -lu.solve(s.C);
   L.bottomRightCorner(n, n) = lu.solve(s.B);
-  const Eigen::ComplexEigenSolver<DenseMatrix> solver(L);
+  const Eigen::ComplexEigenSolver<DenseMatrix> solver(L, false);  // eigenvalues only
   ASSERT_EQ(solver.info(), Eigen::Success);
   std::vector<Cx> dense(solver.eigenvalues().data(), solver.eigenvalues().data() + 2 * n);
   std::vector<bool> used(dense.size(), false);
@@ -111,6 +113,41 @@ TEST(QuadraticBandEigenSolver, RootSetMatchesADenseSolveOfTheLinearisation) {
     test::HomogeneousProfile(ctx, {200.0, 0.25, 1800.0, 0.0}, 20.0, 4, 2);  // n = 18
     const double omega = 2.0 * std::acos(-1.0) * 20.0;
     ASSERT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
+    ExpectRootSetOfDenseSolve(ctx);
+  }
+}
+
+TEST(QuadraticBandEigenSolver, UndampedGradedMeshesReturnEveryRootOnceWhenAPassMeetsAFoundRootAgain) {
+  // Without damping the matrices are real apart from the half-space terms, so most roots come
+  // in near-exact fours k, conj(k), -k, -conj(k). In these graded meshes (6 sublayers per
+  // wavelength, 4 wavelengths deep, n = 82) a pass that starts at the conjugate of the root
+  // just found meets a root found several passes earlier (soft over stiff) or the mirror -k of
+  // one (stiff over soft: no failure was reported there, but a root came back twice and
+  // another was missing). Such a pass is repeated from a fresh start.
+  struct Case {
+    const char* name;
+    test::Profile3D profile;
+    double wavelength;
+    double f;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"soft over stiff", test::SoftOverStiff3D(0.0), 0.5, 120.0});
+  cases.push_back({"stiff over soft",
+                   test::MakeProfile3D({3.0, 0.0}, {300.0, 150.0}, {0.3, 0.3}, {1800.0, 1800.0}, 0.0), 8.0,
+                   120.0});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshSettings settings;
+    settings.nSubLayers = 6;
+    settings.fDispBulb = 4.0;
+    settings.Enhanced3D = 1;
+    ThinLayerContext ctx;
+    ASSERT_GT(FS_PreMesh(ctx, c.profile.View(), settings, c.wavelength), 0);
+    ASSERT_EQ(ctx.nDof, 82);
+    const double omega = 2.0 * std::acos(-1.0) * c.f;
+    ASSERT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
+    EXPECT_GE(ctx.work.solver.restarts, 1);
+    ExpectResidualsAndNormalisation(ctx, 1e-8);
     ExpectRootSetOfDenseSolve(ctx);
   }
 }

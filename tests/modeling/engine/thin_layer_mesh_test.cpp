@@ -155,6 +155,35 @@ TEST(GradedMesh, LayersBelowTheDepthLimitAreNotMeshed) {
   EXPECT_EQ(ctx.mu[129], p.model.Mu[1]);
 }
 
+TEST(GradedMesh, ALayerBoundaryOnAZoneBoundaryLeavesNoSliverOfRounding) {
+  // The 20-layer soil model sums its 30 m of soil to 29.999999999999996 m, and zones end at
+  // 30 m for the wavelengths 7.5, 15, 30, 60 and 120 (and at 30 m or 40 m for 10): the zone
+  // part left between the two is no sublayer. The meshes still reach the depth limit, and
+  // their modes solve.
+  for (double damping : {0.0, 0.02}) {
+    Profile3D p = test::SoilProfile3D(20, damping);
+    MeshSettings settings;
+    settings.Enhanced3D = 1;
+    for (double lambda : {7.5, 10.0, 15.0, 30.0, 60.0, 120.0}) {
+      SCOPED_TRACE(::testing::Message() << "damping " << damping << ", wavelength " << lambda);
+      ThinLayerContext ctx;
+      ASSERT_GT(FS_PreMesh(ctx, p.View(), settings, lambda), 0);
+      double depth = 0.0;
+      double thinnest = lambda;
+      for (int e = 1; e < ctx.NLA; ++e) {
+        depth += ctx.h[e];
+        thinnest = std::fmin(thinnest, ctx.h[e]);
+      }
+      EXPECT_GT(thinnest, 1e-6 * lambda);
+      EXPECT_NEAR(depth, 4.0 * lambda, 1e-9 * lambda);
+      if (lambda == 60.0) {
+        const double omega = 2.0 * std::acos(-1.0) * test::Velocity2D(p, lambda) / lambda;
+        EXPECT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
+      }
+    }
+  }
+}
+
 TEST(ThinLayerMesh, InvalidProfilesSettingsAndWavelengthsAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
