@@ -1,5 +1,7 @@
 #include "app/display_setup.h"
 
+#include "tests/util/ui_inspect.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,24 +18,8 @@
 namespace zv::app {
 namespace {
 
-struct Item {
-  std::string label;
-  int value;
-  bool operator==(const Item&) const = default;
-};
-
-std::vector<Item> Items(int panel, int control) {
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  std::vector<Item> items;
-  for (int i = 0; i < count; ++i) {
-    Item item;
-    zv::ui::GetLabelFromIndex(panel, control, i, item.label);
-    zv::ui::GetValueFromIndex(panel, control, i, item.value);
-    items.push_back(item);
-  }
-  return items;
-}
+using Item = std::pair<std::string, int>;
+using zv::test::ListItems;
 
 int Value(int panel, int control) {
   int value = -99;
@@ -47,13 +33,13 @@ TEST_F(DisplaySetup, IDListsHoldTheProjectsMeasurementsWithTheirListPositions) {
   CreateMeasurementRecords(InsertNewIDInfo("R", "other", 0), 4);
   CreateMeasurementRecords(InsertNewIDInfo("ProjID", "second", 0), 2);
   FillMeasIDListBox(PanelHandle(kSlotSASW), "ProjID");
-  const std::vector<Item> expected = {{"measID", 0}, {"second", 2}};
-  EXPECT_EQ(Items(PanelHandle(kSlotSASW), zv::res::SASW_DISPAID), expected);
-  EXPECT_EQ(Items(PanelHandle(kSlotSASW), zv::res::SASW_DISPBID), expected);
-  EXPECT_EQ(Items(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX), expected);
+  const zv::test::ListItemPairs expected = {{"measID", 0}, {"second", 2}};
+  EXPECT_EQ(ListItems(PanelHandle(kSlotSASW), zv::res::SASW_DISPAID), expected);
+  EXPECT_EQ(ListItems(PanelHandle(kSlotSASW), zv::res::SASW_DISPBID), expected);
+  EXPECT_EQ(ListItems(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX), expected);
   // The measurement page's lists are left for their own call.
-  EXPECT_EQ(Items(PanelHandle(kSlotMEASPANEL), zv::res::MEASPANEL_DISPAID),
-            (std::vector<Item>{{"measID", 0}}));
+  EXPECT_EQ(ListItems(PanelHandle(kSlotMEASPANEL), zv::res::MEASPANEL_DISPAID),
+            (zv::test::ListItemPairs{{"measID", 0}}));
 }
 
 TEST_F(DisplaySetup, TheMeasurementPageShowsChannelOneForSingleChannelTypesInWindowA) {
@@ -72,9 +58,11 @@ TEST_F(DisplaySetup, TheMeasurementPageShowsChannelOneForSingleChannelTypesInWin
     EXPECT_EQ(Value(meas, zv::res::MEASPANEL_DISPBCHNL), 1);
   }
   // The set-up pages follow the measurement: four channels, the source first in the list.
-  EXPECT_EQ(Items(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS5).front(), (Item{"Free Run", -1}));
-  EXPECT_EQ(Items(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS4).size(), 5u);
-  const std::vector<Item> locations = Items(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_RECLOCLIST);
+  EXPECT_EQ(ListItems(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS5).front(),
+            (Item{"Free Run", -1}));
+  EXPECT_EQ(ListItems(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS4).size(), 5u);
+  const zv::test::ListItemPairs locations =
+      ListItems(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_RECLOCLIST);
   ASSERT_EQ(locations.size(), 5u);
   EXPECT_EQ(locations[0], (Item{"S : 0", 0}));
   EXPECT_EQ(locations[4], (Item{"R4: 0", 4}));

@@ -37,6 +37,7 @@
 #include "tests/fileio/fixture_project.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
+#include "tests/util/ui_inspect.h"
 
 namespace zv::fileio {
 namespace {
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 using zv::app::PanelHandle;
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
-using Items = std::vector<std::pair<std::string, int>>;
+using Items = zv::test::ListItemPairs;
 
 constexpr std::size_t I = kInt32Size;
 constexpr std::size_t D = kDoubleSize;
@@ -67,18 +68,7 @@ std::string MainTitle() {
 }
 
 Items ListItems(int slot, int control) {
-  const int panel = PanelHandle(slot);
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  Items items;
-  for (int i = 0; i < count; ++i) {
-    std::string label;
-    int value = 0;
-    zv::ui::GetLabelFromIndex(panel, control, i, label);
-    zv::ui::GetValueFromIndex(panel, control, i, value);
-    items.emplace_back(label, value);
-  }
-  return items;
+  return zv::test::ListItems(PanelHandle(slot), control);
 }
 
 std::vector<int> LoadKeys() {

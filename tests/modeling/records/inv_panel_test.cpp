@@ -13,6 +13,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/records/records_fixture.h"
+#include "tests/util/ui_inspect.h"
 
 namespace zv::model {
 namespace {
@@ -54,20 +55,6 @@ class InversionPanel : public WithModelRecords {
       m.layerH[i] = thickness[i];
       m.layerVs[i] = 150.0 + 10.0 * i;
     }
-  }
-
-  std::vector<std::pair<std::string, int>> Items(int panel, int control) const {
-    int count = 0;
-    zv::ui::GetNumListItems(panel, control, count);
-    std::vector<std::pair<std::string, int>> items;
-    for (int i = 0; i < count; ++i) {
-      std::string label;
-      int value = 0;
-      zv::ui::GetLabelFromIndex(panel, control, i, label);
-      zv::ui::GetValueFromIndex(panel, control, i, value);
-      items.emplace_back(label, value);
-    }
-    return items;
   }
 
   int inversion = 0;
@@ -161,12 +148,12 @@ TEST_F(InversionPanel, ANewForwardModelResetsTheThreeModelSourceLists) {
   zv::ui::InsertListItem(fmodeling, zv::res::FMODELING_COPYPRF, -1, "SMP 2", -2);
   zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, "INV 3", 3);
   InitializeFModel();
-  EXPECT_TRUE(Items(exdthd, zv::res::EXDTHD_ITERNO).empty());
-  EXPECT_TRUE(Items(fmodeling, zv::res::FMODELING_COPYPRF).empty());
+  EXPECT_TRUE(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO).empty());
+  EXPECT_TRUE(zv::test::ListItems(fmodeling, zv::res::FMODELING_COPYPRF).empty());
   const std::vector<std::pair<std::string, int>> given = {{"Given Model P.", 0}};
-  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP), given);
+  EXPECT_EQ(zv::test::ListItems(inversion, zv::res::INVERSION_INV_SMP), given);
   ResetModelSourceLists();
-  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP), given);
+  EXPECT_EQ(zv::test::ListItems(inversion, zv::res::INVERSION_INV_SMP), given);
 }
 
 TEST_F(InversionPanel, WithoutRecordsTheTransfersDoNothing) {

@@ -12,11 +12,12 @@
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/records/records_fixture.h"
+#include "tests/util/ui_inspect.h"
 
 namespace zv::model {
 namespace {
 
-using Items = std::vector<std::pair<std::string, int>>;
+using Items = zv::test::ListItemPairs;
 
 // The modeling page loaded into the application's panel table, the records as at start-up.
 class TheoDispReset : public WithModelRecords {
@@ -41,19 +42,7 @@ class TheoDispReset : public WithModelRecords {
     zv::ui::ResetUserInterface();
   }
 
-  Items ListItems(int control) const {
-    int count = 0;
-    zv::ui::GetNumListItems(exdthd, control, count);
-    Items items;
-    for (int i = 0; i < count; ++i) {
-      std::string label;
-      int value = 0;
-      zv::ui::GetLabelFromIndex(exdthd, control, i, label);
-      zv::ui::GetValueFromIndex(exdthd, control, i, value);
-      items.emplace_back(label, value);
-    }
-    return items;
-  }
+  zv::test::ListItemPairs ListItems(int control) const { return zv::test::ListItems(exdthd, control); }
 
   int Selected(int control) const {
     int index = -1;
