@@ -94,10 +94,10 @@ int QtPopups::FileSelect(const zv::ui::FileSelectRequest& r, std::string& path) 
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);  // Qt asks only when the file exists
   dialog.setOption(QFileDialog::ReadOnly, !r.allowMakeFolder);
   dialog.setNameFilters(Filters(r));
-  const QString spec = ToQt(r.defaultSpec);
-  const QString suffix = QFileInfo(spec).suffix();
+  const QString defaultName = ToQt(r.defaultSpec);
+  const QString suffix = QFileInfo(defaultName).suffix();
   if (!suffix.isEmpty() && !suffix.contains('*')) dialog.setDefaultSuffix(suffix);
-  if (!spec.isEmpty() && !spec.contains('*')) dialog.selectFile(spec);
+  if (!defaultName.isEmpty() && !defaultName.contains('*')) dialog.selectFile(defaultName);
   if (r.restrictFolder) {
     const QString folder = ToQt(r.startFolder);
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,

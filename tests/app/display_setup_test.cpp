@@ -1,6 +1,6 @@
 #include "app/display_setup.h"
 
-#include "tests/util/ui_inspect.h"
+#include "tests/util/ui_readback.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@
 #include "tests/fileio/fixture_project.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
-#include "tests/util/ui_inspect.h"
+#include "tests/util/ui_readback.h"
 
 namespace zv::fileio {
 namespace {

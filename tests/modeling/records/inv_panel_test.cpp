@@ -13,7 +13,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/records/records_fixture.h"
-#include "tests/util/ui_inspect.h"
+#include "tests/util/ui_readback.h"
 
 namespace zv::model {
 namespace {

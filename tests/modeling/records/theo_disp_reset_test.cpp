@@ -12,7 +12,7 @@
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/records/records_fixture.h"
-#include "tests/util/ui_inspect.h"
+#include "tests/util/ui_readback.h"
 
 namespace zv::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/util/ui_inspect.h"
+#include "tests/util/ui_readback.h"
 
 #include "platform/ui/runtime.h"
 
