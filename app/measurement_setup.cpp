@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/device.h"
-#include "app/full_time_lines.h"
+#include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
 #include "app/shell_globals.h"
@@ -78,11 +78,12 @@ SetupOutcome<RawData> SetupRawDataArrays(int key) {
   rd.key = key;
   std::size_t n = 0;
   if (records.hw != nullptr)
-    n = Count(records.hw->nChannels) * 2 * static_cast<std::size_t>(FullTimeLines(records.hw->nLines));
+    n = Count(records.hw->nChannels) * 2 *
+        static_cast<std::size_t>(zv::dsp::FullTimeLines(records.hw->nLines));
   for (std::vector<double>* v :
        {&rd.TimeData, &rd.LinSpecRe, &rd.LinSpecIm, &rd.AutoPower, &rd.CrossPowerRe, &rd.CrossPowerIm})
     v->assign(n, 0.0);
-  if (n <= static_cast<std::size_t>(kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
+  if (n <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
   return outcome;
 }
 
@@ -133,7 +134,7 @@ void InitHWSetup(HWSetup& hw) {
   hw.nLines = 512;
   hw.deltaT = 0.5 / span;
   // Record time and frequency step follow the record's own line count.
-  hw.timeLength = hw.deltaT * (2.0 * FullTimeLines(hw.nLines) - 1.0);
+  hw.timeLength = hw.deltaT * (2.0 * zv::dsp::FullTimeLines(hw.nLines) - 1.0);
   hw.deltaF = span / hw.nLines;
   hw.trigChannel = -1;
   hw.trigSlope = 1;

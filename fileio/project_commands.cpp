@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/database.h"
-#include "app/full_time_lines.h"
+#include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/dispcurv.h"
@@ -157,7 +157,7 @@ void InstallProject(ProjectData& data, const std::string& path) {
   // The work arrays hold at least the longest raw-data array, as when the records were set up.
   for (int i = 1; i <= zv::lists::ListNumItems(DataBase->RawDataList); ++i) {
     const std::size_t n = zv::lists::ListGetItem(DataBase->RawDataList, i)->TimeData.size();
-    if (n <= static_cast<std::size_t>(kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
+    if (n <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
   }
   InstallModeling(data);
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string_view>
 
-#include "app/full_time_lines.h"
+#include "platform/analysis/full_time_lines.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 
@@ -248,7 +248,7 @@ bool ReadRawRecord(ByteReader& in, DataBaseRecord& db, int key) {
   rd->key = key;
   // The record's arrays hold channels x 2 x FullTimeLines(lines) values; the file their first n.
   const std::size_t size =
-      Count(FileChannelCount(*hw)) * 2 * static_cast<std::size_t>(zv::app::FullTimeLines(hw->nLines));
+      Count(FileChannelCount(*hw)) * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(hw->nLines));
   for (std::vector<double>* v : {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower,
                                  &rd->CrossPowerRe, &rd->CrossPowerIm}) {
     v->assign(std::max(size, Count(n)), 0.0);

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/full_time_lines.h"
+#include "platform/analysis/full_time_lines.h"
 
 namespace zv::analysis {
 
@@ -30,7 +30,7 @@ std::array<const std::vector<double>*, 21> PairSpectrumArrays(const PMeasInfo& r
 
 void SetupPairMeasArrays(PMeasInfo& record, int lines) {
   if (lines <= 0) return;
-  const std::size_t n = static_cast<std::size_t>(zv::app::FullTimeLines(lines));
+  const std::size_t n = static_cast<std::size_t>(zv::dsp::FullTimeLines(lines));
   record = PMeasInfo{};
   for (std::vector<double>* array : PairSpectrumArrays(record)) array->assign(2 * n, 0.0);
   record.MaskFlag.assign(n, 0);

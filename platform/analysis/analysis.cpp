@@ -11,7 +11,7 @@
 #include <mutex>
 #include <utility>
 
-#include "modeling/toolkit/complex.h"
+#include "platform/analysis/complex.h"
 
 namespace zv::dsp {
 namespace {
@@ -95,7 +95,7 @@ int InvFFT(double* re, double* im, int n) {
 }
 
 void CxMul(double xr, double xi, double yr, double yi, double& zr, double& zi) {
-  const model::DComplex z = model::Cmul({xr, xi}, {yr, yi});
+  const DComplex z = Cmul({xr, xi}, {yr, yi});
   zr = z.re;
   zi = z.im;
 }
@@ -106,7 +106,7 @@ int CxDiv(double xr, double xi, double yr, double yi, double& zr, double& zi) {
     zi = zr;
     return -1;
   }
-  const model::DComplex z = model::Cdiv({xr, xi}, {yr, yi});
+  const DComplex z = Cdiv({xr, xi}, {yr, yi});
   zr = z.re;
   zi = z.im;
   return 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/device.h"
-#include "app/full_time_lines.h"
+#include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
 #include "app/shell_globals.h"
 #include "app/work_arrays.h"
@@ -222,7 +222,7 @@ TEST(LineCounts, PowersOfTwoAndTheFrequencyLineRing) {
   };
   for (const Case& c :
        {Case{1, 1}, Case{0, 1}, Case{512, 512}, Case{513, 1024}, Case{1000, 1024}, Case{524288, 524288}}) {
-    EXPECT_EQ(FullTimeLines(c.n), c.full) << c.n;
+    EXPECT_EQ(zv::dsp::FullTimeLines(c.n), c.full) << c.n;
   }
   struct Id {
     int lines;

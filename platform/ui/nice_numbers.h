@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zv::app {
+namespace zv::ui {
 
 /// Decade exponent of x: floor(log10 x) for 1 <= x < 1e100 (100 above); for x < 1 the loop
 /// result -i with i the first i in 1..100 where x * 10^i > 1, so 0.5 -> -1, 0.1 -> -2,
@@ -40,4 +40,4 @@ void GetUnitStr(double x, std::string& prefix, double& factor);
 /// <= 0 uses the linear rule.
 void EstimateNoDiv(double min, double max, int logFlag, int& divisions);
 
-}  // namespace zv::app
+}  // namespace zv::ui

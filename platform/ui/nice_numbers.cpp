@@ -1,8 +1,8 @@
-#include "app/nice_numbers.h"
+#include "platform/ui/nice_numbers.h"
 
 #include <cmath>
 
-namespace zv::app {
+namespace zv::ui {
 namespace {
 
 // Truncation towards zero in double. Inside the 32-bit range it equals the int conversion the
@@ -103,4 +103,4 @@ void EstimateNoDiv(double min, double max, int logFlag, int& divisions) {
   }
 }
 
-}  // namespace zv::app
+}  // namespace zv::ui

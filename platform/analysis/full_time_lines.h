@@ -3,7 +3,7 @@
 // 2 x FullTimeLines(n) time samples (the FFT length). Shared by the measurement records, the
 // display, the pair analysis and the acquisition.
 
-namespace zv::app {
+namespace zv::dsp {
 
 inline constexpr int kMaxFullTimeLines = 1 << 30;
 
@@ -15,4 +15,4 @@ inline int FullTimeLines(int n) {
   return p;
 }
 
-}  // namespace zv::app
+}  // namespace zv::dsp

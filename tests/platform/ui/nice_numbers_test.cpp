@@ -1,4 +1,4 @@
-#include "app/nice_numbers.h"
+#include "platform/ui/nice_numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::app {
+namespace zv::ui {
 namespace {
 
 constexpr double kUnset = -12345.0;  // marks an output the call must not write
@@ -152,4 +152,4 @@ TEST(NiceNumbers, DivisionCountsForLinearAndLogAxes) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::ui
