@@ -54,8 +54,9 @@ TEST(PhysicalChannels, EAndMSeriesRewriteTheInputNumberAfterAi) {
   for (int i = 0; i < 32; ++i) list += (i ? ", Dev10/ai" : "Dev10/ai") + std::to_string(i);
   std::vector<std::string> names;
   for (int c = 0; c < 10; ++c) names.push_back(PhysicalChannelName(list, c, zv::daq::DAQmx_Val_ESeriesDAQ));
-  EXPECT_EQ(names, (std::vector<std::string>{"Dev10/ai0", "Dev10/ai1", "Dev10/ai2", "Dev10/ai3", "Dev10/ai4",
-                                             "Dev10/ai5", "Dev10/ai6", "Dev10/ai7", "Dev10/ai16", "Dev10/ai17"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Dev10/ai0", "Dev10/ai1", "Dev10/ai2", "Dev10/ai3", "Dev10/ai4",
+                                      "Dev10/ai5", "Dev10/ai6", "Dev10/ai7", "Dev10/ai16", "Dev10/ai17"}));
   EXPECT_TRUE(PhysicalChannelsAvailable(list, 10, zv::daq::DAQmx_Val_MSeriesDAQ));
 
   struct Case {
@@ -154,14 +155,16 @@ TEST_F(ChannelBuilding, EAndMSeriesChannelsAreDifferentialWithLowPassAndDC) {
   int status = -1;
   const std::string report = Build(10, request, status);
   ASSERT_EQ(status, 0) << report;
-  EXPECT_NE(report.find("channel 7 Dev10/ai7 voltage term=10106 min=-10 max=10 units=10348\n"), std::string::npos)
+  EXPECT_NE(report.find("channel 7 Dev10/ai7 voltage term=10106 min=-10 max=10 units=10348\n"),
+            std::string::npos)
       << report;
   EXPECT_NE(report.find("channel 8 Dev10/ai16 voltage"), std::string::npos) << report;
   EXPECT_NE(report.find("channel 9 Dev10/ai17 voltage"), std::string::npos) << report;
   EXPECT_NE(report.find("chanattr 9 0x1802=1\nchanattr 9 0x0064=10050\n"), std::string::npos)
       << "low-pass on, then DC whatever the record says\n"
       << report;
-  EXPECT_EQ(report.find("accel"), std::string::npos) << "E/M devices take voltage channels for any sensor type";
+  EXPECT_EQ(report.find("accel"), std::string::npos)
+      << "E/M devices take voltage channels for any sensor type";
 }
 
 TEST_F(ChannelBuilding, DSAChannelsArePseudoDifferentialVoltageOrAccelerometerInputs) {
@@ -184,8 +187,12 @@ TEST_F(ChannelBuilding, DSAChannelsArePseudoDifferentialVoltageOrAccelerometerIn
                 "channel 1 Dev1/ai1 accel term=12529 min=-10 max=10 units=12470 exc=0.002100\n"},
        }) {
     SCOPED_TRACE(c.channel0);
-    ChannelRequest request{zv::daq::DAQmx_Val_DynamicSignalAcquisition, Physical("Dev1", 4), c.sensorType,
-                           ranges, couplings, c.trial};
+    ChannelRequest request{zv::daq::DAQmx_Val_DynamicSignalAcquisition,
+                           Physical("Dev1", 4),
+                           c.sensorType,
+                           ranges,
+                           couplings,
+                           c.trial};
     int status = -1;
     const std::string report = Build(2, request, status);
     ASSERT_EQ(status, 0) << report;
@@ -201,18 +208,19 @@ TEST_F(ChannelBuilding, StopsAtTheFirstFailedStep) {
   const std::vector<double> ranges(4, 1.0);
   const std::vector<int> couplings(4, 0);
   int status = 0;
-  ChannelRequest missing{zv::daq::DAQmx_Val_DynamicSignalAcquisition, Physical("Dev1", 2), 0, ranges, couplings,
-                         false};
+  ChannelRequest missing{
+      zv::daq::DAQmx_Val_DynamicSignalAcquisition, Physical("Dev1", 2), 0, ranges, couplings, false};
   std::string report = Build(3, missing, status);
   EXPECT_EQ(status, zv::daq::kDaqErrorBadArgument);
   EXPECT_EQ(report.find("channel 2"), std::string::npos) << report;
 
-  ChannelRequest unknown{zv::daq::DAQmx_Val_DynamicSignalAcquisition, "Dev9/ai0", 0, ranges, couplings, false};
+  ChannelRequest unknown{
+      zv::daq::DAQmx_Val_DynamicSignalAcquisition, "Dev9/ai0", 0, ranges, couplings, false};
   report = Build(1, unknown, status);
   EXPECT_LT(status, 0) << "the driver refuses a physical channel it does not have";
 
   ChannelRequest shortArrays{zv::daq::DAQmx_Val_DynamicSignalAcquisition, Physical("Dev1", 4), 0,
-                             std::span<const double>(ranges).first(2), couplings, false};
+                             std::span<const double>(ranges).first(2),    couplings,           false};
   report = Build(3, shortArrays, status);
   EXPECT_EQ(status, zv::daq::kDaqErrorBadArgument);
   EXPECT_EQ(report.find("channel"), std::string::npos) << "nothing built from short arrays\n" << report;

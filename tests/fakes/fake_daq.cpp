@@ -76,7 +76,7 @@ struct Channel {
   double minValue = 0.0;
   double maxValue = 0.0;
   int32_t units = 0;
-  double excitation = 0.0;  // accelerometers: excitation current, A
+  double excitation = 0.0;                             // accelerometers: excitation current, A
   std::vector<std::pair<int32_t, double>> attributes;  // in the order they were set
 };
 
