@@ -16,6 +16,7 @@
 #include "app/database.h"
 #include "app/meas_setup_panel.h"
 #include "app/measurement_setup.h"
+#include "app/resource/aboutpnl.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/hwsetup.h"
 #include "app/resource/loadtxdata.h"
@@ -488,6 +489,18 @@ TEST_F(SetUpWindow, TheMenuShowsEachPageAndPerformTestingTheMeasurementPage) {
   Click(kSlotHWSETUP, HWSETUP_CLOSE);
   int visible = 1;
   zv::ui::GetPanelAttribute(Panel(kSlotHMSETUP), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 0);
+}
+
+TEST_F(SetUpWindow, TheAboutBoxShowsTheProgramTitleAndWhatTheProgramDoes) {
+  Menu(zv::res::MAINMENU_HELP_ABOUT);
+  int visible = 0;
+  zv::ui::GetPanelAttribute(Panel(kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 1);
+  EXPECT_EQ(Text(kSlotABOUTPNL, zv::res::ABOUTPNL_TITLE), "Roravav 4.1");
+  EXPECT_EQ(Text(kSlotABOUTPNL, zv::res::ABOUTPNL_TEXT).rfind("Zelvora: surface-wave testing", 0), 0u);
+  Click(kSlotABOUTPNL, zv::res::ABOUTPNL_OK);
+  zv::ui::GetPanelAttribute(Panel(kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
 }
 
