@@ -18,55 +18,47 @@ zv::ui::PanelDesc DescribeHwSetup() {
     freqLineItems.push_back({std::to_string(lines), index});
   page.controls = {
       // 1. Channel Setup
-      Ring(HWSETUP_NCHANNELS1, "NCHANNELS1", "No. of Channels", {}, Int)
-          .Callback("UpdateNChannelsCallback"),  // UpdateNChannelsCallback
-      Ring(HWSETUP_NCHANNELS2, "NCHANNELS2", "Ref. Channel", {}, Int)
-          .Callback("UpdateRefChannelCallback"),  // UpdateRefChannelCallback
+      Ring(HWSETUP_NCHANNELS1, "NCHANNELS1", "No. of Channels", {}, Int).Callback("UpdateNChannelsCallback"),
+      Ring(HWSETUP_NCHANNELS2, "NCHANNELS2", "Ref. Channel", {}, Int).Callback("UpdateRefChannelCallback"),
       // 2. Input Channels
       Ring(HWSETUP_NCHANNELS4, "NCHANNELS4", "Channel", {}, Int),
-      Switch(HWSETUP_ACDC, "ACDC", "Coupling (AC/DC)", 0)
-          .Callback("UpdateACDCsettingCallback"),  // UpdateACDCsettingCallback
-      Switch(HWSETUP_GROUNDFLOAT, "GROUNDFLOAT", "Terminal (Grounded/Floating)",
-             0)
-          .Callback("UpdateGFsettingCallback"),  // UpdateGFsettingCallback
+      Switch(HWSETUP_ACDC, "ACDC", "Coupling (AC/DC)", 0).Callback("UpdateACDCsettingCallback"),
+      Switch(HWSETUP_GROUNDFLOAT, "GROUNDFLOAT", "Terminal (Grounded/Floating)", 0)
+          .Callback("UpdateGFsettingCallback"),
       Ring(HWSETUP_INPUTRANGE, "INPUTRANGE", "Input Range(V)", {}, Double),
-      Button(HWSETUP_INPUTCHNLUPD, "INPUTCHNLUPD", "Update")
-          .Callback("InputChnlUpdateCallback"),  // InputChnlUpdateCallback
-      ListBox(HWSETUP_INPUTCHNLLIST, "INPUTCHNLLIST", "", {}, Double)
-          .Callback("UpdateInputChnlListCallback"),  // UpdateInputChnlListCallback
+      Button(HWSETUP_INPUTCHNLUPD, "INPUTCHNLUPD", "Update").Callback("InputChnlUpdateCallback"),
+      ListBox(HWSETUP_INPUTCHNLLIST, "INPUTCHNLLIST", "", {}, Double).Callback("UpdateInputChnlListCallback"),
       // 3. IEPE
       Ring(HWSETUP_SENSORTYPE, "SENSORTYPE", "IEPE", {{"Off", 0}, {"On: 4 mA", 1}, {"2 mA", 2}}).Default(0),
       // 4. Trigger
       Ring(HWSETUP_NCHANNELS5, "NCHANNELS5", "Trigger Channel", {}, Int)
-          .Callback("UpdateTriggerChannelCallback"),  // UpdateTriggerChannelCallback
+          .Callback("UpdateTriggerChannelCallback"),
       Switch(HWSETUP_TRIGGERSLOPE, "TRIGGERSLOPE", "Slope (neg(-)/pos(+))", 1)
-          .Callback("UpdateTriggerSlopeCallback"),  // UpdateTriggerSlopeCallback
-      NumericDouble(HWSETUP_TRIGGERLEVEL, "TRIGGERLEVEL", "Trigger Level (mV)",
-                    10.0)
-          .Callback("UpdateTriggerLevelCallback"),  // UpdateTriggerLevelCallback
+          .Callback("UpdateTriggerSlopeCallback"),
+      NumericDouble(HWSETUP_TRIGGERLEVEL, "TRIGGERLEVEL", "Trigger Level (mV)", 10.0)
+          .Callback("UpdateTriggerLevelCallback"),
       NumericDouble(HWSETUP_TRIGGERDELAY, "TRIGGERDELAY", "Trigger Delay (%)", 10.0)
           .Range(0.0, 100.0)
-          .Callback("UpdateTriggerDelayCallback"),  // UpdateTriggerDelayCallback
+          .Callback("UpdateTriggerDelayCallback"),
       // 5. Frequency
       NumericDouble(HWSETUP_FREQSPAN, "FREQSPAN", "Freq. Span (Hz)", 52100.0)
-          .Callback("UpdateFreqSpanCallback"),  // UpdateFreqSpanCallback
+          .Callback("UpdateFreqSpanCallback"),
       Ring(HWSETUP_FREQLINES, "FREQLINES", "No. of Freq. Lines", freqLineItems)
           .Default(0)
-          .Callback("UpdateFreqLinesCallback"),  // UpdateFreqLinesCallback
+          .Callback("UpdateFreqLinesCallback"),
       String(HWSETUP_TIMELENGTH, "TIMELENGTH", "Time Length (sec)").Indicator(),
       String(HWSETUP_DELTA_T, "DELTA_T", "Delta T (sec)").Indicator(),
       String(HWSETUP_DELTA_F, "DELTA_F", "Delta Freq (Hz)").Indicator(),
       // 6. Averaging
       Switch(HWSETUP_AVERAGEONOFF, "AVERAGEONOFF", "Average (OFF/ON)", 1)
-          .Callback("UpdateAverageOnOffCallback"),  // UpdateAverageOnOffCallback
+          .Callback("UpdateAverageOnOffCallback"),
       Numeric(HWSETUP_NAVERAGE, "NAVERAGE", "No. of Averages", 5)
           .Range(1, 10000)
-          .Callback("UpdateNoAverageCallback"),  // UpdateNoAverageCallback
+          .Callback("UpdateNoAverageCallback"),
       // 7. Preview
       Switch(HWSETUP_PREVIEW_ONOFF, "PREVIEW_ONOFF", "Preview", 0),  // PreviewOnoffCallback
-      Button(HWSETUP_COFIG_SETUP, "COFIG_SETUP", "Setup Hardware")
-          .Callback("ConfigSetupCallback"),                                   // ConfigSetupCallback
-      Button(HWSETUP_CLOSE, "CLOSE", "Close").Callback("HWSetupOKCallback"),  // HWSetupOKCallback
+      Button(HWSETUP_COFIG_SETUP, "COFIG_SETUP", "Setup Hardware").Callback("ConfigSetupCallback"),
+      Button(HWSETUP_CLOSE, "CLOSE", "Close").Callback("HWSetupOKCallback"),
   };
   return page;
 }
