@@ -1,5 +1,7 @@
 #include "app/display_setup.h"
 
+#include <algorithm>
+
 #include "app/database.h"
 #include "app/resource/hwsetup.h"
 #include "app/resource/measpanel.h"
@@ -173,8 +175,9 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   zv::ui::ClearListCtrl(panel, window.channelRing);
   zv::ui::ClearListCtrl(panel, window.refRing);
   zv::ui::ClearListCtrl(hwsetup, HWSETUP_NCHANNELS1);
-  const int acqChannels = AcqConfig ? AcqConfig->nChannels : 0;
-  for (int c = 0; c < acqChannels; ++c)
+  // Channel counts up to the device's, or the measurement's when it has more (an import).
+  const int offeredChannels = std::max(AcqConfig ? AcqConfig->nChannels : 0, hw.nChannels);
+  for (int c = 0; c < offeredChannels; ++c)
     zv::ui::InsertListItem(hwsetup, HWSETUP_NCHANNELS1, -1, Printf("%3d", c + 1), c + 1);
 
   for (int ring : {HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})

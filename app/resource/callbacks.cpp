@@ -1,5 +1,6 @@
 #include "app/resource/callbacks.h"
 
+#include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 
@@ -8,6 +9,7 @@ namespace zv::res {
 int RegisterProgramCallbacks() {
   int status = 0;
   if (int s = zv::app::RegisterShellCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::app::RegisterSetupCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }

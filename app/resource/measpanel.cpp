@@ -9,6 +9,9 @@ zv::ui::PanelDesc DescribeMeasPanel() {
   zv::ui::PanelDesc page = Panel(MEASPANEL, "MEASPANEL", "Measurement");
   using zv::ui::DataType::Int;
   page.controls = {
+      // Function keys: F1 adds a measurement on the hardware page, F2 shows the hardware page.
+      Button(MEASPANEL_F1, "F1", "F1: New Meas.").Callback("F1Callback"),
+      Button(MEASPANEL_F2, "F2", "F2: Hardware").Callback("F2Callback"),
       // Window A: measurement ID, channel, reference channel, display type, graph.
       Ring(MEASPANEL_DISPAID, "DISPAID", "Meas. ID A", {}, Int),                  // DisplayAMeasIDCallback
       Ring(MEASPANEL_DISPACHNL, "DISPACHNL", "Channel A", {}, Int),               // DisplayAChanlCallback
