@@ -103,13 +103,11 @@ void GetMinMaxString(int axis, int category, int spectrumType, int scaling,
   }
   min = zv::ui::NiceNumber(min, 3);
   max = zv::ui::NiceNumber(max, 3);
+  // A range that rounding made flat is widened; the curve keeps its values (a constant curve
+  // stays where it is rather than dropping to zero).
   if (!(min < max)) {
     min -= 1.0;
     max += 1.0;
-    for (int k = 0; k < 3; ++k) {
-      std::fill(curves[k], curves[k] + n, 0.0);
-      std::fill(work[k], work[k] + n, 0.0);
-    }
   }
   record.YMin[category] = min;
   record.YMax[category] = max;

@@ -22,8 +22,8 @@ inline constexpr int kNoConversion = -1;
 ///     record's VoltUnit and DeltaF) into the same row of `work`; limits from the data from
 ///     point 9 on (n > 10) seeded by point 0, rounded outward, when autoscaled or when the stored
 ///     limits are not increasing; otherwise the stored limits; both rounded to three digits.
-///     Values that are not finite are skipped; without a finite value the range is 0..1. A flat
-///     range is widened by 1 each way and the n points of all rows of curves and work become 0.
+///     Values that are not finite are skipped; without a finite value the range is 0..1. A range
+///     that is flat after the rounding is widened by 1 each way; the curves keep their values.
 ///     Unit text "%sV%s" (prefix, conversion text); under dB and dBm no prefix (factor 1); for
 ///     the ratio spectrum type only the conversion text.
 /// n <= 0 does nothing. `factor` is the SI factor the axis labels are divided by.
