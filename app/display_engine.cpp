@@ -59,6 +59,9 @@ void TypeRange(int type, const QuantityPlan& plan, const double* y, MeasDispInfo
     info.YMax[1] = 1.0;
     zv::ui::GetUnitStr(1.0, prefix, axes.yFactor);
     axes.yUnit.clear();
+  } else if (info.LogLinear != 0) {
+    // In dB and dBm the range rule's limits of the converted curve stand: a floor at 0, or the
+    // linear ratio's range, would leave a curve of negative levels off the axis.
   } else if (type == kFreqRespAmp) {
     // From 0 to the nice maximum of the unconverted curve above its first ten lines.
     double b = -1.0e10;
@@ -69,15 +72,13 @@ void TypeRange(int type, const QuantityPlan& plan, const double* y, MeasDispInfo
     if (b > 0.0) zv::ui::CalcNiceMinMax(0.0, b, 0, axes.ymin, axes.ymax);
     axes.ymin = 0.0;
     axes.yFactor = 1.0;
-    if (info.LogLinear == 0) {
-      info.YMin[1] = 0.0;
-      info.XMax[0] = 0.0;
-      info.XMax[1] = 0.0;
-      axes.yUnit.clear();
-    }
+    info.YMin[1] = 0.0;
+    info.XMax[0] = 0.0;
+    info.XMax[1] = 0.0;
+    axes.yUnit.clear();
   } else if (type == kLinearSpectrumAmp || type == kPowerSpectrum || type == kCrossPowerAmp ||
              type == kGaborSpectrum) {
-    if (info.LogLinear == 0 && type != kLinearSpectrumAmp) info.YMin[1] = 0.0;
+    if (type != kLinearSpectrumAmp) info.YMin[1] = 0.0;
     axes.ymin = 0.0;
   }
 }

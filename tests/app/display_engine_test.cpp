@@ -192,12 +192,17 @@ TEST_F(DisplayEngine, UnitsAndScalingsFollowTheConversionTable) {
     const bool prefixed = unit.size() == std::string(c.unitText).size() + 1 && unit.substr(1) == c.unitText;
     EXPECT_TRUE(unit == c.unitText || (c.scaling == 0 && prefixed)) << unit;
     EXPECT_TRUE(std::isfinite(d.ymax));
+    // Levels in dB lie below 0: the axis keeps the range of the converted curve.
+    EXPECT_LT(std::stod(d.readYMin), std::stod(d.readYMax));
+    EXPECT_EQ(d.ymin * (c.scaling == 0 ? 1.0 : 0.0), 0.0);
   }
   // A ratio in dB: 20 log10 g, the unit "dB".
   MeasDispInfoA->LogLinear = 1;
   const Drawn d = Draw(kAnalysisPage, kFreqRespAmp, 0, 1);
   EXPECT_NEAR(d.y[5], 20 * std::log10(signals.gain), 1e-9);
   EXPECT_EQ(d.readYUnit, "dB");
+  EXPECT_LT(d.ymin, d.y[5]);
+  EXPECT_GT(d.ymax, d.y[5]);
 }
 
 TEST_F(DisplayEngine, ImportedSpectraDrawTheirLinesBelowTheBandAsZeros) {
