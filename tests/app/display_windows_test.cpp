@@ -179,6 +179,43 @@ TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTh
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors.size(), 0u);
 }
 
+TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
+  // Two markers show as "Single Marker" on the measurement page, which offers no more.
+  MeasDispInfoA->Markers = 2;
+  zv::ui::SetCtrlVal(meas, MEASPANEL_TRACE_ONOFF, 0);
+  TraceIDSetup(meas);
+  EXPECT_EQ(Value(meas, MEASPANEL_MARKERS_ONOFF), 1);
+  TraceIDSetup(sasw);
+  EXPECT_EQ(Value(sasw, SASW_MARKERS_ONOFF), 2);
+  // A one-channel measurement's channel rings select its only channel.
+  Hw().nChannels = 1;
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  for (auto [panel, ring] : {std::pair{sasw, SASW_DISPACHNL}, std::pair{sasw, SASW_DISPBCHNL},
+                             std::pair{meas, MEASPANEL_DISPBCHNL}}) {
+    EXPECT_EQ(Value(panel, ring), 0);
+    EXPECT_EQ(Index(panel, ring), 0);
+  }
+}
+
+TEST_F(DisplayWindows, GraphsWithoutACurveOrWidthGiveEmptyReadoutsAndPickNothing) {
+  AddMask(key, 0, 1, 0.0, 200.0, 1);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+  MeasDispInfoA->Markers = 1;
+  DoPlotting(kAnalysisPage);
+  zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPAMARKER1COORD, "old");
+  ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, 3.0, 0.0), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER2COORD), "");
+
+  ASSERT_EQ(zv::ui::SetCtrlAttribute(sasw, SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, 0), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, 10, 5), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 0.0);
+  EXPECT_EQ(MeasDispInfoA->Markers, 1);
+}
+
 TEST(MarkerReadouts, FormatsByMagnitudeAndDifferencesBySignedValue) {
   struct Case {
     double v;
