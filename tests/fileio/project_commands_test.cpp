@@ -193,7 +193,8 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
   EXPECT_EQ(zv::app::ProjID, "Site A");
   EXPECT_EQ(zv::app::measID, "m1");
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  // The redraw after opening takes the length unit that MEASSETUP shows for m1.
+  EXPECT_EQ(zv::app::LengthUnitFactor, 1.0);
   EXPECT_EQ(zv::app::CurrentProjectPath, f1);
   EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + f1);
   EXPECT_EQ(zv::model::FModelParam->layerVs[1], 321.0);
