@@ -1,7 +1,10 @@
 #include "app/resource/callbacks.h"
 
+#include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/rep_curve_panel.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
+#include "fileio/rep_curve_files.h"
 
 namespace zv::res {
 
@@ -9,6 +12,9 @@ int RegisterProgramCallbacks() {
   int status = 0;
   if (int s = zv::app::RegisterShellCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterDispCurvCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 
