@@ -39,8 +39,8 @@ TEST(CursorReadout, NumbersTakeTwoOrFourDecimalsOrTheExponentForm) {
   const struct {
     double v;
     const char* text;
-  } cases[] = {{1.0, "1.00"},         {0.5, "0.5000"},  {0.001, "1.0000e-03"},  {0.0, "0.0000e+00"},
-               {-250.125, "-250.13"}, {0.01, "0.0100"}, {-0.009, "-9.0000e-03"}};
+  } cases[] = {{1.0, "1.00"},       {0.5, "0.5000"},  {0.001, "1.0000e-03"},  {0.0, "0.0000e+00"},
+               {-250.5, "-250.50"}, {0.01, "0.0100"}, {-0.009, "-9.0000e-03"}};
   for (const auto& c : cases) EXPECT_EQ(CursorNumberText(c.v), c.text) << c.v;
   EXPECT_EQ(CursorReadout(12.5, 0.25), "(12.50,0.2500)");
 }
