@@ -11,6 +11,7 @@
 #include "analysis/records/disp_curves.h"
 #include "analysis/records/display_settings.h"
 #include "analysis/records/masking_info.h"
+#include "analysis/rep/curve_view.h"
 #include "app/data_model.h"
 #include "app/database.h"
 #include "app/device.h"
@@ -192,6 +193,7 @@ void InitVariables() {
   zv::analysis::DispCurvDisplay = std::make_unique<zv::analysis::DispAxisSettings>();
   zv::analysis::SetDispAxisDefaults(*zv::analysis::DispCurvDisplay);
   zv::analysis::SetupCDispParameter();
+  zv::analysis::CurveColorCounter = -1;
   zv::model::SetupEXDTHDScale();
   zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
   zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
