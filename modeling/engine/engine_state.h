@@ -6,7 +6,9 @@
 // zero-filled by FS_AllocMemoryBlocks at the start of every run and kept, with their results,
 // until the next run. A view is valid only until the next FS_AllocMemoryBlocks.
 // The data covariance Cd, its inverse InvCd and the data resolution DataRes are kept as their
-// diagonals (element i is the (i, i) entry): no N x N data matrix is ever formed here.
+// diagonals (element i is the (i, i) entry): no N x N data matrix is ever formed here; the
+// data-space work matrices of the update (DataWork, DataHessian, InvDataHessian) belong to the
+// update that takes that form, which sizes them itself.
 
 #include <cassert>
 #include <cstddef>

@@ -27,8 +27,10 @@ int FS_GetStartMP();
 /// empty range RSFirst = NCOMP + 1, RSLast = NCOMP.
 void FS_ReadCompDispCurve();
 
-/// Makes receiver set-up k current (0: the sampling slots) in the engine's copy and in every
-/// kernel context given. Returns 0; -1 when the set-up cannot be formed (see receiver_setup.h).
+/// Makes receiver set-up k current in the engine's copy (Eng.current) and in every kernel
+/// context given: 0 the sampling slots (NSAMP points, which the observed data of a global
+/// curve equal), k > 0 the k-th receiver set-up of the array curves. Returns 0; -1 when the set-up cannot be
+/// formed (see receiver_setup.h).
 int FS_SetupReceivers(int k, std::span<CurrentReceivers* const> contexts = {});
 
 /// Lists the pair slots used by any sampling point, ascending, into out[1..] and sets NRECUSED.
