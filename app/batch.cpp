@@ -341,8 +341,11 @@ int ProcessCommands(int mode, const std::string& text) {
   if (mode == 1) return ProcessExportArguments(SplitCommandTokens(text));
 
   const std::string path = PathInWorkingDirectory(text);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::error_code error;
+  std::ifstream file;
+  // A folder would open and read as an empty file: only regular files are command files.
+  if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
     std::cerr << "zelvora4p1: the command file cannot be opened: " << path << "\n";
     return -1;
   }

@@ -2,7 +2,8 @@
 // The batch command processor: runs a command file line by line, or one export given on the
 // command line, by replaying user actions through the callbacks. The processor keeps a table of
 // commands by keyword; each module that builds what a command replays registers the command
-// here (RegisterBatchCommand). Every command writes one line to stderr with its line number,
+// here (RegisterBatchCommand) from its callback registration, which start-up runs through
+// RegisterProgramCallbacks. Every command writes one line to stderr with its line number,
 // the command and its outcome. Runs never wait for anyone: popups go to the installed handler
 // (unattended: stderr), and a file dialog or prompt that is cancelled fails its command.
 // Numbers in command files are read independently of the locale.
