@@ -39,3 +39,34 @@ std::vector<TraceFile> PairTraceFiles(int displayType, const zv::app::HWSetup& h
 std::string ExdText(const zv::app::DataBaseRecord& db);
 
 }  // namespace zv::fileio
+
+namespace zv::app {
+struct MeasDispInfo;
+}
+
+namespace zv::fileio {
+
+/// Codes of GetPlotInfo beyond the display types: the real and imaginary parts of the linear
+/// spectrum (H) and of the cross power (gyx).
+inline constexpr int kPlotLinearSpectrumParts = 21;
+inline constexpr int kPlotCrossPowerParts = 23;
+
+/// One exported quantity of a measurement's raw data for channel `ch` against reference `ref`:
+/// code 0 the time trace ((i - P)·deltaT with the display's pretrigger samples P, N rows), 1
+/// and 2 the phase and amplitude of the linear spectrum, 21 its parts, 5 the square root of the
+/// auto power (nLines rows, i·deltaF); 6, 7 and 23 the phase, amplitude and parts of the cross
+/// power K = C_ch·conj(C_ref)/A_0 over the band (rows below its first line 0, rows up to its last
+/// line), 0 where A_0 is 0; 8 the coherence |K|²/(A_ref·A_ch), 0 where a denominator is 0.
+/// Amplitudes go through the display's unit conversion with the window's unit, scaling and
+/// step (dB of 0 gives NaN). Fills x, y1 (and y2 for 21 and 23) and the extension; returns the
+/// row count, or -1 for a code not listed or a pair the records cannot draw.
+int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const zv::app::HWSetup& hw,
+                const zv::app::MeasDispInfo& display, std::vector<double>& x, std::vector<double>& y1,
+                std::vector<double>& y2, std::string& extension);
+
+/// The files of a raw-data display type (0, 1, 2, 5, 6, 7, 8) in their order; none for others or
+/// when the records cannot draw the pair.
+std::vector<TraceFile> RawTraceFiles(int displayType, const zv::app::HWSetup& hw, const zv::app::RawData& raw,
+                                     int ref, int ch, const zv::app::MeasDispInfo& display);
+
+}  // namespace zv::fileio

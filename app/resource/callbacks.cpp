@@ -3,6 +3,8 @@
 #include "app/display_windows.h"
 #include "app/setup_callbacks.h"
 #include "app/startup.h"
+#include "fileio/export_commands.h"
+#include "fileio/import_dialog.h"
 #include "fileio/project_commands.h"
 
 namespace zv::res {
@@ -13,6 +15,8 @@ int RegisterProgramCallbacks() {
   if (int s = zv::app::RegisterSetupCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::app::RegisterDisplayCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "platform/analysis/full_time_lines.h"
+#include "platform/analysis/pretrigger.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"
 #include "tests/fileio/import_files.h"
@@ -107,17 +108,19 @@ TEST(MeasurementImport, TimesBeforeZeroKeepTheirTimesUnderThePretriggerRule) {
                   .Ok());
   EXPECT_NEAR(m.hw.freqSpan, 500.0, 1e-9);
   EXPECT_EQ(m.hw.nLines, 512);
-  // The display's pretrigger samples: trunc(N x trigDelay / 100).
+  // The display's pretrigger samples.
   const int n = 1024;
-  const int pretrigger = static_cast<int>(n * (m.hw.trigDelay / 100.0));
+  const int pretrigger = zv::dsp::PretriggerSamples(m.hw.trigDelay, n);
   EXPECT_EQ(pretrigger, 100);
   EXPECT_NEAR(-pretrigger * m.hw.deltaT, -0.1, 1e-12) << "the time trace starts at -0.1 s";
-  // Times starting after 0 give a negative share, and still every sample keeps its time.
-  for (const double t0 : {0.05, -0.0004, -0.5}) {
+  // Every sample keeps its time for any start before time 0; a start after it gives a negative
+  // share, which the display cannot place (it starts such a record at its trigger).
+  for (const double t0 : {-0.0004, -0.5, -1.023}) {
     SCOPED_TRACE(t0);
     const double delay = ImportTrigDelay(t0, 0.001, n);
-    EXPECT_EQ(static_cast<int>(n * (delay / 100.0)), -static_cast<int>(std::lround(t0 / 0.001)));
+    EXPECT_EQ(zv::dsp::PretriggerSamples(delay, n), -static_cast<int>(std::lround(t0 / 0.001)));
   }
+  EXPECT_NEAR(ImportTrigDelay(0.05, 0.001, n), -100.0 * 50 / 1023, 1e-12);
 }
 
 TEST(MeasurementImport, TimeHistorySpectraAreThoseOfOneRecordOfTheRun) {
