@@ -123,8 +123,9 @@ ImportStatus SizeSpectra(const SpectrumFile& s, const std::string& name, Spectra
   }
   long long lines = zv::dsp::FullTimeLines(static_cast<int>(std::max(n, 1LL)));
   z.freqEnd = fLast;
-  if (lines == 2LL * (count - 1)) {
-    // A file that includes the line at half the sampling rate.
+  if (s.f0 == 0.0 && lines == 2LL * (count - 1)) {
+    // A file from 0 Hz that includes the line at half the sampling rate. (A band starting above
+    // 0 Hz would lose its upper lines to this rule.)
     lines = count - 1;
     z.freqEnd = (count - 2) * df;
   }

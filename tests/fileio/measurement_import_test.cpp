@@ -191,16 +191,26 @@ TEST(MeasurementImport, ASpectrumFromOneHertzStartsAtLineOne) {
   EXPECT_EQ(Line(m.raw, n, 1, 100), v[99]);
 }
 
-TEST(MeasurementImport, ValuesAboveHalfTheSamplingRateAreDroppedAndCounted) {
-  // 513 lines from 1 Hz reach line 513 of a 1024-point record.
+TEST(MeasurementImport, ABandAboveZeroHertzKeepsEveryLine) {
+  // 513 lines from 1 Hz reach line 513: the record grows to 1024 lines rather than losing it, and
+  // 9 lines from 1 Hz in steps of 0.5 Hz (lines 2 to 10) are not cut to 8 lines.
+  const std::vector<Cx> v = test::SampleValues(513);
   ImportedMeasurement m;
+  ASSERT_TRUE(BuildImportedMeasurement(Request(ImportDataType::TransferFunctions, 2, 0,
+                                               {Row("h21.hyx", test::Columns(1.0, 1.0, v, true))}),
+                                       m)
+                  .Ok());
+  EXPECT_EQ(m.hw.nLines, 1024);
+  EXPECT_EQ(m.droppedValues, 0);
+  EXPECT_EQ(Line(m.raw, 2048, 1, 513), v[512]);
   ASSERT_TRUE(BuildImportedMeasurement(
                   Request(ImportDataType::TransferFunctions, 2, 0,
-                          {Row("h21.hyx", test::Columns(1.0, 1.0, test::SampleValues(513), true))}),
+                          {Row("h21.hyx", test::Columns(1.0, 0.5, test::SampleValues(9), true))}),
                   m)
                   .Ok());
-  EXPECT_EQ(m.hw.nLines, 512);
-  EXPECT_EQ(m.droppedValues, 1);
+  EXPECT_EQ(m.hw.nLines, 16);
+  EXPECT_EQ(m.droppedValues, 0);
+  EXPECT_EQ(Line(m.raw, 32, 1, 10), test::SampleValues(9)[8]);
 }
 
 TEST(MeasurementImport, ARecordedSourceDividesEveryChannelByChannelZero) {
