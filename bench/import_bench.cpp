@@ -1,7 +1,7 @@
 // Speed of the imports. Targets: finding and reading the last of 16 datasets 58 of 65,536
 // complex double values (about 42 MB) within 1 s; building a measurement from 8 such
-// single-dataset files within 2 s; building one from a 1,048,576-line time history within 1 s.
-// The files are made by the builders the tests use.
+// single-dataset files (read from disk) within 2 s; building one from a 1,048,576-line time history within 1
+// s. The files are made by the builders the tests use.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "fileio/measurement_import.h"
 #include "fileio/uff58.h"
 #include "tests/fileio/import_files.h"
+#include "tests/util/test_util.h"
 
 namespace {
 
@@ -54,22 +55,22 @@ void BM_Uff58LastOf16Datasets(benchmark::State& state) {
 }
 BENCHMARK(BM_Uff58LastOf16Datasets)->Unit(benchmark::kMillisecond);
 
+// The files are read from disk in the loop, as the dialog's reader reads them.
 void BM_ImportEightDataset58Files(benchmark::State& state) {
+  const zv::test::TempDir folder;
   ImportRequest q;
   q.type = ImportDataType::TransferFunctions58;
   q.nChannels = 8;
   q.sourceFlag = 1;
   q.locations.assign(9, 0.0);
+  std::vector<std::string> names;
   for (int c = 0; c < 8; ++c) {
     test::Uff58Layout l;
-    const std::string text = test::Uff58Dataset(l, Values(kValues, 1.0 + c));
-    ImportRow row;
-    row.name = "h" + std::to_string(c + 1) + "0.unv";
-    row.read = true;
-    row.bytes.assign(text.begin(), text.end());
-    q.rows.push_back(std::move(row));
+    names.push_back((folder / ("h" + std::to_string(c + 1) + "0.unv")).string());
+    zv::test::WriteFileBytes(names.back(), test::Uff58Dataset(l, Values(kValues, 1.0 + c)));
   }
   for (auto _ : state) {
+    q.rows = ReadImportRows(names);
     ImportedMeasurement m;
     if (!BuildImportedMeasurement(q, m).Ok()) state.SkipWithError("the import was refused");
     benchmark::DoNotOptimize(m.raw.CrossPowerRe.data());

@@ -33,6 +33,23 @@ Cx Line(const zv::app::RawData& raw, int n, int c, int j) {
   return {raw.CrossPowerRe[i], raw.CrossPowerIm[i]};
 }
 
+TEST_F(ImportDialog, TheControlsStartWithTheDefaultsTheBatchReliesOn) {
+  int type = -1, source = -1, nch = -1, site = -1;
+  double unit = 0.0, filter = 0.0;
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_DATATYPE, type);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_SRCINSTRUMENT, source);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_NCHANS, nch);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_SITECAT, site);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, unit);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_WLENGTHFILTER, filter);
+  EXPECT_EQ(type, 1) << "transfer functions";
+  EXPECT_EQ(source, 0);
+  EXPECT_EQ(nch, 2);
+  EXPECT_EQ(site, 0);
+  EXPECT_EQ(unit, 1.0) << "meter";
+  EXPECT_EQ(filter, 0.25);
+}
+
 TEST_F(ImportDialog, RowsAreLabelledAndShownForTheDataTypeAndSource) {
   struct Case {
     int type, nch, source;
