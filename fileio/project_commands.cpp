@@ -237,6 +237,9 @@ ModelSourceValues CurrentModelSourceValues() {
 
 ByteBuffer EncodeCurrentProject() {
   using namespace zv::model;
+  // Every save goes through here: raw data beyond what the file holds for a line count that is
+  // not a power of two would be lost, so such a measurement is saved with its full line count.
+  if (zv::app::DataBase) MendRawDataLineCounts(*zv::app::DataBase);
   const std::unique_ptr<zv::app::DataBaseRecord> empty =
       zv::app::DataBase ? nullptr : zv::app::MakeDataBase();
   const FModelRecord defaultModel = FModelParam ? FModelRecord{} : MakeDefaultFModelRecord();

@@ -47,7 +47,8 @@ int SaveRawData();
 int SaveAsRawData();
 
 /// The project in use as the file holds it: database, modeling records (defaults stand in for
-/// missing ones) and the item values of ITERNO, COPYPRF and INV_SMP.
+/// missing ones) and the item values of ITERNO, COPYPRF and INV_SMP. Measurements whose raw data
+/// go beyond their line count are first raised to their full line count (MendRawDataLineCounts).
 ByteBuffer EncodeCurrentProject();
 
 /// The item values of the three model-source lists as the panels hold them.

@@ -357,6 +357,26 @@ void StoreMHWSetup(ByteWriter& out, const DataBaseRecord& db) {
   }
 }
 
+int MendRawDataLineCounts(DataBaseRecord& db) {
+  int raised = 0;
+  const int r = ListNumItems(db.RawDataList);
+  for (int i = 1; i <= r; ++i) {
+    const RawData* rd = ListGetItem(db.RawDataList, i);
+    HWSetup* hw = HWSetupOfKey(db, rd->key);
+    if (hw == nullptr || hw->nLines <= 0 || zv::dsp::FullTimeLines(hw->nLines) == hw->nLines) continue;
+    const std::size_t n = Count(RawValueCount(*hw));
+    bool tail = false;
+    for (const std::vector<double>* v : {&rd->TimeData, &rd->LinSpecRe, &rd->LinSpecIm, &rd->AutoPower,
+                                         &rd->CrossPowerRe, &rd->CrossPowerIm}) {
+      for (std::size_t k = n; k < v->size() && !tail; ++k) tail = (*v)[k] != 0.0;
+    }
+    if (!tail) continue;
+    hw->nLines = zv::dsp::FullTimeLines(hw->nLines);
+    ++raised;
+  }
+  return raised;
+}
+
 void StoreRawData(ByteWriter& out, const DataBaseRecord& db) {
   const int r = ListNumItems(db.RawDataList);
   out.Int32(r);

@@ -54,6 +54,12 @@ std::string ProjectIdFieldText(const std::string& projID, int overSampling);
 /// integer follows). A field without such a marker is the project ID alone, with factor 0.
 void SplitProjectIdField(std::string_view field, std::string& projID, int& overSampling);
 
+/// Raises the line count of every measurement whose raw data hold a non-zero value beyond the
+/// first 2 x lines x channels values of an array (only a line count that is not a power of two
+/// leaves such values, and the file stores no more) to FullTimeLines(lines), the length its
+/// arrays already have; nothing else changes. Returns the number of measurements raised.
+int MendRawDataLineCounts(zv::app::DataBaseRecord& db);
+
 /// Section 1: the ID entries, item i of IDList with item i of HWSetupList, then the measurement
 /// set-ups with the channel count of their key's HWSetup.
 void StoreMHWSetup(ByteWriter& out, const zv::app::DataBaseRecord& db);

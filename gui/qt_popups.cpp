@@ -23,10 +23,10 @@ QWidget* Parent() {
 QStringList Filters(const zv::ui::FileSelectRequest& r) {
   QStringList filters;
   for (const QString& pattern : ToQt(r.typeList).split(';', Qt::SkipEmptyParts)) {
-    filters << QString("%1 (%1)").arg(pattern.trimmed());
+    filters << QString("%1 (%2)").arg(pattern.trimmed(), CaseFreePattern(pattern.trimmed()));
   }
   if (filters.isEmpty() && ToQt(r.defaultSpec).contains('*'))
-    filters << QString("%1 (%1)").arg(ToQt(r.defaultSpec));
+    filters << QString("%1 (%2)").arg(ToQt(r.defaultSpec), CaseFreePattern(ToQt(r.defaultSpec)));
   if (!r.restrictExtension || filters.isEmpty()) filters << "All files (*)";
   return filters;
 }
@@ -46,6 +46,17 @@ QString AcceptLabel(zv::ui::FileButton button) {
 }
 
 }  // namespace
+
+QString CaseFreePattern(const QString& pattern) {
+  QString out;
+  for (const QChar c : pattern) {
+    if (c.toLower() != c.toUpper())
+      out += QString("[%1%2]").arg(c.toLower(), c.toUpper());
+    else
+      out += c;
+  }
+  return out;
+}
 
 int QtPopups::Message(const std::string& title, const std::string& message) {
   QMessageBox box(QMessageBox::Information, ToQt(title), ToQt(message), QMessageBox::Ok, Parent());
@@ -93,6 +104,7 @@ int QtPopups::FileSelect(const zv::ui::FileSelectRequest& r, std::string& path) 
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);    // the same dialog and rules everywhere
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);  // Qt asks only when the file exists
   dialog.setOption(QFileDialog::ReadOnly, !r.allowMakeFolder);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);  // shows "*.Hyx", not its letter sets
   dialog.setNameFilters(Filters(r));
   const QString defaultName = ToQt(r.defaultSpec);
   const QString suffix = QFileInfo(defaultName).suffix();

@@ -2,9 +2,15 @@
 // The popup interface with Qt dialogs: modal message boxes, Yes/No questions, a text prompt
 // with OK and Cancel, and the file dialog, each titled with the title the program passes.
 
+#include <QString>
+
 #include "platform/ui/popups.h"
 
 namespace zv::gui {
+
+/// A file pattern that matches its letters in either case ("*.Hyx" gives "*.[hH][yY][xX]"), as
+/// the file dialogs filter: data.hyx and DATA.HYX are found by "*.Hyx".
+QString CaseFreePattern(const QString& pattern);
 
 class QtPopups : public zv::ui::PopupHandler {
  public:

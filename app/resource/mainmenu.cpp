@@ -14,7 +14,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
 
   MenuDesc import = Menu(MAINMENU_FILE_IMPORT_SUBMENU, "IMPORT_SUBMENU", "__Import");
   import.items = {
-      Item(MAINMENU_FILE_IMPORT_ASCII, "ASCII", "ASCII Format Data"),  // Load_TwoChnlDataCallback
+      Item(MAINMENU_FILE_IMPORT_ASCII, "ASCII", "ASCII Format Data", "Load_TwoChnlDataCallback"),
       Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA",
            "Measurements from [Quorvet]"),  // Load_PrevRawDataCallback
       Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]"),  // Load_Analysis
@@ -23,9 +23,9 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc exports = Menu(MAINMENU_FILE_EXPORT_SUBMENU, "EXPORT_SUBMENU", "__Export");
   exports.items = {
-      Item(MAINMENU_FILE_EXPORT_TRACEA, "TRACEA", "Trace A"),                 // Save_TraceACallback
-      Item(MAINMENU_FILE_EXPORT_TRACEB, "TRACEB", "Trace B"),                 // Save_TraceBCallback
-      Item(MAINMENU_FILE_EXPORT_EXDDATA, "EXDDATA", "Exp. Dispersion Data"),  // Export_ExdDataCallback
+      Item(MAINMENU_FILE_EXPORT_TRACEA, "TRACEA", "Trace A", "Save_TraceACallback"),
+      Item(MAINMENU_FILE_EXPORT_TRACEB, "TRACEB", "Trace B", "Save_TraceBCallback"),
+      Item(MAINMENU_FILE_EXPORT_EXDDATA, "EXDDATA", "Exp. Dispersion Data", "Export_ExdDataCallback"),
   };
   MenuDesc printPanel = Menu(MAINMENU_FILE_PRINTPANEL_SUBMENU, "PRINTPANEL_SUBMENU", "__Print Panel");
   printPanel.items = {

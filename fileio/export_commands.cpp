@@ -1,0 +1,138 @@
+#include "fileio/export_commands.h"
+
+#include <filesystem>
+
+#include "analysis/panels/current_pair.h"
+#include "app/database.h"
+#include "app/display_setup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/file_store.h"
+#include "fileio/trace_export.h"
+#include "fileio/trace_text.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::fileio {
+
+using zv::app::PanelHandle;
+using zv::app::ProgramTitle;
+
+namespace {
+
+// The path of the last .exd export, kept between exports.
+std::string ExdPath;
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// Asks for a file to write; empty when cancelled or an existing file is not to be overwritten.
+std::string ChooseFileToWrite(const std::string& spec, const std::string& title) {
+  std::string path;
+  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, spec, spec, title, zv::ui::FileButton::Ok,
+                                             false, false, true, false, path);
+  if (result == zv::ui::kNoFileSelected || path.empty()) return {};
+  if ((result == zv::ui::kExistingFileSelected || Exists(path)) &&
+      zv::ui::ConfirmPopup(ProgramTitle, kFileExistsOverwriteText) != 1)
+    return {};
+  return path;
+}
+
+int WriteText(const std::string& path, const std::string& text, const char* failureFormat) {
+  std::string message;
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                             text.size());
+  if (ReplaceFile(path, bytes, false, message) == 0) return 0;
+  zv::ui::MessagePopup(ProgramTitle, zv::app::Printf(failureFormat, path.c_str()) + "\n" + message);
+  return -1;
+}
+
+int RingValue(int control) {
+  int v = 0;
+  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotSASW), control, v);
+  return v;
+}
+
+}  // namespace
+
+int SaveTraceData(int ref, int ch, int type, const std::string& window,
+                  const std::optional<std::string>& fileName) {
+  using namespace zv::app;
+  int graph = window == "B" ? zv::res::SASW_DISPLAY_B : zv::res::SASW_DISPLAY_A;
+  int chA = 0, chB = 0;
+  zv::analysis::LookupID(ProjID, measID, graph, chA, chB);
+  const int key = GetKeyFromID(ProjID, measID);
+  KeyRecords records;
+  if (key < 0 || GetInfoFromKey(key, ProjID, measID, records) < 0 || records.hw == nullptr ||
+      records.raw == nullptr)
+    return -1;
+  if (type < 0 || type > kGaborSpectrum) return -1;
+  const MeasDispInfo* display = window == "B" ? MeasDispInfoB.get() : MeasDispInfoA.get();
+  const MeasDispInfo defaults{};
+  const bool pairType =
+      type == kFreqRespPhase || type == kFreqRespAmp || type == kImpulseResponse || type == kGaborSpectrum;
+  zv::analysis::PMeasInfo* pair = nullptr;
+  if (pairType) {
+    int position = -1;
+    GetPairMInfoFromKey(key, ref, ch, ProjID, measID, pair, position);
+    if (pair == nullptr) return -1;
+  }
+  std::string path;
+  if (fileName) {
+    path = *fileName;
+  } else {
+    path = ChooseFileToWrite("", Printf("Save the Data on Display %s", window.c_str()));
+    if (path.empty()) return 0;
+  }
+  const std::vector<TraceFile> files =
+      pairType ? PairTraceFiles(type, *records.hw, *pair, pair->PhaseOption)
+               : RawTraceFiles(type, *records.hw, *records.raw, ref, ch, display ? *display : defaults);
+  if (files.empty()) return -1;
+  zv::ui::SetWaitCursor(1);
+  int status = 0;
+  for (const TraceFile& f : files) {
+    status = WriteText(PlaceFileExtName(path, f.extension), f.text, kTraceSaveFailedFormat);
+    if (status < 0) break;
+  }
+  zv::ui::SetWaitCursor(0);
+  return status;
+}
+
+int SaveTraceA(const std::string& fileName) {
+  return SaveTraceData(RingValue(zv::res::SASW_DISPA_REFCHNL), RingValue(zv::res::SASW_DISPACHNL),
+                       RingValue(zv::res::SASW_DISPATYPE), "A", fileName);
+}
+
+void Save_TraceACallback(int, int, void*, int) {
+  SaveTraceData(RingValue(zv::res::SASW_DISPA_REFCHNL), RingValue(zv::res::SASW_DISPACHNL),
+                RingValue(zv::res::SASW_DISPATYPE), "A", std::nullopt);
+}
+
+void Save_TraceBCallback(int, int, void*, int) {
+  SaveTraceData(RingValue(zv::res::SASW_DISPB_REFCHNL), RingValue(zv::res::SASW_DISPBCHNL),
+                RingValue(zv::res::SASW_DISPBTYPE), "B", std::nullopt);
+}
+
+void Export_ExdDataCallback(int, int, void*, int) {
+  const std::string path = ChooseFileToWrite("*.exd", "Export Experimental Dispersion Curve.");
+  if (path.empty() || !zv::app::DataBase) return;
+  ExdPath = path;
+  WriteText(ExdPath, ExdText(*zv::app::DataBase), kExdSaveFailedFormat);
+}
+
+int RegisterExportCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterMenuCallback("Save_TraceACallback", &Save_TraceACallback));
+  keep(zv::ui::RegisterMenuCallback("Save_TraceBCallback", &Save_TraceBCallback));
+  keep(zv::ui::RegisterMenuCallback("Export_ExdDataCallback", &Export_ExdDataCallback));
+  return status;
+}
+
+}  // namespace zv::fileio

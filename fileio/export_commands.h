@@ -1,0 +1,41 @@
+#pragma once
+// The Export menu: Trace A and Trace B write what display window A or B of the analysis page
+// shows, one text file per exported quantity with the quantity's extension, and "Exp.
+// Dispersion Data" writes the experimental dispersion curves of the included pairs (*.exd).
+// SaveTraceA is the batch form of Trace A: a given name, no questions. Files are replaced whole
+// through a temporary file; a failed write is reported and files written before it stay.
+
+#include <optional>
+#include <string>
+
+namespace zv::fileio {
+
+inline constexpr char kTraceSaveFailedFormat[] = "Error in saving the data into file %s.";
+inline constexpr char kExdSaveFailedFormat[] = "Error in saving the exp. disp. curve into file %s.";
+inline constexpr char kFileExistsOverwriteText[] = "File already exists. Do you want to overwrite it ?";
+
+/// Writes the files of display type `type` for window "A" or "B" of the analysis page, the
+/// window's measurement and channels `ref` and `ch`. Without a file name a save dialog asks for
+/// one (Cancel ends the export) and an existing chosen file is confirmed first; with a name
+/// nothing is asked. Each file is the path with its extension replaced. Returns 0 when written
+/// or cancelled; -1 when there is nothing to export (no records, no pair record for the pair
+/// types, a type above 10) or a file could not be written ("Error in saving the data into file
+/// <path>.").
+int SaveTraceData(int ref, int ch, int type, const std::string& window,
+                  const std::optional<std::string>& fileName);
+
+/// Trace A under the given name, without questions: SaveTraceData's result.
+int SaveTraceA(const std::string& fileName);
+
+/// Export > Trace A and Trace B: SaveTraceData with the window's rings and a dialog.
+void Save_TraceACallback(int menuBar, int menuItem, void* callbackData, int panel);
+void Save_TraceBCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// Export > "Exp. Dispersion Data": asks for a "*.exd" path (confirming an existing file) and
+/// writes the curves of every included pair; an empty file when none is included.
+void Export_ExdDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// Registers the menu callbacks above. Returns 0 or the first failure.
+int RegisterExportCallbacks();
+
+}  // namespace zv::fileio

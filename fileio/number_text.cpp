@@ -1,0 +1,116 @@
+#include "fileio/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace zv::fileio {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool EqualsNoCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NumberKind ParseNumber(std::string_view field, double& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  const std::string_view body = field.substr(i);
+  if (EqualsNoCase(body, "nan") || EqualsNoCase(body, "inf") || EqualsNoCase(body, "infinity"))
+    return NumberKind::NonFinite;
+
+  // Check the shape first, so that from_chars never accepts a prefix or a hexadecimal form.
+  std::size_t digits = 0;
+  std::size_t j = i;
+  while (j < field.size() && IsDigit(field[j])) ++j, ++digits;
+  if (j < field.size() && field[j] == '.') {
+    ++j;
+    while (j < field.size() && IsDigit(field[j])) ++j, ++digits;
+  }
+  if (digits == 0) return NumberKind::NotNumber;
+  std::size_t exponentAt = std::string_view::npos;
+  if (j < field.size() && (field[j] == 'e' || field[j] == 'E' || field[j] == 'd' || field[j] == 'D')) {
+    exponentAt = j++;
+    if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
+    std::size_t exponentDigits = 0;
+    while (j < field.size() && IsDigit(field[j])) ++j, ++exponentDigits;
+    if (exponentDigits == 0) return NumberKind::NotNumber;
+  }
+  if (j != field.size()) return NumberKind::NotNumber;
+
+  // from_chars takes no '+' and no D exponent: copy the body with the exponent letter as 'e'.
+  std::array<char, 128> small;  // filled below; no zeroing in this hot path
+  std::string large;
+  char* text = small.data();
+  if (body.size() >= small.size()) {
+    large.assign(body);
+    text = large.data();
+  } else {
+    std::memcpy(text, body.data(), body.size());
+  }
+  if (exponentAt != std::string_view::npos) text[exponentAt - i] = 'e';
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(text, text + body.size(), parsed, std::chars_format::general);
+  if (end != text + body.size()) return NumberKind::NotNumber;
+  if (error == std::errc::result_out_of_range) {
+    // Too large is not a finite number; too small reads as zero.
+    const bool tiny =
+        exponentAt != std::string_view::npos && exponentAt + 1 < field.size() && field[exponentAt + 1] == '-';
+    if (!tiny) return NumberKind::NonFinite;
+    parsed = 0.0;
+  } else if (error != std::errc()) {
+    return NumberKind::NotNumber;
+  }
+  if (!std::isfinite(parsed)) return NumberKind::NonFinite;
+  value = negative ? -parsed : parsed;
+  return NumberKind::Finite;
+}
+
+std::string ShortestText(double value) {
+  if (std::isnan(value)) return "nan";
+  std::array<char, 64> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string GeneralText(double value) {
+  if (std::isnan(value)) return "nan";
+  std::array<char, 64> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
+  return std::string(buffer.data(), result.ptr);
+}
+
+LineCursor::LineCursor(std::span<const unsigned char> bytes)
+    : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {
+  if (text_.size() >= 3 && text_.substr(0, 3) == "\xEF\xBB\xBF") offset_ = 3;
+}
+
+bool LineCursor::Next(std::string_view& line) {
+  if (offset_ >= text_.size()) return false;
+  const char* begin = text_.data() + offset_;
+  const void* found = std::memchr(begin, '\n', text_.size() - offset_);
+  std::size_t length =
+      found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : text_.size() - offset_;
+  offset_ += length + (found ? 1 : 0);
+  if (length > 0 && begin[length - 1] == '\r') --length;
+  line = std::string_view(begin, length);
+  ++lineNumber_;
+  return true;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,51 @@
+#pragma once
+// Numbers in the text files the program reads and writes, independent of the process locale: a
+// field is read as a whole (no leading-number guessing), exponents may be written with E, e, D
+// or d; written numbers use a decimal point whatever the locale. Also the line cursor of the
+// text readers: lines of any length ending in LF or CRLF, a UTF-8 byte-order mark skipped,
+// lines numbered from 1.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zv::fileio {
+
+/// What a field holds.
+enum class NumberKind {
+  Finite,     ///< a finite number
+  NonFinite,  ///< a number that is not finite: nan, inf, or beyond the range of a double
+  NotNumber,  ///< anything else (text, an empty field, trailing characters)
+};
+
+/// Reads a whole field as a number: an optional sign, digits with an optional point, an optional
+/// exponent (E, e, D or d, optional sign, digits). "nan" and "inf" are NonFinite; a value too
+/// small for a double reads as 0. `value` is set for Finite only.
+NumberKind ParseNumber(std::string_view field, double& value);
+
+/// The shortest exponent-notation text that reads back to the same double ("1.5e-03" is written
+/// "1.5e-03"; 0 as "0e+00"). NaN is written "nan", infinities "inf" and "-inf".
+std::string ShortestText(double value);
+
+/// The text of printf's "%g" (six significant digits) in the C locale; NaN is "nan".
+std::string GeneralText(double value);
+
+/// Lines of a text buffer, one by one. The text of a line excludes its LF and a CR before it.
+class LineCursor {
+ public:
+  explicit LineCursor(std::span<const unsigned char> bytes);
+
+  /// The next line and its number (1-based); false at the end of the buffer. A last line
+  /// without a line end counts; a buffer ending with a line end has no empty line after it.
+  bool Next(std::string_view& line);
+  int LineNumber() const { return lineNumber_; }
+  /// Bytes not yet returned (after the current line).
+  std::size_t Remaining() const { return text_.size() - offset_; }
+
+ private:
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  int lineNumber_ = 0;
+};
+
+}  // namespace zv::fileio

@@ -1,0 +1,399 @@
+// The import dialog LOADTXDATA driven through its callbacks with scripted popups: the layout of
+// its rows, the checks of OK, imports of every kind with what the analysis page then shows, and
+// refused files that leave the project byte for byte as it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "app/meas_setup_panel.h"
+#include "app/resource/meassetup.h"
+#include "fileio/import_formats.h"
+#include "fileio/project_commands.h"
+#include "tests/fileio/import_dialog_fixture.h"
+#include "tests/fileio/import_files.h"
+
+namespace zv::fileio {
+namespace {
+
+using namespace zv::res;
+using test::Cx;
+
+using ImportDialog = test::ImportDialogTest;
+
+std::string TimeFile(int count, double t0, double dt, double scale) {
+  std::vector<Cx> v;
+  for (int i = 0; i < count; ++i) v.emplace_back(scale * std::sin(0.05 * i), 0.0);
+  return test::Columns(t0, dt, v, false);
+}
+
+Cx Line(const zv::app::RawData& raw, int n, int c, int j) {
+  const std::size_t i = static_cast<std::size_t>(c * n + j);
+  return {raw.CrossPowerRe[i], raw.CrossPowerIm[i]};
+}
+
+TEST_F(ImportDialog, TheControlsStartWithTheDefaultsTheBatchReliesOn) {
+  int type = -1, source = -1, nch = -1, site = -1;
+  double unit = 0.0, filter = 0.0;
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_DATATYPE, type);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_SRCINSTRUMENT, source);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_NCHANS, nch);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_SITECAT, site);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, unit);
+  zv::ui::GetCtrlVal(dialog, LOADTXDATA_WLENGTHFILTER, filter);
+  EXPECT_EQ(type, 1) << "transfer functions";
+  EXPECT_EQ(source, 0);
+  EXPECT_EQ(nch, 2);
+  EXPECT_EQ(site, 0);
+  EXPECT_EQ(unit, 1.0) << "meter";
+  EXPECT_EQ(filter, 0.25);
+}
+
+TEST_F(ImportDialog, RowsAreLabelledAndShownForTheDataTypeAndSource) {
+  struct Case {
+    int type, nch, source;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {1, 3, 0, {"- H21: ", "- H31: "}},
+      {1, 3, 1, {"- H10: ", "- H20: ", "- H30: "}},
+      {2, 3, 1, {"- G00: ", "- G11: ", "- G10: ", "- G20: ", "- G30: "}},
+      {4, 2, 0, {"- G11: ", "- G21: "}},
+      {0, 1, 0, {"- Ch 1: "}},
+      {4,
+       8,
+       1,
+       {"- G00: ", "- G11: ", "- G10: ", "- G20: ", "- G30: ", "- G40: ", "- G50: ", "- G60: ", "- G70: ",
+        "- G80: "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels.front() + std::to_string(c.nch));
+    Name(0, "stale.hyx");
+    Open(c.type, c.nch, c.source, "L1");
+    for (int r = 0; r < kLoadTxDataRows; ++r) {
+      const bool used = r < static_cast<int>(c.labels.size());
+      EXPECT_EQ(Visible(LOADTXDATA_FNAMESRC + r), used) << "row " << r;
+      EXPECT_EQ(Visible(LOADTXDATA_FILEOPEN_SRC + r), used);
+      if (used) {
+        EXPECT_EQ(Text(dialog, LOADTXDATA_DFCH0 + r), c.labels[static_cast<std::size_t>(r)]);
+      }
+    }
+    EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMESRC), "") << "names are emptied";
+    for (int k = 0; k < kLoadTxDataLocations; ++k) EXPECT_EQ(Visible(LOADTXDATA_LOC_SRC + k), k <= c.nch);
+    EXPECT_EQ(Text(dialog, LOADTXDATA_LBLDATATYPE1), ImportFormatOf(c.type).label);
+  }
+}
+
+TEST_F(ImportDialog, EachRowsButtonFillsItsOwnNameBox) {
+  Open(4, 8, 1, "L1");
+  const std::string path = Write("g80.unv", "x");
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "Load a cross power spectrum (58 format).");
+  FileOpenCallback(dialog, LOADTXDATA_FILEOPEN_CH9, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMECH9), path);
+  EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMECH8), "");
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, "/nowhere/new.unv").ExpectMessage("File does not exist.");
+  FileOpenCallback(dialog, LOADTXDATA_FILEOPEN_SRC, zv::ui::kEventCommit, nullptr, 0, 0);
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "").ExpectMessage("Error in reading the file.");
+  FileOpenCallback(dialog, LOADTXDATA_FILEOPEN_SRC, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMESRC), "");
+}
+
+TEST_F(ImportDialog, OkChecksLocationsChannelsNamesAndTheWavelengthFilter) {
+  const std::string h = Write("h.hyx", test::Columns(0, 1, test::SampleValues(9), true));
+  struct Case {
+    const char* name;
+    int nch;
+    std::vector<double> boxes;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"rising", 3, {0, 5, 10, 15}, ""},
+      {"falling", 3, {15, 10, 5, 0}, ""},
+      {"a repeated receiver", 2, {0, 5, 5}, kInvalidLocationText},
+      {"a turn back", 2, {0, 5, 3}, kInvalidLocationText},
+      {"first receiver on the source", 2, {0, 0, 5}, kInvalidLocationText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, c.nch, 0, c.name);
+    for (int r = 0; r < c.nch - 1; ++r) Name(r, h);
+    Locations(c.boxes);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.3048);
+    zv::app::LengthUnitFactor = 1.0;
+    if (*c.message) popups.ExpectMessage(c.message);
+    EXPECT_EQ(PressOk(), *c.message ? -1 : 0);
+    EXPECT_EQ(zv::app::LengthUnitFactor, *c.message ? 1.0 : 0.3048) << "a refused dialog keeps the unit";
+    EXPECT_EQ(Records(c.name).hw != nullptr, *c.message == 0);
+  }
+  // Other refusals of OK.
+  Open(1, 2, 0, "");
+  Name(0, h);
+  EvenLocations(2);
+  popups.ExpectMessage(kEmptyIdText);
+  EXPECT_EQ(PressOk(), -1);
+  Open(1, 3, 0, "L9");
+  Name(0, h);
+  EvenLocations(3);
+  popups.ExpectMessage(kEmptyFileNameText);
+  EXPECT_EQ(PressOk(), -1);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, 9);
+  popups.ExpectMessage(kChannelCountText);
+  EXPECT_EQ(PressOk(), -1);
+  EXPECT_EQ(Records("L9").hw, nullptr);
+  // A negative wavelength filter is replaced by 0.25 and the import goes on; 0 is taken.
+  for (const double filter : {-0.1, 0.0}) {
+    Open(1, 2, 0, "WL" + std::to_string(filter));
+    Name(0, h);
+    EvenLocations(2);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_WLENGTHFILTER, filter);
+    if (filter < 0) popups.ExpectMessage(kInvalidWavelengthFilterText);
+    EXPECT_EQ(PressOk(), 0);
+    const double expected = filter < 0 ? 0.25 : 0.0;
+    EXPECT_EQ(zv::app::WavelengthFilter, expected);
+    double shown = -1.0, dialogValue = -1.0;
+    zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, shown);
+    zv::ui::GetCtrlVal(dialog, LOADTXDATA_WLENGTHFILTER, dialogValue);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(dialogValue, expected);
+  }
+}
+
+TEST_F(ImportDialog, ImportsOfEveryKindRegisterTheMeasurementAndShowIt) {
+  const std::vector<Cx> v = test::SampleValues(513);
+  test::Uff58Layout frf;
+  test::Uff58Layout cross;
+  cross.functionType = 3;
+  const std::vector<Cx> g(9, Cx(2.0, 1.0));
+  struct Case {
+    const char* id;
+    int type, nch, source;
+    std::vector<std::string> files;  // text per row ("" for an empty row)
+    int lines;
+    int channel, line;
+    Cx value;  // at that line of the cross-power row (time histories: the sample)
+  } cases[] = {
+      {"tim",
+       0,
+       2,
+       0,
+       {TimeFile(1000, 0, 0.001, 1), TimeFile(1000, 0, 0.001, 2)},
+       512,
+       1,
+       1023,
+       Cx(2 * std::sin(0.05 * 999), 0)},
+      {"hyx", 1, 2, 0, {test::Columns(0, 1, v, true)}, 512, 1, 37, v[37]},
+      {"unv", 3, 2, 0, {test::Uff58Dataset(frf, v)}, 512, 1, 37, v[37]},
+      {"gyx",
+       2,
+       2,
+       1,
+       {"", "", test::Columns(0, 1, g, true), test::Columns(0, 1, g, true)},
+       8,
+       0,
+       3,
+       Cx(1, 0)},
+      {"g58",
+       4,
+       2,
+       1,
+       {"", "", test::Uff58Dataset(cross, g), test::Uff58Dataset(cross, g)},
+       8,
+       1,
+       3,
+       g[3] * std::conj(g[3])},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Open(c.type, c.nch, c.source, c.id);
+    for (std::size_t r = 0; r < c.files.size(); ++r)
+      if (!c.files[r].empty())
+        Name(static_cast<int>(r), Write(std::string(c.id) + std::to_string(r), c.files[r]));
+    EvenLocations(c.nch);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.01);
+    ASSERT_EQ(PressOk(), 0);
+    const zv::app::KeyRecords r = Records(c.id);
+    ASSERT_NE(r.hw, nullptr);
+    EXPECT_EQ(r.hw->nLines, c.lines);
+    EXPECT_EQ(r.hw->nChannels, c.nch);
+    EXPECT_EQ(r.meas->recLoc, (std::vector<double>{5.0, 10.0}));
+    EXPECT_EQ(r.meas->unitFactor, 0.01);
+    EXPECT_EQ(zv::app::LengthUnitFactor, 0.01);
+    const int n = 2 * c.lines;
+    if (c.type == 0) {
+      EXPECT_NEAR(r.raw->TimeData[static_cast<std::size_t>(c.channel * n + c.line)], c.value.real(), 1e-15);
+    } else {
+      EXPECT_EQ(Line(*r.raw, n, c.channel, c.line), c.value);
+      EXPECT_EQ(Line(*r.raw, n, c.channel, n - c.line), std::conj(c.value)) << "the mirror";
+    }
+    EXPECT_EQ(zv::app::measID, c.id);
+    EXPECT_EQ(WindowAMeasID(), c.id) << "the analysis page shows the measurement";
+  }
+}
+
+TEST_F(ImportDialog, FilesOfOtherProgramsImportThroughTheDialog) {
+  struct Case {
+    const char* id;
+    int type, nch, source, row;
+    const char* fixture;
+    int lines;
+  } cases[] = {
+      {"modal", 3, 2, 0, 0, "frf_h21.unv", 16},    {"analyzer", 4, 1, 1, 2, "cross_g10.unv", 16},
+      {"sheet", 1, 2, 0, 0, "spreadsheet.hyx", 8}, {"g21", 2, 2, 0, 1, "analyzer.gyx", 8},
+      {"logger", 0, 1, 0, 0, "logger.tim", 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Open(c.type, c.nch, c.source, c.id);
+    Name(c.row, zv::test::DataPath(std::string("fileio/import/") + c.fixture).string());
+    EvenLocations(c.nch);
+    ASSERT_EQ(PressOk(), 0);
+    ASSERT_NE(Records(c.id).hw, nullptr);
+    EXPECT_EQ(Records(c.id).hw->nLines, c.lines);
+  }
+}
+
+TEST_F(ImportDialog, ReimportingAnIdAsksAndNoLeavesItAsItWas) {
+  const std::string a = Write("a.hyx", test::Columns(0, 1, test::SampleValues(9), true));
+  const std::string b = Write("b.hyx", test::Columns(0, 1, test::SampleValues(17), true));
+  Open(1, 2, 0, "L1");
+  Name(0, a);
+  EvenLocations(2);
+  ASSERT_EQ(PressOk(), 0);
+  const ByteBuffer before = EncodeCurrentProject();
+  Open(1, 2, 0, "L1");
+  Name(0, b);
+  EvenLocations(2);
+  popups.ExpectConfirm(0, "The same measurement ID is in the list. Overwrite it ?");
+  EXPECT_EQ(PressOk(), -1);
+  EXPECT_EQ(EncodeCurrentProject(), before);
+  popups.ExpectConfirm(1, "Overwrite it ?");
+  EXPECT_EQ(PressOk(), 0);
+  EXPECT_EQ(Records("L1").hw->nLines, 16);
+  // The transfer-function reader overwrites the default ID "measID" without asking.
+  Open(1, 2, 0, "measID");
+  Name(0, a);
+  EvenLocations(2);
+  EXPECT_EQ(PressOk(), 0);
+  EXPECT_EQ(Records("measID").hw->nLines, 8);
+}
+
+TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
+  std::string missing37;
+  for (int i = 0; i < 50; ++i) missing37 += std::to_string(i) + (i == 36 ? " 1\n" : " 1 2\n");
+  const std::vector<Cx> v = test::SampleValues(9);
+  test::Uff58Layout frf, coherence, time, ordinate, tooMany;
+  coherence.functionType = 6;
+  time.functionType = 1;
+  time.ordinateType = 2;
+  ordinate.ordinateType = 7;
+  tooMany.announced = 12;
+  std::string binary = test::Uff58Dataset(frf, v);
+  binary.replace(binary.find("    58\n"), 7, "    58b\n");
+  test::Uff58Layout unevenLayout;
+  unevenLayout.even = false;
+  unevenLayout.ordinateType = 5;
+  std::string uneven = test::Uff58Dataset(unevenLayout, v);
+  uneven.replace(uneven.find("  3.00000E+00"), 13, "  3.50000E+00");
+  const std::string good = test::Columns(0, 1, v, true);
+  struct Case {
+    const char* name;
+    int type;
+    std::string file;   // row 0 ("" names a file that does not exist)
+    std::string file1;  // row 1 ("" unused)
+    std::string first;
+    std::string detail;
+  } cases[] = {
+      {"a missing file", 1, "", "", kErrorReadingFileText, "missing.hyx"},
+      {"one data line", 1, "0 1 1\n", "", kErrorReadingFileText, "1 data lines"},
+      {"a value missing at line 37", 1, missing37, "", kErrorReadingFileText, "line 37"},
+      {"NaN", 1, "0 1 1\n1 NaN 1\n", "", kErrorReadingFileText, "line 2"},
+      {"uneven times", 0, "0 1\n1 1\n3 1\n", "", kErrorReadingFileText, "not evenly spaced"},
+      {"files that disagree", 1, good, test::Columns(0, 2, v, true), kErrorReadingFileText, "differ"},
+      {"a first line that is not -1", 3, "   58\n" + test::Uff58Dataset(frf, v), "", kNotUff58Text, "line 1"},
+      {"no dataset 58", 3, test::UnitsDataset(), "", kNotUff58Text, "no dataset 58"},
+      {"58b", 3, binary, "", kBinaryUffText, ""},
+      {"coherence and time datasets", 3, test::Uff58Dataset(coherence, v) + test::Uff58Dataset(time, v), "",
+       kTypeNotMatchedText, ""},
+      {"a dataset cut short", 3, test::Uff58Dataset(tooMany, v), "", kErrorReadingFileText,
+       "ends after 9 of 12"},
+      {"a truly uneven abscissa", 3, uneven, "", "Error: The abscissa is not evenly spaced in", ""},
+      {"an unknown ordinate type", 3, test::Uff58Dataset(ordinate, v), "", kTypeNotMatchedText,
+       "ordinate data type 7"},
+  };
+  // An earlier import under the same ID stays untouched by every refusal.
+  const std::string earlier = Write("earlier.hyx", test::Columns(0, 1, test::SampleValues(33), true));
+  for (const bool existing : {false, true}) {
+    if (existing) {
+      Open(1, 3, 0, "L1");
+      Name(0, earlier);
+      Name(1, earlier);
+      EvenLocations(3);
+      ASSERT_EQ(PressOk(), 0);
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? " over an existing ID" : ""));
+      const ByteBuffer before = EncodeCurrentProject();
+      const double unit = zv::app::LengthUnitFactor;
+      Open(c.type, 3, 0, "L1");
+      const int rows = c.type == 0 ? 3 : 2;
+      for (int r = 0; r < rows; ++r) {
+        const std::string& text = r == 1 && !c.file1.empty() ? c.file1 : c.file;
+        Name(r, text.empty() && r == 0 ? (folder / "missing.hyx").string()
+                                       : Write("f" + std::to_string(r), text));
+      }
+      EvenLocations(3);
+      zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.0254);
+      popups.ExpectMessage(c.first);
+      EXPECT_EQ(PressOk(), -1);
+      ASSERT_FALSE(popups.Shown().empty());
+      EXPECT_NE(popups.Shown().back().message.find(c.detail), std::string::npos)
+          << popups.Shown().back().message;
+      EXPECT_EQ(EncodeCurrentProject(), before) << "the project is byte-identical";
+      EXPECT_EQ(zv::app::LengthUnitFactor, unit);
+      EXPECT_EQ(Records("L1").hw != nullptr, existing);
+    }
+  }
+}
+
+TEST_F(ImportDialog, TrimDataBaseRemovesTheMeasurementWithAllItsRecords) {
+  const std::string a = Write("a.hyx", test::Columns(0, 1, test::SampleValues(9), true));
+  for (const char* id : {"L1", "L2"}) {
+    Open(1, 2, 0, id);
+    Name(0, a);
+    EvenLocations(2);
+    ASSERT_EQ(PressOk(), 0);
+  }
+  const int ids = zv::lists::ListNumItems(zv::app::DataBase->IDList);
+  TrimDataBase(zv::app::ProjID, "L1");
+  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->IDList), ids - 1);
+  EXPECT_EQ(Records("L1").hw, nullptr);
+  EXPECT_NE(Records("L2").hw, nullptr);
+  TrimDataBase(zv::app::ProjID, "unknown");
+  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->IDList), ids - 1);
+}
+
+TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {
+  const std::string a = Write("a.tim", TimeFile(100, -0.01, 0.001, 1));
+  Open(0, 1, 0, "T1");
+  Name(0, a);
+  EvenLocations(1);
+  ASSERT_EQ(PressOk(), 0);
+  const zv::app::RawData imported = *Records("T1").raw;
+  // The first open resets the theoretical-dispersion record as every open does; from then on a
+  // save reads back to the same bytes.
+  ByteBuffer saved = EncodeCurrentProject();
+  for (int round = 0; round < 2; ++round) {
+    const std::string path = (folder / ("p" + std::to_string(round) + ".da")).string();
+    zv::test::WriteFileBytes(path, std::string(saved.begin(), saved.end()));
+    ASSERT_EQ(OpenFileProc(path), 0);
+    const ByteBuffer again = EncodeCurrentProject();
+    if (round == 1) {
+      EXPECT_EQ(again, saved);
+    }
+    saved = again;
+  }
+  EXPECT_EQ(Records("T1").raw->TimeData, imported.TimeData);
+  EXPECT_EQ(Records("T1").raw->CrossPowerIm, imported.CrossPowerIm);
+}
+
+}  // namespace
+}  // namespace zv::fileio
