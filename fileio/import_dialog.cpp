@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/panels/unit_change.h"
 #include "analysis/records/irf_velocities.h"
 #include "app/database.h"
 #include "app/display_windows.h"
@@ -138,6 +139,16 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
     return -1;
   const int dropped = imported.droppedValues;
   zv::ui::SetWaitCursor(1);
+  // Data already in the project follow the imported data's unit; the imported locations are in
+  // it already, so the conversion runs before they join the project. It names the last pair's
+  // project in ProjID, which the registration must not take.
+  if (unitFactor != LengthUnitFactor) {
+    const double oldFactor = LengthUnitFactor;
+    const std::string project = ProjID;
+    LengthUnitFactor = unitFactor;
+    zv::analysis::UpdateMajorUnitRoutine(oldFactor, 1);
+    ProjID = project;
+  }
   const int key = RegisterImportedMeasurement(ProjID, measIDBuffer, std::move(imported));
   if (key < 0) {
     zv::ui::SetWaitCursor(0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 
+#include "analysis/records/disp_curves.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/meassetup.h"
 #include "fileio/import_formats.h"
@@ -369,6 +370,41 @@ TEST_F(ImportDialog, TrimDataBaseRemovesTheMeasurementWithAllItsRecords) {
   EXPECT_NE(Records("L2").hw, nullptr);
   TrimDataBase(zv::app::ProjID, "unknown");
   EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->IDList), ids - 1);
+}
+
+TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnValues) {
+  const std::vector<Cx> v = test::SampleValues(65);
+  Open(1, 2, 0, "metres");
+  Name(0, Write("m.hyx", test::Columns(0, 1, v, true)));
+  EvenLocations(2);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 1.0);
+  ASSERT_EQ(PressOk(), 0);
+  auto curve = zv::analysis::MakeGlobalDisp("ProjID", 1);
+  curve->Vel[1] = 300.0;
+  curve->WaveL[1] = 10.0;
+  curve->Freq[1] = 30.0;
+  zv::lists::ListInsertItem(zv::app::DataBase->GDispList, std::move(curve), zv::lists::kEndOfList);
+
+  Open(1, 2, 0, "feet");
+  Name(0, Write("f.hyx", test::Columns(0, 1, v, true)));
+  EvenLocations(2);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.3048);
+  ASSERT_EQ(PressOk(), 0);
+
+  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  const zv::app::KeyRecords before = Records("metres");
+  ASSERT_NE(before.meas, nullptr);
+  EXPECT_EQ(before.meas->unitFactor, 0.3048);
+  EXPECT_NEAR(before.meas->recLoc[0], 5.0 / 0.3048, 1e-12);
+  EXPECT_NEAR(before.meas->recLoc[1], 10.0 / 0.3048, 1e-12);
+  const zv::analysis::GDisp* g = zv::lists::ListGetItem(zv::app::DataBase->GDispList, 1);
+  EXPECT_NEAR(g->Vel[1], 984.251968503937, 1e-9);
+  EXPECT_NEAR(g->WaveL[1], 32.80839895013123, 1e-11);
+  EXPECT_EQ(g->Freq[1], 30.0) << "frequencies stay";
+  const zv::app::KeyRecords imported = Records("feet");
+  ASSERT_NE(imported.meas, nullptr);
+  EXPECT_EQ(imported.meas->recLoc, (std::vector<double>{5.0, 10.0})) << "typed in feet, kept as typed";
+  EXPECT_EQ(imported.meas->unitFactor, 0.3048);
 }
 
 TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {
