@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
+#include "modeling/panels/forward_run_panel.h"
 
 namespace zv::res {
 
@@ -19,6 +20,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterDispCurvCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 
