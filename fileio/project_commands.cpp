@@ -29,6 +29,7 @@
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"
+#include "modeling/engine/run_guard.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -311,6 +312,7 @@ int SaveAsRawData() {
 void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
   using namespace zv::app;
   using namespace zv::res;
+  if (zv::model::RefuseDuringRun()) return;
   if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kRemoveAllText) != 1) return;
     EmptyProjectDatabase();
@@ -334,6 +336,7 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
 }
 
 void Load_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  if (zv::model::RefuseDuringRun()) return;
   OpenFileProc();
 }
 
@@ -359,7 +362,7 @@ int SaveAsRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*cal
 
 int RecallCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
                    int /*eventData2*/) {
-  if (event == zv::ui::kEventCommit) OpenFileProc();
+  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun()) OpenFileProc();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "fileio/import_dialog.h"
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
+#include "modeling/panels/forward_run_panel.h"
 
 namespace zv::res {
 
@@ -23,6 +24,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -86,8 +86,8 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc modeling = Menu(MAINMENU_MODELING, "MODELING", "F. Mode__ling");
   modeling.items = {
       Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters"),  // FModelParamCallback
-      Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING",
-           "Run Forward Modeling"),  // RunFModelingMenuCallback
+      Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
+           "RunFModelingMenuCallback"),
       Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
            "__Disp. Curve and Profile"),  // OpenFModelingWinCallback
   };
