@@ -1,0 +1,16 @@
+#include "analysis/panels/analysis_callbacks.h"
+
+#include "analysis/panels/dispersion_commands.h"
+#include "analysis/panels/irf_panel.h"
+#include "analysis/panels/phase_options.h"
+
+namespace zv::analysis {
+
+int RegisterPairAnalysisCallbacks() {
+  int status = 0;
+  for (int s : {RegisterIrfPanelCallbacks(), RegisterPhaseOptionCallbacks(), RegisterDispersionCallbacks()})
+    if (s < 0 && status == 0) status = s;
+  return status;
+}
+
+}  // namespace zv::analysis

@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the pair-analysis callbacks (IRF panel, phase choices, dispersion commands)
+// with the callback registry, called once at start-up.
+
+namespace zv::analysis {
+
+/// Returns 0, or the first negative status of a registration.
+int RegisterPairAnalysisCallbacks();
+
+}  // namespace zv::analysis
