@@ -1,5 +1,6 @@
 #include "app/resource/callbacks.h"
 
+#include "analysis/panels/analysis_callbacks.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 
@@ -9,6 +10,7 @@ int RegisterProgramCallbacks() {
   int status = 0;
   if (int s = zv::app::RegisterShellCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -30,6 +30,21 @@ zv::ui::PanelDesc DescribeSasw() {
           .Default(0),
       CheckBox(SASW_AUTOSCALE_X, "AUTOSCALE_X", "Autoscale X", 1),
       CheckBox(SASW_AUTOSCALE_Y, "AUTOSCALE_Y", "Autoscale Y", 1),
+      // The phase that gives the dispersion points, and the phases drawn.
+      Ring(SASW_DISPCURV_OPTION, "DISPCURV_OPTION", "Phase for Disp. Curve",
+           {{"Original", 0}, {"Enhanced", 1}, {"Backbone", 2}})
+          .Default(0)
+          .Callback("DispCurveOptionCallback"),
+      CheckBox(SASW_PHASE_ORIGINAL, "PHASE_ORIGINAL", "Original", 1).Callback("PhaseOptionCallback"),
+      CheckBox(SASW_PHASE_ENHANCED, "PHASE_ENHANCED", "Enhanced", 0).Callback("PhaseOptionCallback"),
+      CheckBox(SASW_PHASE_BACKBONE, "PHASE_BACKBONE", "Backbone", 0).Callback("PhaseOptionCallback"),
+      // Masking group.
+      Button(SASW_MASKINGNEW, "MASKINGNEW", "New"),           // MaskingNewCallback
+      Button(SASW_MASKINGUPDATE, "MASKINGUPDATE", "Update"),  // MaskingUpdateCallback
+      Button(SASW_MASKINGDEL, "MASKINGDEL", "Delete"),        // MaskingDeleteCallback
+      Button(SASW_MASKINGRESET, "MASKINGRESET", "Reset"),     // MaskingResetCallback
+      Button(SASW_MASKINGLIST, "MASKINGLIST", "IRF").Callback("CalcIRFCallback"),
+      Button(SASW_MASKINGCALCDISP, "MASKINGCALCDISP", "Calc. Disp.").Callback("MaskingCalcDispCallback"),
   };
   return page;
 }
