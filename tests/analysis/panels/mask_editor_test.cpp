@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {
@@ -112,6 +114,23 @@ TEST_F(MaskEditor, DeleteAndResetActOnThePairsMasksOnly) {
   ASSERT_EQ(ResetMasks(pair, elsewhere, 128.0), 0);
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(Mask(1).ChB, 2);
+}
+
+TEST(MarkerHeight, TheIndexFollowsWholeHertzAndStaysOnTheCurve) {
+  const double x[] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5};
+  const double y[] = {10.0, 11.0, 12.0, 13.0, 14.0, 15.0};
+  struct Case {
+    double f, height;
+  };
+  for (const Case& c : {Case{1.0, 12.0}, Case{1.9, 12.0}, Case{2.0, 14.0}, Case{-3.0, 10.0},
+                        Case{1e300, 15.0}, Case{std::numeric_limits<double>::quiet_NaN(), -1.0}}) {
+    SCOPED_TRACE(c.f);
+    EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 6, c.f, -1.0), c.height);
+  }
+  EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 0, 1.0, -7.0), -7.0);  // no curve plotted
+  EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 1, 1.0, -7.0), 10.0);
+  const double flat[] = {3.0, 3.0};
+  EXPECT_DOUBLE_EQ(MarkerHeight(flat, y, 2, 1.0, -7.0), -7.0);
 }
 
 }  // namespace
