@@ -6,7 +6,7 @@
 // Dispersion > Calculate.
 
 #include "analysis/pair/dispersion_points.h"
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 #include "analysis/records/pmeas_info.h"
 
 namespace zv::analysis {

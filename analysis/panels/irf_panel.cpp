@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/pair/irf_windows.h"
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/records/irf_velocities.h"
 #include "app/database.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 #include "analysis/records/masking_info.h"
 
 namespace zv::analysis {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 #include "analysis/panels/pair_analysis.h"
 #include "app/database.h"
 #include "app/resource/sasw.h"

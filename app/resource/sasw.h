@@ -22,15 +22,15 @@ inline constexpr int SASW_MARKERS_ONOFF = 34;
 inline constexpr int SASW_AUTOSCALE_X = 35;
 inline constexpr int SASW_AUTOSCALE_Y = 36;
 // The phase used for dispersion points, the phases drawn, and the masking group's buttons.
-inline constexpr int SASW_DISPCURV_OPTION = 60;
-inline constexpr int SASW_PHASE_ORIGINAL = 61;
-inline constexpr int SASW_PHASE_ENHANCED = 62;
-inline constexpr int SASW_PHASE_BACKBONE = 63;
-inline constexpr int SASW_MASKINGNEW = 64;
-inline constexpr int SASW_MASKINGUPDATE = 65;
-inline constexpr int SASW_MASKINGDEL = 66;
-inline constexpr int SASW_MASKINGRESET = 67;
-inline constexpr int SASW_MASKINGCALCDISP = 68;
-inline constexpr int SASW_MASKINGLIST = 69;
+inline constexpr int SASW_DISPCURV_OPTION = 90;
+inline constexpr int SASW_PHASE_ORIGINAL = 91;
+inline constexpr int SASW_PHASE_ENHANCED = 92;
+inline constexpr int SASW_PHASE_BACKBONE = 93;
+inline constexpr int SASW_MASKINGNEW = 94;
+inline constexpr int SASW_MASKINGUPDATE = 95;
+inline constexpr int SASW_MASKINGDEL = 96;
+inline constexpr int SASW_MASKINGRESET = 97;
+inline constexpr int SASW_MASKINGCALCDISP = 98;
+inline constexpr int SASW_MASKINGLIST = 99;
 
 }  // namespace zv::res

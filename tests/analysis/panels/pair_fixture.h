@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 #include "app/database.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hmsetup.h"

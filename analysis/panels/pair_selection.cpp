@@ -1,4 +1,4 @@
-#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_selection.h"
 
 #include <utility>
 
