@@ -76,6 +76,7 @@ struct Channel {
   double minValue = 0.0;
   double maxValue = 0.0;
   int32_t units = 0;
+  double excitation = 0.0;                             // accelerometers: excitation current, A
   std::vector<std::pair<int32_t, double>> attributes;  // in the order they were set
 };
 
@@ -271,7 +272,7 @@ std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
 }
 
 int32_t AddChannel(ZvDaqTask task, const char* physical, const char* name, int32_t terminal, double minValue,
-                   double maxValue, int32_t units, bool accel) {
+                   double maxValue, int32_t units, bool accel, double excitation = 0.0) {
   Task* t = FindTask(task);
   if (t == nullptr) return kErrInvalidTask;
   const Device* device = DeviceOfChannel(physical);
@@ -289,6 +290,7 @@ int32_t AddChannel(ZvDaqTask task, const char* physical, const char* name, int32
   channel.minValue = minValue;
   channel.maxValue = maxValue;
   channel.units = units;
+  channel.excitation = excitation;
   t->channels.push_back(channel);
   return 0;
 }
@@ -409,9 +411,9 @@ int32_t CreateAIVoltageChan(ZvDaqTask task, const char* physical, const char* na
 }
 
 int32_t CreateAIAccelChan(ZvDaqTask task, const char* physical, const char* name, int32_t terminal,
-                          double minValue, double maxValue, int32_t units, double, int32_t, int32_t, double,
-                          const char*) {
-  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, true);
+                          double minValue, double maxValue, int32_t units, double, int32_t, int32_t,
+                          double excitation, const char*) {
+  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
 }
 
 int32_t SetChanAttributeI32(ZvDaqTask task, const char* channel, int32_t attribute, int32_t value) {
@@ -560,7 +562,7 @@ extern "C" __attribute__((visibility("default"))) int32_t zv_fake_daq_task_repor
   for (const Channel& c : t->channels) {
     out << "channel " << c.name << " " << c.physical << " " << (c.accel ? "accel" : "voltage")
         << " term=" << c.terminal << " min=" << c.minValue << " max=" << c.maxValue << " units=" << c.units
-        << "\n";
+        << (c.accel ? " exc=" + std::to_string(c.excitation) : std::string()) << "\n";
     for (const auto& [attribute, value] : c.attributes) {
       out << "chanattr " << c.name << " " << Hex(attribute) << "=" << value << "\n";
     }
