@@ -1,29 +1,22 @@
 #include "analysis/panels/pair_selection.h"
 
-#include <utility>
+#include "analysis/panels/current_pair.h"
+#include "app/display_windows.h"
+#include "app/shell_globals.h"
 
 namespace zv::analysis {
 
-namespace {
-PairLookup g_lookup;
-std::function<void()> g_redraw;
-}  // namespace
-
 int LookupCurrentPair(int window, PairSelection& pair) {
-  if (!g_lookup) return -1;
-  return g_lookup(window, pair);
+  LookupID(zv::app::ProjID, zv::app::measID, window, pair.chA, pair.chB);
+  if (zv::app::measID.empty()) return -1;
+  pair.projID = zv::app::ProjID;
+  pair.measID = zv::app::measID;
+  pair.window = window;
+  return 0;
 }
 
 void RedrawAnalysisPage() {
-  if (g_redraw) g_redraw();
-}
-
-void SetPairLookup(PairLookup lookup) {
-  g_lookup = std::move(lookup);
-}
-
-void SetAnalysisRedraw(std::function<void()> redraw) {
-  g_redraw = std::move(redraw);
+  zv::app::DoPlotting(1);
 }
 
 }  // namespace zv::analysis

@@ -1,10 +1,9 @@
 #pragma once
 // The receiver pair a pair-level command of the analysis page works on, and the redraw of the
-// page after a command changed a pair. The pair comes from the display window's selection
-// (measurement ID, reference channel A, channel B; 0-based channels); looking it up makes its
-// IDs the current ProjID and measID.
+// page after a command changed a pair. The pair comes from a display window's selection
+// (measurement ID, reference channel A, channel B; 0-based channels) through LookupID; looking
+// it up makes its IDs the current ProjID and measID.
 
-#include <functional>
 #include <string>
 
 namespace zv::analysis {
@@ -23,10 +22,5 @@ int LookupCurrentPair(int window, PairSelection& pair);
 
 /// Redraws both windows of the analysis page.
 void RedrawAnalysisPage();
-
-/// The look-up and the redraw the page provides (until they are installed: no pair, no redraw).
-using PairLookup = std::function<int(int window, PairSelection& pair)>;
-void SetPairLookup(PairLookup lookup);
-void SetAnalysisRedraw(std::function<void()> redraw);
 
 }  // namespace zv::analysis

@@ -32,11 +32,9 @@ class PairAnalysisProgram : public ::testing::Test {
     zv::ui::SetPopupHandler(&popups);
     zv::daq::UnloadDriver();
     ASSERT_EQ(zv::app::StartUp(), 0);
-    SetPairLookup(&WindowPairFromControls);
   }
 
   void TearDown() override {
-    SetPairLookup(nullptr);
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
   }
@@ -51,29 +49,6 @@ class PairAnalysisProgram : public ::testing::Test {
     zv::app::UpdateMeasSetup("ProjID", measIDText, zv::app::kBothWindows);
     zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPA_REFCHNL, a);
     zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPACHNL, b);
-  }
-
-  // The pair of a window of the analysis page, read from its selection controls.
-  static int WindowPairFromControls(int window, PairSelection& pair) {
-    using namespace zv::res;
-    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
-    zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, pair.projID);
-    if (window != SASW_DISPLAY_A && window != SASW_DISPLAY_B) {
-      int trace = 0;
-      zv::ui::GetCtrlVal(sasw, SASW_TRACE_ONOFF, trace);
-      window = trace == 1 ? SASW_DISPLAY_B : SASW_DISPLAY_A;
-    }
-    const bool a = window == SASW_DISPLAY_A;
-    int index = -1;
-    zv::ui::GetCtrlIndex(sasw, a ? SASW_DISPAID : SASW_DISPBID, index);
-    if (index < 0) return -1;
-    zv::ui::GetLabelFromIndex(sasw, a ? SASW_DISPAID : SASW_DISPBID, index, pair.measID);
-    zv::ui::GetCtrlVal(sasw, a ? SASW_DISPA_REFCHNL : SASW_DISPB_REFCHNL, pair.chA);
-    zv::ui::GetCtrlVal(sasw, a ? SASW_DISPACHNL : SASW_DISPBCHNL, pair.chB);
-    pair.window = window;
-    zv::app::ProjID = pair.projID;
-    zv::app::measID = pair.measID;
-    return 0;
   }
 
   zv::test::PopupScript popups;
