@@ -65,10 +65,6 @@ void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, d
 
 void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing) {
   using namespace zv::res;
-  // A corner time of 0 shows the velocity the panel's refresh shows for it.
-  const auto velocity = [spacing](double t) {
-    return t == 0.0 ? 50000.0 / zv::app::LengthUnitFactor : spacing / t;
-  };
   const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
   const IrfParamSet& p = record.IrfParam;
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
@@ -79,13 +75,14 @@ void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing) {
                                   IRFSETPNL_SMIRF_V4};
     for (int k = 0; k < 4; ++k) {
       zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
-      zv::ui::SetCtrlVal(irf, velocityFields[k], velocity(times[k]));
+      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
     }
   } else {
     const double times[] = {p.BBT1, p.BBT2, p.BBT3, p.BBT4};
     const int velocityFields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
                                   IRFSETPNL_BBIRF_V4};
-    for (int k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, velocityFields[k], velocity(times[k]));
+    for (int k = 0; k < 4; ++k)
+      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
   }
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPCURV_OPTION, record.PhaseOption);
 }

@@ -26,8 +26,8 @@ std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
 void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
 /// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times and
-/// their velocities spacing / T, otherwise the backbone velocities (50000 / LengthUnitFactor for
-/// a time of 0, as the panel's refresh shows it); then DISPCURV_OPTION of the
+/// their velocities spacing / T, otherwise the backbone velocities (a velocity field whose time
+/// is not positive keeps what the panel last showed there); then DISPCURV_OPTION of the
 /// analysis page takes the record's phase option.
 void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing);
 

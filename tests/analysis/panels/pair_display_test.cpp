@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/panels/pair_analysis.h"
+#include "app/display_windows.h"
 #include "app/resource/irfsetpnl.h"
+#include "platform/ui/model.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {
@@ -59,8 +61,10 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
   double v = 0.0;
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V2, v);
   EXPECT_DOUBLE_EQ(v, 50.0);
+  zv::ui::SetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, 250000.0);
+  FollowPairOnIrfPanel(r, 2.0);  // a time of 0 leaves its velocity as shown
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, v);
-  EXPECT_DOUBLE_EQ(v, 50000.0);
+  EXPECT_DOUBLE_EQ(v, 250000.0);
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_T4, v);
   EXPECT_DOUBLE_EQ(v, 0.5);
   int option = 0;
@@ -73,6 +77,51 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
   int mode = 0;
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_IRFMODE, mode);
   EXPECT_EQ(mode, 1);
+}
+
+TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks) {
+  const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+  SetPureDelay(key, 0, 1, 20);
+  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                            std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 0, 0}),
+                            zv::lists::kEndOfList);
+  ShowPairInWindowA("m", 0, 1);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPATYPE, 3);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_PHASE_BACKBONE, 1);
+  ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  const auto plots = [this] {
+    std::vector<const zv::ui::PlotModel*> curves, bands;
+    for (const zv::ui::PlotModel& p : zv::ui::InspectCtrl(Sasw(), zv::res::SASW_DISPLAY_A)->graph.plots)
+      (p.kind == zv::ui::PlotKind::Curve ? curves : bands).push_back(&p);
+    return std::pair{curves, bands};
+  };
+  auto [curves, bands] = plots();
+  ASSERT_EQ(curves.size(), 2u);  // original and backbone
+  EXPECT_EQ(curves[0]->color, 0x0000FF);
+  EXPECT_EQ(curves[1]->color, 0x800000);
+  ASSERT_EQ(bands.size(), 1u);
+  const PMeasInfo* r = FindPairRecord(key, 0, 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_DOUBLE_EQ(curves[1]->y[30], r->BBPhaseWrapped[30]);
+  EXPECT_EQ(r->MaskFlag[60], 1);  // the mask took effect in the drawing's unwrapping
+
+  // The second drawing finds the record: the IRF panel follows window A's pair.
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, 2);
+  ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  int option = -1;
+  zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
+  EXPECT_EQ(option, r->PhaseOption);
+  double t4 = 0.0;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotIRFSETPNL), zv::res::IRFSETPNL_SMIRF_T4, t4);
+  EXPECT_DOUBLE_EQ(t4, r->IrfParam.SmT4);
+
+  // A pair the data cannot support draws nothing and fails.
+  zv::app::MeasSetup* ms = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  ms->recLoc.clear();
+  int resultA = 0;
+  zv::app::DoPlotting(1, 0, 0, 0, 0, 0, 0, 0, &resultA);
+  EXPECT_EQ(resultA, -1);
 }
 
 }  // namespace
