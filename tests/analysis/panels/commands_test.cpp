@@ -134,5 +134,19 @@ TEST_F(PairCommands, TheIrfMenuItemAndButtonShowThePanelForWindowAsPair) {
   EXPECT_EQ(shown, "m");
 }
 
+TEST_F(PairCommands, WindowAsSelectionKeepsTheIrfPanelOnItsPairUnseen) {
+  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  zv::ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 0);
+  ASSERT_EQ(zv::ui::PostUserIndex(Sasw(), SASW_DISPACHNL, 1), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  int channel = 0;
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_DSPCHNL, channel);
+  EXPECT_EQ(channel, 2);
+  int visible = 1;
+  zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 0);
+  EXPECT_NE(Record(), nullptr);
+}
+
 }  // namespace
 }  // namespace zv::analysis
