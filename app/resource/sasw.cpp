@@ -44,8 +44,10 @@ zv::ui::PanelDesc DescribeSasw() {
       // Stores the two switches; with either off, opens the manual scale panel MSCALEPNL.
       Button(SASW_AUTOSCALEBTN, "AUTOSCALEBTN", "Set Scale").Callback("AutoScaleCallback"),
       // Masking fields filled by the markers of window A and by a right click on a mask.
-      NumericDouble(SASW_MASKING_FREQINIT, "MASKING_FREQINIT", "Initial Freq."),
-      NumericDouble(SASW_MASKING_FREQFINAL, "MASKING_FREQFINAL", "Final Freq."),
+      NumericDouble(SASW_MASKING_FREQINIT, "MASKING_FREQINIT", "Initial Freq.")
+          .Callback("MaskFreqInitCallback"),
+      NumericDouble(SASW_MASKING_FREQFINAL, "MASKING_FREQFINAL", "Final Freq.")
+          .Callback("MaskFreqFinalCallback"),
       Numeric(SASW_MASKING_JUMPNO, "MASKING_JUMPNO", "No. of Jumps"),
       // Window A: the axis read-outs under the graph, then the marker read-outs.
       String(SASW_DISPA_XMIN, "DISPA_XMIN", "X min A").Indicator(),
@@ -74,10 +76,10 @@ zv::ui::PanelDesc DescribeSasw() {
       CheckBox(SASW_PHASE_ENHANCED, "PHASE_ENHANCED", "Enhanced", 0).Callback("PhaseOptionCallback"),
       CheckBox(SASW_PHASE_BACKBONE, "PHASE_BACKBONE", "Backbone", 0).Callback("PhaseOptionCallback"),
       // Masking group.
-      Button(SASW_MASKINGNEW, "MASKINGNEW", "New"),           // MaskingNewCallback
-      Button(SASW_MASKINGUPDATE, "MASKINGUPDATE", "Update"),  // MaskingUpdateCallback
-      Button(SASW_MASKINGDEL, "MASKINGDEL", "Delete"),        // MaskingDeleteCallback
-      Button(SASW_MASKINGRESET, "MASKINGRESET", "Reset"),     // MaskingResetCallback
+      Button(SASW_MASKINGNEW, "MASKINGNEW", "New").Callback("MaskingNewCallback"),
+      Button(SASW_MASKINGUPDATE, "MASKINGUPDATE", "Update").Callback("MaskingUpdateCallback"),
+      Button(SASW_MASKINGDEL, "MASKINGDEL", "Delete").Callback("MaskingDeleteCallback"),
+      Button(SASW_MASKINGRESET, "MASKINGRESET", "Reset").Callback("MaskingResetCallback"),
       Button(SASW_MASKINGLIST, "MASKINGLIST", "IRF").Callback("CalcIRFCallback"),
       Button(SASW_MASKINGCALCDISP, "MASKINGCALCDISP", "Calc. Disp.").Callback("MaskingCalcDispCallback"),
   };
