@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
+#include "app/command_line.h"
+#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "platform/ui/events.h"
 
@@ -12,17 +15,37 @@ bool IsUnattendedRun(int argc, char** argv) {
   const char* noWindow = std::getenv(kNoWindowVariable);
   if (noWindow != nullptr && *noWindow != '\0') return true;
   if (argc < 2 || argv == nullptr || argv[1] == nullptr) return false;
-  return std::strcmp(argv[1], "auto") == 0 || std::strcmp(argv[1], "export") == 0;
+  for (const char* word : {"auto", "export", "--help", "--version"})
+    if (std::strcmp(argv[1], word) == 0) return true;
+  return false;
 }
 
 int ProgramMain(int argc, char** argv) {
+  const CommandLineForm form = ClassifyCommandLine(argc, argv).form;
+  if (form == CommandLineForm::Help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  if (form == CommandLineForm::Version) {
+    std::cout << kProgramTitleText << "\n";
+    return 0;
+  }
+  const bool unattended = IsUnattendedRun(argc, argv);
+  if (form == CommandLineForm::NoForm && unattended) {
+    std::cerr << "zelvora4p1: the command line matches none of its forms\n" << UsageText();
+    return kUsageStatus;
+  }
+
   if (StartUp() < 0) return -1;
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv);
   if (outcome == CommandLineOutcome::Finished) return 0;
+  if (outcome == CommandLineOutcome::FinishedWithFailure) return 1;
   zv::ui::RunUserInterface();
   // Without a window the loop ends as soon as nothing is queued; release whatever is left.
   if (ProgramStarted()) ClearAllMemories();
-  return outcome == CommandLineOutcome::Failed ? 1 : 0;
+  // A failed start-up file ends an unattended run with a failure; in the window the user has
+  // seen the message and ended the program.
+  return outcome == CommandLineOutcome::Failed && unattended ? 1 : 0;
 }
 
 }  // namespace zv::app

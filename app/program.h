@@ -9,14 +9,19 @@ namespace zv::app {
 /// and scripts that run the program without a display).
 inline constexpr char kNoWindowVariable[] = "ZELVORA_NO_WINDOW";
 
-/// True when the command line asks for an unattended run (the "auto" and "export" forms of the
-/// command line), or when ZELVORA_NO_WINDOW is set: such a run never creates a window, and
-/// popups are answered unattended.
+/// Exit status of an unattended command line that matches no form (the usage is printed).
+inline constexpr int kUsageStatus = 2;
+
+/// True when the run needs no window: the "auto" and "export" forms of the command line,
+/// --help and --version, or any run while ZELVORA_NO_WINDOW is set. Such a run never creates a
+/// window, never reads stdin, and popups are answered unattended.
 bool IsUnattendedRun(int argc, char** argv);
 
-/// Runs the program with the command line; returns the process exit status: 0 success, 1 when
-/// the command line's work failed (a project file that could not be opened), -1 when the
-/// program could not start.
+/// Runs the program with the command line; returns the process exit status: 0 success
+/// (--help and --version included); 1 when the command line's work failed (a project that could
+/// not be opened or saved, a command file that could not be opened, a failed command); a
+/// start-up file that could not be opened gives 1 only in an unattended run; 2 when an
+/// unattended command line matches no form; -1 when the program could not start.
 int ProgramMain(int argc, char** argv);
 
 }  // namespace zv::app

@@ -11,6 +11,7 @@
 #include "analysis/records/disp_curves.h"
 #include "analysis/records/display_settings.h"
 #include "analysis/records/masking_info.h"
+#include "analysis/rep/curve_view.h"
 #include "app/data_model.h"
 #include "app/database.h"
 #include "app/device.h"
@@ -24,7 +25,6 @@
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "app/work_arrays.h"
-#include "fileio/project_commands.h"
 #include "modeling/engine/memory_blocks.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
@@ -192,6 +192,7 @@ void InitVariables() {
   zv::analysis::DispCurvDisplay = std::make_unique<zv::analysis::DispAxisSettings>();
   zv::analysis::SetDispAxisDefaults(*zv::analysis::DispCurvDisplay);
   zv::analysis::SetupCDispParameter();
+  zv::analysis::CurveColorCounter = -1;
   zv::model::SetupEXDTHDScale();
   zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
   zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
@@ -238,20 +239,6 @@ int StartUp() {
   InitVariables();
   zv::ui::SetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, DeviceName.empty() ? 1 : 0);
   return 0;
-}
-
-CommandLineOutcome HandleCommandLine(int argc, char** argv) {
-  if (argc < 2 || argv == nullptr) return CommandLineOutcome::GoOn;
-  if (argc == 2 && argv[1] != nullptr)
-    return zv::fileio::OpenFileProc(std::string(argv[1])) == 0 ? CommandLineOutcome::GoOn
-                                                               : CommandLineOutcome::Failed;
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr) break;
-    line += (i > 1 ? " " : "") + std::string(argv[i]);
-  }
-  std::cerr << "zelvora4p1: this command line is not handled: " << line << "\n";
-  return CommandLineOutcome::GoOn;
 }
 
 void DiscardAllPanels() {

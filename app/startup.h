@@ -11,9 +11,10 @@ extern double PI;
 
 /// What the command line left to do.
 enum class CommandLineOutcome {
-  GoOn,      ///< run the event loop
-  Finished,  ///< the command line did its work and released everything: end at once
-  Failed,    ///< run the event loop; the run then ends with a failure status
+  GoOn,                 ///< run the event loop
+  Failed,               ///< run the event loop; an unattended run then ends with status 1
+  Finished,             ///< a batch run or export succeeded and everything is released: status 0
+  FinishedWithFailure,  ///< a batch run or export ended with a failure, everything released: status 1
 };
 
 /// Registers the program's callbacks and its user-interface resource ("starts the run-time").
@@ -32,9 +33,11 @@ void InitVariables();
 /// page. Returns 0, or -1 when the run-time or a panel cannot be loaded.
 int StartUp();
 
-/// The command line beyond the program name. A single argument names a project file, which is
-/// opened (OpenFileProc); Failed when it could not be. Every other form is reported as not
-/// handled on stderr and the program goes on.
+/// Does what the command line asks (app/command_line.h): opens a project file (Failed when it
+/// cannot be opened); runs a command file ("auto") or one export ("export") and then releases
+/// everything (QuitApp): Finished when every step succeeded, FinishedWithFailure when the
+/// project could not be opened or saved, the command file not opened, or a command failed. A
+/// command line of no form is noted on stderr and the program goes on.
 CommandLineOutcome HandleCommandLine(int argc, char** argv);
 
 /// Releases everything in order: global arrays and database, the modeling records, the engine's

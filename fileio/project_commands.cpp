@@ -266,7 +266,9 @@ int OpenFileProc(std::optional<std::string> path) {
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
   }
   if (chosen.empty() || !FileExists(chosen)) {
-    zv::ui::MessagePopup(ProgramTitle, kFileDoesNotExistText);
+    // A path given by the caller (the command line) is named on the next line.
+    zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)
+                                                      : std::string(kFileDoesNotExistText) + "\n" + chosen);
     return -1;
   }
   chosen = AbsolutePath(chosen);

@@ -32,9 +32,9 @@ inline constexpr char kSaveFailedText[] = "The project could not be saved.";
 /// the model-source lists; the set-up panels show the file's first measurement, the path (made
 /// absolute) becomes CurrentProjectPath and the main window is titled "<title> - <path>".
 /// Returns 0 when the project was opened; -1 when the dialog was cancelled, the file does not
-/// exist ("File does not exist."), cannot be read or is damaged ("Error in reading the file."
-/// with the reason), or a question during the read was cancelled: the project in use is then
-/// untouched.
+/// exist ("File does not exist.", with the path on the next line), cannot be read or is damaged ("Error in
+/// reading the file." with the reason), or a question during the read was cancelled: the project in use is
+/// then untouched.
 int OpenFileProc(std::optional<std::string> path = std::nullopt);
 
 /// Saves the project to CurrentProjectPath, or to a path chosen in the "File Save" dialog when

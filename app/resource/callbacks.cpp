@@ -1,10 +1,13 @@
 #include "app/resource/callbacks.h"
 
 #include "analysis/panels/analysis_callbacks.h"
+#include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/rep_curve_panel.h"
 #include "app/display_windows.h"
 #include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
+#include "fileio/rep_curve_files.h"
 
 namespace zv::res {
 
@@ -14,6 +17,9 @@ int RegisterProgramCallbacks() {
   if (int s = zv::app::RegisterSetupCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::app::RegisterDisplayCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterDispCurvCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }

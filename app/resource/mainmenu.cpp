@@ -75,13 +75,13 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {
-      Item(MAINMENU_DISPERSION_DISPCURV_MODE, "DISPCURV_MODE",
-           "Dispersion __Curve"),  // DispersionModeCallback
+      Item(MAINMENU_DISPERSION_DISPCURV_MODE, "DISPCURV_MODE", "Dispersion __Curve",
+           "DispersionModeCallback"),
       Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate", "MaskingCalcDispMenuCallback"),
-      Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp"),  // CalcRepDispMenuCallback
-      Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw"),                     // RedrawMenuCallback
+      Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp", "CalcRepDispMenuCallback"),
+      Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw", "RedrawMenuCallback"),
       Separator(MAINMENU_DISPERSION_SEPARATOR),
-      Item(MAINMENU_DISPERSION_AXISATTRIB, "AXISATTRIB", "__Axis Attributes"),  // DispCVAxisAttrMenuCallback
+      Item(MAINMENU_DISPERSION_AXISATTRIB, "AXISATTRIB", "__Axis Attributes", "DispCVAxisAttrMenuCallback"),
   };
   MenuDesc modeling = Menu(MAINMENU_MODELING, "MODELING", "F. Mode__ling");
   modeling.items = {

@@ -41,5 +41,9 @@ zv::ui::MenuBarDesc DescribeMainMenu();
 std::vector<zv::ui::ItemDesc> DisplayTypeItems();
 /// The amplitude units "Vrms" (0) to "Vpk2/Hz" (7).
 std::vector<zv::ui::ItemDesc> VoltUnitItems();
+/// The 20 curve colours "Red" (0) to "Transparent" (19) and the 25 point styles "Empty Square"
+/// (0) to "No Point" (24) of the COLOR and MARKER rings.
+std::vector<zv::ui::ItemDesc> CurveColorItems();
+std::vector<zv::ui::ItemDesc> CurveMarkerItems();
 
 }  // namespace zv::res

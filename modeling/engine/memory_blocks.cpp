@@ -1,10 +1,13 @@
 #include "modeling/engine/memory_blocks.h"
 
+#include "modeling/engine/engine_state.h"
+
 namespace zv::model {
 
 EngineMemoryBlocks MemoryBlocks;
 
 void FreeMemoryBlocks() {
+  ClearEngineViews();
   std::vector<int>().swap(MemoryBlocks.intBlock);
   for (std::vector<double>& block : MemoryBlocks.doubleBlock) std::vector<double>().swap(block);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "analysis/records/display_settings.h"
@@ -277,6 +278,20 @@ TEST_F(ProgramRun, EndsThroughFileExitWithEverythingReleased) {
   char name[] = "zelvora4p1";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(ProgramMain(1, argv), 0);
+  zv::ui::SetFrontEnd(nullptr);
+  ExpectEverythingReleased();
+}
+
+TEST_F(ProgramRun, AMissingStartUpFileIsNamedAndAWindowRunTheUserEndsExitsWithZero) {
+  zv::test::PopupScript popups;
+  std::string missing = (std::filesystem::temp_directory_path() / "zv-no-such-project.da").string();
+  popups.ExpectMessage("File does not exist.\n" + missing);
+  popups.ExpectConfirm(1, "exit the program");
+  OneActionFrontEnd frontEnd;
+  zv::ui::SetFrontEnd(&frontEnd);
+  char name[] = "zelvora4p1";
+  char* argv[] = {name, missing.data(), nullptr};
+  EXPECT_EQ(ProgramMain(2, argv), 0) << "only an unattended run fails for it";
   zv::ui::SetFrontEnd(nullptr);
   ExpectEverythingReleased();
 }

@@ -1,0 +1,81 @@
+#include "analysis/panels/rep_curve_data.h"
+
+#include "app/database.h"
+#include "app/resource/hmsetup.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+PairSite DatabaseSite(const PMeasInfo& pair) {
+  PairSite site;
+  if (!zv::app::DataBase) return site;
+  zv::app::MeasSetup* meas = nullptr;
+  if (zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), pair.Key, meas) > 0) {
+    const auto count = static_cast<int>(meas->recLoc.size());
+    if (pair.ChA >= 0 && pair.ChA < count && pair.ChB >= 0 && pair.ChB < count) {
+      site.hasSetup = true;
+      site.source = meas->sourceLoc;
+      site.locA = meas->recLoc[static_cast<std::size_t>(pair.ChA)];
+      site.locB = meas->recLoc[static_cast<std::size_t>(pair.ChB)];
+    }
+  }
+  zv::app::HWSetup* hw = nullptr;
+  if (zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), pair.Key, hw) > 0) {
+    site.df = hw->deltaF;
+    site.lines = hw->nLines;
+  }
+  return site;
+}
+
+}  // namespace
+
+RepCurveData DatabaseRepCurveData(const std::string& projectID) {
+  RepCurveData data;
+  data.projectID = projectID;
+  data.site = &DatabaseSite;
+  if (zv::app::DataBase) {
+    data.pairs = zv::app::DataBase->PMeasInfoList.get();
+    data.global = zv::app::DataBase->GDispList.get();
+    data.arrays = zv::app::DataBase->ADispList.get();
+  }
+  return data;
+}
+
+int CheckifIncluded(int key, int chA, int chB, PMeasInfo*& record) {
+  return CheckifIncluded(DatabaseRepCurveData().pairs, key, chA, chB, record);
+}
+
+int GetADispFromKey(int key, int chA, int chB, ADisp*& record) {
+  return GetADispFromKey(DatabaseRepCurveData().arrays, key, chA, chB, record);
+}
+
+void GetReceiverArrays(std::string& line1, std::string& line2) {
+  GetReceiverArrays(DatabaseRepCurveData(), line1, line2);
+}
+
+std::string CurveLabel(const std::string& measIDText, const PMeasInfo& pair) {
+  return zv::app::Printf("%s[%d:%d]", measIDText.c_str(), pair.ChA + 1, pair.ChB + 1);
+}
+
+PMeasInfo* FindPairByLabel(const std::string& label) {
+  int chA = 0, chB = 0;
+  std::string meas;
+  if (RetrieveChnlInfo(label, chA, chB, meas) != 0) return nullptr;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, zv::app::ProjID);
+  zv::app::measID = meas;
+  const int key = zv::app::GetKeyFromID(zv::app::ProjID, meas);
+  if (key < 0) return nullptr;
+  const PairList* pairs = DatabaseRepCurveData().pairs;
+  const int count = zv::lists::ListNumItems(pairs);
+  for (int position = 1; position <= count; ++position) {
+    PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    if (pair != nullptr && pair->Key == key && pair->ChA == chA && pair->ChB == chB) return pair;
+  }
+  return nullptr;
+}
+
+}  // namespace zv::analysis

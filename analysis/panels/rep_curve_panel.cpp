@@ -1,0 +1,162 @@
+#include "analysis/panels/rep_curve_panel.h"
+
+#include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/rep_curve_data.h"
+#include "app/database.h"
+#include "app/resource/cdisppnl.h"
+#include "app/resource/hmsetup.h"
+#include "app/shell_globals.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+
+int Panel() {
+  return zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
+}
+
+/// The pair selected in ARRAY_DISPCURVELIST; null for an empty list or an unknown label.
+PMeasInfo* SelectedPair(bool& empty) {
+  int count = 0;
+  ui::GetNumListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST, count);
+  empty = count <= 0;
+  if (empty) return nullptr;
+  int index = -1;
+  std::string label;
+  ui::GetCtrlIndex(Panel(), CDISPPNL_ARRAY_DISPCURVELIST, index);
+  if (ui::GetLabelFromIndex(Panel(), CDISPPNL_ARRAY_DISPCURVELIST, index, label) != ui::kOk) return nullptr;
+  return FindPairByLabel(label);
+}
+
+}  // namespace
+
+void FillRepCurvePanel() {
+  const int p = Panel();
+  if (p <= 0 || !CDispParameter) return;
+  const CDispParameterRecord& c = *CDispParameter;
+  ui::SetCtrlVal(p, CDISPPNL_AVGDOMAIN, c.domain == 1 ? 1 : 0);
+  ui::SetCtrlVal(p, CDISPPNL_GLOBAL_NSPAN, c.nSpanG);
+  ui::SetCtrlVal(p, CDISPPNL_GLOBAL_NPOINTS, c.nG);
+  ui::SetCtrlVal(p, CDISPPNL_GLOBAL_POLYORDER, c.polyG);
+  ui::SetCtrlVal(p, CDISPPNL_GLOBAL_INCRATIO, c.ratioG);
+  ui::SetCtrlVal(p, CDISPPNL_ARRAY_POLYORDER, c.pairPolyOrder);
+
+  ui::ClearListCtrl(p, CDISPPNL_ARRAY_DISPCURVELIST);
+  const PairList* pairs = DatabaseRepCurveData().pairs;
+  const int count = zv::lists::ListNumItems(pairs);
+  const PMeasInfo* firstListed = nullptr;
+  int items = 0;
+  for (int position = 1; position <= count; ++position) {
+    PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    if (pair == nullptr || pair->Included != 1 || pair->NumDispPoints < 0) continue;
+    if (pair->PolyOrder == 0) {
+      pair->PolyOrder = c.pairPolyOrder;
+      pair->PolyAux = c.pairPolyAux;
+    }
+    std::string proj = zv::app::ProjID, meas = zv::app::measID;
+    zv::app::GetIDfromKey(pair->Key, proj, meas);
+    ui::InsertListItem(p, CDISPPNL_ARRAY_DISPCURVELIST, -1, CurveLabel(meas, *pair), items++);
+    if (firstListed == nullptr) firstListed = pair;
+  }
+  if (firstListed != nullptr) {
+    ui::SetCtrlIndex(p, CDISPPNL_ARRAY_DISPCURVELIST, 0);
+    ui::SetCtrlVal(p, CDISPPNL_ARRAY_POLYORDER, firstListed->PolyOrder);
+  }
+}
+
+void UpdateDispDlgPanel() {
+  const int p = Panel();
+  if (p <= 0 || !CDispParameter) return;
+  CDispParameterRecord& c = *CDispParameter;
+  ui::GetCtrlVal(p, CDISPPNL_AVGDOMAIN, c.domain);
+  ui::GetCtrlVal(p, CDISPPNL_GLOBAL_NSPAN, c.nSpanG);
+  ui::GetCtrlVal(p, CDISPPNL_GLOBAL_NPOINTS, c.nG);
+  ui::GetCtrlVal(p, CDISPPNL_GLOBAL_POLYORDER, c.polyG);
+  int linear = 1;
+  ui::GetCtrlVal(p, CDISPPNL_AVG_LINLOG, linear);
+  if (linear == 1)
+    ui::GetCtrlVal(p, CDISPPNL_GLOBAL_INCRATIO, c.ratioG);
+  else
+    c.ratioG = -1.0;
+  c.nSpanA = c.nSpanG;
+  c.nA = c.nG;
+  c.ratioA = c.ratioG;
+  ui::GetCtrlVal(p, CDISPPNL_ARRAY_POLYORDER, c.pairPolyOrder);
+}
+
+int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  ui::DisplayPanel(Panel());
+  ui::SetActivePanel(Panel());
+  FillRepCurvePanel();
+  return 0;
+}
+
+int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit || !CDispParameter) return 0;
+  UpdateDispDlgPanel();
+  int takeAllGlobal = 0, takeAllArray = 0;
+  ui::GetCtrlVal(Panel(), CDISPPNL_GDISP_TAKEALL, takeAllGlobal);
+  ui::GetCtrlVal(Panel(), CDISPPNL_ADISP_TAKEALL, takeAllArray);
+  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::app::ProjID);
+  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::app::measID);
+  RepCurveData data = DatabaseRepCurveData(zv::app::ProjID);
+  ui::SetWaitCursor(1);
+  PerformAveraging(*CDispParameter, data, takeAllGlobal, takeAllArray);
+  ui::SetWaitCursor(0);
+  DispCurvPlot(1);
+  return 0;
+}
+
+int CDispCancelCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) ui::HidePanel(Panel());
+  return 0;
+}
+
+int IndDispCurvListCallback(int panel, int, int event, void*, int, int) {
+  if (event != ui::kEventValueChanged) return 0;
+  bool empty = false;
+  const PMeasInfo* pair = SelectedPair(empty);
+  if (empty) return -1;
+  if (pair != nullptr) ui::SetCtrlVal(panel, CDISPPNL_ARRAY_POLYORDER, pair->PolyOrder);
+  return 0;
+}
+
+int IndPolyOrderCallback(int panel, int, int event, void*, int, int) {
+  if (event != ui::kEventValueChanged) return 0;
+  bool empty = false;
+  PMeasInfo* pair = SelectedPair(empty);
+  if (empty) return -1;
+  if (pair != nullptr) ui::GetCtrlVal(panel, CDISPPNL_ARRAY_POLYORDER, pair->PolyOrder);
+  return 0;
+}
+
+int SwitchAvgLinLogCallback(int panel, int control, int event, void*, int, int) {
+  if (event != ui::kEventValueChanged) return 0;
+  int linear = 1;
+  ui::GetCtrlVal(panel, control, linear);
+  ui::SetCtrlAttribute(panel, CDISPPNL_GLOBAL_INCRATIO, ui::Attr::Dimmed, linear == 1 ? 0 : 1);
+  return 0;
+}
+
+int RegisterRepCurveCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(ui::RegisterCtrlCallback("SetupCompDispCurveCallback", &SetupCompDispCurveCallback));
+  keep(ui::RegisterCtrlCallback("CDispCalcUpdateCallback", &CDispCalcUpdateCallback));
+  keep(ui::RegisterCtrlCallback("CDispCancelCallback", &CDispCancelCallback));
+  keep(ui::RegisterCtrlCallback("IndDispCurvListCallback", &IndDispCurvListCallback));
+  keep(ui::RegisterCtrlCallback("IndPolyOrderCallback", &IndPolyOrderCallback));
+  keep(ui::RegisterCtrlCallback("SwitchAvgLinLogCallback", &SwitchAvgLinLogCallback));
+  return status;
+}
+
+}  // namespace zv::analysis

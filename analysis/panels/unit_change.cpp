@@ -1,0 +1,46 @@
+#include "analysis/panels/unit_change.h"
+
+#include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/rep_curve_data.h"
+#include "analysis/rep/unit_conversion.h"
+#include "app/database.h"
+#include "app/resource/hmsetup.h"
+#include "app/shell_globals.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+using namespace zv::app;
+
+void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
+  if (!DataBase) return;
+  const double newFactor = LengthUnitFactor;
+  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, ProjID);
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, measID);
+
+  const int setups = zv::lists::ListNumItems(DataBase->MeasList.get());
+  for (int position = 1; position <= setups; ++position) {
+    MeasSetup* meas = zv::lists::ListGetItem(DataBase->MeasList.get(), position);
+    if (meas == nullptr) continue;
+    meas->unitFactor = newFactor;
+    meas->sourceLoc = ConvertLength(meas->sourceLoc, oldFactor, newFactor);
+    for (double& loc : meas->recLoc) loc = ConvertLength(loc, oldFactor, newFactor);
+  }
+
+  ConvertPairLengths(DataBase->PMeasInfoList.get(), oldFactor, newFactor);
+  const int pairs = zv::lists::ListNumItems(DataBase->PMeasInfoList.get());
+  for (int position = 1; position <= pairs; ++position) {
+    const PMeasInfo* pair = zv::lists::ListGetItem(DataBase->PMeasInfoList.get(), position);
+    if (pair == nullptr) continue;
+    KeyRecords records;
+    if (GetInfoFromKey(pair->Key, ProjID, measID, records) != -1 && records.meas != nullptr)
+      records.meas->unitFactor = newFactor;
+  }
+
+  ConvertCurveLengths(DataBase->GDispList.get(), oldFactor, newFactor, true);
+  ConvertCurveLengths(DataBase->ADispList.get(), oldFactor, newFactor, false);
+  if (redraw == 1) DispCurvPlot(1);
+}
+
+}  // namespace zv::analysis

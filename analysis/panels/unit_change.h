@@ -1,0 +1,16 @@
+#pragma once
+// A change of the project's length unit applied to everything stored: set-up geometry, the
+// pairs' dispersion points and the representative curves. Lengths and velocities become
+// v * old / new, with new = the LengthUnitFactor the caller has already set.
+
+namespace zv::analysis {
+
+/// Converts from `oldFactor` (metres per old unit) to LengthUnitFactor: every MeasSetup's
+/// source and receiver locations (its unit factor becomes the new one), the velocities and
+/// wavelengths of every pair's dispersion points, and velocity, wavelength and standard
+/// deviation of velocity of every global and array curve with the global curve's position.
+/// ProjID and measID afterwards name the last pair record's measurement. With redraw 1 the
+/// dispersion-curve page is redrawn.
+void UpdateMajorUnitRoutine(double oldFactor, int redraw);
+
+}  // namespace zv::analysis

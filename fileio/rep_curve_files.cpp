@@ -1,0 +1,110 @@
+#include "fileio/rep_curve_files.h"
+
+#include <filesystem>
+#include <span>
+
+#include "analysis/panels/rep_curve_data.h"
+#include "analysis/rep/curve_files.h"
+#include "app/database.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/file_store.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+
+namespace zv::fileio {
+
+namespace {
+
+enum class CurveFile { Global, Array, Both };
+
+struct FileKind {
+  const char* type;
+  const char* title;
+  bool askOverwrite;
+  const char* error;
+};
+
+FileKind KindOf(CurveFile which) {
+  switch (which) {
+    case CurveFile::Global:
+      return {"*.gcd", "Save a Global Rep. Dispersion Curve.", true,
+              "Error in saving the global rep. disp. curve into file %s."};
+    case CurveFile::Array:
+      return {"*.icd", "Save an Array Rep. Dispersion Curve.", true,
+              "Error in saving the array rep. disp. curve into file %s."};
+    case CurveFile::Both:
+      break;
+  }
+  return {"*.red", "Save a Global and Array Rep. Dispersion Curve.", false,
+          "Error in saving the global rep. disp. curve into file %s."};
+}
+
+/// The IDs a curve's key names; a key without identity (the global curve's 0) keeps the
+/// current ones.
+std::pair<std::string, std::string> CurveIDsOf(int key) {
+  std::string proj = zv::app::ProjID, meas = zv::app::measID;
+  zv::app::GetIDfromKey(key, proj, meas);
+  return {proj, meas};
+}
+
+std::string CurveText(CurveFile which) {
+  const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
+  switch (which) {
+    case CurveFile::Global:
+      return zv::analysis::GcdText(data.global, &CurveIDsOf);
+    case CurveFile::Array:
+      return zv::analysis::IcdText(data);
+    case CurveFile::Both:
+      break;
+  }
+  return zv::analysis::RedText(data, &CurveIDsOf);
+}
+
+int SaveCurves(CurveFile which) {
+  const FileKind kind = KindOf(which);
+  std::string path;
+  const int chosen = zv::ui::FileSelectPopup(zv::app::ProjectDir, kind.type, kind.type, kind.title,
+                                             zv::ui::FileButton::Ok, false, false, true, false, path);
+  if (chosen == zv::ui::kNoFileSelected || path.empty()) return 0;
+  std::error_code error;
+  const bool exists = chosen == zv::ui::kExistingFileSelected || std::filesystem::exists(path, error);
+  if (exists && kind.askOverwrite &&
+      zv::ui::ConfirmPopup(zv::app::ProgramTitle, "File already exists. Do you want to overwrite it ?") != 1)
+    return -1;
+  const std::string text = CurveText(which);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::string message;
+  if (ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, zv::app::Printf(kind.error, path.c_str()));
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SaveGCDCallback(int, int, int event, void*, int, int) {
+  return event == zv::ui::kEventCommit ? SaveCurves(CurveFile::Global) : 0;
+}
+
+int SaveICDCallback(int, int, int event, void*, int, int) {
+  return event == zv::ui::kEventCommit ? SaveCurves(CurveFile::Array) : 0;
+}
+
+int SaveREDCallback(int, int, int event, void*, int, int) {
+  return event == zv::ui::kEventCommit ? SaveCurves(CurveFile::Both) : 0;
+}
+
+int RegisterRepCurveFileCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterCtrlCallback("SaveGCDCallback", &SaveGCDCallback));
+  keep(zv::ui::RegisterCtrlCallback("SaveICDCallback", &SaveICDCallback));
+  keep(zv::ui::RegisterCtrlCallback("SaveREDCallback", &SaveREDCallback));
+  return status;
+}
+
+}  // namespace zv::fileio

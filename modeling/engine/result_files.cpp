@@ -1,0 +1,101 @@
+#include "modeling/engine/result_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "modeling/engine/engine_messages.h"
+#include "modeling/engine/run_settings.h"
+
+namespace zv::model {
+
+std::string BaseFileName;
+
+namespace {
+
+constexpr char kTemporarySuffix[] = ".tmp";
+
+struct OpenFile {
+  std::string ext;
+  std::string target;
+  std::string temporary;
+};
+
+std::vector<OpenFile>& OpenFiles() {
+  static std::vector<OpenFile> files;
+  return files;
+}
+
+void ReportFile(const std::string& target) {
+  ShowEngineMessage("Error in opening file " + target + "\n");
+}
+
+}  // namespace
+
+std::string ResultBaseName(std::string_view projectId) {
+  std::string name(projectId);
+  for (char& c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f) c = '_';
+  }
+  for (char& c : name) {
+    if (c != '.') break;
+    c = '_';
+  }
+  return name.empty() ? std::string("zelvora") : name;
+}
+
+std::string ResultFileName(std::string_view ext) {
+  return BaseFileName + "." + std::string(ext);
+}
+
+std::string ResultFileWritePath(std::string_view ext) {
+  for (const OpenFile& f : OpenFiles())
+    if (f.ext == ext) return f.temporary;
+  return {};
+}
+
+std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag) {
+  std::vector<std::string> exts;
+  if (runMode == 2) exts.push_back("fsp");
+  for (const char* e : {"fdp", "fmp", "pfl", "pcm"}) exts.push_back(e);
+  if (nFlag == 1) exts.push_back("n");
+  if (rFlag == 1) exts.push_back("r");
+  return exts;
+}
+
+void FS_OpenFiles(int runMode) {
+  DiscardResultFiles();
+  for (const std::string& ext : ResultFileExtensions(runMode, RunSettings.nFileFlag, RunSettings.rFileFlag)) {
+    OpenFile f{ext, ResultFileName(ext), ResultFileName(ext) + kTemporarySuffix};
+    std::FILE* file = std::fopen(f.temporary.c_str(), "w");
+    if (!file) {
+      ReportFile(f.target);
+      return;
+    }
+    std::fclose(file);
+    OpenFiles().push_back(std::move(f));
+  }
+}
+
+void FS_CloseFiles(int /*runMode*/) {
+  for (const OpenFile& f : OpenFiles()) {
+    std::error_code ec;
+    std::filesystem::rename(f.temporary, f.target, ec);
+    if (ec) {
+      ReportFile(f.target);
+      std::filesystem::remove(f.temporary, ec);
+    }
+  }
+  OpenFiles().clear();
+}
+
+void DiscardResultFiles() {
+  for (const OpenFile& f : OpenFiles()) {
+    std::error_code ec;
+    std::filesystem::remove(f.temporary, ec);
+  }
+  OpenFiles().clear();
+}
+
+}  // namespace zv::model

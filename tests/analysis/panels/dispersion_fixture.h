@@ -1,0 +1,117 @@
+#pragma once
+// The program started headless (no window, no acquisition driver) with helpers that fill the
+// project database with measurements, receiver pairs with dispersion points on a known curve,
+// and representative curves, for the tests of the dispersion-curve page and the
+// representative-curve panel. Every popup must be scripted through `popups`.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/records/disp_curves.h"
+#include "analysis/records/pmeas_info.h"
+#include "app/database.h"
+#include "app/measurement_setup.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "platform/daq/driver.h"
+#include "platform/ui/runtime.h"
+#include "tests/util/popup_script.h"
+
+namespace zv::test {
+
+/// V(f) = 180 + 120 log10 f, in the project's length unit per second.
+inline double SiteVelocity(double f) {
+  return 180.0 + 120.0 * std::log10(f);
+}
+
+class DispersionProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zv::ui::ResetUserInterface();
+    zv::ui::SetPopupHandler(&popups);
+    zv::daq::UnloadDriver();
+    ASSERT_EQ(zv::app::StartUp(), 0);
+  }
+  void TearDown() override {
+    zv::app::ClearAllMemories();
+    zv::ui::ResetUserInterface();
+  }
+
+  static zv::app::DataBaseRecord& Db() { return *zv::app::DataBase; }
+
+  /// A measurement of the current project "ProjID" with receivers at `locations` (source 0),
+  /// 0.25 Hz lines; returns its key.
+  int AddMeasurement(const std::string& meas, const std::vector<double>& locations) {
+    const int key = zv::app::InsertNewIDInfo("ProjID", meas, 0);
+    zv::app::CreateMeasurementRecords(key, static_cast<int>(locations.size()));
+    zv::app::MeasSetup* ms = nullptr;
+    zv::app::FindFirstByKey(Db().MeasList.get(), key, ms);
+    ms->recLoc = locations;
+    ms->sourceLoc = 0.0;
+    zv::app::HWSetup* hw = nullptr;
+    zv::app::FindFirstByKey(Db().HWSetupList.get(), key, hw);
+    hw->deltaF = 0.25;
+    hw->nLines = 1024;
+    return key;
+  }
+
+  /// A pair with points on every 0.25 Hz line from fLow to fHigh (none when fLow > fHigh).
+  zv::analysis::PMeasInfo& AddPair(int key, int chA, int chB, double fLow = 5.0, double fHigh = 50.0,
+                                   int included = 1) {
+    auto p = std::make_unique<zv::analysis::PMeasInfo>();
+    p->Key = key;
+    p->ChA = chA;
+    p->ChB = chB;
+    zv::analysis::SetNewPairDefaults(*p, 1, 75.0);
+    p->Included = included;
+    p->SmMag.assign(2048, 1.0);
+    for (double f = fLow; f <= fHigh + 1e-9; f += 0.25) {
+      p->DispFreq.push_back(f);
+      p->DispVel.push_back(SiteVelocity(f));
+      p->DispWavelength.push_back(SiteVelocity(f) / f);
+    }
+    p->NumDispPoints = static_cast<int>(p->DispFreq.size());
+    zv::analysis::PMeasInfo& ref = *p;
+    zv::lists::ListInsertItem(Db().PMeasInfoList.get(), std::move(p), zv::lists::kEndOfList);
+    return ref;
+  }
+
+  /// A curve of n points on SiteVelocity from f0 in steps of df.
+  static void FillCurve(zv::analysis::DispCurveRecord& c, int n, double f0, double df) {
+    for (int i = 1; i <= n; ++i) {
+      const double f = f0 + df * (i - 1);
+      c.Freq[i] = f;
+      c.Vel[i] = SiteVelocity(f);
+      c.WaveL[i] = SiteVelocity(f) / f;
+      c.VelSD[i] = 5.0;
+    }
+  }
+
+  zv::analysis::DispCurveRecord& AddGlobal(int n = 10) {
+    auto g = zv::analysis::MakeGlobalDisp("ProjID", n);
+    FillCurve(*g, n, 10.0, 4.0);
+    zv::analysis::DispCurveRecord& ref = *g;
+    zv::lists::ListInsertItem(Db().GDispList.get(), std::move(g), zv::lists::kEndOfList);
+    return ref;
+  }
+
+  zv::analysis::DispCurveRecord& AddArray(int key, int chA, int chB, int n = 8) {
+    auto a = zv::analysis::MakeArrayDisp(key, chA, chB, n);
+    FillCurve(*a, n, 6.0, 5.0);
+    zv::analysis::DispCurveRecord& ref = *a;
+    zv::lists::ListInsertItem(Db().ADispList.get(), std::move(a), zv::lists::kEndOfList);
+    return ref;
+  }
+
+  static zv::analysis::PMeasInfo& Pair(int position) {
+    return *zv::lists::ListGetItem(Db().PMeasInfoList.get(), position);
+  }
+
+  zv::test::PopupScript popups;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,294 @@
+#include "app/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/resource/sasw.h"
+#include "fileio/project_commands.h"
+#include "platform/ui/runtime.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BatchCommandTable, KeywordsMapToTheirNumbersExactlyAndOtherWordsToMinusOne) {
+  struct Case {
+    const char* keyword;
+    int id;
+  };
+  for (const Case& c : {Case{"export", 1}, Case{"import", 2}, Case{"masking", 3}, Case{"calcVel", 4},
+                        Case{"preInversion", 5}, Case{"inversion", 6}, Case{"report", 7}, Case{"Export", -1},
+                        Case{"calcvel", -1}, Case{"exports", -1}, Case{"", -1}, Case{"*", -1}}) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(getCommandID(c.keyword), c.id);
+    if (c.id > 0) {
+      EXPECT_EQ(CommandKeyword(c.id), c.keyword);
+    }
+  }
+  EXPECT_EQ(RegisterBatchCommand(8, [](const BatchCall&) { return CommandResult::Success(); }), -1);
+  EXPECT_EQ(RegisterBatchCommand(kBatchReport, nullptr), -1);
+}
+
+TEST(BatchNumbers, ATokenIsANumberFromItsFirstCharacterToItsLast) {
+  struct Case {
+    const char* token;
+    bool decimal;
+    double value;
+    bool integer;
+  };
+  for (const Case& c :
+       {Case{"2.5", true, 2.5, false}, Case{"-12", true, -12.0, true}, Case{"+3", true, 3.0, true},
+        Case{"1e3", true, 1000.0, false}, Case{"0.000001", true, 1e-6, false}, Case{"2,5", false, 0, false},
+        Case{"2.5x", false, 0, false}, Case{" 1", false, 0, false}, Case{"", false, 0, false},
+        Case{"abc", false, 0, false}, Case{"nan", false, 0, false}, Case{"inf", false, 0, false},
+        Case{"++1", false, 0, false}, Case{"+-1", false, 0, false}, Case{"0x10", false, 0, false},
+        Case{"3.0", true, 3.0, false}, Case{"99999999999", true, 99999999999.0, false}}) {
+    SCOPED_TRACE(c.token);
+    double d = -7.0;
+    EXPECT_EQ(ParseDecimal(c.token, d), c.decimal);
+    EXPECT_DOUBLE_EQ(d, c.decimal ? c.value : -7.0) << "a failed read leaves the value";
+    int i = -7;
+    EXPECT_EQ(ParseInteger(c.token, i), c.integer);
+    if (c.integer) {
+      EXPECT_EQ(i, static_cast<int>(c.value));
+    }
+  }
+}
+
+TEST(BatchArguments, EachReadNamesItsArgumentWhenMissingOrMalformed) {
+  EXPECT_EQ(SplitCommandTokens(" import,,stem\tm1 ,\r\n"),
+            (std::vector<std::string>{"import", "stem", "m1"}));
+  EXPECT_TRUE(SplitCommandTokens(" \t,\r").empty());
+
+  const std::vector<std::string> args{"m1", "2", "0.5", "x"};
+  CommandArguments read(args);
+  std::string id;
+  int mode = 0;
+  double t1 = 0.0;
+  double t2 = 0.0;
+  EXPECT_TRUE(read.Text("measurement ID", id));
+  EXPECT_TRUE(read.Integer("IRF mode", mode));
+  EXPECT_TRUE(read.Decimal("T1", t1));
+  EXPECT_EQ(id, "m1");
+  EXPECT_EQ(mode, 2);
+  EXPECT_DOUBLE_EQ(t1, 0.5);
+  EXPECT_FALSE(read.Decimal("T2", t2));
+  EXPECT_EQ(read.Error(), "T2 is not a number: \"x\"");
+  EXPECT_FALSE(read.Decimal("T3", t2));
+  EXPECT_EQ(read.Error(), "missing T3");
+
+  const std::vector<std::string> whole{"1.5"};
+  CommandArguments integers(whole);
+  EXPECT_FALSE(integers.Integer("channel A", mode));
+  EXPECT_EQ(integers.Error(), "channel A is not a whole number: \"1.5\"");
+}
+
+TEST(BatchPaths, RelativeNamesAreTakenInTheWorkingDirectory) {
+  EXPECT_EQ(PathInWorkingDirectory("/data/run.cmd"), "/data/run.cmd");
+  EXPECT_EQ(PathInWorkingDirectory("sub/../run.cmd"), (fs::current_path() / "run.cmd").string());
+}
+
+// The started program with a test command registered as "import": it records its arguments,
+// succeeds with "done <stem>" and fails, stops, shows popups or opens a file dialog when its
+// stem asks for it.
+class BatchRun : public StartedShell {
+ protected:
+  void SetUp() override {
+    StartedShell::SetUp();
+    ASSERT_EQ(RegisterBatchCommand(kBatchImport, [this](const BatchCall& call) { return Import(call); }), 0);
+  }
+  void TearDown() override {
+    UnregisterBatchCommand(kBatchImport);
+    StartedShell::TearDown();
+  }
+
+  CommandResult Import(const BatchCall& call) {
+    calls.push_back(call.args);
+    lines.push_back(call.lineNumber);
+    const std::string stem = call.args.empty() ? "" : call.args[0];
+    if (stem == "fail") return CommandResult::Failure("the stem says so");
+    if (stem == "stop") return CommandResult::Stop("stopped by the stem");
+    if (stem == "popup") {
+      zv::ui::MessagePopup(ProgramTitle, "Error in reading the file.\nsecond line");
+      return CommandResult::Failure();
+    }
+    if (stem == "dialog") {
+      std::string path;
+      zv::ui::FileSelectPopup(ProjectDir, "*.hyx", "*.hyx", "Pick a file", zv::ui::FileButton::Load, false,
+                              false, true, false, path);
+    }
+    return CommandResult::Success("done " + stem);
+  }
+
+  // Runs `text` as a command file; the stderr lines come back in `errors`.
+  int Run(const std::string& text) {
+    const fs::path file = temp / "run.cmd";
+    zv::test::WriteFileBytes(file, text);
+    testing::internal::CaptureStderr();
+    const int status = ProcessCommands(0, file.string());
+    errors = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  zv::test::TempDir temp;
+  std::vector<std::vector<std::string>> calls;
+  std::vector<int> lines;
+  std::string errors;
+};
+
+TEST_F(BatchRun, CommentsSeparatorsAndLongLinesRunAsWrittenWithOneStderrLinePerCommand) {
+  const std::string longStem(300, 's');
+  const int status = Run("* a comment\r\n   *an indented comment\r\nimport,a,m1\t1.5\t3\r\nimport " +
+                         longStem + " m2 0 1\nimport b m3\n");
+  EXPECT_EQ(status, 0) << errors;
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"a", "m1", "1.5", "3"}));
+  EXPECT_EQ(calls[1][0], longStem) << "a line is read whole";
+  EXPECT_EQ(calls[1].size(), 4u);
+  EXPECT_EQ(lines, (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(errors, "line 3: import a m1: done a\nline 4: import " + longStem + " m2: done " + longStem +
+                        "\nline 5: import b m3: done b\nzelvora4p1: 3 commands run, 0 failed\n");
+}
+
+TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {
+  EXPECT_EQ(Run("import a m1\nimport b m2\n \t\nimport c m3\n* comment\nimport d m4\n"), 0) << errors;
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_NE(errors.find("line 3: blank line: the run ends here, 2 command lines after it not run\n"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(BatchRun, UnknownKeywordsAndFailedCommandsAreReportedAndTheRunGoesOn) {
+  popups.ExpectMessage("Error in reading the file.");
+  EXPECT_EQ(
+      Run("Export out.txt m1 1 2 0\nimport fail m1\nmasking m1 1 0 0 0 0\nimport popup m2\nimport c m3\n"),
+      1);
+  ASSERT_EQ(calls.size(), 3u) << "the later lines still run";
+  EXPECT_EQ(errors,
+            "line 1: Export: unknown command, line skipped\n"
+            "line 2: import fail m1: failed: the stem says so\n"
+            "line 3: masking: not available in this build.\n"
+            "line 4: import popup m2: failed: Error in reading the file.\n"
+            "line 5: import c m3: done c\n"
+            "zelvora4p1: 4 commands run, 3 failed, 1 unknown command\n")
+      << "a failure without a reason takes the popup's first line";
+  // The popup itself went to the installed handler.
+  ASSERT_FALSE(popups.Shown().empty());
+  EXPECT_EQ(popups.Shown().back().message, "Error in reading the file.\nsecond line");
+}
+
+TEST_F(BatchRun, ACancelledFileDialogFailsItsCommand) {
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "Pick a file");
+  EXPECT_EQ(Run("import dialog m1\n"), 1);
+  EXPECT_NE(errors.find("line 1: import dialog m1: failed: a file dialog was cancelled: Pick a file"),
+            std::string::npos)
+      << errors;
+
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, (temp / "x.hyx").string(), "Pick a file");
+  EXPECT_EQ(Run("import dialog m1\n"), 0) << "a dialog answered with a file is no failure";
+}
+
+TEST_F(BatchRun, AStoppingCommandEndsTheRunWithMinusOne) {
+  EXPECT_EQ(Run("import stop m1\nimport b m2\n\nimport c m3\n"), -1);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_NE(errors.find("line 1: import stop m1: failed: stopped by the stem\n"
+                        "line 1: the run stops here, 2 command lines after it not run\n"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProcessCommands(0, (temp / "none.cmd").string()), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be opened: " + (temp / "none.cmd").string()),
+            std::string::npos);
+  EXPECT_TRUE(calls.empty());
+}
+
+// The export's arguments are checked against the project before the export runs: rejected
+// arguments stop the run, the other faults fail the command.
+TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
+  const fs::path project = temp / "site.da";
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  std::string first;
+  ASSERT_EQ(zv::ui::GetLabelFromIndex(PanelHandle(kSlotSASW), zv::res::SASW_DISPAID, 0, first), zv::ui::kOk);
+
+  struct Case {
+    std::vector<std::string> args;
+    CommandStatus status;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{}, CommandStatus::StopRun, "missing output file"},
+      {{"out.txt"}, CommandStatus::StopRun, "missing measurement ID"},
+      {{"out.txt", first, "1"}, CommandStatus::StopRun, "missing channel B"},
+      {{"out.txt", first, "1", "b"}, CommandStatus::StopRun, "channel B is not a whole number: \"b\""},
+      {{"out.txt", first, "0", "2", "0"}, CommandStatus::StopRun, "channels are numbered from 1"},
+      {{"out.txt", first, "1", "2"}, CommandStatus::StopRun, "missing display index"},
+      {{"out.txt", first, "1", "2", "-1"}, CommandStatus::StopRun, "display index -1 is negative"},
+      {{"out.txt", first, "1", "2", "1.5"}, CommandStatus::StopRun, "display index is not a whole number"},
+      {{"out.txt", first, "1", "2", "11"}, CommandStatus::Failed, "display index 11 is above 10"},
+      {{"out.txt", "nosuch", "1", "2", "0"},
+       CommandStatus::Failed,
+       "measurement \"nosuch\" is not in the list"},
+      {{"out.txt", first, "3", "1", "0"}, CommandStatus::Failed, "channel 3 is above the 2 channels"},
+      {{"out.txt", first, "1", "2", "10"}, CommandStatus::Succeeded, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ExportRequest request;
+    const CommandResult result = CheckExportArguments(c.args, request);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.text.find(c.text), std::string::npos) << result.text;
+  }
+  ExportRequest request;
+  ASSERT_EQ(CheckExportArguments({"out.txt", first, "2", "1", "10"}, request).status,
+            CommandStatus::Succeeded);
+  EXPECT_EQ(request.output, (fs::current_path() / "out.txt").string());
+  EXPECT_EQ(request.measurementId, first);
+  EXPECT_EQ(request.channelA, 2);
+  EXPECT_EQ(request.channelB, 1);
+  EXPECT_EQ(request.displayIndex, 10);
+  EXPECT_EQ(request.measurementPosition, 0);
+
+  // Checked arguments go to the registered export; without one the export is not available.
+  EXPECT_EQ(Run("export out.txt nosuch 1 2 0\nexport out.txt " + first + " 1 2 0\nexport out.txt " + first +
+                " 0 2 0\nimport a m1\n"),
+            -1);
+  EXPECT_EQ(errors,
+            "line 1: export out.txt nosuch: failed: measurement \"nosuch\" is not in the list\n"
+            "line 2: export: not available in this build.\n"
+            "line 3: export out.txt " +
+                first +
+                ": failed: channels are numbered from 1 (channel A 0, channel B 2)\n"
+                "line 3: the run stops here, 1 command line after it not run\n");
+  EXPECT_TRUE(calls.empty());
+
+  std::vector<std::string> exported;
+  ASSERT_EQ(RegisterBatchCommand(kBatchExport,
+                                 [&exported](const BatchCall& call) {
+                                   exported = call.args;
+                                   return CommandResult::Success("written");
+                                 }),
+            0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 3"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "export out.txt " + first + ": written\n");
+  EXPECT_EQ(exported, (std::vector<std::string>{"out.txt", first, "1", "2", "3"}));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 11"), -1);
+  testing::internal::GetCapturedStderr();
+  UnregisterBatchCommand(kBatchExport);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 3"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "export: not available in this build.\n");
+}
+
+}  // namespace
+}  // namespace zv::app
