@@ -1,6 +1,7 @@
 #pragma once
-// Registration of the pair-analysis callbacks (IRF panel, phase choices, dispersion commands)
-// with the callback registry, called once at start-up.
+// Registration of the pair-analysis callbacks (IRF panel, phase choices, dispersion commands,
+// masking group) with the callback registry, and of the batch command "masking", called once at
+// start-up.
 
 namespace zv::analysis {
 

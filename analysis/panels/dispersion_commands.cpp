@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/meassetup.h"
@@ -74,6 +75,7 @@ int CalcButtonDispersion(const PairSelection& pair) {
   zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
                      record->PhaseOption);
   StoreDispersionPoints(*record, PointsOf(*record, data, lastLine));
+  DispCurvPlot(1);
   return 0;
 }
 
@@ -84,6 +86,7 @@ int CalcMenuDispersion(const PairSelection& pair) {
   ReadLengthUnit();
   CalcPairIRF(0, data, *record);
   StoreDispersionPoints(*record, PointsOf(*record, data, data.hw->nLines - 1));
+  DispCurvPlot(1);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 // dispersion points (frequency i * df, phase velocity, wavelength), stored in the pair record
 // with its include flag (1 when there is at least one point): the Masking group's button
 // MASKINGCALCDISP (also the last step of the batch command "masking") and the menu item
-// Dispersion > Calculate.
+// Dispersion > Calculate. Both end by redrawing the dispersion-curve page.
 
 #include "analysis/pair/dispersion_points.h"
 #include "analysis/panels/pair_selection.h"

@@ -5,10 +5,12 @@
 
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/panels/phase_options.h"
+#include "app/resource/dispcurv.h"
 #include "app/resource/irfsetpnl.h"
 #include "app/resource/mainmenu.h"
 #include "app/resource/meassetup.h"
 #include "platform/ui/events.h"
+#include "platform/ui/model.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {
@@ -39,6 +41,13 @@ TEST_F(PairCommands, TheMaskingGroupsButtonMakesThePointsOfWindowAsPair) {
   EXPECT_EQ(Record()->NumDispPoints, 255);
   EXPECT_EQ(Record()->Included, 1);
   EXPECT_NEAR(Record()->DispVel[0], 5.0 / (20.0 / 1024.0), 1e-9);
+  // The dispersion-curve page shows the pair's points.
+  const zv::ui::ControlModel* graph =
+      zv::ui::InspectCtrl(zv::app::PanelHandle(zv::app::kSlotDISPCURV), DISPCURV_GRAPH);
+  ASSERT_NE(graph, nullptr);
+  std::size_t points = 0;
+  for (const zv::ui::PlotModel& p : graph->graph.plots) points += p.x.size();
+  EXPECT_GE(points, 255u);
 
   // Window B alone: refused.
   zv::ui::SetCtrlVal(Sasw(), SASW_TRACE_ONOFF, 1);
