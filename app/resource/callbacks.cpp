@@ -1,9 +1,10 @@
 #include "app/resource/callbacks.h"
 
-#include "app/display_windows.h"
-#include "app/setup_callbacks.h"
+#include "analysis/panels/analysis_callbacks.h"
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
+#include "app/display_windows.h"
+#include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
@@ -25,6 +26,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -70,14 +70,14 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc masking = Menu(MAINMENU_MASKING, "MASKING", "M__asking");
   masking.items = {
       Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking", "MeasModeCallback"),
-      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),     // IRFSetupCallback
+      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration", "IRFSetupCallback"),
       Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),  // GaborSetupCallback
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {
       Item(MAINMENU_DISPERSION_DISPCURV_MODE, "DISPCURV_MODE", "Dispersion __Curve",
            "DispersionModeCallback"),
-      Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate"),  // MaskingCalcDispMenuCallback
+      Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate", "MaskingCalcDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp", "CalcRepDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw", "RedrawMenuCallback"),
       Separator(MAINMENU_DISPERSION_SEPARATOR),
