@@ -5,6 +5,7 @@
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "app/startup.h"
+#include "fileio/fmodel_files.h"
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
 
@@ -19,6 +20,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterDispCurvCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 
