@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "modeling/engine/run_settings.h"
 #include "modeling/records/fmodel_record.h"
 
 namespace zv::model {
