@@ -138,8 +138,15 @@ int FM_nDispCurvesCallback(int /*panel*/, int /*control*/, int event, void*, int
   if (event != zv::ui::kEventCommit || !FModelParam) return 0;
   FModelRecord& r = *FModelParam;
   const int n = std::clamp(IntVal(Fm(), FMODELING_NDISPCURVES), 0, kMaxPairs);
+  if (static_cast<long long>(std::max(r.nDispPoints, 0)) * n > kMaxArrayValues) {
+    // The array curves could not hold that many pairs: the count stays.
+    Message(kInvalidSamplingText);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, r.nDispCurves);
+    return 0;
+  }
   AdjustTableSize(Fm(), FMODELING_DISPCURVINFO, n, "D");
   GrowCurveCapacity(r, n);
+  GrowArrayDataCapacity(r, static_cast<long long>(std::max(r.nDispPoints, 0)) * n);
   r.nDispCurves = n;
   for (int i = 0; i < n; ++i) {
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {1, i + 1}, r.pairRec1[At(i)]);
@@ -147,8 +154,6 @@ int FM_nDispCurvesCallback(int /*panel*/, int /*control*/, int event, void*, int
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {3, i + 1}, r.pairXMin[At(i)]);
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {4, i + 1}, r.pairXMax[At(i)]);
   }
-  // The array data must hold the new pair count's values (points x pairs).
-  GrowArrayDataCapacity(r, static_cast<long long>(std::max(r.nDispPoints, 0)) * n);
   return 0;
 }
 

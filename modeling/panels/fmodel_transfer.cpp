@@ -78,7 +78,7 @@ int GetFModelParam_RD() {
   r.dispCurvType = IntVal(fm, FMODELING_GLOBAL_ARRAY, r.dispCurvType);
   r.incRatio = DoubleVal(fm, FMODELING_INCRATIO, r.incRatio);
   if (r.dispCurvType == 1) {
-    r.nDispPointsG = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPointsG);
+    const int points = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPointsG);
     r.GlobalRecType = IntVal(fm, FMODELING_GLOBAL_REC_TYPE, r.GlobalRecType);
     if (r.GlobalRecType == 4) {
       r.GlobalRec1Loc = DoubleVal(fm, FMODELING_R1_LOC, r.GlobalRec1Loc);
@@ -87,29 +87,32 @@ int GetFModelParam_RD() {
     r.xDomainType = IntVal(fm, FMODELING_XDOMAIN_TYPE, r.xDomainType);
     r.xMinGlobal = DoubleVal(fm, FMODELING_XMIN, r.xMinGlobal);
     r.xMaxGlobal = DoubleVal(fm, FMODELING_XMAX, r.xMaxGlobal);
-    if (r.nDispPointsG < 1 || r.nDispPointsG > kMaxCurvePoints) return Refuse(kInvalidSamplingText);
-    GrowPointCapacity(r, r.nDispPointsG);
+    // A count is stored only once it is judged, so that the arrays always hold it.
+    if (points < 1 || points > kMaxCurvePoints) return Refuse(kInvalidSamplingText);
+    GrowPointCapacity(r, points);
+    r.nDispPointsG = points;
   } else if (r.dispCurvType == 2) {
-    r.nDispCurves = IntVal(fm, FMODELING_NDISPCURVES, r.nDispCurves);
-    r.nDispPoints = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPoints);
-    r.nReceivers = IntVal(fm, FMODELING_NRECEIVERS, r.nReceivers);
-    // Counts are judged before anything grows to them.
-    if (r.nReceivers < 1 || r.nReceivers > kMaxReceivers || r.nDispCurves < 1 || r.nDispCurves > kMaxPairs)
+    const int curves = IntVal(fm, FMODELING_NDISPCURVES, r.nDispCurves);
+    const int points = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPoints);
+    const int receivers = IntVal(fm, FMODELING_NRECEIVERS, r.nReceivers);
+    if (receivers < 1 || receivers > kMaxReceivers || curves < 1 || curves > kMaxPairs)
       return Refuse(kReceiverSetupText);
-    if (r.nDispPoints < 1 || r.nDispPoints > kMaxCurvePoints ||
-        static_cast<long long>(r.nDispPoints) * r.nDispCurves > kMaxArrayValues)
+    if (points < 1 || points > kMaxCurvePoints || static_cast<long long>(points) * curves > kMaxArrayValues)
       return Refuse(kInvalidSamplingText);
-    GrowReceiverCapacity(r, r.nReceivers);
+    GrowReceiverCapacity(r, receivers);
+    r.nReceivers = receivers;
     for (int i = 0; i < r.nReceivers; ++i) r.receiverLoc[At(i)] = Cell(fm, FMODELING_RECEIVERLOC, 1, i + 1);
-    GrowCurveCapacity(r, r.nDispCurves);
+    GrowCurveCapacity(r, curves);
+    GrowPointCapacity(r, points);
+    GrowArrayDataCapacity(r, static_cast<long long>(points) * curves);
+    r.nDispCurves = curves;
+    r.nDispPoints = points;
     for (int c = 0; c < r.nDispCurves; ++c) {
       r.pairRec1[At(c)] = IntCell(fm, FMODELING_DISPCURVINFO, 1, c + 1);
       r.pairRec2[At(c)] = IntCell(fm, FMODELING_DISPCURVINFO, 2, c + 1);
       r.pairXMin[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 3, c + 1);
       r.pairXMax[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 4, c + 1);
     }
-    GrowPointCapacity(r, r.nDispPoints);
-    GrowArrayDataCapacity(r, static_cast<long long>(r.nDispPoints) * r.nDispCurves);
   } else {
     return 0;
   }

@@ -152,6 +152,36 @@ TEST_F(CurveLoad, TheLoadStartsFromAFreshRecordAndEmptiesTheModelSourceLists) {
   EXPECT_TRUE(zv::test::ListItems(Fm(), FMODELING_COPYPRF).empty());
 }
 
+TEST_F(CurveLoad, TheResetGivesAFreshRecordWithoutDataOrKeepsTheModelOfARecordMarkedNegative) {
+  Record().analysis = 2;
+  Record().GlobalRecType = 4;
+  ResetFModel_D();
+  const FModelRecord fresh = MakeDefaultFModelRecord();
+  EXPECT_EQ(Record().analysis, fresh.analysis);
+  EXPECT_EQ(Record().GlobalRecType, fresh.GlobalRecType);
+  EXPECT_EQ(Record().DispCurvInfo, 0);
+  EXPECT_EQ(Record().receiverLoc, fresh.receiverLoc);
+  EXPECT_EQ(Record().pairRec2, fresh.pairRec2);
+
+  GrowLayerCapacity(Record(), 60);
+  Record().nLayers = 60;
+  Record().GlobalRecType = 4;
+  Record().nReceivers = -1;
+  Record().velocityA[5] = 3.0;
+  FModelRecord* same = zv::model::FModelParam.get();
+  InvAnalRecord* inv = INV.get();
+  ResetFModel_D();
+  EXPECT_EQ(zv::model::FModelParam.get(), same);
+  EXPECT_EQ(INV.get(), inv);
+  EXPECT_EQ(Record().nLayers, 60);
+  EXPECT_EQ(Record().capLayers, 100);
+  EXPECT_EQ(Record().GlobalRecType, 4);
+  EXPECT_EQ(Record().nReceivers, 8);
+  EXPECT_EQ(Record().receiverLoc[7], 64.0);
+  EXPECT_EQ(Record().velocityA[5], 0.0);
+  EXPECT_EQ(Record().DispCurvInfo, 0);
+}
+
 TEST_F(CurveLoad, TheRepresentativeCurvesOfTheAveragingGoIntoTheRecordExactly) {
   // The averaging of the representative-curve panel, as its buttons run it.
   key = AddMeasurement("mA", {2.0, 4.0, 8.0, 16.0});

@@ -151,6 +151,23 @@ TEST_F(ReceiverChecks, EveryUnusableReceiverSetupOrSamplingIsRefused) {
   }
 }
 
+TEST_F(ReceiverChecks, ARefusedCountIsNotStoredSoTheArraysStillHoldTheCounts) {
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 1000000);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 10000);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  EXPECT_EQ(Record().nDispPoints, 50);
+  EXPECT_EQ(Record().nDispCurves, 3);
+  EXPECT_EQ(Record().capArrayData, 4000);
+  // The pair count alone is refused as well when the points could not hold it.
+  Record().nDispPoints = 2000;
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 9000);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(Commit(FMODELING_NDISPCURVES), 0);
+  EXPECT_EQ(Record().nDispCurves, 3);
+  EXPECT_EQ(Int(FMODELING_NDISPCURVES), 3);
+}
+
 TEST_F(ReceiverChecks, TheGlobalFaceChecksItsGivenDistancesAndRange) {
   zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
   Commit(FMODELING_GLOBAL_ARRAY);
