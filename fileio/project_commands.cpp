@@ -24,6 +24,7 @@
 #include "app/work_arrays.h"
 #include "fileio/file_store.h"
 #include "fileio/project_file.h"
+#include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
 #include "modeling/records/inv_record.h"
@@ -163,6 +164,7 @@ void InstallProject(ProjectData& data, const std::string& path) {
     if (n <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
   }
   InstallModeling(data);
+  zv::model::SetFModelParam();
 
   if (data.setup.unitFactorRead) {
     LengthUnitFactor = data.setup.unitFactor;

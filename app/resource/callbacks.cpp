@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
+#include "fileio/fmodel_files.h"
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
 #include "modeling/panels/forward_run_panel.h"
@@ -27,6 +28,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -11,6 +11,7 @@ zv::ui::PanelDesc DescribeExdthd() {
       Button(EXDTHD_RUN_INVERSION, "RUN_INVERSION", "Run Inversion"),  // RunInvAnalCallback
       Button(EXDTHD_RUN_FMODEL, "RUN_FMODEL", "Run F. Modeling").Callback("RunFModelCallback"),
       Button(EXDTHD_HALTPROCESS, "HALTPROCESS", "Halt").Callback("HaltProcessCallback"),
+      Button(EXDTHD_PRF_DISPCV, "PRF_DISPCV", "Profile and Disp. Curves").Callback("OpenFModelParamCallback"),
       // The face of the page: 1 forward modeling, any other value inversion (ChooseAnalysisCallback).
       Ring(EXDTHD_FMDORINV, "FMDORINV", "Analysis", {{"F. Modeling", 1}, {"Inversion", 2}})
           .Default(1)

@@ -23,5 +23,6 @@ inline constexpr int EXDTHD_COLOR = 20;
 inline constexpr int EXDTHD_MARKER = 21;
 inline constexpr int EXDTHD_SELDISPCURV = 22;
 inline constexpr int EXDTHD_HALTPROCESS = 23;
+inline constexpr int EXDTHD_PRF_DISPCV = 40;
 
 }  // namespace zv::res

@@ -85,7 +85,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc modeling = Menu(MAINMENU_MODELING, "MODELING", "F. Mode__ling");
   modeling.items = {
-      Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters"),  // FModelParamCallback
+      Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters", "FModelParamCallback"),
       Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
            "RunFModelingMenuCallback"),
       Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
@@ -102,13 +102,12 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc waveform = Menu(MAINMENU_WAVEFORM, "WAVEFORM", "Full __Waveform");
   waveform.items = {
-      Item(MAINMENU_WAVEFORM_PARAMETERS, "PARAMETERS",
-           "Waveform and __Parameters"),  // Pulse_WaveformMenuCallback
-      Item(MAINMENU_WAVEFORM_LAYERING, "LAYERING",
-           "Soil Layering and Receivers"),  // Pulse_LayeringRecMenuCallback
-      Item(MAINMENU_WAVEFORM_GENERATE, "GENERATE",
-           "Generate Full Waveform"),                        // Pulse_RunFullWaveMenuCallback
-      Item(MAINMENU_WAVEFORM_SAVE, "SAVE", "Save Results"),  // Pulse_SaveResultsMenuCallback
+      Item(MAINMENU_WAVEFORM_PARAMETERS, "PARAMETERS", "Waveform and __Parameters",
+           "Pulse_WaveformMenuCallback"),
+      Item(MAINMENU_WAVEFORM_LAYERING, "LAYERING", "Soil Layering and Receivers",
+           "Pulse_LayeringRecMenuCallback"),
+      Item(MAINMENU_WAVEFORM_GENERATE, "GENERATE", "Generate Full Waveform", "Pulse_RunFullWaveMenuCallback"),
+      Item(MAINMENU_WAVEFORM_SAVE, "SAVE", "Save Results", "Pulse_SaveResultsMenuCallback"),
   };
   MenuDesc help = Menu(MAINMENU_HELP, "HELP", "__Help");
   help.items = {

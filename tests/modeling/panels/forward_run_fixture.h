@@ -25,6 +25,7 @@
 #include "platform/ui/runtime.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
+#include "modeling/panels/forward_run_panel.h"
 
 namespace zv::model {
 
@@ -44,12 +45,18 @@ class ForwardRunTest : public ::testing::Test {
     exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
     zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
     HaltProcessFlag = 0;
+    // These runs take the record as the tests set it; reading the panel before a run is the
+    // panel tests' concern.
+    previousReader = SetRunModelReader(nullptr);
   }
   void TearDown() override {
+    SetRunModelReader(previousReader);
     std::filesystem::current_path(previousDir);
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
   }
+
+  RunModelReader previousReader = nullptr;
 
   static void SetModel(const std::vector<ModelLayer>& layers) {
     FModelRecord& f = *FModelParam;
