@@ -1,5 +1,7 @@
 #include "app/display_setup.h"
 
+#include <algorithm>
+
 #include "app/database.h"
 #include "app/resource/hwsetup.h"
 #include "app/resource/measpanel.h"
@@ -94,7 +96,9 @@ void WriteSettings(int panel, const PageControls& page, const MeasDispInfo* info
   if (info == nullptr) return;
   zv::ui::SetCtrlVal(panel, page.voltUnit, info->VoltUnit);
   zv::ui::SetCtrlVal(panel, page.logLinear, info->LogLinear);
-  zv::ui::SetCtrlVal(panel, page.markers, info->Markers);
+  // The measurement page offers no "Dual Marker": two markers show there as "Single Marker".
+  const int markers = page.autoscaleX == 0 && info->Markers > 1 ? 1 : info->Markers;
+  zv::ui::SetCtrlVal(panel, page.markers, markers);
   if (page.autoscaleX != 0) {
     zv::ui::SetCtrlVal(panel, page.autoscaleX, info->AutoScaleX != 0 ? 1 : 0);
     zv::ui::SetCtrlVal(panel, page.autoscaleY, info->AutoScaleY != 0 ? 1 : 0);
@@ -137,6 +141,11 @@ bool FindRecords(const std::string& projID, const std::string& measIDText, KeyRe
   return GetInfoFromKey(key, project, measurement, records) > 0 && records.hw != nullptr;
 }
 
+// The channel a window shows after a set-up: the second channel, or the only one.
+int SecondChannel(const HWSetup& hw) {
+  return hw.nChannels > 1 ? 1 : 0;
+}
+
 void SaswWindowSetup(const WindowControls& window, const std::string& projID, const std::string& measIDText) {
   KeyRecords records;
   if (!FindRecords(projID, measIDText, records)) return;
@@ -150,7 +159,7 @@ void SaswWindowSetup(const WindowControls& window, const std::string& projID, co
     zv::ui::InsertListItem(panel, window.refRing, -1, label, c);
   }
   zv::ui::SetCtrlVal(panel, window.refRing, hw.refChannel);
-  zv::ui::SetCtrlVal(panel, window.channelRing, 1);
+  zv::ui::SetCtrlVal(panel, window.channelRing, SecondChannel(hw));
   SelectLabel(panel, window.idRing, measIDText);
   ShowSettingsByTrace(panel, kSasw, TraceSelection(panel, kSasw));
 }
@@ -173,8 +182,9 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   zv::ui::ClearListCtrl(panel, window.channelRing);
   zv::ui::ClearListCtrl(panel, window.refRing);
   zv::ui::ClearListCtrl(hwsetup, HWSETUP_NCHANNELS1);
-  const int acqChannels = AcqConfig ? AcqConfig->nChannels : 0;
-  for (int c = 0; c < acqChannels; ++c)
+  // Channel counts up to the device's, or the measurement's when it has more (an import).
+  const int offeredChannels = std::max(AcqConfig ? AcqConfig->nChannels : 0, hw.nChannels);
+  for (int c = 0; c < offeredChannels; ++c)
     zv::ui::InsertListItem(hwsetup, HWSETUP_NCHANNELS1, -1, Printf("%3d", c + 1), c + 1);
 
   for (int ring : {HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})
@@ -210,7 +220,7 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   zv::ui::SetCtrlVal(hwsetup, HWSETUP_NCHANNELS1, hw.nChannels);
   zv::ui::SetCtrlVal(hwsetup, HWSETUP_NCHANNELS2, hw.refChannel);
   zv::ui::SetCtrlVal(panel, window.refRing, hw.refChannel);
-  zv::ui::SetCtrlVal(panel, window.channelRing, 1);
+  zv::ui::SetCtrlVal(panel, window.channelRing, SecondChannel(hw));
   if (windowA) {
     int type = kTimeTrace;
     zv::ui::GetCtrlVal(panel, window.typeRing, type);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/channel_resize.h"
 #include "app/database.h"
 #include "app/device.h"
 #include "app/measurement_setup.h"
+#include "app/resource/hmsetup.h"
 #include "app/resource/hwsetup.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
@@ -65,6 +67,87 @@ void ShowHWSetupDefaults(const HWSetup& hw, int nRanges) {
   zv::ui::SetCtrlVal(panel, HWSETUP_NAVERAGE, hw.nAverages);
 }
 
+int ReadCurrentMeasurement(KeyRecords& records) {
+  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, ProjID);
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, measID);
+  const int key = GetKeyFromID(ProjID, measID);
+  return GetInfoFromKey(key, ProjID, measID, records) > 0 ? key : -1;
+}
+
+int ConfirmDataLoss(const std::string& measIDText) {
+  return zv::ui::ConfirmPopup(
+      ProgramTitle,
+      Printf("The measured data of [%s] will be cleared. Do you want to proceed ?", measIDText.c_str()));
+}
+
+bool LineChangeDiscardsData(int key) {
+  if (RawDataHasValues(key)) return true;
+  zv::analysis::PMeasInfo* pair = nullptr;
+  return DataBase && FindFirstByKey(DataBase->PMeasInfoList.get(), key, pair) > 0;
+}
+
+void FillChannelRings(const HWSetup& hw) {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  for (int ring : {HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})
+    zv::ui::ClearListCtrl(panel, ring);
+  zv::ui::InsertListItem(panel, HWSETUP_NCHANNELS4, -1, "All Channels", -1);
+  zv::ui::InsertListItem(panel, HWSETUP_NCHANNELS5, -1, "Free Run", -1);
+  for (int c = 0; c < hw.nChannels; ++c) {
+    for (int ring : {HWSETUP_NCHANNELS2, HWSETUP_NCHANNELS4, HWSETUP_NCHANNELS5})
+      zv::ui::InsertListItem(panel, ring, -1, Printf("%d", c + 1), c);
+  }
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS2, hw.refChannel);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS4, -1);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, hw.trigChannel);
+}
+
+void FillInputChannelList(const HWSetup& hw) {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  zv::ui::ClearListCtrl(panel, HWSETUP_INPUTCHNLLIST);
+  for (int c = 0; c < hw.nChannels; ++c) {
+    const double range = ChannelValue(hw.inputRange, c);
+    zv::ui::InsertListItem(
+        panel, HWSETUP_INPUTCHNLLIST, -1,
+        InputChannelEntry(c, ChannelValue(hw.coupling, c), ChannelValue(hw.groundFloat, c), range), range);
+  }
+}
+
+void ShowInputRange(double range) {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  int count = 0;
+  zv::ui::GetNumListItems(panel, HWSETUP_INPUTRANGE, count);
+  int chosen = -1;
+  double chosenValue = 0.0;
+  int largest = -1;
+  double largestValue = 0.0;
+  for (int i = 0; i < count; ++i) {
+    double value = 0.0;
+    if (zv::ui::GetValueFromIndex(panel, HWSETUP_INPUTRANGE, i, value) != zv::ui::kOk) continue;
+    if (largest < 0 || value > largestValue) {
+      largest = i;
+      largestValue = value;
+    }
+    if (value >= range && (chosen < 0 || value < chosenValue)) {
+      chosen = i;
+      chosenValue = value;
+    }
+  }
+  if (chosen < 0) chosen = largest;
+  if (chosen >= 0) zv::ui::SetCtrlIndex(panel, HWSETUP_INPUTRANGE, chosen);
+}
+
+void ShowSetupPage(int slot) {
+  for (int page : {kSlotHWSETUP, kSlotMEASSETUP})
+    zv::ui::SetPanelAttribute(PanelHandle(page), zv::ui::Attr::Visible, 1);
+  zv::ui::DisplayPanel(PanelHandle(kSlotHMSETUP));
+  zv::ui::DisplayPanel(PanelHandle(slot));
+  zv::ui::SetActivePanel(PanelHandle(slot));
+}
+
 void UpdateHWSetup(const std::string& projID, const std::string& measIDText) {
   using namespace zv::res;
   const int key = GetKeyFromID(projID, measIDText);
@@ -92,15 +175,8 @@ void UpdateHWSetup(const std::string& projID, const std::string& measIDText) {
   zv::ui::SetCtrlVal(panel, HWSETUP_DELTA_F, Printf("%g", hw.deltaF));
   zv::ui::SetCtrlVal(panel, HWSETUP_ACDC, ChannelValue(hw.coupling, channel) == 0 ? 0 : 1);
   zv::ui::SetCtrlVal(panel, HWSETUP_GROUNDFLOAT, ChannelValue(hw.groundFloat, channel) == 1 ? 1 : 0);
-  zv::ui::SetCtrlVal(panel, HWSETUP_INPUTRANGE, ChannelValue(hw.inputRange, channel));
-
-  zv::ui::ClearListCtrl(panel, HWSETUP_INPUTCHNLLIST);
-  for (int c = 0; c < hw.nChannels; ++c) {
-    const double range = ChannelValue(hw.inputRange, c);
-    zv::ui::InsertListItem(
-        panel, HWSETUP_INPUTCHNLLIST, -1,
-        InputChannelEntry(c, ChannelValue(hw.coupling, c), ChannelValue(hw.groundFloat, c), range), range);
-  }
+  ShowInputRange(ChannelValue(hw.inputRange, channel));
+  FillInputChannelList(hw);
   zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, hw.trigChannel);
   zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERDELAY, hw.trigDelay);
   zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERSLOPE, hw.trigSlope == 0 ? 0 : 1);

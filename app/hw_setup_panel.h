@@ -1,11 +1,16 @@
 #pragma once
 // The hardware set-up page HWSETUP of the set-up window: showing a measurement's HWSetup, the
-// channel and range rings that the hardware defaults refill, and the table of frequency-line
-// counts behind the FREQLINES ring (index i: 512 x 2^i lines).
+// channel and range rings that the hardware defaults refill, the table of frequency-line
+// counts behind the FREQLINES ring (index i: 512 x 2^i lines), and the page's callbacks. The
+// callbacks work on the measurement named by PROJID and MEASID of HMSETUP (copied into ProjID and
+// measID first), write a committed value straight into its HWSetup and return 0 (-1 where said);
+// only "Setup Hardware" derives span, steps and oversampling on the device. A change of the
+// channel or line count resizes every dependent array at once and asks before measured data go.
 
 #include <array>
 #include <string>
 
+#include "app/database.h"
 #include "app/measurement_records.h"
 
 namespace zv::app {
@@ -34,5 +39,78 @@ void ShowHWSetupDefaults(const HWSetup& hw, int nRanges);
 /// and averaging. Nothing for unknown IDs; "Software configuation for the hardware was not
 /// completed." when the measurement has no HWSetup.
 void UpdateHWSetup(const std::string& projID, const std::string& measIDText);
+
+/// Copies PROJID and MEASID of HMSETUP into ProjID and measID and finds the measurement's
+/// records; returns its key, or -1 when the IDs name none.
+int ReadCurrentMeasurement(KeyRecords& records);
+
+/// "The measured data of [<measID>] will be cleared. Do you want to proceed ?"; 1 for Yes.
+int ConfirmDataLoss(const std::string& measIDText);
+
+/// The question a change of the line count, or "Setup Hardware", must ask: true when the key's
+/// raw data hold values or the key has pair records.
+bool LineChangeDiscardsData(int key);
+
+/// Refills NCHANNELS2 ("%d", values 0..n-1), NCHANNELS4 ("All Channels" -1 first) and NCHANNELS5
+/// ("Free Run" -1 first) for n channels and selects the record's reference and trigger channel.
+void FillChannelRings(const HWSetup& hw);
+
+/// Rebuilds INPUTCHNLLIST: one spaced entry per channel with the channel's range as item value.
+void FillInputChannelList(const HWSetup& hw);
+
+/// INPUTRANGE shows the smallest offered range at or above `range`, else the largest offered.
+void ShowInputRange(double range);
+
+/// Shows HMSETUP with the given tab page (kSlotHWSETUP or kSlotMEASSETUP) active; both pages stay
+/// reachable.
+void ShowSetupPage(int slot);
+
+// Control callbacks of HWSETUP (commit event unless said).
+int UpdateNChannelsCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int UpdateRefChannelCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// Returns -1 when the IDs name no measurement.
+int UpdateFreqSpanCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+int UpdateFreqLinesCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int UpdateTriggerDelayCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+int UpdateTriggerSlopeCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+int UpdateTriggerLevelCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+int UpdateNoAverageCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int UpdateAverageOnOffCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+/// Free run dims TRIGGERDELAY, TRIGGERLEVEL and TRIGGERSLOPE; a channel enables them.
+int UpdateTriggerChannelCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                 int eventData2);
+/// ACDC, GROUNDFLOAT and INPUTRANGE (button INPUTCHNLUPD) set the channel chosen in NCHANNELS4,
+/// or every channel for "All Channels", and rebuild INPUTCHNLLIST.
+int UpdateACDCsettingCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+int UpdateGFsettingCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int InputChnlUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+/// Double click on INPUTCHNLLIST: NCHANNELS4 chooses the selected entry's channel and ACDC,
+/// GROUNDFLOAT and INPUTRANGE show its settings.
+int UpdateInputChnlListCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
+/// "Setup Hardware": checks the page's set-up on the device and stores it with the derived
+/// values. Returns 0, or -1 after "Inappropriate Hardware Parameters!" or a refusal.
+int ConfigSetupCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+/// CLOSE of HWSETUP and CLOSE, CLOSE_2 of MEASSETUP: hides HMSETUP.
+int HWSetupOKCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+// Menu callbacks of the Measurement menu.
+/// "Hardware Setup": HMSETUP with HWSETUP active.
+void SetupHDWareCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// "Perform Testing": the measurement page alone, titled with the project and "Testing".
+void PerformTestCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 }  // namespace zv::app

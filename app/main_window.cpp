@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/resource/aboutpnl.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/hmsetup.h"
 #include "app/shell_globals.h"
@@ -58,6 +59,7 @@ int QuitProgCallback(int /*panel*/, int /*control*/, int event, void* /*callback
 }
 
 void AboutBoxCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  zv::ui::SetCtrlVal(PanelHandle(kSlotABOUTPNL), zv::res::ABOUTPNL_TITLE, ProgramTitle);
   zv::ui::DisplayPanel(PanelHandle(kSlotABOUTPNL));
   zv::ui::SetActivePanel(PanelHandle(kSlotABOUTPNL));
 }

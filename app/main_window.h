@@ -14,7 +14,7 @@ void UpdateWindowFace(int face);
 void QuitCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// The exit button of the main window: as QuitCallback.
 int QuitProgCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-/// Help > About: shows the About box.
+/// Help > About: shows the About box with the program title and what the program does.
 void AboutBoxCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// OK of the About box: hides it.
 int AboutOKCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zv::app {
 
@@ -35,5 +36,41 @@ void UpdateMeasSetup(std::string projID, std::string measIDText, int which);
 
 /// SiteCategory := SITECAT of IRFSETPNL; categories 0, 1 and 2 set IRFVelocities to their preset.
 void SetupSiteCategory();
+
+/// Receiver locations at an even spacing from the source: recLoc[i] = sourceLoc + (i + 1) x
+/// spacing for every channel i below `channels` that recLoc holds.
+void ApplyEvenSpacing(std::vector<double>& recLoc, double sourceLoc, double spacing, int channels);
+
+// Control callbacks of MEASSETUP (commit event unless said); each works on the measurement named
+// by PROJID and MEASID of HMSETUP and, except RSpacingOptionCallback and UpdateWLenFilterCallback,
+// ends with UpdateMeasSetup of both windows. They return 0.
+/// unitFactor := LENGTHUNIT (stored lengths are not converted).
+int UpdateLengthUnitCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// sourceLoc := SRCLOC.
+int UpdateSrcLocCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
+/// recLoc[NCHANNELS3] := CHNLLOC.
+int UpdateChnlLocCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+/// CHNLLOC shows recLoc[NCHANNELS3].
+int UpdateChnlLocInfoCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+/// Individual mode: source and the chosen receiver from SRCLOC and CHNLLOC; even mode: every
+/// receiver at the EVENSPACING spacing from the stored source.
+int UpdateSingleChanelLocCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                  int eventData2);
+/// Double click on RECLOCLIST: a receiver entry chooses its channel in NCHANNELS3 and shows its
+/// location; the source entry does nothing.
+int UpdateRecLocListCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// Even mode shows EVENSPACING and hides CHNLLOC, NCHANNELS3 and TEXTMSG_53; other modes reverse.
+int RSpacingOptionCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+/// WavelengthFilter := HYX_WLENFILTER, shown in WLENGTHFILTER of LOADTXDATA as well.
+int UpdateWLenFilterCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// Menu "Measurement Setup": HMSETUP with MEASSETUP active.
+void SetupMeasSetupCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 }  // namespace zv::app

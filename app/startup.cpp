@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/display_windows.h"
+
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -172,6 +174,7 @@ void InitVariables() {
   SampsPerChan = 1024;
   AcqBuffer.assign(static_cast<std::size_t>(std::max(AcqConfig->nChannels, 0)) * 1024, 0.0);
   SetupGlobalArrays();
+  ResetSavedSelections();
 
   ProjID = "ProjID";
   measID = "measID";

@@ -9,6 +9,7 @@ int WorkArrayLength = 1024;
 int DefaultFreqLines = 512;
 std::unique_ptr<AcqConfigRecord> AcqConfig;
 std::vector<double> AcqBuffer;
+int MeasRunning = 0;
 int NumChannels = 0;
 int SampsPerChan = 0;
 zv::lists::ListHandle<zv::lists::IntList> LoadKeyList;

@@ -44,6 +44,9 @@ struct AcqConfigRecord {
 extern std::unique_ptr<AcqConfigRecord> AcqConfig;
 /// The samples of one acquired record.
 extern std::vector<double> AcqBuffer;
+/// 1 from the start of a measurement run until it ends; the hardware configuration refuses
+/// while it is 1. 0 at start-up.
+extern int MeasRunning;
 /// Channels and samples per channel of the acquisition task.
 extern int NumChannels;
 extern int SampsPerChan;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/database.h"
+#include "app/display_controls.h"
+#include "app/display_windows.h"
 #include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
@@ -287,6 +289,8 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
+  zv::app::DoPlotting(zv::app::kMeasurementPage);
+  zv::app::DoPlotting(zv::app::kAnalysisPage);
   return 0;
 }
 

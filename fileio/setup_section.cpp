@@ -119,11 +119,27 @@ bool ReadHWSetupBody(ByteReader& in, HWSetup& hw) {
   return in.Ok();
 }
 
+// The key of an entry renamed through the duplicate prompt: its stored key when no registered
+// measurement has it, else one above every key of the database and of the file's entries, so
+// that no later entry of the file finds its stored key taken. -1 when no key is left.
+int RenamedEntryKey(const DataBaseRecord& db, int storedKey, const std::vector<int>& fileKeys) {
+  IDInfo* holder = nullptr;
+  if (storedKey > 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) < 0) return storedKey;
+  int largest = 0;
+  for (int key : fileKeys) largest = std::max(largest, key);
+  for (int i = 1; i <= ListNumItems(db.IDList); ++i) {
+    const IDInfo* info = ListGetItem(db.IDList, i);
+    if (info != nullptr) largest = std::max(largest, info->key);
+  }
+  return largest == INT_MAX ? -1 : largest + 1;
+}
+
 // The key an ID entry gets in `db`: a new registration under the stored key (a fresh key for a
 // stored 0), or what `onDuplicate` decides for IDs registered already. Sets `reuse` when the
 // entry takes over a registered measurement's records. -1 after a failure of the reader.
 int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID, const std::string& measID,
-                  int storedKey, const DuplicateIdHandler& onDuplicate, bool& reuse) {
+                  int storedKey, const std::vector<int>& fileKeys, const DuplicateIdHandler& onDuplicate,
+                  bool& reuse) {
   reuse = false;
   if (!in.InRange(storedKey, 0, INT_MAX, "measurement key")) return -1;
   if (projID.size() > zv::app::kMaxProjIDLength) {
@@ -160,7 +176,8 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
         reuse = true;
         return other;
       }
-      const int key = zv::app::InsertNewIDInfo(db, projID, choice.measID, 0);
+      const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
+      const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, choice.measID, fresh) : -1;
       if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + choice.measID + "\"");
       return key;
     }
@@ -186,7 +203,7 @@ bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   const std::string measID = zv::analysis::FieldString(measField);
 
   bool reuse = false;
-  const int key = RegisterEntry(in, db, projID, measID, storedKey, onDuplicate, reuse);
+  const int key = RegisterEntry(in, db, projID, measID, storedKey, state.fileKeys, onDuplicate, reuse);
   if (key <= 0) return false;
   if (state.firstKey < 0) state.firstKey = key;
   state.loadKeys.push_back(key);
@@ -204,6 +221,24 @@ bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   if (!ReadHWSetupBody(in, *hw)) return false;
   if (created) zv::lists::ListInsertItem(db.HWSetupList, std::move(created), zv::lists::kEndOfList);
   return true;
+}
+
+// The stored keys of the next n ID entries, read ahead on a copy of the reader; stops quietly
+// where the entries cannot be read (the real read then reports why).
+std::vector<int> StoredKeys(const ByteReader& in, int n) {
+  ByteReader ahead = in;
+  std::vector<int> keys;
+  for (int i = 0; i < n; ++i) {
+    int storedKey = 0;
+    int droppedKey = 0;
+    zv::analysis::TextField text{};
+    HWSetup scratch;
+    if (!ahead.Int32(storedKey, "") || !ahead.Text(text, "") || !ahead.Text(text, "") ||
+        !ahead.Int32(droppedKey, "") || !ReadHWSetupBody(ahead, scratch))
+      break;
+    keys.push_back(storedKey);
+  }
+  return keys;
 }
 
 bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state, int key) {
@@ -341,6 +376,7 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   int n = 0;
   if (!in.Int32(n, "the number of measurements") || !in.Need(n, kMinIdEntryBytes, "measurement entries"))
     return -1;
+  state.fileKeys = StoredKeys(in, n);
   for (int i = 1; i <= n; ++i) {
     if (!ReadIdEntry(in, db, state, onDuplicate)) {
       in.AddContext("in measurement " + std::to_string(i) + " of " + std::to_string(n));

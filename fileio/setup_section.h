@@ -34,6 +34,7 @@ using DuplicateIdHandler =
 /// What the section readers hand on besides the records.
 struct SetupSectionState {
   std::vector<int> loadKeys;  ///< the key given to each ID entry, in file order
+  std::vector<int> fileKeys;  ///< the keys the file's ID entries store, in file order
   int firstKey = -1;          ///< key of the first ID entry; -1 when there is none
   bool unitFactorRead = false;
   double unitFactor = 1.0;  ///< unitFactor of the last measurement set-up read

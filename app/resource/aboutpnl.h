@@ -6,5 +6,7 @@ namespace zv::res {
 
 inline constexpr int ABOUTPNL = 1;
 inline constexpr int ABOUTPNL_OK = 2;
+inline constexpr int ABOUTPNL_TITLE = 3;
+inline constexpr int ABOUTPNL_TEXT = 4;
 
 }  // namespace zv::res

@@ -1,5 +1,7 @@
 #include "app/resource/callbacks.h"
 
+#include "app/display_windows.h"
+#include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 
@@ -8,7 +10,9 @@ namespace zv::res {
 int RegisterProgramCallbacks() {
   int status = 0;
   if (int s = zv::app::RegisterShellCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::app::RegisterSetupCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterFileioCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::app::RegisterDisplayCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

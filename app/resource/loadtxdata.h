@@ -5,5 +5,6 @@
 namespace zv::res {
 
 inline constexpr int LOADTXDATA = 19;
+inline constexpr int LOADTXDATA_WLENGTHFILTER = 2;
 
 }  // namespace zv::res

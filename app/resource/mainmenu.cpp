@@ -63,9 +63,9 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc measurement = Menu(MAINMENU_MEASUREMENT, "MEASUREMENT", "__Measurement");
   measurement.items = {
-      Item(MAINMENU_MEASUREMENT_HWSETUP, "HWSETUP", "Hardware Setup"),         // SetupHDWareCallback
-      Item(MAINMENU_MEASUREMENT_MEASSETUP, "MEASSETUP", "Measurement Setup"),  // SetupMeasSetupCallback
-      Item(MAINMENU_MEASUREMENT_TESTING, "TESTING", "Perform Testing"),        // PerformTestCallback
+      Item(MAINMENU_MEASUREMENT_HWSETUP, "HWSETUP", "Hardware Setup", "SetupHDWareCallback"),
+      Item(MAINMENU_MEASUREMENT_MEASSETUP, "MEASSETUP", "Measurement Setup", "SetupMeasSetupCallback"),
+      Item(MAINMENU_MEASUREMENT_TESTING, "TESTING", "Perform Testing", "PerformTestCallback"),
   };
   MenuDesc masking = Menu(MAINMENU_MASKING, "MASKING", "M__asking");
   masking.items = {

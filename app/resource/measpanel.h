@@ -26,4 +26,21 @@ inline constexpr int MEASPANEL_VOLT_UNIT = 31;
 inline constexpr int MEASPANEL_LOG_LINEAR = 32;
 inline constexpr int MEASPANEL_MARKERS_ONOFF = 33;
 
+inline constexpr int MEASPANEL_DISPA_XMIN = 60;
+inline constexpr int MEASPANEL_DISPA_XMAX_UNIT = 61;
+inline constexpr int MEASPANEL_DISPA_YMIN = 62;
+inline constexpr int MEASPANEL_DISPA_YMAX = 63;
+inline constexpr int MEASPANEL_DISPA_YUNIT = 64;
+inline constexpr int MEASPANEL_DISPAMARKER1COORD = 65;
+inline constexpr int MEASPANEL_DISPAMARKER2COORD = 66;
+inline constexpr int MEASPANEL_DISPADELTAX = 67;
+inline constexpr int MEASPANEL_DISPB_XMIN = 68;
+inline constexpr int MEASPANEL_DISPB_XMAX_UNIT = 69;
+inline constexpr int MEASPANEL_DISPB_YMIN = 70;
+inline constexpr int MEASPANEL_DISPB_YMAX = 71;
+inline constexpr int MEASPANEL_DISPB_YUNIT = 72;
+inline constexpr int MEASPANEL_DISPBMARKER1COORD = 73;
+inline constexpr int MEASPANEL_DISPBMARKER2COORD = 74;
+inline constexpr int MEASPANEL_DISPBDELTAX = 75;
+
 }  // namespace zv::res

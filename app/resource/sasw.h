@@ -22,4 +22,25 @@ inline constexpr int SASW_MARKERS_ONOFF = 34;
 inline constexpr int SASW_AUTOSCALE_X = 35;
 inline constexpr int SASW_AUTOSCALE_Y = 36;
 
+inline constexpr int SASW_DISPA_XMIN = 60;
+inline constexpr int SASW_DISPA_XMAX_UNIT = 61;
+inline constexpr int SASW_DISPA_YMIN = 62;
+inline constexpr int SASW_DISPA_YMAX = 63;
+inline constexpr int SASW_DISPA_YUNIT = 64;
+inline constexpr int SASW_DISPAMARKER1COORD = 65;
+inline constexpr int SASW_DISPAMARKER2COORD = 66;
+inline constexpr int SASW_DISPADELTAX = 67;
+inline constexpr int SASW_DISPB_XMIN = 68;
+inline constexpr int SASW_DISPB_XMAX_UNIT = 69;
+inline constexpr int SASW_DISPB_YMIN = 70;
+inline constexpr int SASW_DISPB_YMAX = 71;
+inline constexpr int SASW_DISPB_YUNIT = 72;
+inline constexpr int SASW_DISPBMARKER1COORD = 73;
+inline constexpr int SASW_DISPBMARKER2COORD = 74;
+inline constexpr int SASW_DISPBDELTAX = 75;
+inline constexpr int SASW_AUTOSCALEBTN = 76;
+inline constexpr int SASW_MASKING_FREQINIT = 77;
+inline constexpr int SASW_MASKING_FREQFINAL = 78;
+inline constexpr int SASW_MASKING_JUMPNO = 79;
+
 }  // namespace zv::res

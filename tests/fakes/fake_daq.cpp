@@ -77,6 +77,7 @@ struct Channel {
   double minValue = 0.0;
   double maxValue = 0.0;
   int32_t units = 0;
+  double excitation = 0.0;                             // accelerometers: excitation current, A
   std::vector<std::pair<int32_t, double>> attributes;  // in the order they were set
 };
 
@@ -273,7 +274,7 @@ std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
 }
 
 int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t terminal, double minValue,
-                   double maxValue, int32_t units, bool accel) {
+                   double maxValue, int32_t units, bool accel, double excitation = 0.0) {
   Task* t = FindTask(task);
   if (t == nullptr) return kErrInvalidTask;
   const Device* device = DeviceOfChannel(physical);
@@ -291,6 +292,7 @@ int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t
   channel.minValue = minValue;
   channel.maxValue = maxValue;
   channel.units = units;
+  channel.excitation = excitation;
   t->channels.push_back(channel);
   return 0;
 }
@@ -333,8 +335,8 @@ TaskKey Key(ZvDaqTaskHandle task) {
 }
 
 int32_t CreateAIChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
-                        double minValue, double maxValue, int32_t units, bool accel) {
-  return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel);
+                        double minValue, double maxValue, int32_t units, bool accel, double excitation = 0.0) {
+  return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel, excitation);
 }
 
 // Channel attributes the fake knows, and whether the value is an int32 (bool32 too) or a double.
@@ -450,8 +452,8 @@ ZV_EXPORT int32_t DAQmxCreateAIVoltageChan(ZvDaqTaskHandle task, const char* phy
 
 ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physical, const char* name,
                                          int32_t terminal, double minValue, double maxValue, int32_t units,
-                                         double, int32_t, int32_t, double, const char*) {
-  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, true);
+                                         double, int32_t, int32_t, double excitation, const char*) {
+  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
 }
 
 ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
@@ -572,7 +574,7 @@ ZV_EXPORT int32_t zv_fake_daq_task_report(ZvDaqTaskHandle task, char* buffer, ui
   for (const Channel& c : t->channels) {
     out << "channel " << c.name << " " << c.physical << " " << (c.accel ? "accel" : "voltage")
         << " term=" << c.terminal << " min=" << c.minValue << " max=" << c.maxValue << " units=" << c.units
-        << "\n";
+        << (c.accel ? " exc=" + std::to_string(c.excitation) : std::string()) << "\n";
     for (const auto& [attribute, value] : c.attributes) {
       out << "chanattr " << c.name << " " << Hex(attribute) << "=" << value << "\n";
     }

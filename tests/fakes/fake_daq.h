@@ -47,7 +47,7 @@ inline constexpr const char* kNotADriverLibrary = ZV_NOT_A_DRIVER_LIBRARY;
 // Extra export of the fake (not a driver operation): a text report of what a task was
 // told, one line per item:
 //   task <name>
-//   channel <virtual> <physical> <voltage|accel> term=<t> min=<v> max=<v> units=<u>
+//   channel <virtual> <physical> <voltage|accel> term=<t> min=<v> max=<v> units=<u> [exc=<A>]
 //   chanattr <virtual> <attribute hex>=<value>
 //   timing rate=<Hz> edge=<e> mode=<m> samples=<n>
 //   reftrig source=<s> slope=<e> level=<v> pretrigger=<n>

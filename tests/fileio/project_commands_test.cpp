@@ -193,7 +193,8 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
   EXPECT_EQ(zv::app::ProjID, "Site A");
   EXPECT_EQ(zv::app::measID, "m1");
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  // The redraw after opening takes the length unit that MEASSETUP shows for m1.
+  EXPECT_EQ(zv::app::LengthUnitFactor, 1.0);
   EXPECT_EQ(zv::app::CurrentProjectPath, f1);
   EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + f1);
   EXPECT_EQ(zv::model::FModelParam->layerVs[1], 321.0);
@@ -445,7 +446,8 @@ TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
 TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   test::FixtureProject p = test::MakeFixtureProject();
   zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m1");
-  // The second measurement's pair record and curve name its stored key, which a new ID drops.
+  // The second measurement's pair record and curve name its stored key, which the overwrite
+  // answer below drops.
   zv::lists::ListRemoveItem(p.db->PMeasInfoList, 2);
   zv::lists::ListRemoveItem(p.db->ADispList, 2);
   const std::string path = PathOf("twice.da");
@@ -460,8 +462,9 @@ TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   popups.ExpectConfirm(0, "Overwrite it ?");
   popups.ExpectPrompt("m9", "Enter a new measurement ID.");
   ASSERT_EQ(OpenFileProc(path), 0);
-  EXPECT_EQ(zv::app::GetKeyFromID("Site A", "m9"), 2);
-  EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 2}));
+  // The renamed entry keeps its stored key 3, which no measurement of the file has taken.
+  EXPECT_EQ(zv::app::GetKeyFromID("Site A", "m9"), 3);
+  EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
 
   popups.ExpectConfirm(1, "Overwrite it ?");
   ASSERT_EQ(OpenFileProc(path), 0);

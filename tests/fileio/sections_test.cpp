@@ -170,7 +170,7 @@ TEST_F(DuplicateIds, OverwriteGivesTheEntryTheFirstEntrysKeyAndSetUp) {
   EXPECT_LT(ListGetItem(db->HWSetupList, 1)->freqSpan, 0.0) << "the second entry's set-up replaced the first";
 }
 
-TEST_F(DuplicateIds, ANewIdGivesTheEntryAFreshKey) {
+TEST_F(DuplicateIds, ANewIdKeepsTheEntrysStoredKeyWhenNoMeasurementHasIt) {
   auto db = zv::app::MakeDataBase();
   SetupSectionState state;
   ASSERT_EQ(ReadSection1(TwoEntriesWithTheSameIds(), *db, state,
@@ -178,9 +178,30 @@ TEST_F(DuplicateIds, ANewIdGivesTheEntryAFreshKey) {
                            return DuplicateIdChoice{DuplicateIdChoice::Action::Rename, "m9"};
                          }),
             0);
-  EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 2}));
-  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m9"), 2);
-  EXPECT_EQ(ListGetItem(db->MeasList, 2)->key, 2);
+  // The second entry stores key 3; its analysis records, which keep stored keys, stay with it.
+  EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 3}));
+  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m9"), 3);
+  EXPECT_EQ(ListGetItem(db->MeasList, 2)->key, 3);
+}
+
+TEST_F(DuplicateIds, ARenamedEntryTakesAKeyNoLaterEntryOfTheFileStores) {
+  // Entries: key 1 "m1", key 1 "m1" again, key 2 "m3". The renamed second entry must not take
+  // key 2, which the third entry stores.
+  test::FixtureProject project = test::MakeFixtureProject();
+  zv::app::DataBaseRecord& source = *project.db;
+  ListGetItem(source.IDList, 2)->key = 1;
+  zv::analysis::CopyTextField(ListGetItem(source.IDList, 2)->measID, "m1");
+  test::detail::AddMeasurement(source, 2, "m3", 500.0, 1, 1.0);
+  auto db = zv::app::MakeDataBase();
+  SetupSectionState state;
+  ASSERT_EQ(ReadSection1(Section1(source), *db, state,
+                         [](const std::string&, const std::string&) {
+                           return DuplicateIdChoice{DuplicateIdChoice::Action::Rename, "m9"};
+                         }),
+            0);
+  EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m9"), 3);
+  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m3"), 2);
 }
 
 TEST_F(DuplicateIds, CancellingStopsTheRead) {

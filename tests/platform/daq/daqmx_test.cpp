@@ -215,7 +215,7 @@ TEST_F(DaqDriver, ATaskKeepsItsSetUpAndReadsADeterministicRecord) {
             "channel 0 Dev1/ai0 voltage term=12529 min=-10 max=10 units=10348\n"
             "chanattr 0 0x0064=10045\n"
             "chanattr 0 0x1803=2500.5\n"
-            "channel 1 Dev1/ai1 accel term=12529 min=-1 max=1 units=12470\n"
+            "channel 1 Dev1/ai1 accel term=12529 min=-1 max=1 units=12470 exc=0.004000\n"
             "chanattr 1 0x0064=10050\n"
             "timing rate=2048 edge=10280 mode=10178 samples=8\n"
             "reftrig source=1 slope=10280 level=0.01 pretrigger=2\n");

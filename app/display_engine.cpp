@@ -1,0 +1,248 @@
+#include "app/display_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/masks/mask_pick.h"
+#include "analysis/panels/current_pair.h"
+#include "app/database.h"
+#include "app/display_controls.h"
+#include "app/display_quantities.h"
+#include "app/display_range.h"
+#include "app/resource/meassetup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "app/work_arrays.h"
+#include "platform/analysis/spectrum_units.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/nice_numbers.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+namespace {
+
+constexpr int kCurveColor = 0x0000FF;
+constexpr int kMarker1Color = 0xFF00FF;
+constexpr int kMarker2Color = 0xFF0000;
+constexpr int kMarkerCrosshair = 1;
+constexpr int kMarkerPointStyle = 3;
+
+// Axis limits, factors and unit texts of one drawing.
+struct AxisSet {
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  double xFactor = 1.0, yFactor = 1.0;
+  std::string xUnit, yUnit;
+};
+
+bool GaborDivisionsValid(const zv::analysis::PMeasInfo& pair) {
+  const auto& g = pair.GaborConfig;
+  return g.TIMEDIV >= 2 && g.TIMEDIV <= zv::analysis::kGaborDivisionsMax && g.FREQDIV >= 2 &&
+         g.FREQDIV <= zv::analysis::kGaborDivisionsMax;
+}
+
+// The y axis of the types whose range is not the range rule's alone.
+void TypeRange(int type, const QuantityPlan& plan, const double* y, MeasDispInfo& info, AxisSet& axes) {
+  std::string prefix;
+  if (plan.fixedPhase) {
+    axes.ymin = -180.0;
+    axes.ymax = 180.0;
+    info.YMin[1] = -180.0;
+    info.YMax[1] = 180.0;
+    zv::ui::GetUnitStr(180.0, prefix, axes.yFactor);
+    axes.yUnit = "deg";
+  } else if (plan.fixedUnit) {
+    axes.ymin = 0.0;
+    axes.ymax = 1.0;
+    info.YMin[1] = 0.0;
+    info.YMax[1] = 1.0;
+    zv::ui::GetUnitStr(1.0, prefix, axes.yFactor);
+    axes.yUnit.clear();
+  } else if (info.LogLinear != 0) {
+    // In dB and dBm the range rule's limits of the converted curve stand: a floor at 0, or the
+    // linear ratio's range, would leave a curve of negative levels off the axis.
+  } else if (type == kFreqRespAmp) {
+    // From 0 to the nice maximum of the unconverted curve above its first ten lines.
+    double b = -1.0e10;
+    for (int i = std::max(plan.i0, 10); i < plan.i1; ++i)
+      if (std::isfinite(y[i]) && y[i] > b) b = y[i];
+    axes.ymin = 0.0;
+    axes.ymax = 1.0;
+    if (b > 0.0) zv::ui::CalcNiceMinMax(0.0, b, 0, axes.ymin, axes.ymax);
+    axes.ymin = 0.0;
+    axes.yFactor = 1.0;
+    info.YMin[1] = 0.0;
+    info.XMax[0] = 0.0;
+    info.XMax[1] = 0.0;
+    axes.yUnit.clear();
+  } else if (type == kLinearSpectrumAmp || type == kPowerSpectrum || type == kCrossPowerAmp ||
+             type == kGaborSpectrum) {
+    if (type != kLinearSpectrumAmp) info.YMin[1] = 0.0;
+    axes.ymin = 0.0;
+  }
+}
+
+std::string AxisName(const std::string& quantity, const std::string& unit) {
+  return unit.empty() ? quantity : quantity + " (" + unit + ")";
+}
+
+void WriteReadouts(int panel, const WindowCtrls& w, const AxisSet& axes) {
+  zv::ui::SetCtrlVal(panel, w.xMin, Printf("%g", axes.xmin / axes.xFactor));
+  zv::ui::SetCtrlVal(panel, w.xMaxUnit, Printf("%g %s", axes.xmax / axes.xFactor, axes.xUnit.c_str()));
+  zv::ui::SetCtrlVal(panel, w.yMin, Printf("%g", axes.ymin / axes.yFactor));
+  zv::ui::SetCtrlVal(panel, w.yMax, Printf("%g", axes.ymax / axes.yFactor));
+  zv::ui::SetCtrlVal(panel, w.yUnit, axes.yUnit);
+}
+
+void SetAxes(int panel, int graph, int type, const AxisSet& axes) {
+  using zv::ui::Attr;
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XDivisions, 10);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YDivisions, 10);
+  if (axes.xmax > axes.xmin)
+    zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, axes.xmin,
+                               axes.xmax);
+  if (axes.ymax > axes.ymin)
+    zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, axes.ymin,
+                               axes.ymax);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YMapMode, zv::ui::MapMode::Linear);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XAxisGain, 1.0 / axes.xFactor);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YAxisGain, 1.0 / axes.yFactor);
+  zv::ui::SetCtrlAttribute(
+      panel, graph, Attr::YLabelFormat,
+      axes.ymax <= 1000.0 ? zv::ui::LabelFormat::Floating : zv::ui::LabelFormat::Scientific);
+  const bool time = AxisCategory(type) == 0 && type != kGaborSpectrum;
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XName, AxisName(time ? "Time" : "Frequency", axes.xUnit));
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YName, AxisName(kDisplayTypeLabels[type], axes.yUnit));
+}
+
+// The first i in 0..npts-2 with x[i] <= v < x[i+1], else 1 (clamped to the curve).
+int CursorIndex(const double* x, int npts, double v) {
+  for (int i = 0; i + 1 < npts; ++i)
+    if (x[i] <= v && v < x[i + 1]) return i;
+  return std::min(1, npts - 1);
+}
+
+void PlaceMarkers(int panel, int graph, const MeasDispInfo& info, const double* x, int npts,
+                  const AxisSet& axes) {
+  const int markers = std::clamp(info.Markers, 0, 2);
+  zv::ui::SetCtrlAttribute(panel, graph, zv::ui::Attr::NumCursors, markers);
+  if (markers == 0) return;
+  const double span = axes.xmax - axes.xmin;
+  const int i1 = CursorIndex(x, npts, axes.xmin + span / 3.0);
+  SetGraphCursorRoutine(panel, graph, info.Plot[0], i1, 1, kMarkerCrosshair, kMarker1Color, 1,
+                        kMarkerPointStyle, 1);
+  if (markers == 2) {
+    const int i2 = CursorIndex(x, npts, axes.xmin + 2.0 * span / 3.0);
+    SetGraphCursorRoutine(panel, graph, info.Plot[0], i2, 2, kMarkerCrosshair, kMarker2Color, 1,
+                          kMarkerPointStyle, 1);
+  }
+}
+
+}  // namespace
+
+void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor, int crosshair, int color,
+                           int mode, int pointStyle, int /*yAxis: the left axis is the only one*/) {
+  using zv::ui::CursorAttr;
+  zv::ui::SetCursorAttribute(panel, graph, cursor, CursorAttr::Crosshair, crosshair);
+  zv::ui::SetCursorAttribute(panel, graph, cursor, CursorAttr::Color, color);
+  zv::ui::SetCursorAttribute(panel, graph, cursor, CursorAttr::Mode, mode);
+  zv::ui::SetCursorAttribute(panel, graph, cursor, CursorAttr::PointStyle, pointStyle);
+  zv::ui::SetGraphCursorIndex(panel, graph, cursor, plot, index);
+}
+
+void DoPlotMasking(int panel, int graph) {
+  const int sasw = PanelHandle(kSlotSASW);
+  if (panel == 0 || panel != sasw) return;
+  const bool windowA = graph == zv::res::SASW_DISPLAY_A;
+  if (!windowA && graph != zv::res::SASW_DISPLAY_B) return;
+  const MeasDispInfo* info = windowA ? MeasDispInfoA.get() : MeasDispInfoB.get();
+  if (info == nullptr || info->Active != 1 || !DataBase) return;
+  int window = graph;
+  int chA = 0;
+  int chB = 0;
+  zv::analysis::LookupID(ProjID, measID, window, chA, chB);
+  const int key = GetKeyFromID(ProjID, measID);
+  const auto* masks = DataBase->MaskingInfoList.get();
+  for (int i = 1; i <= zv::lists::ListNumItems(masks); ++i) {
+    const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(masks, i);
+    if (mask == nullptr || !zv::analysis::IsMaskOfPair(*mask, key, chA, chB)) continue;
+    zv::ui::PlotRectangle(sasw, graph, mask->FreqInit, 180.0, mask->FreqFinal, -180.0, zv::ui::kColorCyan,
+                          zv::ui::kColorCyan);
+  }
+}
+
+int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::string& measIDText, int ref,
+                   int ch, int type, int graph, MeasDispInfo& info, zv::model::DMatrix& traceX,
+                   zv::model::DMatrix& traceY) {
+  info.Active = 1;
+  const int key = GetKeyFromID(projID, measIDText);
+  if (key < 0) return -1;
+  std::string foundProject;
+  std::string foundMeasurement;
+  KeyRecords records;
+  GetInfoFromKey(key, foundProject, foundMeasurement, records);
+  zv::analysis::PMeasInfo* pair = nullptr;
+  int pairPosition = -1;
+  GetPairMInfoFromKey(key, ref, ch, foundProject, foundMeasurement, pair, pairPosition);
+  zv::ui::GetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
+  if (records.hw == nullptr || records.raw == nullptr) return -1;
+  HWSetup& hw = *records.hw;
+  if (CheckDrawable(hw, *records.raw, ref, ch, type) < 0) return -1;
+  if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair) || page != kMeasurementPage))
+    return -1;
+
+  if (type < kTimeTrace || type > kGaborSpectrum) {
+    zv::ui::DeleteGraphPlot(panel, graph, -1);
+    return 0;
+  }
+  const int n = RecordLength(hw);
+  SetupAuxiallyArrays(n);
+  info.DeltaF = hw.deltaF;
+  if (type == kGaborSpectrum) zv::ui::MessagePopup(ProgramTitle, kGaborNeedsMaskingText);
+
+  QuantityPlan plan;
+  double* x = traceX[0].base();
+  double* y = traceY[0].base();
+  ComputeQuantity(hw, *records.raw, ref, ch, type, x, y, WorkArrays.PlotVecRe.data(),
+                  WorkArrays.PlotVecIm.data(), plan);
+
+  const std::array<double*, 3> xs = {traceX[0].base(), traceX[1].base(), traceX[2].base()};
+  const std::array<double*, 3> ys = {traceY[0].base(), traceY[1].base(), traceY[2].base()};
+  const std::array<double*, 3> work = {WorkArrays.WorkMatrix[0].base(), WorkArrays.WorkMatrix[1].base(),
+                                       WorkArrays.WorkMatrix[2].base()};
+  const std::array<int, 3> shown = {1, 0, 0};
+  AxisSet axes;
+  GetMinMaxString(0, plan.category, kNoConversion, info.LogLinear, xs, shown, plan.n, info, work, axes.xUnit,
+                  axes.xFactor, axes.xmin, axes.xmax);
+  if (!plan.fixedPhase && !plan.fixedUnit) {
+    const int spectrumType = plan.category == 1 ? plan.spectrumType : kNoConversion;
+    GetMinMaxString(1, plan.category, spectrumType, info.LogLinear, ys, shown, plan.n, info, work, axes.yUnit,
+                    axes.yFactor, axes.ymin, axes.ymax);
+  }
+  TypeRange(type, plan, y, info, axes);
+  // Converted types plot the converted values, over every plotted point.
+  // The range rule left points 0..n-1 converted in the work row; the rest are converted here.
+  if (plan.spectrumType != -1 && type != kGaborSpectrum && plan.npts > 0) {
+    const int done = std::clamp(plan.n, 0, plan.npts);
+    std::string suffix;
+    if (plan.npts > done)
+      ConvertForDisplay(y + done, plan.npts - done, plan.spectrumType, info.LogLinear, info, work[0] + done,
+                        suffix);
+    std::copy(work[0], work[0] + plan.npts, y);
+  }
+
+  zv::ui::DeleteGraphPlot(panel, graph, -1);
+  if (plan.npts == 0) return 0;
+  SetAxes(panel, graph, type, axes);
+  const PageCtrls& controls = PageControlsOf(page);
+  WriteReadouts(panel, WindowOfGraph(controls, graph) == 1 ? controls.b : controls.a, axes);
+  if (plan.category == 1) DoPlotMasking(panel, graph);
+  const int handle = zv::ui::PlotXY(panel, graph, x, y, plan.npts, zv::ui::PlotStyle::ThinLine,
+                                    zv::ui::PointStyle::NoPoint, zv::ui::LineStyle::Solid, 1, kCurveColor);
+  if (handle > 0) info.Plot[0] = handle;
+  PlaceMarkers(panel, graph, info, x, plan.npts, axes);
+  return 0;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,38 @@
+#pragma once
+// The display engine: computes and draws one display window (A or B) of the measurement page
+// or the analysis page from a measurement's records, with its axis ranges, unit texts, axis
+// read-outs, mask bands and markers; and the mask bands and cursor set-up it uses. Channels are
+// 0-based; a window's curves are kept in its trace matrices (curve k in row k).
+
+#include <string>
+
+#include "app/display_setup.h"
+#include "modeling/toolkit/range.h"
+
+namespace zv::app {
+
+/// Draws one window: `page` 0 the measurement page, any other value the analysis page; `graph`
+/// is DISPLAY_A or DISPLAY_B of `panel`. Returns 0 (drawn, or nothing to draw), or -1 with the
+/// graph untouched when the measurement ID is unknown, a channel or the reference channel is
+/// outside the measurement's channels, it has no lines, df (frequency types) or dt (time types)
+/// is unusable, its arrays are shorter than its counts imply, or the type is "Gabor Spectrum"
+/// without a pair record (or with Gabor divisions outside 2..50, or on the analysis page, whose
+/// map the pair analysis draws). The window's Active flag becomes 1 in every case.
+int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::string& measIDText, int ref,
+                   int ch, int type, int graph, MeasDispInfo& info, zv::model::DMatrix& traceX,
+                   zv::model::DMatrix& traceY);
+
+/// Draws the masks of the window's receiver pair as cyan bands from -180 to 180 on a graph of
+/// the analysis page whose window is active (nothing on another graph or an inactive window);
+/// the window's pair becomes the current measurement.
+void DoPlotMasking(int panel, int graph);
+
+/// Sets a cursor's cross-hair style, colour, mode, point style and attaches it to point `index`
+/// of plot `plot`; failures (a plot of an earlier drawing) are ignored. The y axis is the left.
+void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor, int crosshair, int color,
+                           int mode, int pointStyle, int yAxis);
+
+/// The message the measurement page shows for "Gabor Spectrum".
+inline constexpr char kGaborNeedsMaskingText[] = "Turn on the masking mode, first.";
+
+}  // namespace zv::app

@@ -1,0 +1,184 @@
+// The field callbacks of HWSETUP: each committed value goes straight into the current
+// measurement's HWSetup; the channel and line counts resize the measurement's arrays.
+
+#include "app/channel_resize.h"
+#include "app/hw_setup_panel.h"
+#include "app/measurement_setup.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/hwsetup.h"
+#include "app/shell_globals.h"
+#include "app/work_arrays.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+namespace {
+
+using zv::ui::kEventCommit;
+
+// The current measurement's HWSetup, or null (after the usual message when the measurement has
+// none).
+HWSetup* CurrentHWSetup(int& key) {
+  KeyRecords records;
+  key = ReadCurrentMeasurement(records);
+  if (key < 0) return nullptr;
+  if (records.hw == nullptr) zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
+  return records.hw;
+}
+
+HWSetup* CurrentHWSetup() {
+  int key = -1;
+  return CurrentHWSetup(key);
+}
+
+// Stores the control's value into one field of the current HWSetup.
+template <class T>
+int StoreField(int panel, int control, int event, T HWSetup::*field) {
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  T value{};
+  zv::ui::GetCtrlVal(panel, control, value);
+  hw->*field = value;
+  return 0;
+}
+
+// Sets a per-channel setting of the channel chosen in NCHANNELS4, or of every channel for "All
+// Channels", and rebuilds INPUTCHNLLIST.
+template <class T>
+int StoreChannelSetting(int panel, int valueControl, int event, std::vector<T> HWSetup::*field) {
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  T value{};
+  int channel = -1;
+  zv::ui::GetCtrlVal(panel, valueControl, value);
+  zv::ui::GetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS4, channel);
+  std::vector<T>& values = hw->*field;
+  if (channel < 0) {
+    std::fill(values.begin(), values.end(), value);
+  } else if (static_cast<std::size_t>(channel) < values.size()) {
+    values[static_cast<std::size_t>(channel)] = value;
+  }
+  FillInputChannelList(*hw);
+  return 0;
+}
+
+}  // namespace
+
+int UpdateNChannelsCallback(int panel, int control, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  int key = -1;
+  HWSetup* hw = CurrentHWSetup(key);
+  if (hw == nullptr) return -1;
+  int channels = hw->nChannels;
+  zv::ui::GetCtrlVal(panel, control, channels);
+  if (channels < 1) channels = 1;
+  if (channels != hw->nChannels) {
+    if (ChannelChangeDiscardsData(key, channels) && ConfirmDataLoss(measID) != 1) {
+      zv::ui::SetCtrlVal(panel, control, hw->nChannels);
+      return 0;
+    }
+    ResizeMeasurementChannels(key, channels);
+    NumChannels = channels;
+    UpdateMeasSetup(ProjID, measID, kBothWindows);
+  }
+  FillChannelRings(*hw);
+  FillInputChannelList(*hw);
+  return 0;
+}
+
+int UpdateRefChannelCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::refChannel);
+}
+
+int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::freqSpan);
+}
+
+int UpdateFreqLinesCallback(int panel, int control, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  int key = -1;
+  HWSetup* hw = CurrentHWSetup(key);
+  if (hw == nullptr) return -1;
+  int index = 0;
+  zv::ui::GetCtrlVal(panel, control, index);
+  if (index < 0 || static_cast<std::size_t>(index) >= FreqLinesTable.size()) return -1;
+  const int lines = FreqLinesTable[static_cast<std::size_t>(index)];
+  if (lines == hw->nLines) return 0;
+  if (LineChangeDiscardsData(key) && ConfirmDataLoss(measID) != 1) {
+    zv::ui::SetCtrlVal(panel, control, FreqLinesID(hw->nLines));
+    return 0;
+  }
+  hw->nLines = lines;
+  RebuildMeasurementLines(key);
+  return 0;
+}
+
+int UpdateTriggerDelayCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::trigDelay);
+}
+
+int UpdateTriggerSlopeCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::trigSlope);
+}
+
+int UpdateTriggerLevelCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::trigLevel);
+}
+
+int UpdateNoAverageCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::nAverages);
+}
+
+int UpdateAverageOnOffCallback(int panel, int control, int event, void*, int, int) {
+  return StoreField(panel, control, event, &HWSetup::averageOnOff);
+}
+
+int UpdateTriggerChannelCallback(int panel, int control, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  int channel = -1;
+  zv::ui::GetCtrlVal(panel, control, channel);
+  hw->trigChannel = channel;
+  for (int c : {zv::res::HWSETUP_TRIGGERDELAY, zv::res::HWSETUP_TRIGGERLEVEL, zv::res::HWSETUP_TRIGGERSLOPE})
+    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Dimmed, channel == -1 ? 1 : 0);
+  return 0;
+}
+
+int UpdateACDCsettingCallback(int panel, int control, int event, void*, int, int) {
+  return StoreChannelSetting(panel, control, event, &HWSetup::coupling);
+}
+
+int UpdateGFsettingCallback(int panel, int control, int event, void*, int, int) {
+  return StoreChannelSetting(panel, control, event, &HWSetup::groundFloat);
+}
+
+int InputChnlUpdateCallback(int panel, int, int event, void*, int, int) {
+  return StoreChannelSetting(panel, zv::res::HWSETUP_INPUTRANGE, event, &HWSetup::inputRange);
+}
+
+int UpdateInputChnlListCallback(int panel, int control, int event, void*, int, int) {
+  if (event != zv::ui::kEventLeftDoubleClick) return 0;
+  int index = -1;
+  if (zv::ui::GetCtrlIndex(panel, control, index) != zv::ui::kOk || index < 0) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  const std::size_t c = static_cast<std::size_t>(index);
+  if (c >= hw->coupling.size() || c >= hw->groundFloat.size() || c >= hw->inputRange.size()) return 0;
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS4, index);
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_ACDC, hw->coupling[c] == 0 ? 0 : 1);
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_GROUNDFLOAT, hw->groundFloat[c] == 1 ? 1 : 0);
+  ShowInputRange(hw->inputRange[c]);
+  return 0;
+}
+
+int HWSetupOKCallback(int, int, int event, void*, int, int) {
+  if (event == kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotHMSETUP));
+  return 0;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,236 @@
+#include "app/meas_id_commands.h"
+
+#include <vector>
+
+#include "app/database.h"
+#include "app/device.h"
+#include "app/hw_setup_panel.h"
+#include "app/meas_id_list.h"
+#include "app/meas_setup_panel.h"
+#include "app/measurement_setup.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/hwsetup.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "app/work_arrays.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+std::string PrevProjID;
+
+namespace {
+
+using zv::ui::kEventCommit;
+
+constexpr char kNewIdText[] = "Please enter a new measurement ID.";
+constexpr char kSameIdText[] = "The same measurement ID is in the list.";
+constexpr int kAddPromptLength = 80;
+constexpr int kRenamePromptLength = 40;
+
+int HmSetup() {
+  return PanelHandle(kSlotHMSETUP);
+}
+
+void ReadBoxes() {
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, ProjID);
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, measID);
+}
+
+// A new measurement ID from the prompt; empty when cancelled or left empty.
+std::string AskNewId(int maxLength) {
+  std::string answer;
+  if (zv::ui::PromptPopup(ProgramTitle, kNewIdText, answer, maxLength) != 0) return {};
+  return answer;
+}
+
+void ShowProjectTitle(int slot) {
+  zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Title,
+                            Printf("%s - %s", ProgramTitle.c_str(), CurrentProjectPath.c_str()));
+}
+
+// Every identity of a project.
+std::vector<IDInfo*> IdsOfProject(const std::string& projID) {
+  std::vector<IDInfo*> ids;
+  if (!DataBase) return ids;
+  for (int i = 1; i <= zv::lists::ListNumItems(DataBase->IDList); ++i) {
+    IDInfo* info = zv::lists::ListGetItem(DataBase->IDList, i);
+    if (info != nullptr && zv::analysis::FieldText(info->ProjID) == projID) ids.push_back(info);
+  }
+  return ids;
+}
+
+int ListIndexOfLabel(int panel, int control, const std::string& label) {
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  for (int i = 0; i < count; ++i) {
+    std::string item;
+    if (zv::ui::GetLabelFromIndex(panel, control, i, item) == zv::ui::kOk && item == label) return i;
+  }
+  return -1;
+}
+
+// Makes a measurement current and shows it on both set-up pages.
+void ShowMeasurement(const std::string& projID, const std::string& measIDText) {
+  UpdateMeasSetup(projID, measIDText, kBothWindows);
+  UpdateHWSetup(projID, measIDText);
+}
+
+}  // namespace
+
+int AddMeasIDCallback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, ProjID);
+  const std::string answer = AskNewId(kAddPromptLength);
+  if (answer.empty()) return -1;
+  if (CheckIDLengths(ProjID, answer) != 0) return -1;
+  if (GetKeyFromID(ProjID, answer) >= 0) {
+    zv::ui::MessagePopup(ProgramTitle, kSameIdText);
+    return -1;
+  }
+  const int key = InsertNewIDInfo(ProjID, answer, 0);
+  if (key <= 0) return -1;
+  CreateMeasurementRecords(key, AcqConfig ? AcqConfig->nChannels : DeviceChannelCount);
+  const std::string project = ProjID;
+  UpdateHWSetup(project, answer);
+  UpdateMeasSetup(project, answer, kBothWindows);
+  return 0;
+}
+
+int RenameMeasIDCallback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  ReadBoxes();
+  if (zv::ui::ConfirmPopup(
+          ProgramTitle, Printf("Are you sure to rename the measurement ID of [%s] ?", measID.c_str())) != 1)
+    return -1;
+  const std::string answer = AskNewId(kRenamePromptLength);
+  if (answer.empty()) return -1;
+  const int key = GetKeyFromID(ProjID, measID);
+  if (key <= 0) return -1;
+  if (answer == measID) return 0;
+  if (CheckIDLengths(ProjID, answer) != 0) return -1;
+  if (GetKeyFromID(ProjID, answer) >= 0) {
+    zv::ui::MessagePopup(ProgramTitle, kSameIdText);
+    return -1;
+  }
+  IDInfo* info = nullptr;
+  if (FindFirstByKey(DataBase->IDList.get(), key, info) < 0) return -1;
+  zv::analysis::CopyTextField(info->measID, answer, kMaxMeasIDLength);
+  measID = answer;
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  return 0;
+}
+
+int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  ReadBoxes();
+  if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to remove the measurement setting for [%s] ?",
+                                                measID.c_str())) != 1)
+    return -1;
+  if (!DataBase) return -1;
+  if (zv::lists::ListNumItems(DataBase->MeasList) == 1) {
+    zv::ui::MessagePopup(ProgramTitle, "You can not delete the last item.");
+    return -1;
+  }
+  const int key = GetKeyFromID(ProjID, measID);
+  if (key < 0) return -1;
+  int removedIndex = ListIndexOfLabel(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, measID);
+  if (removedIndex < 0) zv::ui::GetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex);
+  RemoveMeasurement(key);
+  FillMeasIDListBox(PanelHandle(kSlotSASW), ProjID);
+  FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), ProjID);
+
+  int count = 0;
+  zv::ui::GetNumListItems(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, count);
+  if (count > 0) {
+    const int next = std::min(std::max(removedIndex - 1, 0), count - 1);
+    zv::ui::SetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, next);
+    UpdateMeasIDListCallback(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, kEventCommit, nullptr, 0, 0);
+  } else {
+    // The project has no measurement left: the first one of the database becomes current.
+    const IDInfo* first = zv::lists::ListGetItem(DataBase->IDList, 1);
+    if (first != nullptr) {
+      KeyRecords records;
+      GetInfoFromKey(first->key, ProjID, measID, records);
+      const std::string project = ProjID;
+      const std::string measurement = measID;
+      ShowMeasurement(project, measurement);
+    }
+  }
+  ShowProjectTitle(kSlotPANEL);
+  return 0;
+}
+
+int UpdateProjIDCallback(int panel, int control, int event, void*, int, int) {
+  if (event == zv::ui::kEventLeftClick) {
+    zv::ui::GetCtrlVal(panel, control, PrevProjID);
+    return 0;
+  }
+  if (event != kEventCommit) return 0;
+  if (!DataBase || zv::lists::ListNumItems(DataBase->IDList) == 0) return -1;
+  std::string renamed;
+  zv::ui::GetCtrlVal(panel, control, renamed);
+  if (renamed == PrevProjID) {
+    ProjID = renamed;
+    return 0;
+  }
+  auto refuse = [&] {
+    zv::ui::SetCtrlVal(panel, control, PrevProjID);
+    return -1;
+  };
+  if (renamed.empty() || CheckIDLengths(renamed, "") != 0) return refuse();
+  const std::vector<IDInfo*> ids = IdsOfProject(PrevProjID);
+  for (const IDInfo* info : ids) {
+    if (GetKeyFromID(renamed, zv::analysis::FieldString(info->measID)) >= 0) {
+      zv::ui::MessagePopup(ProgramTitle, kSameIdText);
+      return refuse();
+    }
+  }
+  for (IDInfo* info : ids) zv::analysis::CopyTextField(info->ProjID, renamed, kMaxProjIDLength);
+  ProjID = renamed;
+  PrevProjID = renamed;
+  ShowProjectTitle(kSlotSASW);
+  return 0;
+}
+
+int UpdateMeasIDListCallback(int panel, int control, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  int index = -1;
+  if (count == 0 || zv::ui::GetCtrlIndex(panel, control, index) != zv::ui::kOk || index < 0) return -1;
+  zv::ui::GetLabelFromIndex(panel, control, index, measID);
+  zv::ui::SetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, measID);
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, ProjID);
+  KeyRecords records;
+  std::string project;
+  std::string measurement;
+  if (GetInfoFromKey(GetKeyFromID(ProjID, measID), project, measurement, records) < 0) return -1;
+  if (records.hw == nullptr) {
+    zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
+    return -1;
+  }
+  const std::string current = ProjID;
+  const std::string chosen = measID;
+  ShowMeasurement(current, chosen);
+  return 0;
+}
+
+int F1Callback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  ShowSetupPage(kSlotHWSETUP);
+  AddMeasIDCallback(HmSetup(), zv::res::HMSETUP_MEASADD, kEventCommit, nullptr, 0, 0);
+  return 0;
+}
+
+int F2Callback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  ShowSetupPage(kSlotHWSETUP);
+  if (IsEMSeries(DeviceCategory))
+    zv::ui::SetCtrlAttribute(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_ACDC, zv::ui::Attr::Dimmed, 1);
+  return 0;
+}
+
+}  // namespace zv::app

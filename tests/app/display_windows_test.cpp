@@ -1,0 +1,465 @@
+#include "app/display_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/records/masking_info.h"
+#include "app/display_controls.h"
+#include "app/display_engine.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/vurnpanel.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "app/text_format.h"
+#include "app/work_arrays.h"
+#include "fileio/project_commands.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "tests/app/display_fixture.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::app {
+namespace {
+
+using namespace zv::res;
+
+int Value(int panel, int control) {
+  int value = -99;
+  zv::ui::GetCtrlVal(panel, control, value);
+  return value;
+}
+int Index(int panel, int control) {
+  int index = -99;
+  zv::ui::GetCtrlIndex(panel, control, index);
+  return index;
+}
+double Number(int panel, int control) {
+  double value = -99.0;
+  zv::ui::GetCtrlVal(panel, control, value);
+  return value;
+}
+std::string Text(int panel, int control) {
+  std::string text;
+  zv::ui::GetCtrlVal(panel, control, text);
+  return text;
+}
+const zv::ui::GraphModel& GraphOf(int panel, int graph) {
+  return zv::ui::InspectCtrl(panel, graph)->graph;
+}
+int Count(const zv::ui::GraphModel& g, zv::ui::PlotKind kind) {
+  int n = 0;
+  for (const auto& p : g.plots) n += p.kind == kind ? 1 : 0;
+  return n;
+}
+const zv::ui::PlotModel* Curve(const zv::ui::GraphModel& g) {
+  for (const auto& p : g.plots)
+    if (p.kind == zv::ui::PlotKind::Curve) return &p;
+  return nullptr;
+}
+
+// Two measurements of known signals, "signals" in both windows of both pages.
+class DisplayWindows : public StartedShell {
+ protected:
+  void SetUp() override {
+    StartedShell::SetUp();
+    sasw = PanelHandle(kSlotSASW);
+    meas = PanelHandle(kSlotMEASPANEL);
+    key = test::AddSignalMeasurement(ProjID, "signals");
+    test::AddSignalMeasurement(ProjID, "second");
+    measID = "signals";
+    UpdateMeasSetup(ProjID, measID, kBothWindows);
+  }
+
+  void Run() { zv::ui::ProcessSystemEvents(); }
+
+  void AddMask(int maskKey, int chA, int chB, double fi, double ff, int jumps) {
+    auto mask = std::make_unique<zv::analysis::MaskingInfo>();
+    *mask = zv::analysis::MaskingInfo{maskKey, chA, chB, fi, ff, jumps, 0, 0};
+    zv::lists::ListInsertItem(DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+  }
+
+  HWSetup& Hw() {
+    KeyRecords r;
+    std::string p, m;
+    GetInfoFromKey(key, p, m, r);
+    return *r.hw;
+  }
+
+  int sasw = 0;
+  int meas = 0;
+  int key = 0;
+};
+
+TEST_F(DisplayWindows, AFailedRedrawPutsTheChannelRingBackToTheChannelClickedFrom) {
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 2);  // channel 3
+  Hw().nChannels = 3;                           // the ring still offers channel 4
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBCHNL, 3), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_DISPBCHNL), 2);
+  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+  // Window A's selection stands when only window B fails.
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 3);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPATYPE, kPowerSpectrum), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_DISPATYPE), kPowerSpectrum);
+}
+
+TEST_F(DisplayWindows, TheTypeRingOfWindowBFallsBackToItsLastSuccessfulType) {
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kPowerSpectrum), zv::ui::kOk);
+  Run();
+  ASSERT_EQ(Value(sasw, SASW_DISPBTYPE), kPowerSpectrum);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kCoherence);  // not by the user: no redraw
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kGaborSpectrum), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_DISPBTYPE), kPowerSpectrum);
+}
+
+TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA) {
+  // The rings list "measID" (the start-up measurement), "signals" and "second".
+  ASSERT_EQ(Index(sasw, SASW_DISPAID), 1);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBID, 2), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(measID, "second");
+  EXPECT_EQ(Text(PanelHandle(kSlotHMSETUP), HMSETUP_MEASID), "second");
+  EXPECT_EQ(Index(sasw, SASW_DISPBID), 2);
+  EXPECT_EQ(Index(sasw, SASW_DISPAID), 1);
+  EXPECT_EQ(Index(meas, MEASPANEL_DISPBID), 2);  // the measurement page follows
+  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+}
+
+TEST_F(DisplayWindows, ADuplicateLabelIsSelectedAtItsFirstOccurrence) {
+  test::AddSignalMeasurement(ProjID, "signals");  // a second measurement under the same IDs
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  int count = 0;
+  zv::ui::GetNumListItems(sasw, SASW_DISPAID, count);
+  ASSERT_EQ(count, 4);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPAID, 3), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Index(sasw, SASW_DISPAID), 1);
+  EXPECT_EQ(measID, "signals");
+}
+
+TEST_F(DisplayWindows, BothWindowsShowWindowBsSettingsAndKeepTheirActiveFlags) {
+  MeasDispInfoA->VoltUnit = 2;
+  MeasDispInfoB->VoltUnit = 5;
+  MeasDispInfoA->Active = 0;
+  MeasDispInfoB->Active = 1;
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_TRACE_ONOFF, 2), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_VOLT_UNIT), 5);
+  EXPECT_EQ(MeasDispInfoA->Active, 0);
+  EXPECT_EQ(MeasDispInfoB->Active, 1);
+}
+
+TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTheReadouts) {
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 2);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kPowerSpectrum);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_VOLT_UNIT, 3), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(MeasDispInfoA->VoltUnit, 3);
+  EXPECT_EQ(MeasDispInfoB->VoltUnit, 3);
+  EXPECT_NE(Text(sasw, SASW_DISPA_YUNIT).find("Vpk2"), std::string::npos);
+  EXPECT_NE(Text(sasw, SASW_DISPB_YUNIT).find("Vpk2"), std::string::npos);
+
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 1);
+  for (int c : {SASW_DISPAMARKER1COORD, SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
+    zv::ui::SetCtrlVal(sasw, c, "old");
+  MeasDispInfoB->Markers = 2;
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_MARKERS_ONOFF, 0), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(MeasDispInfoB->Markers, 0);
+  for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
+    EXPECT_EQ(Text(sasw, c), "");
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "old");
+  EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors.size(), 0u);
+}
+
+TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
+  // Two markers show as "Single Marker" on the measurement page, which offers no more.
+  MeasDispInfoA->Markers = 2;
+  zv::ui::SetCtrlVal(meas, MEASPANEL_TRACE_ONOFF, 0);
+  TraceIDSetup(meas);
+  EXPECT_EQ(Value(meas, MEASPANEL_MARKERS_ONOFF), 1);
+  TraceIDSetup(sasw);
+  EXPECT_EQ(Value(sasw, SASW_MARKERS_ONOFF), 2);
+  // A one-channel measurement's channel rings select its only channel.
+  Hw().nChannels = 1;
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  for (auto [panel, ring] : {std::pair{sasw, SASW_DISPACHNL}, std::pair{sasw, SASW_DISPBCHNL},
+                             std::pair{meas, MEASPANEL_DISPBCHNL}}) {
+    EXPECT_EQ(Value(panel, ring), 0);
+    EXPECT_EQ(Index(panel, ring), 0);
+  }
+}
+
+TEST_F(DisplayWindows, GraphsWithoutACurveOrWidthGiveEmptyReadoutsAndPickNothing) {
+  AddMask(key, 0, 1, 0.0, 200.0, 1);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+  MeasDispInfoA->Markers = 1;
+  DoPlotting(kAnalysisPage);
+  zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPAMARKER1COORD, "old");
+  ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, 3.0, 0.0), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER2COORD), "");
+
+  ASSERT_EQ(zv::ui::SetCtrlAttribute(sasw, SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, 0), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, 10, 5), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 0.0);
+  EXPECT_EQ(MeasDispInfoA->Markers, 1);
+}
+
+TEST(MarkerReadouts, FormatsByMagnitudeAndDifferencesBySignedValue) {
+  struct Case {
+    double v;
+    const char* value;
+    const char* difference;
+  };
+  const Case cases[] = {
+      {123.456, "123.46", "123.46"},       {0.5, "0.5000", "0.5000"},
+      {-0.5, "-0.5000", "-5.0000e-01"},    {-2.0, "-2.00", "-2.0000e+00"},
+      {0.0, "0.0000e+00", "0.0000e+00"},   {-10.0, "-10.00", "-1.0000e+01"},
+      {0.001, "1.0000e-03", "1.0000e-03"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatMarkerValue(c.v), c.value) << c.v;
+    EXPECT_EQ(FormatMarkerDifference(c.v), c.difference) << c.v;
+  }
+}
+
+TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, 2);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 2);
+  MeasDispInfoA->Markers = 2;
+  MeasDispInfoB->Markers = 1;
+  DoPlotting(kAnalysisPage);
+  const zv::ui::PlotModel* curve = Curve(GraphOf(sasw, SASW_DISPLAY_A));
+  ASSERT_NE(curve, nullptr);
+  ASSERT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors.size(), 2u);
+  const double x1 = GraphOf(sasw, SASW_DISPLAY_A).cursors[0].x;
+
+  // Marker 2 of window A snaps onto line 8 and fills the final frequency.
+  ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 2, curve->x[8], curve->y[8]), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER2COORD), "(X2, Y2)=16.00,1.41");
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 16.0);
+  EXPECT_EQ(Text(sasw, SASW_DISPADELTAX), "X2-X1=" + FormatMarkerDifference(16.0 - x1));
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors[1].index, 8);
+
+  // Marker 1 of window A: "%lg" and the initial frequency; marker 2 follows as it stands.
+  ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, curve->x[2], curve->y[2]), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), Printf("(X1, Y1)=4,%g", curve->y[2]));
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 4.0);
+  EXPECT_EQ(Text(sasw, SASW_DISPADELTAX), "X2-X1=12.00");
+
+  // Window B in single-marker mode: value formats, and marker 2 and the difference emptied.
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBMARKER2COORD, "old");
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBDELTAX, "old");
+  const zv::ui::PlotModel* curveB = Curve(GraphOf(sasw, SASW_DISPLAY_B));
+  ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_B, 1, curveB->x[8], curveB->y[8]), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(Text(sasw, SASW_DISPBMARKER1COORD), "(X1, Y1)=16.00,1.41");
+  EXPECT_EQ(Text(sasw, SASW_DISPBMARKER2COORD), "");
+  EXPECT_EQ(Text(sasw, SASW_DISPBDELTAX), "");
+}
+
+TEST_F(DisplayWindows, TheGaborReadoutMapsTheMarkerOverTheDivisions) {
+  auto pair = std::make_unique<zv::analysis::PMeasInfo>();
+  zv::analysis::SetupPairMeasArrays(*pair, 64);
+  pair->Key = key;
+  pair->ChA = 0;
+  pair->ChB = 1;
+  pair->GaborConfig.FINALFREQ = 100.0;
+  pair->GaborConfig.FINALTIME = 0.5;
+  zv::analysis::PMeasInfo* record = pair.get();
+  zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPATYPE, kGaborSpectrum);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPACHNL, 1);
+  MeasDispInfoA->Markers = 1;
+  popups.ExpectMessage(kGaborNeedsMaskingText);
+  DoPlotting(kMeasurementPage);
+  const zv::ui::PlotModel* curve = Curve(GraphOf(meas, MEASPANEL_DISPLAY_A));
+  ASSERT_NE(curve, nullptr);
+  ASSERT_EQ(zv::ui::PostUserCursorMove(meas, MEASPANEL_DISPLAY_A, 1, curve->x[10], 0.0), zv::ui::kOk);
+  Run();
+  // cx = 10 dt = 0.0390625 over 50 divisions of 0..100 Hz; cy = 0 over 0..0.5 s.
+  EXPECT_EQ(Text(meas, MEASPANEL_DISPAMARKER1COORD), "(X1, Y1)=0.0781,0.0000e+00");
+  for (int divisions : {1, 51}) {
+    record->GaborConfig.FREQDIV = divisions;
+    zv::ui::SetCtrlVal(meas, MEASPANEL_DISPAMARKER1COORD, "kept");
+    ASSERT_EQ(zv::ui::PostUserCursorMove(meas, MEASPANEL_DISPLAY_A, 1, curve->x[12], 0.0), zv::ui::kOk);
+    Run();
+    EXPECT_EQ(Text(meas, MEASPANEL_DISPAMARKER1COORD), "kept") << divisions;
+  }
+}
+
+TEST_F(DisplayWindows, MaskBandsAreDrawnForTheDrawnWindowsPairOnTheAnalysisPageOnly) {
+  AddMask(key, 0, 1, 10.0, 20.0, 1);
+  AddMask(key, 0, 1, 40.0, 60.0, 2);
+  AddMask(key, 0, 2, 30.0, 35.0, 1);    // another pair
+  AddMask(key + 1, 0, 1, 5.0, 8.0, 1);  // another measurement
+  for (int page : {kMeasurementPage, kAnalysisPage}) {
+    const int panel = PanelOfPage(page);
+    const PageCtrls& c = PageControlsOf(page);
+    zv::ui::SetCtrlVal(panel, c.a.typeRing, kFreqRespPhase);
+    zv::ui::SetCtrlVal(panel, c.a.channelRing, 1);
+    zv::ui::SetCtrlVal(panel, c.b.typeRing, kFreqRespPhase);
+    zv::ui::SetCtrlVal(panel, c.b.channelRing, 3);
+  }
+  DoPlotting(kMeasurementPage);
+  DoPlotting(kAnalysisPage);
+  EXPECT_EQ(Count(GraphOf(meas, MEASPANEL_DISPLAY_A), zv::ui::PlotKind::Rectangle), 0);
+  const zv::ui::GraphModel& a = GraphOf(sasw, SASW_DISPLAY_A);
+  ASSERT_EQ(Count(a, zv::ui::PlotKind::Rectangle), 2);
+  const zv::ui::PlotModel& band = a.plots[0];  // under the curve
+  EXPECT_EQ(band.kind, zv::ui::PlotKind::Rectangle);
+  EXPECT_EQ(band.x, (std::vector<double>{10.0, 20.0}));
+  EXPECT_EQ(band.y, (std::vector<double>{180.0, -180.0}));
+  EXPECT_EQ(band.color, zv::ui::kColorCyan);
+  EXPECT_EQ(band.fillColor, zv::ui::kColorCyan);
+  EXPECT_EQ(Count(GraphOf(sasw, SASW_DISPLAY_B), zv::ui::PlotKind::Rectangle), 0);  // pair (0, 3)
+  // An inactive window gets no bands.
+  MeasDispInfoA->Active = 0;
+  zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
+  DoPlotMasking(sasw, SASW_DISPLAY_A);
+  EXPECT_EQ(Count(GraphOf(sasw, SASW_DISPLAY_A), zv::ui::PlotKind::Rectangle), 0);
+}
+
+TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers) {
+  AddMask(key, 0, 1, 20.0, 40.0, 3);
+  AddMask(key, 0, 1, 30.0, 60.0, 4);  // overlaps: the earlier one wins
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kFreqRespPhase);
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
+  DoPlotting(kAnalysisPage);
+  ASSERT_EQ(MeasDispInfoA->XMin[1], 0.0);
+  ASSERT_EQ(MeasDispInfoA->XMax[1], 128.0);
+  const int width = GraphOf(sasw, SASW_DISPLAY_A).plotAreaWidth;
+
+  // Outside every mask: only the IDs change.
+  measID = "elsewhere";
+  ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, width * 100 / 128, 5), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(measID, "signals");
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 0.0);
+  EXPECT_EQ(MeasDispInfoA->Markers, 0);
+
+  // On the final frequency of the first mask (inclusive), also inside the second.
+  ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, width * 40 / 128, 5), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 20.0);
+  EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 40.0);
+  EXPECT_EQ(Value(sasw, SASW_MASKING_JUMPNO), 3);
+  EXPECT_EQ(MeasDispInfoA->Markers, 2);
+  EXPECT_EQ(Value(sasw, SASW_MARKERS_ONOFF), 2);
+  const zv::ui::GraphModel& a = GraphOf(sasw, SASW_DISPLAY_A);
+  ASSERT_EQ(a.cursors.size(), 2u);
+  EXPECT_EQ(a.cursors[0].index, 10);  // 20 Hz at 2 Hz a line
+  EXPECT_EQ(a.cursors[1].index, 20);
+
+  // A right click on window B first makes it the active window.
+  ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_B, width * 50 / 128, 5), zv::ui::kOk);
+  Run();
+  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(Value(sasw, SASW_MASKING_JUMPNO), 4);  // 50 Hz lies in the second mask only
+  EXPECT_EQ(MeasDispInfoB->Markers, 2);
+  EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[0].index, 15);
+  EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[1].index, 30);
+}
+
+TEST_F(DisplayWindows, ManualScaleStoresTheLimitsUnderTheActiveWindowsCategory) {
+  const int scale = PanelHandle(kSlotMSCALEPNL);
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 2);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kTimeTrace);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kCoherence);
+  MeasDispInfoA->XMin[1] = 7.0;
+  const double entered[4] = {-0.01, 0.2, -2.0, 2.0};
+  const int numbers[4] = {MSCALEPNL_AXISRANGE_XMIN, MSCALEPNL_AXISRANGE_XMAX, MSCALEPNL_AXISRANGE_YMIN,
+                          MSCALEPNL_AXISRANGE_YMAX};
+  for (int i = 0; i < 4; ++i) zv::ui::SetCtrlVal(scale, numbers[i], entered[i]);
+  zv::ui::DisplayPanel(scale);
+  ASSERT_EQ(zv::ui::PostUserClick(scale, MSCALEPNL_CANCEL), zv::ui::kOk);
+  Run();
+  EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
+  EXPECT_EQ(MeasDispInfoB->YMin[0], 0.0);
+
+  MeasDispInfoA->AutoScaleY = 0;
+  MeasDispInfoB->AutoScaleY = 0;
+  zv::ui::DisplayPanel(scale);
+  ASSERT_EQ(zv::ui::PostUserClick(scale, MSCALEPNL_OK), zv::ui::kOk);
+  Run();
+  EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
+  for (MeasDispInfo* info : {MeasDispInfoA.get(), MeasDispInfoB.get()}) {
+    EXPECT_EQ(info->YMin[0], -2.0);
+    EXPECT_EQ(info->YMax[0], 2.0);
+  }
+  EXPECT_EQ(MeasDispInfoA->XMin[1], 7.0);  // the frequency limits stay
+  // Window A redrew under its manual y limits.
+  EXPECT_EQ(Text(sasw, SASW_DISPA_YMIN), "-2");
+}
+
+TEST_F(DisplayWindows, TheScaleButtonOpensTheManualScalePanelOnlyWhenAnAxisIsManual) {
+  const int scale = PanelHandle(kSlotMSCALEPNL);
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kPowerSpectrum);
+  MeasDispInfoA->Markers = 1;
+  ASSERT_EQ(zv::ui::PostUserClick(sasw, SASW_AUTOSCALEBTN), zv::ui::kOk);
+  Run();
+  EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
+  EXPECT_EQ(MeasDispInfoA->Markers, 0);
+  const double shownMax = MeasDispInfoA->XMax[1];
+
+  zv::ui::SetCtrlVal(sasw, SASW_AUTOSCALE_X, 0);
+  ASSERT_EQ(zv::ui::PostUserClick(sasw, SASW_AUTOSCALEBTN), zv::ui::kOk);
+  Run();
+  EXPECT_TRUE(zv::ui::InspectPanel(scale)->visible);
+  EXPECT_EQ(MeasDispInfoA->AutoScaleX, 0);
+  EXPECT_EQ(Number(scale, MSCALEPNL_AXISRANGE_XMAX), shownMax);
+  EXPECT_EQ(Text(scale, MSCALEPNL_XAXIS_MAX), Printf("%g", shownMax));
+}
+
+TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBothPages) {
+  zv::test::TempDir dir;
+  const std::string path = (dir / "signals.zv").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "File Save As");
+  zv::fileio::SaveAsRawDataCallback(meas, MEASPANEL_SAVEAS, zv::ui::kEventCommit, nullptr, 0, 0);
+  auto clear = [&] {
+    for (int panel : {sasw, meas})
+      for (int graph :
+           {PageControlsOf(PageOfPanel(panel)).a.graph, PageControlsOf(PageOfPanel(panel)).b.graph})
+        zv::ui::DeleteGraphPlot(panel, graph, -1);
+  };
+  auto drawn = [&] {
+    return Curve(GraphOf(sasw, SASW_DISPLAY_A)) && Curve(GraphOf(sasw, SASW_DISPLAY_B)) &&
+           Curve(GraphOf(meas, MEASPANEL_DISPLAY_A)) && Curve(GraphOf(meas, MEASPANEL_DISPLAY_B));
+  };
+  clear();
+  int menuBar = 0;
+  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), menuBar);
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path);
+  ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_FILE_OPEN), zv::ui::kOk);
+  Run();
+  EXPECT_TRUE(drawn());
+
+  clear();
+  char program[] = "zelvora4p1";
+  std::string file = path;
+  char* argv[] = {program, file.data(), nullptr};
+  EXPECT_EQ(HandleCommandLine(2, argv), CommandLineOutcome::GoOn);
+  EXPECT_TRUE(drawn());
+}
+
+}  // namespace
+}  // namespace zv::app

@@ -1,0 +1,102 @@
+#include "analysis/records/masking_info.h"
+#include "app/database.h"
+#include "app/display_controls.h"
+#include "app/display_setup.h"
+#include "app/display_windows.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/panel.h"
+#include "app/resource/vurnpanel.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "tests/app/display_fixture.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/util/popup_script.h"
+#include "tests/util/test_util.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace zv::gui::testing {
+namespace {
+
+using namespace zv::app;
+
+// The program started with the window, showing a measurement of known signals on both pages:
+// a spectrum with two markers in window A and a phase with the pair's masks in window B.
+class DisplayPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zv::ui::ResetUserInterface();
+    zv::ui::SetPopupHandler(&popups);
+    frontEnd = std::make_unique<QtFrontEnd>();
+    ASSERT_EQ(StartUp(), 0);
+    const int key = zv::app::test::AddSignalMeasurement(ProjID, "signals");
+    for (auto [fi, ff] : {std::pair{20.0, 40.0}, std::pair{70.0, 90.0}}) {
+      auto mask = std::make_unique<zv::analysis::MaskingInfo>();
+      *mask = zv::analysis::MaskingInfo{key, 0, 1, fi, ff, 1, 0, 0};
+      zv::lists::ListInsertItem(DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+    }
+    measID = "signals";
+    UpdateMeasSetup(ProjID, measID, kBothWindows);
+    for (int page : {kMeasurementPage, kAnalysisPage}) {
+      const PageCtrls& c = PageControlsOf(page);
+      const int panel = PanelOfPage(page);
+      zv::ui::SetCtrlVal(panel, c.a.typeRing, kLinearSpectrumAmp);
+      zv::ui::SetCtrlVal(panel, c.a.channelRing, 1);
+      zv::ui::SetCtrlVal(panel, c.b.typeRing, kFreqRespPhase);
+    }
+    MeasDispInfoA->Markers = 2;
+    MeasDispInfoA->LogLinear = 1;
+  }
+  void TearDown() override {
+    ClearAllMemories();
+    frontEnd.reset();
+    zv::ui::ResetUserInterface();
+  }
+
+  // Shows page `page` in the main window, redraws it and saves the window's picture.
+  QImage Shoot(int page, const std::string& name) {
+    const int main = PanelHandle(kSlotPANEL);
+    zv::ui::DisplayPanel(PanelOfPage(page));
+    DoPlotting(page);
+    TraceIDSetup(PanelOfPage(page));
+    frontEnd->Flush();
+    PanelWindow* window = frontEnd->Window(main);
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) return {};
+    window->resize(1400, 900);
+    QApplication::processEvents();
+    const QString path = QString::fromStdString((zv::test::BinaryDir() / name).string());
+    EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    ControlView* graphB = frontEnd->Control(PanelOfPage(page), PageControlsOf(page).b.graph);
+    EXPECT_NE(graphB, nullptr);
+    return graphB != nullptr ? graphB->Widget()->grab().toImage() : QImage();
+  }
+
+  static int CyanPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(0, 255, 255) ? 1 : 0;
+    return count;
+  }
+
+  zv::test::PopupScript popups;
+  std::unique_ptr<QtFrontEnd> frontEnd;
+};
+
+TEST_F(DisplayPagesTest, BothPagesShowTheSpectrumWithMarkersAndTheAnalysisPageTheMaskBands) {
+  const QImage measurementB = Shoot(kMeasurementPage, "display_measurement_page.png");
+  const QImage analysisB = Shoot(kAnalysisPage, "display_analysis_page.png");
+  ASSERT_FALSE(analysisB.isNull());
+  EXPECT_GT(CyanPixels(analysisB), 1000) << "the two mask bands of the pair";
+  EXPECT_EQ(CyanPixels(measurementB), 0) << "no masks on the measurement page";
+  const zv::ui::GraphModel& a =
+      zv::ui::InspectCtrl(PanelOfPage(kAnalysisPage), zv::res::SASW_DISPLAY_A)->graph;
+  EXPECT_EQ(a.cursors.size(), 2u);
+  EXPECT_EQ(a.xAxis.name, "Frequency (Hz)");
+  EXPECT_EQ(a.yAxis.name, "Linear Spectrum (Amp) (Vrms dB)");
+}
+
+}  // namespace
+}  // namespace zv::gui::testing
