@@ -335,7 +335,8 @@ TaskKey Key(ZvDaqTaskHandle task) {
 }
 
 int32_t CreateAIChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
-                        double minValue, double maxValue, int32_t units, bool accel, double excitation = 0.0) {
+                        double minValue, double maxValue, int32_t units, bool accel,
+                        double excitation = 0.0) {
   return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel, excitation);
 }
 
