@@ -610,6 +610,20 @@ TEST_F(SimulatedRun, SetUpsThatCannotRunAreRefusedBeforeAnyTask) {
   }
 }
 
+TEST_F(SimulatedRun, ATaskStepThatFailsClearsTheTaskAndEndsTheRunIdle) {
+  // The device now lacks the 10 V range the channels ask for: building the channels fails.
+  ASSERT_EQ(zv::daq::ConfigureDriver("[Sim1]\nranges = 0.1 1\n"), 0);
+  const HWSetup before = Hw();
+  const auto bytes = Bytes(Raw());
+  popups.ExpectMessage("Something wrong with the DSA card...");
+  Start();
+  EXPECT_EQ(SimCounts().started, 0);
+  EXPECT_EQ(Bytes(Raw()), bytes);
+  EXPECT_EQ(Hw().nChannels, before.nChannels);
+  EXPECT_EQ(Hw().freqSpan, before.freqSpan);
+  ExpectIdleAfterRun();
+}
+
 // The program without a device: no driver at all, or a simulated driver without devices.
 class RunWithoutDevice : public ::testing::TestWithParam<bool> {
  protected:
