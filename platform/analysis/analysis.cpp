@@ -107,8 +107,9 @@ int Transform(double* re, double* im, int n, int sign) {
   return 0;
 }
 
-// Per-thread buffers of the real transforms, grown when a larger size comes and then reused,
-// so repeated transforms of one size allocate nothing.
+// The buffers of the real transforms, grown when a larger size comes and then reused, so
+// repeated transforms of one size allocate nothing. One set for the process, used under its
+// mutex (a thread_local set would pin a shared library that links this code in memory).
 class RealScratch {
  public:
   RealScratch() = default;
@@ -144,9 +145,14 @@ class RealScratch {
   int capacity_ = 0;
 };
 
-RealScratch& ThreadScratch() {
-  thread_local RealScratch scratch;
+RealScratch& SharedScratch() {
+  static RealScratch scratch;
   return scratch;
+}
+
+std::mutex& ScratchMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 }  // namespace
@@ -154,7 +160,8 @@ RealScratch& ThreadScratch() {
 int RealFFT(const double* x, int n, double* re, double* im) {
   if (x == nullptr || re == nullptr || im == nullptr || n < 1) return -1;
   fftw_plan plan = Plans().GetReal(n, PlanCache::kRealForward);
-  RealScratch& scratch = ThreadScratch();
+  std::lock_guard<std::mutex> lock(ScratchMutex());
+  RealScratch& scratch = SharedScratch();
   if (plan == nullptr || !scratch.Reserve(n)) return -1;
   std::memcpy(scratch.real(), x, static_cast<std::size_t>(n) * sizeof(double));
   fftw_execute_dft_r2c(plan, scratch.real(), scratch.complex());
@@ -173,7 +180,8 @@ int RealFFT(const double* x, int n, double* re, double* im) {
 int RealInvFFT(const double* re, const double* im, int n, double* x) {
   if (x == nullptr || re == nullptr || im == nullptr || n < 1) return -1;
   fftw_plan plan = Plans().GetReal(n, PlanCache::kRealInverse);
-  RealScratch& scratch = ThreadScratch();
+  std::lock_guard<std::mutex> lock(ScratchMutex());
+  RealScratch& scratch = SharedScratch();
   if (plan == nullptr || !scratch.Reserve(n)) return -1;
   fftw_complex* half = scratch.complex();
   for (int k = 0; k <= n / 2; ++k) {

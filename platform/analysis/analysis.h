@@ -17,7 +17,8 @@ int InvFFT(double* re, double* im, int n);
 
 /// Forward DFT of the n real values x into the n complex values (re[k], im[k]), unscaled; the
 /// upper half is the conjugate mirror of the lower (X[n - k] = conj X[k]). x may not overlap
-/// the outputs. After the first call of a size on a thread nothing is allocated. Returns 0, or
+/// the outputs. After the first call of a size nothing is allocated (calls from several threads
+/// take turns). Returns 0, or
 /// -1 (outputs untouched) for n < 1 or a null array.
 int RealFFT(const double* x, int n, double* re, double* im);
 
