@@ -4,6 +4,7 @@
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "app/display_windows.h"
+#include "app/measurement_run.h"
 #include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/export_commands.h"
@@ -29,6 +30,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 
