@@ -3,6 +3,7 @@
 #include "app/display_windows.h"
 #include "app/setup_callbacks.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
@@ -19,6 +20,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterDispCurvCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterGaborCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -70,8 +70,8 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc masking = Menu(MAINMENU_MASKING, "MASKING", "M__asking");
   masking.items = {
       Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking", "MeasModeCallback"),
-      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),     // IRFSetupCallback
-      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),  // GaborSetupCallback
+      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),  // IRFSetupCallback
+      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform", "GaborSetupCallback"),
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {
