@@ -36,10 +36,6 @@ constexpr int kGaborCursorCrosshair = 4;
 constexpr int kGaborCursorPointStyle = 1;
 constexpr int kGaborHighColor = 0xFFFF00;
 
-// The last Gabor intensity plot and the graph it lies on; a redraw of that graph deletes only it.
-int GaborPlotHandle = 0;
-int GaborPlotGraph = 0;
-
 // Axis limits, factors and unit texts of one drawing.
 struct AxisSet {
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
@@ -173,12 +169,9 @@ int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::an
   zv::ui::GetUnitStr(axes.ymax, prefix, axes.yFactor);
   axes.yUnit = prefix + "sec";
 
-  if (GaborPlotHandle != 0 && GaborPlotGraph == graph) {
-    zv::ui::DeleteGraphPlot(panel, graph, GaborPlotHandle);
-    GaborPlotHandle = 0;
-  } else {
-    zv::ui::DeleteGraphPlot(panel, graph, -1);
-  }
+  // Every plot goes, as before a curve drawing, so that no curve of another type stays under
+  // the map.
+  zv::ui::DeleteGraphPlot(panel, graph, -1);
   zv::analysis::MakeGaborColorMap();
   using zv::ui::Attr;
   zv::ui::SetCtrlAttribute(panel, graph, Attr::XDivisions, zv::ui::kAutoDivisions);
@@ -195,10 +188,8 @@ int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::an
   for (std::size_t i = 0; i < colors.size(); ++i)
     colors[i] = {zv::analysis::GaborColorScale.colorMap[i].value,
                  zv::analysis::GaborColorScale.colorMap[i].color};
-  GaborPlotGraph = graph;
-  GaborPlotHandle = zv::ui::PlotIntensity(panel, graph, z.data(), g.FREQDIV, g.TIMEDIV, colors.data(), 4,
-                                          kGaborHighColor, true, true);
-  if (GaborPlotHandle < 0) GaborPlotHandle = 0;
+  zv::ui::PlotIntensity(panel, graph, z.data(), g.FREQDIV, g.TIMEDIV, colors.data(), 4, kGaborHighColor, true,
+                        true);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::NumCursors, info.Markers != 0 ? 1 : 0);
   if (info.Markers != 0) {
     using zv::ui::CursorAttr;
