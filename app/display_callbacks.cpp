@@ -1,3 +1,4 @@
+#include "analysis/panels/gabor_panel.h"
 #include "app/display_controls.h"
 #include "app/display_setup.h"
 #include "app/display_engine.h"
@@ -194,8 +195,10 @@ int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int 
 }
 
 int DisplayAMeasIDCallback(int panel, int control, int event, void*, int, int) {
-  return RefreshIrfPanelAfter(panel, control, event,
-                              SelectionCallback(panel, control, event, 0, Selection::MeasID));
+  const int result = RefreshIrfPanelAfter(panel, control, event,
+                                          SelectionCallback(panel, control, event, 0, Selection::MeasID));
+  if (event == zv::ui::kEventCommit) zv::analysis::RefreshGaborSetup();
+  return result;
 }
 int DisplayBMeasIDCallback(int panel, int control, int event, void*, int, int) {
   return SelectionCallback(panel, control, event, 1, Selection::MeasID);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/gabor/gabor_maps.h"
 #include "analysis/masks/mask_pick.h"
 #include "analysis/panels/current_pair.h"
 #include "analysis/panels/pair_display.h"
+#include "analysis/panels/gabor_panel.h"
+#include "analysis/records/display_settings.h"
 #include "app/database.h"
 #include "app/display_controls.h"
 #include "app/display_quantities.h"
@@ -35,6 +38,10 @@ constexpr int kMarker1Color = 0xFF00FF;
 constexpr int kMarker2Color = 0xFF0000;
 constexpr int kMarkerCrosshair = 1;
 constexpr int kMarkerPointStyle = 3;
+constexpr int kGaborCursorColor = 0x00FF00;
+constexpr int kGaborCursorCrosshair = 4;
+constexpr int kGaborCursorPointStyle = 1;
+constexpr int kGaborHighColor = 0xFFFF00;
 
 // Axis limits, factors and unit texts of one drawing.
 struct AxisSet {
@@ -150,6 +157,61 @@ void PlaceMarkers(int panel, int graph, const MeasDispInfo& info, const double* 
   }
 }
 
+// Window of the analysis page: the map of the pair's PhaseOption scaled to 0..100 over the
+// threshold, as an intensity plot over the division indexes.
+int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::analysis::PMeasInfo& pair,
+                 MeasDispInfo& info) {
+  const auto& g = pair.GaborConfig;
+  const int slot = std::max(zv::analysis::GaborMapSlot(pair.PhaseOption), 0);
+  std::vector<double> z(static_cast<std::size_t>(g.TIMEDIV) * g.FREQDIV);
+  for (int t = 0; t < g.TIMEDIV; ++t)
+    for (int f = 0; f < g.FREQDIV; ++f)
+      z[static_cast<std::size_t>(t) * g.FREQDIV + f] = pair.GaborMap[slot][f][t];
+  ScalezArray(z.data(), g.FREQDIV, g.TIMEDIV, g.CNTTHRESHOLD);
+
+  AxisSet axes;
+  std::string prefix;
+  axes.xmin = hw.freqStart;
+  axes.xmax = hw.freqEnd;
+  zv::ui::GetUnitStr(axes.xmax, prefix, axes.xFactor);
+  axes.xUnit = prefix + "Hz";
+  axes.ymin = g.INITTIME;
+  axes.ymax = g.FINALTIME;
+  zv::ui::GetUnitStr(axes.ymax, prefix, axes.yFactor);
+  axes.yUnit = prefix + "sec";
+
+  // Every plot goes, as before a curve drawing, so that no curve of another type stays under
+  // the map.
+  zv::ui::DeleteGraphPlot(panel, graph, -1);
+  zv::analysis::MakeGaborColorMap();
+  using zv::ui::Attr;
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XDivisions, zv::ui::kAutoDivisions);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YDivisions, zv::ui::kAutoDivisions);
+  zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, 0.0, g.FREQDIV - 1.0);
+  zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, 0.0, g.TIMEDIV - 1.0);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XMapMode, zv::ui::MapMode::Linear);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YMapMode, zv::ui::MapMode::Linear);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XAxisGain, 1.0);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YAxisGain, 1.0);
+  const PageCtrls& controls = PageControlsOf(page);
+  WriteReadouts(panel, WindowOfGraph(controls, graph) == 1 ? controls.b : controls.a, axes);
+  std::array<zv::ui::ColorMapEntry, 4> colors;
+  for (std::size_t i = 0; i < colors.size(); ++i)
+    colors[i] = {zv::analysis::GaborColorScale.colorMap[i].value,
+                 zv::analysis::GaborColorScale.colorMap[i].color};
+  zv::ui::PlotIntensity(panel, graph, z.data(), g.FREQDIV, g.TIMEDIV, colors.data(), 4, kGaborHighColor, true,
+                        true);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::NumCursors, info.Markers != 0 ? 1 : 0);
+  if (info.Markers != 0) {
+    using zv::ui::CursorAttr;
+    zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::Crosshair, kGaborCursorCrosshair);
+    zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::Color, kGaborCursorColor);
+    zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::Mode, zv::ui::CursorMode::Free);
+    zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::PointStyle, kGaborCursorPointStyle);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor, int crosshair, int color,
@@ -205,8 +267,9 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
       records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch)))
     zv::analysis::FollowPairOnIrfPanel(*pair, std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
                                                         records.meas->recLoc[static_cast<std::size_t>(ref)]));
-  if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair) || page != kMeasurementPage))
-    return -1;
+  if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
+  if (type == kGaborSpectrum && page != kMeasurementPage)
+    return DrawGaborMap(panel, page, graph, hw, *pair, info);
 
   if (type < kTimeTrace || type > kGaborSpectrum) {
     zv::ui::DeleteGraphPlot(panel, graph, -1);

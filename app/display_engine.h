@@ -16,8 +16,10 @@ namespace zv::app {
 /// graph untouched when the measurement ID is unknown, a channel or the reference channel is
 /// outside the measurement's channels, it has no lines, df (frequency types) or dt (time types)
 /// is unusable, its arrays are shorter than its counts imply, or the type is "Gabor Spectrum"
-/// without a pair record (or with Gabor divisions outside 2..50, or on the analysis page, whose
-/// map the pair analysis draws). The window's Active flag becomes 1 in every case.
+/// without a pair record (or with Gabor divisions outside 2..50). On the analysis page "Gabor
+/// Spectrum" draws the map of the pair's PhaseOption as an intensity plot over the division
+/// indexes, scaled by ScalezArray and coloured by MakeGaborColorMap. The window's Active flag
+/// becomes 1 in every case.
 int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::string& measIDText, int ref,
                    int ch, int type, int graph, MeasDispInfo& info, zv::model::DMatrix& traceX,
                    zv::model::DMatrix& traceY);

@@ -5,6 +5,7 @@
 // channel c against channel 0, A_c the auto power, X_c the linear spectrum (row c at c x N,
 // N = 2 x FullTimeLines(nLines)). Phases in degrees, frequencies in Hz, times in seconds.
 
+#include "analysis/gabor/gabor_scale.h"
 #include "app/measurement_records.h"
 
 namespace zv::app {
@@ -39,9 +40,7 @@ int CheckDrawable(const HWSetup& hw, const RawData& raw, int ref, int ch, int ty
 int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, double* x, double* y,
                     double* vecRe, double* vecIm, QuantityPlan& plan);
 
-/// Scales a Gabor map of ny rows of nx values (row j at j x nx) to 0..100: entries <= -100000
-/// are missing and take the smallest valid entry, every entry becomes (z - zmin) x 100 /
-/// (zmax - zmin) and at least `floor`; equal extremes (or nothing valid) give floor everywhere.
-void ScalezArray(double* z, int nx, int ny, double floor);
+/// The intensity scale of the Gabor map, shared with the automatic masking.
+using zv::analysis::ScalezArray;
 
 }  // namespace zv::app

@@ -2,6 +2,7 @@
 
 #include "analysis/panels/analysis_callbacks.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "app/display_windows.h"
 #include "app/measurement_run.h"
@@ -31,6 +32,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterGaborCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

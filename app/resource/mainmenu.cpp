@@ -71,7 +71,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   masking.items = {
       Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking", "MeasModeCallback"),
       Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration", "IRFSetupCallback"),
-      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),  // GaborSetupCallback
+      Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform", "GaborSetupCallback"),
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {

@@ -5,6 +5,8 @@
 // with a count, index 0 first. Status: 0 success, -1 bad arguments (null array, count below 1),
 // and nothing is written on failure.
 
+#include <vector>
+
 namespace zv::dsp {
 
 /// Forward DFT of the n complex values (re[i], im[i]) in place, unscaled, for any n >= 1
@@ -54,5 +56,24 @@ long RoundRealToNearestInteger(double x);
 
 /// True when x is a NaN (not a number); infinities are numbers.
 bool IsNotANumber(double x);
+
+/// One peak found by PeakDetector: fractional location (samples), the fitted value there, and
+/// the fitted second derivative 2a (per sample squared; negative for a peak).
+struct DetectedPeak {
+  double location = 0.0;
+  double amplitude = 0.0;
+  double secondDerivative = 0.0;
+};
+
+/// Peaks of data[0..n-1]. The width w is made odd (an even width grows by one) and at least 3;
+/// h = (w - 1) / 2. For every centre i with h <= i <= n-1-h a least-squares quadratic
+/// c + b s + a s^2 is fitted to data[i+s], s = -h..h. A peak lies at centre i when the slope b
+/// is positive at centre i-1 and zero or negative at centre i, and a < 0 there: its location is
+/// i - b / (2a) limited to [i-1, i], its amplitude the fitted value at that location and its
+/// second derivative 2a. Peaks whose amplitude is below `threshold` are dropped, and peaks
+/// within h samples of either end cannot be found (a curve shorter than w has none). Valleys
+/// are found as the peaks of a reflected curve. `peaks` is replaced, in increasing location.
+/// Returns the number of peaks, or -1 (peaks emptied) for a null array or n < 1.
+int PeakDetector(const double* data, int n, double threshold, int width, std::vector<DetectedPeak>& peaks);
 
 }  // namespace zv::dsp

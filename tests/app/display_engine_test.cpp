@@ -244,8 +244,12 @@ TEST_F(DisplayEngine, GaborSpectrumNeedsAPairRecordAndShowsAZeroTraceOnTheMeasur
   EXPECT_EQ(d.result, 0);
   ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
   for (double v : d.y) EXPECT_EQ(v, 0.0);
-  // The analysis page leaves the map to the pair analysis; bad divisions fail on either page.
-  EXPECT_EQ(Draw(kAnalysisPage, kGaborSpectrum, 0, 1).result, -1);
+  // The analysis page draws the map as an intensity plot; bad divisions fail on either page.
+  EXPECT_EQ(Draw(kAnalysisPage, kGaborSpectrum, 0, 1).result, 0);
+  const auto& plots =
+      zv::ui::InspectCtrl(PanelOfPage(kAnalysisPage), PageControlsOf(kAnalysisPage).a.graph)->graph.plots;
+  ASSERT_EQ(plots.size(), 1u);
+  EXPECT_EQ(plots[0].kind, zv::ui::PlotKind::Intensity);
   for (int divisions : {1, 51}) {
     record->GaborConfig.TIMEDIV = divisions;
     EXPECT_EQ(Draw(kMeasurementPage, kGaborSpectrum, 0, 1).result, -1) << divisions;

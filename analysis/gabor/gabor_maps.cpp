@@ -1,0 +1,66 @@
+#include "analysis/gabor/gabor_maps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/gabor/gabor_transform.h"
+
+namespace zv::analysis {
+
+int GaborMapSlot(int phaseOption) {
+  switch (phaseOption) {
+    case 0:
+      return 0;
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+double GaborDefaultFinalTime(const GaborPairInputs& inputs, bool zeroSpacingFallback) {
+  const double recordTime = (2.0 * inputs.lines - 1.0) * inputs.dt;
+  double t3 = 3.0 * inputs.spacing / inputs.smV4;
+  if (inputs.spacing == 0.0) t3 = 0.0;
+  if (t3 == 0.0) return zeroSpacingFallback ? 0.1 * recordTime : 0.0;
+  if (!std::isfinite(t3)) return 0.2 * recordTime;
+  return std::min(t3, 0.2 * recordTime);
+}
+
+int CalcGaborMap(PMeasInfo& record, const GaborPairInputs& inputs) {
+  const int slot = GaborMapSlot(record.PhaseOption);
+  if (slot < 0 || !GaborDivisionsUsable(record.GaborConfig) || inputs.lines < 1 ||
+      !std::isfinite(inputs.dt) || inputs.dt <= 0.0)
+    return -1;
+  const std::vector<double>* re = &record.TransRe;
+  const std::vector<double>* im = &record.TransIm;
+  if (record.PhaseOption == 1) {
+    re = &record.SmSpecRe;
+    im = &record.SmSpecIm;
+  } else if (record.PhaseOption == 2) {
+    re = &record.BBSpecRe;
+    im = &record.BBSpecIm;
+  }
+  const auto lines = static_cast<std::size_t>(inputs.lines);
+  if (re->size() < lines || im->size() < lines) return -1;
+  GaborConfigSet& g = record.GaborConfig;
+  if (g.FINALTIME == 0.0) {
+    g.INITTIME = 0.0;
+    g.FINALTIME = GaborDefaultFinalTime(inputs, true);
+    g.FINALFREQ = inputs.upperFrequency;
+  }
+  return GaborTransformMap(re->data(), im->data(), inputs.lines, inputs.dt, g, record.GaborMap[slot]);
+}
+
+void RefreshGaborMaps(PMeasInfo& record, const GaborPairInputs& inputs) {
+  const int kept = record.PhaseOption;
+  for (const int option : {0, 1, 2}) {
+    record.PhaseOption = option;
+    CalcGaborMap(record, inputs);
+  }
+  record.PhaseOption = kept;
+}
+
+}  // namespace zv::analysis

@@ -1,0 +1,202 @@
+#include "analysis/gabor/gabor_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace zv::analysis {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Lanes of the column sums: at least the 50 columns, a multiple of eight doubles.
+constexpr int kLanes = 56;
+// Bins summed by Horner's rule before a block is joined to the others through z^kBlock, which
+// keeps the rounding error of one sum near kBlock + bins / kBlock units in the last place.
+constexpr int kBlock = 256;
+// Bins whose Gaussian weight is computed by a running product between two exact evaluations.
+constexpr int kWeightStride = 64;
+
+double BinAngular(std::int64_t i, int n, double dt) {
+  return kTwoPi * static_cast<double>(i) / (n * dt);
+}
+
+bool InsideFilter(std::int64_t i, int n, double dt, double w0, double sigma) {
+  const double w = BinAngular(i, n, dt);
+  return w0 - sigma <= w && w <= w0 + sigma;
+}
+
+double GaussWeight(std::int64_t i, int n, double dt, double w0, double sigma, double beta) {
+  const double x = (BinAngular(i, n, dt) - w0) / sigma;
+  return std::exp(-beta * x * x);
+}
+
+// e^(i 2 pi r / n) for an integer r reduced modulo n to the nearer half turn.
+void UnitRoot(std::int64_t r, int n, double& re, double& im) {
+  r %= n;
+  if (r < 0) r += n;
+  if (2 * r > n) r -= n;
+  const double angle = kTwoPi * static_cast<double>(r) / n;
+  re = std::cos(angle);
+  im = std::sin(angle);
+}
+
+struct Lanes {
+  alignas(64) double zr[kLanes] = {};
+  alignas(64) double zi[kLanes] = {};
+  alignas(64) double br[kLanes] = {};  // z^kBlock
+  alignas(64) double bi[kLanes] = {};
+  alignas(64) double sr[kLanes] = {};  // the sums
+  alignas(64) double si[kLanes] = {};
+};
+
+// Horner's rule for p(z) = sum c_j z^j, j = 0..count-1, at every lane; the result is added to
+// acc x zb (the outer Horner step over the blocks).
+[[gnu::target_clones("avx512f", "avx2", "default")]] void HornerBlock(const double* cr, const double* ci,
+                                                                      int count, Lanes& lanes) {
+  alignas(64) double pr[kLanes] = {};
+  alignas(64) double pi[kLanes] = {};
+  for (int j = count - 1; j >= 0; --j) {
+    const double a = cr[j];
+    const double b = ci[j];
+    for (int m = 0; m < kLanes; ++m) {
+      const double nr = pr[m] * lanes.zr[m] - pi[m] * lanes.zi[m] + a;
+      const double ni = pr[m] * lanes.zi[m] + pi[m] * lanes.zr[m] + b;
+      pr[m] = nr;
+      pi[m] = ni;
+    }
+  }
+  for (int m = 0; m < kLanes; ++m) {
+    const double nr = lanes.sr[m] * lanes.br[m] - lanes.si[m] * lanes.bi[m] + pr[m];
+    const double ni = lanes.sr[m] * lanes.bi[m] + lanes.si[m] * lanes.br[m] + pi[m];
+    lanes.sr[m] = nr;
+    lanes.si[m] = ni;
+  }
+}
+
+// The weighted bins kLo..kHi as coefficients c_j = w_(kLo+j) X_(kLo+j). The weights between
+// exact evaluations follow the ratio of neighbouring Gaussian values, itself a geometric
+// sequence: g(j+1) / g(j) = q_j, q_(j+1) = q_j r with r = exp(-2 beta (dw / sigma)^2).
+void WeightedBins(const double* re, const double* im, std::int64_t kLo, std::int64_t kHi, int n, double dt,
+                  double w0, double sigma, double beta, std::vector<double>& cr, std::vector<double>& ci) {
+  const std::int64_t count = kHi - kLo + 1;
+  cr.resize(static_cast<std::size_t>(count));
+  ci.resize(static_cast<std::size_t>(count));
+  const double dw = kTwoPi / (n * dt);
+  const double u = dw / sigma;
+  const double r = std::exp(-2.0 * beta * u * u);
+  double g = 0.0;
+  double q = 0.0;
+  for (std::int64_t j = 0; j < count; ++j) {
+    const std::int64_t k = kLo + j;
+    if (j % kWeightStride == 0) {
+      g = GaussWeight(k, n, dt, w0, sigma, beta);
+      const double x = (BinAngular(k, n, dt) - w0) / sigma;
+      q = std::exp(-beta * (2.0 * x * u + u * u));
+    } else {
+      g *= q;
+      q *= r;
+    }
+    cr[static_cast<std::size_t>(j)] = g * re[k];
+    ci[static_cast<std::size_t>(j)] = g * im[k];
+  }
+}
+
+}  // namespace
+
+int GaborFftLength(int lines) {
+  return lines < 1 ? 0 : 2 * lines;
+}
+
+double GaborHalfWidth(double band, double fLow, double fHigh) {
+  if (!(band < 1.0)) return std::nan("");
+  const double fLowUsed = fLow == 0.0 ? 0.01 : fLow;
+  const double sigma = std::numbers::pi * (fHigh - fLow) * std::log10((1.0 + band) / (1.0 - band)) /
+                       std::log10(fHigh / fLowUsed);
+  if (!std::isfinite(sigma) || sigma <= 0.0) return std::nan("");
+  return sigma;
+}
+
+void GaussFilter(double fc, double band, double beta, double fLow, double fHigh, double dt, int n,
+                 double* weights) {
+  if (weights == nullptr || n < 1) return;
+  const double sigma = GaborHalfWidth(band, fLow, fHigh);
+  const double w0 = kTwoPi * fc;
+  for (int i = 0; i < n; ++i)
+    weights[i] = !std::isnan(sigma) && InsideFilter(i, n, dt, w0, sigma)
+                     ? GaussWeight(i, n, dt, w0, sigma, beta)
+                     : 0.0;
+}
+
+bool GaborDivisionsUsable(const GaborConfigSet& config) {
+  return config.TIMEDIV >= 2 && config.TIMEDIV <= kGaborDivisionsMax && config.FREQDIV >= 2 &&
+         config.FREQDIV <= kGaborDivisionsMax;
+}
+
+int GaborTransformMap(const double* re, const double* im, int lines, double dt, const GaborConfigSet& config,
+                      GaborMapTable& map) {
+  if (re == nullptr || im == nullptr || lines < 1 || !GaborDivisionsUsable(config) || !std::isfinite(dt) ||
+      dt <= 0.0)
+    return -1;
+  const int n = GaborFftLength(lines);
+  const int nF = config.FREQDIV;
+  const int nT = config.TIMEDIV;
+  const double dT = (config.FINALTIME - config.INITTIME) / (nT - 1);
+  const double dF = (config.FINALFREQ - config.INITFREQ) / (nF - 1);
+  for (int f = 0; f < nF; ++f)
+    for (int t = 0; t < nT; ++t) map[f][t] = 0.0;
+
+  // Column samples; a column whose sample lies outside the transform keeps 0.
+  std::array<int, kGaborDivisionsMax> sample{};
+  Lanes base;
+  for (int t = 0; t < nT; ++t) {
+    const double x = (config.INITTIME + t * dT) / dt + 0.5;
+    const double k = std::trunc(x);
+    sample[t] = std::isfinite(k) && k >= 0.0 && k < n ? static_cast<int>(k) : -1;
+    if (sample[t] < 0) continue;
+    UnitRoot(sample[t], n, base.zr[t], base.zi[t]);
+    UnitRoot(static_cast<std::int64_t>(sample[t]) * kBlock, n, base.br[t], base.bi[t]);
+  }
+
+  const double sigma = GaborHalfWidth(config.BAND, config.INITFREQ, config.FINALFREQ);
+  const std::int64_t kMax = n / 2 - 1;
+  std::vector<double> cr;
+  std::vector<double> ci;
+  for (int f = 0; f < nF; ++f) {
+    const double w0 = kTwoPi * (config.INITFREQ + f * dF);
+    Lanes lanes = base;
+    bool any = false;
+    if (!std::isnan(sigma) && kMax >= 1) {
+      // The weighted bins form one run; start from the estimate and settle on the exact rule.
+      const double dw = BinAngular(1, n, dt);
+      const double lo = std::clamp(std::floor((w0 - sigma) / dw), 1.0, static_cast<double>(kMax));
+      const double hi = std::clamp(std::ceil((w0 + sigma) / dw), 1.0, static_cast<double>(kMax));
+      std::int64_t kLo = static_cast<std::int64_t>(lo);
+      std::int64_t kHi = static_cast<std::int64_t>(hi);
+      while (kLo > 1 && InsideFilter(kLo - 1, n, dt, w0, sigma)) --kLo;
+      while (kLo <= kMax && !InsideFilter(kLo, n, dt, w0, sigma)) ++kLo;
+      while (kHi < kMax && InsideFilter(kHi + 1, n, dt, w0, sigma)) ++kHi;
+      while (kHi >= kLo && !InsideFilter(kHi, n, dt, w0, sigma)) --kHi;
+      if (kLo <= kHi) {
+        any = true;
+        WeightedBins(re, im, kLo, kHi, n, dt, w0, sigma, config.BETA, cr, ci);
+        const std::int64_t count = kHi - kLo + 1;
+        const std::int64_t blocks = (count + kBlock - 1) / kBlock;
+        for (std::int64_t b = blocks - 1; b >= 0; --b) {
+          const std::int64_t first = b * kBlock;
+          const int size = static_cast<int>(std::min<std::int64_t>(kBlock, count - first));
+          HornerBlock(cr.data() + first, ci.data() + first, size, lanes);
+        }
+      }
+    }
+    for (int t = 0; t < nT; ++t) {
+      if (sample[t] < 0) continue;
+      const double envelope = any ? std::sqrt(lanes.sr[t] * lanes.sr[t] + lanes.si[t] * lanes.si[t]) : 0.0;
+      map[f][t] = std::isfinite(envelope) && envelope > 0.0 ? 20.0 * std::log10(envelope) : kGaborFloorLevel;
+    }
+  }
+  return 0;
+}
+
+}  // namespace zv::analysis

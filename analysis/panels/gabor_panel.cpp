@@ -1,0 +1,281 @@
+#include "analysis/panels/gabor_panel.h"
+
+#include <string>
+
+#include "analysis/gabor/gabor_colors.h"
+#include "analysis/panels/current_pair.h"
+#include "analysis/records/display_settings.h"
+#include "analysis/records/irf_velocities.h"
+#include "app/database.h"
+#include "app/display_controls.h"
+#include "app/display_setup.h"
+#include "app/display_windows.h"
+#include "app/resource/gaborpnl.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/runtime.h"
+#include "analysis/pair/dispersion_points.h"
+
+namespace zv::analysis {
+namespace {
+
+namespace ui = zv::ui;
+using namespace zv::res;
+
+// The current receiver pair with its records; key -1 when the IDs name no measurement.
+struct CurrentPair {
+  int key = -1;
+  int chA = 0;
+  int chB = 0;
+  zv::app::KeyRecords records;
+  PMeasInfo* pair = nullptr;
+};
+
+CurrentPair FindCurrentPair() {
+  CurrentPair c;
+  int window = 0;  // the window TRACE_ONOFF makes active
+  LookupID(zv::app::ProjID, zv::app::measID, window, c.chA, c.chB);
+  c.key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
+  if (c.key < 0) return c;
+  std::string project;
+  std::string measurement;
+  zv::app::GetInfoFromKey(c.key, project, measurement, c.records);
+  int position = -1;
+  zv::app::GetPairMInfoFromKey(c.key, c.chA, c.chB, project, measurement, c.pair, position);
+  return c;
+}
+
+bool Usable(const CurrentPair& c) {
+  return c.pair != nullptr && c.records.hw != nullptr && c.records.meas != nullptr;
+}
+
+int GaborPanel() {
+  return zv::app::PanelHandle(zv::app::kSlotGABORPNL);
+}
+
+double DoubleVal(int panel, int control) {
+  double v = 0.0;
+  ui::GetCtrlVal(panel, control, v);
+  return v;
+}
+
+int IntVal(int panel, int control) {
+  int v = 0;
+  ui::GetCtrlVal(panel, control, v);
+  return v;
+}
+
+// Selects the entry of a ring whose label is `label`; the ring keeps its selection otherwise.
+void SelectLabel(int panel, int ring, const std::string& label) {
+  int count = 0;
+  ui::GetNumListItems(panel, ring, count);
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    ui::GetLabelFromIndex(panel, ring, i, text);
+    if (text == label) {
+      ui::SetCtrlIndex(panel, ring, i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+GaborPairInputs GaborInputsOf(const zv::app::HWSetup& hw, const zv::app::MeasSetup& ms, int chA, int chB) {
+  GaborPairInputs inputs;
+  inputs.lines = hw.nLines;
+  inputs.dt = hw.deltaT;
+  const int receivers = static_cast<int>(ms.recLoc.size());
+  if (chA >= 0 && chA < receivers && chB >= 0 && chB < receivers)
+    inputs.spacing = ms.recLoc[static_cast<std::size_t>(chB)] - ms.recLoc[static_cast<std::size_t>(chA)];
+  inputs.smV4 = IRFVelocities.Sm[3] / zv::app::LengthUnitFactor;
+  inputs.upperFrequency = AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+  return inputs;
+}
+
+void RefreshPairGaborMaps(PMeasInfo& pair, const GaborPairInputs& inputs) {
+  ui::SetWaitCursor(1);
+  ui::ProcessSystemEvents();
+  RefreshGaborMaps(pair, inputs);
+  ui::SetWaitCursor(0);
+}
+
+void CalcGabor(int /*panel: the analysis page, read through LookupID*/) {
+  CurrentPair c = FindCurrentPair();
+  if (!Usable(c)) return;
+  ui::SetWaitCursor(1);
+  ui::ProcessSystemEvents();
+  CalcGaborMap(*c.pair, GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB));
+  ui::SetWaitCursor(0);
+}
+
+void RefreshGaborSetup() {
+  CurrentPair c = FindCurrentPair();
+  if (!Usable(c)) return;
+  const GaborPairInputs inputs = GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB);
+  GaborConfigSet& g = c.pair->GaborConfig;
+  g.INITTIME = 0.0;
+  if (g.FINALTIME <= 0.0) {
+    g.FINALTIME = GaborDefaultFinalTime(inputs, false);
+    g.FINALFREQ = inputs.upperFrequency;
+  }
+  g.INITFREQ = 0.0;
+  if (g.FINALFREQ <= 0.0) g.FINALFREQ = inputs.upperFrequency;
+  const int p = GaborPanel();
+  ui::SetCtrlVal(p, GABORPNL_PROJID, zv::app::ProjID);
+  ui::SetCtrlVal(p, GABORPNL_MEASID, zv::app::measID);
+  ui::SetCtrlVal(p, GABORPNL_BAND, g.BAND);
+  ui::SetCtrlVal(p, GABORPNL_BETA, g.BETA);
+  ui::SetCtrlVal(p, GABORPNL_INITTIME, g.INITTIME);
+  ui::SetCtrlVal(p, GABORPNL_FINALTIME, g.FINALTIME);
+  ui::SetCtrlVal(p, GABORPNL_TIMEDIV, g.TIMEDIV);
+  ui::SetCtrlVal(p, GABORPNL_INITFREQ, g.INITFREQ);
+  ui::SetCtrlVal(p, GABORPNL_FINALFREQ, g.FINALFREQ);
+  ui::SetCtrlVal(p, GABORPNL_FREQDIV, g.FREQDIV);
+  ui::SetCtrlVal(p, GABORPNL_NCONTLEVEL, g.NCONTLEVEL);
+  ui::SetCtrlVal(p, GABORPNL_CNTTHRESHOLD, g.CNTTHRESHOLD);
+  RefreshGaborColorScale();
+}
+
+int UpdateGaborConfig() {
+  const int p = GaborPanel();
+  CurrentPair c = FindCurrentPair();
+  int result = -1;
+  if (c.pair != nullptr) {
+    GaborConfigSet& g = c.pair->GaborConfig;
+    g.BAND = DoubleVal(p, GABORPNL_BAND);
+    g.BETA = DoubleVal(p, GABORPNL_BETA);
+    g.INITTIME = DoubleVal(p, GABORPNL_INITTIME);
+    g.FINALTIME = DoubleVal(p, GABORPNL_FINALTIME);
+    g.TIMEDIV = IntVal(p, GABORPNL_TIMEDIV);
+    g.INITFREQ = DoubleVal(p, GABORPNL_INITFREQ);
+    g.FINALFREQ = DoubleVal(p, GABORPNL_FINALFREQ);
+    g.FREQDIV = IntVal(p, GABORPNL_FREQDIV);
+    g.NCONTLEVEL = IntVal(p, GABORPNL_NCONTLEVEL);
+    g.CNTTHRESHOLD = DoubleVal(p, GABORPNL_CNTTHRESHOLD);
+    result = 0;
+  } else {
+    GaborColorScale.defaultThreshold = DoubleVal(p, GABORPNL_CNTTHRESHOLD);
+  }
+  RefreshGaborColorScale();
+  return result;
+}
+
+void MakeGaborColorMap() {
+  const CurrentPair c = FindCurrentPair();
+  const double threshold =
+      c.pair != nullptr ? c.pair->GaborConfig.CNTTHRESHOLD : GaborColorScale.defaultThreshold;
+  BuildGaborColorMap(threshold, GaborColorScale);
+}
+
+void RefreshGaborColorScale() {
+  MakeGaborColorMap();
+  const int p = GaborPanel();
+  GaborColorScaleSet& s = GaborColorScale;
+  if (s.colorBarPlot > 0) ui::DeleteGraphPlot(p, GABORPNL_COLORSCALE, s.colorBarPlot);
+  s.colorBarPlot = 0;
+  // Two columns by four rows, row r holding entry r twice.
+  double bar[8];
+  ui::ColorMapEntry entries[4];
+  for (int r = 0; r < 4; ++r) {
+    bar[2 * r] = bar[2 * r + 1] = s.colorMap[static_cast<std::size_t>(r)].value;
+    entries[r] = {s.colorMap[static_cast<std::size_t>(r)].value,
+                  s.colorMap[static_cast<std::size_t>(r)].color};
+  }
+  const int handle = ui::PlotIntensity(p, GABORPNL_COLORSCALE, bar, 2, 4, entries, 4, 0x000000, true, true);
+  if (handle > 0) s.colorBarPlot = handle;
+  const int readouts[4] = {GABORPNL_LOCOLORVAL, GABORPNL_INTCOLORVAL1, GABORPNL_INTCOLORVAL2,
+                           GABORPNL_HICOLORVAL};
+  for (int r = 0; r < 4; ++r)
+    ui::SetCtrlVal(p, readouts[r], zv::app::Printf("%.1f", s.colorMap[static_cast<std::size_t>(r)].value));
+  ui::SetCtrlVal(p, GABORPNL_LOCOLOR, s.LOCOLOR);
+  ui::SetCtrlVal(p, GABORPNL_INTCOLOR1, s.INTCOLOR1);
+  ui::SetCtrlVal(p, GABORPNL_INTCOLOR2, s.INTCOLOR2);
+  ui::SetCtrlVal(p, GABORPNL_HICOLOR, s.HICOLOR);
+}
+
+void GaborSetupCallback(int, int, void*, int) {
+  const int p = GaborPanel();
+  ui::DisplayPanel(p);
+  ui::SetActivePanel(p);
+  RefreshGaborSetup();
+}
+
+int GaborSetupUpdateCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) UpdateGaborConfig();
+  return 0;
+}
+
+int GaborCalcCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  UpdateGaborConfig();
+  CurrentPair c = FindCurrentPair();
+  if (!Usable(c)) return 0;
+  RefreshPairGaborMaps(*c.pair, GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB));
+  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  constexpr int kGabor = zv::app::kGaborSpectrum;
+  if (IntVal(sasw, SASW_DISPATYPE) != kGabor && IntVal(sasw, SASW_DISPBTYPE) != kGabor) {
+    ui::SetCtrlVal(sasw, SASW_DISPB_REFCHNL, c.chA);
+    ui::SetCtrlVal(sasw, SASW_DISPBCHNL, c.chB);
+    ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kGabor);
+    SelectLabel(sasw, SASW_DISPBID, zv::app::measID);
+    int entries = 0;
+    ui::GetNumListItems(sasw, SASW_DISPBID, entries);
+    if (entries <= 0) return -1;
+  }
+  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  return 0;
+}
+
+int GaborSetupCancelCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) ui::HidePanel(GaborPanel());
+  return 0;
+}
+
+int GaborDefaultCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  SetGaborColorDefaults(GaborColorScale);
+  CurrentPair c = FindCurrentPair();
+  if (c.pair != nullptr) {
+    GaborConfigSet& g = c.pair->GaborConfig;
+    g.INITTIME = g.FINALTIME = g.INITFREQ = g.FINALFREQ = 0.0;
+    g.BETA = 3.0;
+    g.BAND = 0.5;
+    g.TIMEDIV = kGaborDivisionsMax;
+    g.FREQDIV = kGaborDivisionsMax;
+    g.NCONTLEVEL = 10;
+    g.CNTTHRESHOLD = 75.0;
+  }
+  RefreshGaborSetup();
+  return 0;
+}
+
+int AdjustIntenseColor(int, int, int event, void*, int, int) {
+  if (event != ui::kEventValueChanged) return 0;
+  const int p = GaborPanel();
+  GaborColorScale.LOCOLOR = IntVal(p, GABORPNL_LOCOLOR);
+  GaborColorScale.INTCOLOR1 = IntVal(p, GABORPNL_INTCOLOR1);
+  GaborColorScale.INTCOLOR2 = IntVal(p, GABORPNL_INTCOLOR2);
+  GaborColorScale.HICOLOR = IntVal(p, GABORPNL_HICOLOR);
+  RefreshGaborColorScale();
+  return 0;
+}
+
+int RegisterGaborCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(ui::RegisterMenuCallback("GaborSetupCallback", &GaborSetupCallback));
+  keep(ui::RegisterCtrlCallback("GaborSetupUpdateCallback", &GaborSetupUpdateCallback));
+  keep(ui::RegisterCtrlCallback("GaborCalcCallback", &GaborCalcCallback));
+  keep(ui::RegisterCtrlCallback("GaborSetupCancelCallback", &GaborSetupCancelCallback));
+  keep(ui::RegisterCtrlCallback("GaborDefaultCallback", &GaborDefaultCallback));
+  keep(ui::RegisterCtrlCallback("AdjustIntenseColor", &AdjustIntenseColor));
+  return status;
+}
+
+}  // namespace zv::analysis
