@@ -31,10 +31,10 @@ bool Exists(const std::string& path) {
 }
 
 // Asks for a file to write; empty when cancelled or an existing file is not to be overwritten.
-std::string ChooseFileToWrite(const std::string& spec, const std::string& title) {
+std::string ChooseFileToWrite(const std::string& pattern, const std::string& title) {
   std::string path;
-  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, spec, spec, title, zv::ui::FileButton::Ok,
-                                             false, false, true, false, path);
+  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, pattern, pattern, title,
+                                             zv::ui::FileButton::Ok, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected || path.empty()) return {};
   if ((result == zv::ui::kExistingFileSelected || Exists(path)) &&
       zv::ui::ConfirmPopup(ProgramTitle, kFileExistsOverwriteText) != 1)

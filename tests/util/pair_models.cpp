@@ -8,30 +8,30 @@
 
 namespace zv::test {
 
-int AddPairMeasurement(const PairMeasurementSpec& spec) {
+int AddPairMeasurement(const PairMeasurementSpec& model) {
   using namespace zv::app;
-  const int key = InsertNewIDInfo("ProjID", spec.measID, 0);
-  const std::size_t channels = static_cast<std::size_t>(spec.channels);
+  const int key = InsertNewIDInfo("ProjID", model.measID, 0);
+  const std::size_t channels = static_cast<std::size_t>(model.channels);
   auto hw = std::make_unique<HWSetup>();
   hw->key = key;
-  hw->nChannels = spec.channels;
-  hw->nLines = spec.lines;
-  hw->deltaT = spec.dt;
-  hw->deltaF = 1.0 / (2.0 * spec.lines * spec.dt);
-  hw->freqSpan = spec.lines * hw->deltaF;
-  hw->timeLength = (2.0 * spec.lines - 1.0) * spec.dt;
+  hw->nChannels = model.channels;
+  hw->nLines = model.lines;
+  hw->deltaT = model.dt;
+  hw->deltaF = 1.0 / (2.0 * model.lines * model.dt);
+  hw->freqSpan = model.lines * hw->deltaF;
+  hw->timeLength = (2.0 * model.lines - 1.0) * model.dt;
   hw->coupling.assign(channels, 0);
   hw->groundFloat.assign(channels, 0);
   hw->inputRange.assign(channels, 10.0);
   auto ms = std::make_unique<MeasSetup>();
   ms->key = key;
-  ms->recLoc = spec.receivers;
+  ms->recLoc = model.receivers;
   ms->recLoc.resize(channels, 0.0);
-  ms->sourceLoc = spec.source;
+  ms->sourceLoc = model.source;
   ms->unitFactor = 1.0;
   auto raw = std::make_unique<RawData>();
   raw->key = key;
-  const std::size_t size = channels * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(spec.lines));
+  const std::size_t size = channels * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(model.lines));
   for (std::vector<double>* a : {&raw->TimeData, &raw->LinSpecRe, &raw->LinSpecIm, &raw->AutoPower,
                                  &raw->CrossPowerRe, &raw->CrossPowerIm})
     a->assign(size, 0.0);

@@ -20,7 +20,7 @@ struct PairMeasurementSpec {
 
 /// Appends the identity (project "ProjID"), HWSetup, MeasSetup and zero RawData of a new
 /// measurement; returns its key.
-int AddPairMeasurement(const PairMeasurementSpec& spec);
+int AddPairMeasurement(const PairMeasurementSpec& model);
 
 /// Cross powers of a pure delay of m samples from channel a to channel b of the key's
 /// measurement: G_a = 1 and G_b(i) = exp(-j 2 pi i m / N) on all N = 2L bins.

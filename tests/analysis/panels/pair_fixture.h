@@ -41,7 +41,7 @@ class PairAnalysisProgram : public ::testing::Test {
 
   int Sasw() const { return zv::app::PanelHandle(zv::app::kSlotSASW); }
 
-  int AddMeasurement(const MeasurementSpec& spec) { return zv::test::AddPairMeasurement(spec); }
+  int AddMeasurement(const MeasurementSpec& model) { return zv::test::AddPairMeasurement(model); }
   void SetPureDelay(int key, int a, int b, int m) { zv::test::SetPureDelay(key, a, b, m); }
 
   /// Makes the measurement current and shows pair (a, b) in window A of the analysis page.
