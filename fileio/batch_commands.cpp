@@ -26,20 +26,21 @@ namespace {
 
 constexpr int kImportChannels = 2;
 
-// Indices along a channel's row at which any channel holds a non-zero value in any array.
-int NonZeroRows(const zv::app::RawData& raw, int channels) {
+// Frequency lines of the imported channels that hold data: lines below nLines (the rows beyond
+// hold mirrors) at which a channel other than the first (which holds the reference 1 of transfer
+// functions), or the only channel, has a non-zero value in any array.
+int ImportedRows(const zv::app::RawData& raw, int channels, int nLines) {
   const std::vector<const std::vector<double>*> arrays = {
       &raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower, &raw.CrossPowerRe, &raw.CrossPowerIm};
-  if (channels <= 0) return 0;
-  std::size_t rowLength = 0;
-  for (const std::vector<double>* a : arrays) rowLength = std::max(rowLength, a->size() / channels);
+  if (channels <= 0 || nLines <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(channels);
+  const std::size_t first = channels > 1 ? 1 : 0;
   int rows = 0;
-  for (std::size_t i = 0; i < rowLength; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nLines); ++i) {
     bool nonZero = false;
     for (const std::vector<double>* a : arrays) {
-      const std::size_t length = a->size() / static_cast<std::size_t>(channels);
-      for (std::size_t c = 0; !nonZero && i < length && c < static_cast<std::size_t>(channels); ++c)
-        nonZero = (*a)[c * length + i] != 0.0;
+      const std::size_t length = a->size() / n;
+      for (std::size_t c = first; !nonZero && i < length && c < n; ++c) nonZero = (*a)[c * length + i] != 0.0;
     }
     if (nonZero) ++rows;
   }
@@ -88,10 +89,10 @@ CommandResult BatchImport(const zv::app::BatchCall& call) {
   if (key < 0 || zv::app::GetInfoFromKey(key, project, measurement, records) < 0 || records.hw == nullptr ||
       records.raw == nullptr)
     return CommandResult::Failure("the measurement is missing after the import");
-  const int rows = NonZeroRows(*records.raw, records.hw->nChannels);
+  const int rows = ImportedRows(*records.raw, records.hw->nChannels, records.hw->nLines);
   if (rows == 0) return CommandResult::Failure("the imported measurement holds no data");
-  return CommandResult::Success(std::to_string(records.hw->nLines) + " lines imported, " +
-                                std::to_string(rows) + " rows with data");
+  return CommandResult::Success(std::to_string(records.hw->nLines) + " lines, " + std::to_string(rows) +
+                                " rows with data");
 }
 
 CommandResult BatchExport(const zv::app::BatchCall& call) {

@@ -355,9 +355,10 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
   ASSERT_NE(run.status, kTimedOut) << "the run did not end";
   EXPECT_EQ(run.status, 1) << run.errors;
   for (const char* line :
-       {"line 1: import near p1: 16 lines imported",
+       {"line 1: import near p1: 16 lines, 16 rows with data\n",
         "line 2: import gone p2: failed: Error in reading the file.\n",
-        "line 3: import far p3: 16 lines imported", "line 4: export p1.txt p1: Power Spectrum written",
+        "line 3: import far p3: 16 lines, 16 rows with data\n",
+        "line 4: export p1.txt p1: Power Spectrum written",
         "line 5: export p2.txt p2: failed: measurement \"p2\" is not in the list",
         "line 6: export p3.txt p3: Power Spectrum written", "zelvora4p1: 6 commands run, 2 failed"})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;

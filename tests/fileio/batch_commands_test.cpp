@@ -50,12 +50,14 @@ TEST_F(BatchCommands, ImportLinesMakeMeasurementsWithTheFilesValuesAndAMissingFi
   const int status = Run("import " + Stem("near") + " p1 2 4\nimport " + Stem("gone") + " p2 4 8\nimport " +
                          Stem("far") + " p3 8 16\n");
   EXPECT_EQ(status, 1);
-  EXPECT_NE(errors.find("line 1: import " + Stem("near") + " p1: 16 lines imported"), std::string::npos)
+  EXPECT_NE(errors.find("line 1: import " + Stem("near") + " p1: 16 lines, 16 rows with data\n"),
+            std::string::npos)
       << errors;
   EXPECT_NE(errors.find("line 2: import " + Stem("gone") + " p2: failed: Error in reading the file.\n"),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("line 3: import " + Stem("far") + " p3: 16 lines imported"), std::string::npos)
+  EXPECT_NE(errors.find("line 3: import " + Stem("far") + " p3: 16 lines, 16 rows with data\n"),
+            std::string::npos)
       << errors;
   EXPECT_EQ(Records("p2").hw, nullptr) << "nothing is left of the failed import";
 
@@ -91,6 +93,12 @@ TEST_F(BatchCommands, ImportLinesMakeMeasurementsWithTheFilesValuesAndAMissingFi
 
 TEST_F(BatchCommands, ImportArgumentsAreNamedWhenMissingOrMalformed) {
   Write("near.hyx", test::Columns(0.0, 1.0, Values(9, 1.0), true));
+  Write("zero.hyx", test::Columns(0.0, 1.0, std::vector<Cx>(9), true));
+  EXPECT_EQ(Run("import " + Stem("zero") + " z1 2 4\n"), 1);
+  EXPECT_NE(
+      errors.find("line 1: import " + Stem("zero") + " z1: failed: the imported measurement holds no data\n"),
+      std::string::npos)
+      << errors;
   EXPECT_EQ(Run("import\nimport " + Stem("near") + "\nimport " + Stem("near") + " p1 2\nimport " +
                 Stem("near") + " p1 2 x\nimport " + Stem("near") + " p1 2 4\n"),
             1);
@@ -99,7 +107,7 @@ TEST_F(BatchCommands, ImportArgumentsAreNamedWhenMissingOrMalformed) {
         "line 2: import " + Stem("near") + ": failed: missing measurement ID\n",
         "line 3: import " + Stem("near") + " p1: failed: missing receiver 2 location\n",
         "line 4: import " + Stem("near") + " p1: failed: receiver 2 location is not a number: \"x\"\n",
-        "line 5: import " + Stem("near") + " p1: 8 lines imported"})
+        "line 5: import " + Stem("near") + " p1: 8 lines, 8 rows with data\n"})
     EXPECT_NE(errors.find(line), std::string::npos) << line << "\n" << errors;
 }
 
