@@ -2,6 +2,7 @@
 #include "app/display_setup.h"
 #include "app/display_engine.h"
 #include "app/display_windows.h"
+#include "analysis/panels/irf_panel.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hmsetup.h"
@@ -159,6 +160,14 @@ void EmptyMarkerReadouts(int panel, const WindowCtrls& w) {
   for (int control : {w.marker1, w.marker2, w.deltaX}) zv::ui::SetCtrlVal(panel, control, "");
 }
 
+// Window A's selections keep the IRF panel on window A's pair without showing it.
+int RefreshIrfPanelAfter(int panel, int control, int event, int result) {
+  if (event == zv::ui::kEventCommit)
+    zv::analysis::CalcIRFCallback(panel, control, zv::ui::kEventCommit, nullptr, 0,
+                                  zv::analysis::kRefreshUnseen);
+  return result;
+}
+
 }  // namespace
 
 int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int typeA, int typeB,
@@ -185,19 +194,22 @@ int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int 
 }
 
 int DisplayAMeasIDCallback(int panel, int control, int event, void*, int, int) {
-  return SelectionCallback(panel, control, event, 0, Selection::MeasID);
+  return RefreshIrfPanelAfter(panel, control, event,
+                              SelectionCallback(panel, control, event, 0, Selection::MeasID));
 }
 int DisplayBMeasIDCallback(int panel, int control, int event, void*, int, int) {
   return SelectionCallback(panel, control, event, 1, Selection::MeasID);
 }
 int DisplayAChanlCallback(int panel, int control, int event, void*, int, int) {
-  return SelectionCallback(panel, control, event, 0, Selection::Channel);
+  return RefreshIrfPanelAfter(panel, control, event,
+                              SelectionCallback(panel, control, event, 0, Selection::Channel));
 }
 int DisplayBChanlCallback(int panel, int control, int event, void*, int, int) {
   return SelectionCallback(panel, control, event, 1, Selection::Channel);
 }
 int UpdateARefChannelCallback(int panel, int control, int event, void*, int, int) {
-  return SelectionCallback(panel, control, event, 0, Selection::RefChannel);
+  return RefreshIrfPanelAfter(panel, control, event,
+                              SelectionCallback(panel, control, event, 0, Selection::RefChannel));
 }
 int UpdateBRefChannelCallback(int panel, int control, int event, void*, int, int) {
   return SelectionCallback(panel, control, event, 1, Selection::RefChannel);

@@ -5,6 +5,7 @@
 
 #include "analysis/masks/mask_pick.h"
 #include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_display.h"
 #include "app/database.h"
 #include "app/display_controls.h"
 #include "app/display_quantities.h"
@@ -24,6 +25,12 @@ namespace zv::app {
 namespace {
 
 constexpr int kCurveColor = 0x0000FF;
+// A pair's curves: original blue, enhanced dark green, backbone dark red.
+constexpr std::array<int, 3> kPairCurveColors = {0x0000FF, 0x008000, 0x800000};
+
+bool IsPairCurveType(int type) {
+  return type == kFreqRespPhase || type == kFreqRespAmp || type == kImpulseResponse;
+}
 constexpr int kMarker1Color = 0xFF00FF;
 constexpr int kMarker2Color = 0xFF0000;
 constexpr int kMarkerCrosshair = 1;
@@ -43,7 +50,8 @@ bool GaborDivisionsValid(const zv::analysis::PMeasInfo& pair) {
 }
 
 // The y axis of the types whose range is not the range rule's alone.
-void TypeRange(int type, const QuantityPlan& plan, const double* y, MeasDispInfo& info, AxisSet& axes) {
+void TypeRange(int type, const QuantityPlan& plan, const std::array<double*, 3>& ys,
+               const std::array<int, 3>& shown, MeasDispInfo& info, AxisSet& axes) {
   std::string prefix;
   if (plan.fixedPhase) {
     axes.ymin = -180.0;
@@ -63,10 +71,13 @@ void TypeRange(int type, const QuantityPlan& plan, const double* y, MeasDispInfo
     // In dB and dBm the range rule's limits of the converted curve stand: a floor at 0, or the
     // linear ratio's range, would leave a curve of negative levels off the axis.
   } else if (type == kFreqRespAmp) {
-    // From 0 to the nice maximum of the unconverted curve above its first ten lines.
+    // From 0 to the nice maximum of the unconverted curves above their first ten lines.
     double b = -1.0e10;
-    for (int i = std::max(plan.i0, 10); i < plan.i1; ++i)
-      if (std::isfinite(y[i]) && y[i] > b) b = y[i];
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+      if (shown[k] != 1) continue;
+      for (int i = std::max(plan.i0, 10); i < plan.i1; ++i)
+        if (std::isfinite(ys[k][i]) && ys[k][i] > b) b = ys[k][i];
+    }
     axes.ymin = 0.0;
     axes.ymax = 1.0;
     if (b > 0.0) zv::ui::CalcNiceMinMax(0.0, b, 0, axes.ymin, axes.ymax);
@@ -189,6 +200,11 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   if (records.hw == nullptr || records.raw == nullptr) return -1;
   HWSetup& hw = *records.hw;
   if (CheckDrawable(hw, *records.raw, ref, ch, type) < 0) return -1;
+  // The IRF panel follows window A's pair.
+  if (pair != nullptr && records.meas != nullptr && WindowOfGraph(PageControlsOf(page), graph) == 0 &&
+      records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch)))
+    zv::analysis::FollowPairOnIrfPanel(*pair, std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
+                                                        records.meas->recLoc[static_cast<std::size_t>(ref)]));
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair) || page != kMeasurementPage))
     return -1;
 
@@ -211,7 +227,19 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   const std::array<double*, 3> ys = {traceY[0].base(), traceY[1].base(), traceY[2].base()};
   const std::array<double*, 3> work = {WorkArrays.WorkMatrix[0].base(), WorkArrays.WorkMatrix[1].base(),
                                        WorkArrays.WorkMatrix[2].base()};
-  const std::array<int, 3> shown = {1, 0, 0};
+  std::array<int, 3> shown = {1, 0, 0};
+  // The analysis page draws a pair's curves from its record, made or refreshed here.
+  const bool multiCurve = page != kMeasurementPage && IsPairCurveType(type);
+  if (multiCurve) {
+    zv::analysis::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
+    if (record == nullptr) return -1;
+    shown = zv::analysis::PairCurveSwitches(*record);
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (shown[k] != 1) continue;
+      if (k > 0) std::copy(x, x + plan.npts, xs[k]);
+      zv::analysis::PairCurve(*record, type, static_cast<int>(k), plan.i0, plan.npts, ys[k]);
+    }
+  }
   AxisSet axes;
   GetMinMaxString(0, plan.category, kNoConversion, info.LogLinear, xs, shown, plan.n, info, work, axes.xUnit,
                   axes.xFactor, axes.xmin, axes.xmax);
@@ -220,16 +248,19 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
     GetMinMaxString(1, plan.category, spectrumType, info.LogLinear, ys, shown, plan.n, info, work, axes.yUnit,
                     axes.yFactor, axes.ymin, axes.ymax);
   }
-  TypeRange(type, plan, y, info, axes);
+  TypeRange(type, plan, ys, shown, info, axes);
   // Converted types plot the converted values, over every plotted point.
-  // The range rule left points 0..n-1 converted in the work row; the rest are converted here.
+  // The range rule left points 0..n-1 converted in the work rows; the rest are converted here.
   if (plan.spectrumType != -1 && type != kGaborSpectrum && plan.npts > 0) {
     const int done = std::clamp(plan.n, 0, plan.npts);
-    std::string suffix;
-    if (plan.npts > done)
-      ConvertForDisplay(y + done, plan.npts - done, plan.spectrumType, info.LogLinear, info, work[0] + done,
-                        suffix);
-    std::copy(work[0], work[0] + plan.npts, y);
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (shown[k] != 1) continue;
+      std::string suffix;
+      if (plan.npts > done)
+        ConvertForDisplay(ys[k] + done, plan.npts - done, plan.spectrumType, info.LogLinear, info,
+                          work[k] + done, suffix);
+      std::copy(work[k], work[k] + plan.npts, ys[k]);
+    }
   }
 
   zv::ui::DeleteGraphPlot(panel, graph, -1);
@@ -238,9 +269,13 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   const PageCtrls& controls = PageControlsOf(page);
   WriteReadouts(panel, WindowOfGraph(controls, graph) == 1 ? controls.b : controls.a, axes);
   if (plan.category == 1) DoPlotMasking(panel, graph);
-  const int handle = zv::ui::PlotXY(panel, graph, x, y, plan.npts, zv::ui::PlotStyle::ThinLine,
-                                    zv::ui::PointStyle::NoPoint, zv::ui::LineStyle::Solid, 1, kCurveColor);
-  if (handle > 0) info.Plot[0] = handle;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (shown[k] != 1) continue;
+    const int color = multiCurve ? kPairCurveColors[k] : kCurveColor;
+    const int handle = zv::ui::PlotXY(panel, graph, xs[k], ys[k], plan.npts, zv::ui::PlotStyle::ThinLine,
+                                      zv::ui::PointStyle::NoPoint, zv::ui::LineStyle::Solid, 1, color);
+    if (handle > 0) info.Plot[k] = handle;
+  }
   PlaceMarkers(panel, graph, info, x, plan.npts, axes);
   return 0;
 }

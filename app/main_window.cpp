@@ -6,6 +6,8 @@
 #include "app/shell_globals.h"
 #include "app/startup.h"
 #include "app/text_format.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/panels/exdthd_graph.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -23,6 +25,7 @@ void ReadCurrentProjID() {
 }
 
 void AskAndQuit() {
+  if (zv::model::RefuseDuringRun()) return;
   if (zv::ui::ConfirmPopup(ProgramTitle, "Do you want to exit the program ?") != 1) return;
   ClearAllMemories();
   zv::ui::QuitUserInterface(0);
@@ -46,6 +49,7 @@ void UpdateWindowFace(int face) {
   ReadCurrentProjID();
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
                             Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), FaceLabel.c_str()));
+  zv::model::ExdThdCurvPlot();
 }
 
 void QuitCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {

@@ -26,6 +26,8 @@
 #include "app/text_format.h"
 #include "app/work_arrays.h"
 #include "modeling/engine/memory_blocks.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "modeling/panels/pulse_panel.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
@@ -101,22 +103,6 @@ void DisconnectModelingHooks() {
   zv::model::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;
   zv::model::SetModelSourceListsReset(nullptr);
-}
-
-// The dispersion-curve section of FMODELING follows the curve type: global or array curves.
-void ShowCurveTypeControls() {
-  using namespace zv::res;
-  const int panel = PanelHandle(kSlotFMODELING);
-  const int type = zv::model::FModelParam ? zv::model::FModelParam->dispCurvType : 2;
-  zv::ui::SetCtrlVal(panel, FMODELING_GLOBAL_ARRAY, type);
-  const int global = type == 1 ? 1 : 0;
-  for (int control : {FMODELING_GLOBAL_REC_TYPE, FMODELING_XMAX_TXT_4, FMODELING_XMAX_TXT_3,
-                      FMODELING_XMAX_TXT_2, FMODELING_R1_LOC, FMODELING_R2_LOC, FMODELING_XDOMAIN_TYPE,
-                      FMODELING_XMIN_TXT, FMODELING_XMAX_TXT, FMODELING_XMIN, FMODELING_XMAX})
-    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Visible, global);
-  for (int control : {FMODELING_NRECEIVERS, FMODELING_XMAX_TXT_5, FMODELING_NDISPCURVES,
-                      FMODELING_RECEIVERLOC, FMODELING_DISPCURVINFO})
-    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Visible, 1 - global);
 }
 
 }  // namespace
@@ -210,7 +196,10 @@ void InitVariables() {
   zv::model::InitializeFModel();
   zv::model::InitializeTheoDispInfo();
   zv::model::InitializeInvAnal();
-  ShowCurveTypeControls();
+  // The forward-modeling panel shows the fresh record, its dispersion section on its face.
+  zv::model::SetFModelParam();
+  zv::model::SetDispCurveType();
+  zv::model::InitializePulseParm();
   zv::model::FreeMemoryBlocks();
 }
 

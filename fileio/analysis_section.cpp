@@ -51,6 +51,13 @@ int LinesOfKey(const DataBaseRecord& db, int key) {
   return std::max(hw->nLines, 0);
 }
 
+// Channel count of the key's measurement (0 without a HWSetup).
+int ChannelsOfKey(const DataBaseRecord& db, int key) {
+  zv::app::HWSetup* hw = nullptr;
+  if (zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw) < 0) return 0;
+  return std::max(hw->nChannels, 0);
+}
+
 std::array<const std::vector<double>*, 3> PointArrays(const PMeasInfo& r) {
   return {&r.DispVel, &r.DispFreq, &r.DispWavelength};
 }
@@ -186,6 +193,11 @@ std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db) {
   const std::size_t m = Count(lines);
   in.Int32(r->ChA, "channel A");
   in.Int32(r->ChB, "channel B");
+  // The channels index raw-data rows and receiver locations of the measurement.
+  const int channels = ChannelsOfKey(db, key);
+  if (!in.InRange(r->ChA, 0, channels - 1, "channel A of a pair record") ||
+      !in.InRange(r->ChB, 0, channels - 1, "channel B of a pair record"))
+    return nullptr;
   for (std::vector<double>* array : zv::analysis::PairSpectrumArrays(*r))
     in.Doubles(*array, 2 * m, "a pair spectrum");
   in.Int32s(r->MaskFlag, m, "the mask flags");

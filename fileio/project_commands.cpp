@@ -24,11 +24,13 @@
 #include "app/work_arrays.h"
 #include "fileio/file_store.h"
 #include "fileio/project_file.h"
+#include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"
+#include "modeling/engine/run_guard.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -162,6 +164,7 @@ void InstallProject(ProjectData& data, const std::string& path) {
     if (n <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines)) SetupAuxiallyArrays(static_cast<int>(n));
   }
   InstallModeling(data);
+  zv::model::SetFModelParam();
 
   if (data.setup.unitFactorRead) {
     LengthUnitFactor = data.setup.unitFactor;
@@ -311,6 +314,7 @@ int SaveAsRawData() {
 void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
   using namespace zv::app;
   using namespace zv::res;
+  if (zv::model::RefuseDuringRun()) return;
   if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kRemoveAllText) != 1) return;
     EmptyProjectDatabase();
@@ -334,6 +338,7 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
 }
 
 void Load_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  if (zv::model::RefuseDuringRun()) return;
   OpenFileProc();
 }
 
@@ -359,7 +364,7 @@ int SaveAsRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*cal
 
 int RecallCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
                    int /*eventData2*/) {
-  if (event == zv::ui::kEventCommit) OpenFileProc();
+  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun()) OpenFileProc();
   return 0;
 }
 

@@ -31,13 +31,15 @@ std::array<const std::vector<double>*, 21> PairSpectrumArrays(const PMeasInfo& r
 void SetupPairMeasArrays(PMeasInfo& record, int lines) {
   if (lines <= 0) return;
   const std::size_t n = static_cast<std::size_t>(zv::dsp::FullTimeLines(lines));
-  record = PMeasInfo{};
+  // The points went with the old arrays.
+  record.NumDispPoints = 0;
   for (std::vector<double>* array : PairSpectrumArrays(record)) array->assign(2 * n, 0.0);
   record.MaskFlag.assign(n, 0);
   record.DispVel.assign(n, 0.0);
   record.DispFreq.assign(n, 0.0);
   record.DispWavelength.assign(n, 0.0);
   GaborConfigSet& gabor = record.GaborConfig;
+  gabor = GaborConfigSet{};
   gabor.TIMEDIV = 50;
   gabor.FREQDIV = 50;
   gabor.BETA = 3.0;

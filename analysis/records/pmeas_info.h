@@ -97,10 +97,11 @@ struct PMeasInfo {
 std::array<std::vector<double>*, 21> PairSpectrumArrays(PMeasInfo& record);
 std::array<const std::vector<double>*, 21> PairSpectrumArrays(const PMeasInfo& record);
 
-/// Rebuilds the record in place for `lines` frequency lines: every field is cleared, then the
-/// arrays are allocated zero-filled (2n, n as in the header) and the Gabor settings get their
-/// defaults (TIMEDIV and FREQDIV 50, BETA 3.0, BAND 0.5, NCONTLEVEL 10, CNTTHRESHOLD 75.0, the
-/// ranges 0). Key and channels are the caller's to set afterwards. lines <= 0 changes nothing.
+/// Rebuilds the record's arrays in place for `lines` frequency lines, zero-filled (2n, n as in
+/// the header), and resets the Gabor settings (TIMEDIV and FREQDIV 50, BETA 3.0, BAND 0.5,
+/// NCONTLEVEL 10, CNTTHRESHOLD 75.0, the ranges 0). NumDispPoints becomes 0, as the points went
+/// with the old arrays; key, channels, window settings, phase option, include flag, marker,
+/// colour, polynomial order and the Gabor maps are kept. lines <= 0 changes nothing.
 void SetupPairMeasArrays(PMeasInfo& record, int lines);
 
 /// The defaults a newly created pair record takes after SetupPairMeasArrays: IRFMODE 0, the

@@ -1,14 +1,18 @@
 #include "app/resource/callbacks.h"
 
-#include "app/display_windows.h"
-#include "app/setup_callbacks.h"
+#include "analysis/panels/analysis_callbacks.h"
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_panel.h"
+#include "app/display_windows.h"
+#include "app/measurement_run.h"
+#include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
+#include "fileio/fmodel_files.h"
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
+#include "modeling/panels/forward_run_panel.h"
 
 namespace zv::res {
 
@@ -23,6 +27,10 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -5,5 +5,21 @@
 namespace zv::res {
 
 inline constexpr int EXD_SCALE = 10;
+inline constexpr int EXD_SCALE_OK = 4;
+inline constexpr int EXD_SCALE_CANCEL = 5;
+inline constexpr int EXD_SCALE_DSP_YLINEARLOG = 6;
+inline constexpr int EXD_SCALE_DSP_XLINEARLOG = 7;
+inline constexpr int EXD_SCALE_DSP_YAUTOSCALE = 8;
+inline constexpr int EXD_SCALE_DSP_XAUTOSCALE = 9;
+inline constexpr int EXD_SCALE_DSP_XMAX_NEW = 10;
+inline constexpr int EXD_SCALE_DSP_YMAX_NEW = 11;
+inline constexpr int EXD_SCALE_DSP_YMIN_NEW = 12;
+inline constexpr int EXD_SCALE_DSP_XMIN_NEW = 13;
+inline constexpr int EXD_SCALE_YDISPLAY_TYPE = 14;
+inline constexpr int EXD_SCALE_XDISPLAY_TYPE = 15;
+inline constexpr int EXD_SCALE_DSP_XMIN = 28;
+inline constexpr int EXD_SCALE_DSP_XMAX = 29;
+inline constexpr int EXD_SCALE_DSP_YMIN = 30;
+inline constexpr int EXD_SCALE_DSP_YMAX = 31;
 
 }  // namespace zv::res

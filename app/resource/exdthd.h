@@ -19,5 +19,10 @@ inline constexpr int EXDTHD_THDTYPE = 16;
 inline constexpr int EXDTHD_ARRAYDISPID = 17;
 inline constexpr int EXDTHD_EXDTYPE = 18;
 inline constexpr int EXDTHD_GRAPH = 19;
+inline constexpr int EXDTHD_COLOR = 20;
+inline constexpr int EXDTHD_MARKER = 21;
+inline constexpr int EXDTHD_SELDISPCURV = 22;
+inline constexpr int EXDTHD_HALTPROCESS = 23;
+inline constexpr int EXDTHD_PRF_DISPCV = 40;
 
 }  // namespace zv::res

@@ -56,7 +56,7 @@ zv::ui::PanelDesc DescribeHwSetup() {
           .Range(1, 10000)
           .Callback("UpdateNoAverageCallback"),
       // 7. Preview
-      Switch(HWSETUP_PREVIEW_ONOFF, "PREVIEW_ONOFF", "Preview", 0),  // PreviewOnoffCallback
+      Switch(HWSETUP_PREVIEW_ONOFF, "PREVIEW_ONOFF", "Preview", 0).Callback("PreviewOnoffCallback"),
       Button(HWSETUP_COFIG_SETUP, "COFIG_SETUP", "Setup Hardware").Callback("ConfigSetupCallback"),
       Button(HWSETUP_CLOSE, "CLOSE", "Close").Callback("HWSetupOKCallback"),
   };

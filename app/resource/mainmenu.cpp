@@ -70,14 +70,14 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc masking = Menu(MAINMENU_MASKING, "MASKING", "M__asking");
   masking.items = {
       Item(MAINMENU_MASKING_INTERACTIVE, "INTERACTIVE", "Interactive Masking", "MeasModeCallback"),
-      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration"),     // IRFSetupCallback
+      Item(MAINMENU_MASKING_IRF, "IRF", "__IR Filteration", "IRFSetupCallback"),
       Item(MAINMENU_MASKING_GABOR, "GABOR", "Gabor Transform"),  // GaborSetupCallback
   };
   MenuDesc dispersion = Menu(MAINMENU_DISPERSION, "DISPERSION", "__Dispersion");
   dispersion.items = {
       Item(MAINMENU_DISPERSION_DISPCURV_MODE, "DISPCURV_MODE", "Dispersion __Curve",
            "DispersionModeCallback"),
-      Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate"),  // MaskingCalcDispMenuCallback
+      Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate", "MaskingCalcDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp", "CalcRepDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw", "RedrawMenuCallback"),
       Separator(MAINMENU_DISPERSION_SEPARATOR),
@@ -85,9 +85,9 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc modeling = Menu(MAINMENU_MODELING, "MODELING", "F. Mode__ling");
   modeling.items = {
-      Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters"),  // FModelParamCallback
-      Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING",
-           "Run Forward Modeling"),  // RunFModelingMenuCallback
+      Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters", "FModelParamCallback"),
+      Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
+           "RunFModelingMenuCallback"),
       Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
            "__Disp. Curve and Profile"),  // OpenFModelingWinCallback
   };
@@ -102,13 +102,12 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc waveform = Menu(MAINMENU_WAVEFORM, "WAVEFORM", "Full __Waveform");
   waveform.items = {
-      Item(MAINMENU_WAVEFORM_PARAMETERS, "PARAMETERS",
-           "Waveform and __Parameters"),  // Pulse_WaveformMenuCallback
-      Item(MAINMENU_WAVEFORM_LAYERING, "LAYERING",
-           "Soil Layering and Receivers"),  // Pulse_LayeringRecMenuCallback
-      Item(MAINMENU_WAVEFORM_GENERATE, "GENERATE",
-           "Generate Full Waveform"),                        // Pulse_RunFullWaveMenuCallback
-      Item(MAINMENU_WAVEFORM_SAVE, "SAVE", "Save Results"),  // Pulse_SaveResultsMenuCallback
+      Item(MAINMENU_WAVEFORM_PARAMETERS, "PARAMETERS", "Waveform and __Parameters",
+           "Pulse_WaveformMenuCallback"),
+      Item(MAINMENU_WAVEFORM_LAYERING, "LAYERING", "Soil Layering and Receivers",
+           "Pulse_LayeringRecMenuCallback"),
+      Item(MAINMENU_WAVEFORM_GENERATE, "GENERATE", "Generate Full Waveform", "Pulse_RunFullWaveMenuCallback"),
+      Item(MAINMENU_WAVEFORM_SAVE, "SAVE", "Save Results", "Pulse_SaveResultsMenuCallback"),
   };
   MenuDesc help = Menu(MAINMENU_HELP, "HELP", "__Help");
   help.items = {

@@ -63,6 +63,14 @@ zv::ui::PanelDesc DescribeMeasPanel() {
       String(MEASPANEL_DISPBMARKER1COORD, "DISPBMARKER1COORD", "Marker 1 B").Indicator(),
       String(MEASPANEL_DISPBMARKER2COORD, "DISPBMARKER2COORD", "Marker 2 B").Indicator(),
       String(MEASPANEL_DISPBDELTAX, "DISPBDELTAX", "Delta X B").Indicator(),
+      // The measurement run: start, pause (a toggle), stop, the armed LED, the count of
+      // averages and the run's message.
+      Button(MEASPANEL_SASWSTART, "SASWSTART", "Start").Callback("SASWStartCallback"),
+      Toggle(MEASPANEL_SASWPAUSECONT, "SASWPAUSECONT", "Pause").Callback("SASWPauseContCallback"),
+      Button(MEASPANEL_STOPMEAS, "STOPMEAS", "Stop").Callback("SASWstopCallback"),
+      Led(MEASPANEL_MEAS_ARM_LED, "MEAS_ARM_LED", "Armed").Indicator(),
+      String(MEASPANEL_DISPA_AVGCOUNT, "DISPA_AVGCOUNT", "Averages").Indicator(),
+      String(MEASPANEL_MSGBOX, "MSGBOX", "Message").Indicator(),
   };
   return page;
 }

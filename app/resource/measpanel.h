@@ -42,5 +42,12 @@ inline constexpr int MEASPANEL_DISPB_YUNIT = 72;
 inline constexpr int MEASPANEL_DISPBMARKER1COORD = 73;
 inline constexpr int MEASPANEL_DISPBMARKER2COORD = 74;
 inline constexpr int MEASPANEL_DISPBDELTAX = 75;
+// The measurement run.
+inline constexpr int MEASPANEL_SASWSTART = 80;
+inline constexpr int MEASPANEL_STOPMEAS = 81;
+inline constexpr int MEASPANEL_SASWPAUSECONT = 82;
+inline constexpr int MEASPANEL_MEAS_ARM_LED = 83;
+inline constexpr int MEASPANEL_DISPA_AVGCOUNT = 84;
+inline constexpr int MEASPANEL_MSGBOX = 85;
 
 }  // namespace zv::res

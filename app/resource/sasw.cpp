@@ -44,8 +44,10 @@ zv::ui::PanelDesc DescribeSasw() {
       // Stores the two switches; with either off, opens the manual scale panel MSCALEPNL.
       Button(SASW_AUTOSCALEBTN, "AUTOSCALEBTN", "Set Scale").Callback("AutoScaleCallback"),
       // Masking fields filled by the markers of window A and by a right click on a mask.
-      NumericDouble(SASW_MASKING_FREQINIT, "MASKING_FREQINIT", "Initial Freq."),
-      NumericDouble(SASW_MASKING_FREQFINAL, "MASKING_FREQFINAL", "Final Freq."),
+      NumericDouble(SASW_MASKING_FREQINIT, "MASKING_FREQINIT", "Initial Freq.")
+          .Callback("MaskFreqInitCallback"),
+      NumericDouble(SASW_MASKING_FREQFINAL, "MASKING_FREQFINAL", "Final Freq.")
+          .Callback("MaskFreqFinalCallback"),
       Numeric(SASW_MASKING_JUMPNO, "MASKING_JUMPNO", "No. of Jumps"),
       // Window A: the axis read-outs under the graph, then the marker read-outs.
       String(SASW_DISPA_XMIN, "DISPA_XMIN", "X min A").Indicator(),
@@ -65,6 +67,21 @@ zv::ui::PanelDesc DescribeSasw() {
       String(SASW_DISPBMARKER1COORD, "DISPBMARKER1COORD", "Marker 1 B").Indicator(),
       String(SASW_DISPBMARKER2COORD, "DISPBMARKER2COORD", "Marker 2 B").Indicator(),
       String(SASW_DISPBDELTAX, "DISPBDELTAX", "Delta X B").Indicator(),
+      // The phase that gives the dispersion points, and the phases drawn.
+      Ring(SASW_DISPCURV_OPTION, "DISPCURV_OPTION", "Phase for Disp. Curve",
+           {{"Original", 0}, {"Enhanced", 1}, {"Backbone", 2}})
+          .Default(0)
+          .Callback("DispCurveOptionCallback"),
+      CheckBox(SASW_PHASE_ORIGINAL, "PHASE_ORIGINAL", "Original", 1).Callback("PhaseOptionCallback"),
+      CheckBox(SASW_PHASE_ENHANCED, "PHASE_ENHANCED", "Enhanced", 0).Callback("PhaseOptionCallback"),
+      CheckBox(SASW_PHASE_BACKBONE, "PHASE_BACKBONE", "Backbone", 0).Callback("PhaseOptionCallback"),
+      // Masking group.
+      Button(SASW_MASKINGNEW, "MASKINGNEW", "New").Callback("MaskingNewCallback"),
+      Button(SASW_MASKINGUPDATE, "MASKINGUPDATE", "Update").Callback("MaskingUpdateCallback"),
+      Button(SASW_MASKINGDEL, "MASKINGDEL", "Delete").Callback("MaskingDeleteCallback"),
+      Button(SASW_MASKINGRESET, "MASKINGRESET", "Reset").Callback("MaskingResetCallback"),
+      Button(SASW_MASKINGLIST, "MASKINGLIST", "IRF").Callback("CalcIRFCallback"),
+      Button(SASW_MASKINGCALCDISP, "MASKINGCALCDISP", "Calc. Disp.").Callback("MaskingCalcDispCallback"),
   };
   return page;
 }

@@ -21,7 +21,6 @@ inline constexpr int SASW_LOG_LINEAR = 33;
 inline constexpr int SASW_MARKERS_ONOFF = 34;
 inline constexpr int SASW_AUTOSCALE_X = 35;
 inline constexpr int SASW_AUTOSCALE_Y = 36;
-
 inline constexpr int SASW_DISPA_XMIN = 60;
 inline constexpr int SASW_DISPA_XMAX_UNIT = 61;
 inline constexpr int SASW_DISPA_YMIN = 62;
@@ -42,5 +41,17 @@ inline constexpr int SASW_AUTOSCALEBTN = 76;
 inline constexpr int SASW_MASKING_FREQINIT = 77;
 inline constexpr int SASW_MASKING_FREQFINAL = 78;
 inline constexpr int SASW_MASKING_JUMPNO = 79;
+
+// The phase used for dispersion points, the phases drawn, and the masking group's buttons.
+inline constexpr int SASW_DISPCURV_OPTION = 90;
+inline constexpr int SASW_PHASE_ORIGINAL = 91;
+inline constexpr int SASW_PHASE_ENHANCED = 92;
+inline constexpr int SASW_PHASE_BACKBONE = 93;
+inline constexpr int SASW_MASKINGNEW = 94;
+inline constexpr int SASW_MASKINGUPDATE = 95;
+inline constexpr int SASW_MASKINGDEL = 96;
+inline constexpr int SASW_MASKINGRESET = 97;
+inline constexpr int SASW_MASKINGCALCDISP = 98;
+inline constexpr int SASW_MASKINGLIST = 99;
 
 }  // namespace zv::res

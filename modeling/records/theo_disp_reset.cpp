@@ -1,6 +1,7 @@
 #include "modeling/records/theo_disp_reset.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <vector>
 
@@ -52,6 +53,20 @@ void RefillCurveLists(const FModelRecord& t) {
 
 }  // namespace
 
+int RunCurveType(const FModelRecord& f) {
+  return (std::abs(f.analysis) == 2 && f.DispCurvInfo != 0) ? 1 : f.dispCurvType;
+}
+
+void SetEXDTHDmarkercolor() {
+  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  int which = 2;
+  zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_SELDISPCURV, which);
+  const FModelRecord* r = which == 1 ? FModelParam.get() : TheoDispInfo.get();
+  if (!r) return;
+  zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_COLOR, r->plotColor);
+  zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_MARKER, r->plotMarker);
+}
+
 void UpdateTheoDispInfo() {
   if (!FModelParam || !TheoDispInfo) return;
   const FModelRecord& f = *FModelParam;
@@ -59,7 +74,7 @@ void UpdateTheoDispInfo() {
   t.analysis = f.analysis;
   t.nSubLayers = f.nSubLayers;
   t.fDispBulb = f.fDispBulb;
-  t.dispCurvType = f.dispCurvType;
+  t.dispCurvType = RunCurveType(f);
   t.DispCurvInfo = f.DispCurvInfo;
   t.incRatio = f.incRatio;
   t.GlobalRecType = f.GlobalRecType;
@@ -86,7 +101,7 @@ void ResetTheoDispInfo() {
   if (!FModelParam || !TheoDispInfo) return;
   const FModelRecord& f = *FModelParam;
   FModelRecord& t = *TheoDispInfo;
-  t.dispCurvType = f.dispCurvType;
+  t.dispCurvType = RunCurveType(f);
   if (t.dispCurvType == 2) {
     t.nDispPointsG = 0;
     t.nDispPoints = f.nDispPoints;
@@ -101,6 +116,7 @@ void ResetTheoDispInfo() {
   GrowCurveCapacity(t, f.nDispCurves);
   UpdateTheoDispInfo();
   RefillCurveLists(t);
+  SetEXDTHDmarkercolor();
 }
 
 }  // namespace zv::model

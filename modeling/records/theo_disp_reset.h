@@ -7,6 +7,16 @@
 
 namespace zv::model {
 
+struct FModelRecord;
+
+/// Curve type of a run of f: a 2-D run with experimental data runs on the global curve (1),
+/// any other run on f's dispCurvType.
+int RunCurveType(const FModelRecord& f);
+
+/// SELDISPCURV of EXDTHD 1 (experimental curves): COLOR and MARKER show FModelParam's
+/// plotColor and plotMarker; any other value: TheoDispInfo's.
+void SetEXDTHDmarkercolor();
+
 /// Copies the run settings of FModelParam into TheoDispInfo: analysis, nSubLayers, fDispBulb,
 /// dispCurvType, DispCurvInfo, incRatio, the global receiver type and distances, the x range,
 /// nReceivers with that many receiver locations, nDispCurves with that many entries of the four
@@ -21,8 +31,9 @@ void UpdateTheoDispInfo();
 /// counts, then UpdateTheoDispInfo, then the lists of EXDTHD refilled: THDTYPE "Not Displayed"
 /// (-2), "All" (-1) and, for array curves, "Theoretical [%d:%d]" per pair (value k); ARRAYDISPID
 /// "All" (-1) and, for array curves, "Array R. [%d:%d]" per pair; selected: THDTYPE "All",
-/// ARRAYDISPID "All", EXDTYPE "Array R." (array curves) or "Composite+Array R." (otherwise).
-/// Nothing while either record is missing.
+/// ARRAYDISPID "All", EXDTYPE "Array R." (array curves) or "Composite+Array R." (otherwise);
+/// then SetEXDTHDmarkercolor. The curve type is RunCurveType's. Nothing while either record is
+/// missing.
 void ResetTheoDispInfo();
 
 }  // namespace zv::model

@@ -36,6 +36,29 @@ Buffer AllocateBuffer(int n) {
 // and the chosen algorithm (hence every rounding) the same on every run.
 class PlanCache {
  public:
+  // Kinds of real transform beside the complex directions.
+  static constexpr int kRealForward = 2;
+  static constexpr int kRealInverse = 3;
+
+  // The real-to-complex (kRealForward) or complex-to-real (kRealInverse) plan of size n, made
+  // out of place on fftw_malloc buffers like every later pair of buffers.
+  fftw_plan GetReal(int n, int kind) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = plans_.find({n, kind});
+    if (found != plans_.end()) return found->second.get();
+    double* real = fftw_alloc_real(static_cast<std::size_t>(n));
+    fftw_complex* complex = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
+    Plan plan(real == nullptr || complex == nullptr ? nullptr
+              : kind == kRealForward                ? fftw_plan_dft_r2c_1d(n, real, complex, FFTW_ESTIMATE)
+                                                    : fftw_plan_dft_c2r_1d(n, complex, real, FFTW_ESTIMATE));
+    fftw_free(real);
+    fftw_free(complex);
+    if (!plan) return nullptr;
+    fftw_plan raw = plan.get();
+    plans_.emplace(std::make_pair(n, kind), std::move(plan));
+    return raw;
+  }
+
   // The plan for size n and direction sign (FFTW_FORWARD or FFTW_BACKWARD), or null when FFTW
   // cannot plan it (out of memory).
   fftw_plan Get(int n, int sign) {
@@ -84,7 +107,92 @@ int Transform(double* re, double* im, int n, int sign) {
   return 0;
 }
 
+// The buffers of the real transforms, grown when a larger size comes and then reused, so
+// repeated transforms of one size allocate nothing. One set for the process, used under its
+// mutex (a thread_local set would pin a shared library that links this code in memory).
+class RealScratch {
+ public:
+  RealScratch() = default;
+  RealScratch(const RealScratch&) = delete;
+  RealScratch& operator=(const RealScratch&) = delete;
+  ~RealScratch() { Release(); }
+
+  bool Reserve(int n) {
+    if (n <= capacity_) return true;
+    Release();
+    real_ = fftw_alloc_real(static_cast<std::size_t>(n));
+    complex_ = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
+    if (real_ == nullptr || complex_ == nullptr) {
+      Release();
+      return false;
+    }
+    capacity_ = n;
+    return true;
+  }
+  double* real() { return real_; }
+  fftw_complex* complex() { return complex_; }
+
+ private:
+  void Release() {
+    fftw_free(real_);
+    fftw_free(complex_);
+    real_ = nullptr;
+    complex_ = nullptr;
+    capacity_ = 0;
+  }
+  double* real_ = nullptr;
+  fftw_complex* complex_ = nullptr;
+  int capacity_ = 0;
+};
+
+RealScratch& SharedScratch() {
+  static RealScratch scratch;
+  return scratch;
+}
+
+std::mutex& ScratchMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
+
+int RealFFT(const double* x, int n, double* re, double* im) {
+  if (x == nullptr || re == nullptr || im == nullptr || n < 1) return -1;
+  fftw_plan plan = Plans().GetReal(n, PlanCache::kRealForward);
+  std::lock_guard<std::mutex> lock(ScratchMutex());
+  RealScratch& scratch = SharedScratch();
+  if (plan == nullptr || !scratch.Reserve(n)) return -1;
+  std::memcpy(scratch.real(), x, static_cast<std::size_t>(n) * sizeof(double));
+  fftw_execute_dft_r2c(plan, scratch.real(), scratch.complex());
+  const fftw_complex* half = scratch.complex();
+  for (int k = 0; k <= n / 2; ++k) {
+    re[k] = half[k][0];
+    im[k] = half[k][1];
+  }
+  for (int k = n / 2 + 1; k < n; ++k) {  // the mirror: X[n - k] = conj(X[k])
+    re[k] = half[n - k][0];
+    im[k] = -half[n - k][1];
+  }
+  return 0;
+}
+
+int RealInvFFT(const double* re, const double* im, int n, double* x) {
+  if (x == nullptr || re == nullptr || im == nullptr || n < 1) return -1;
+  fftw_plan plan = Plans().GetReal(n, PlanCache::kRealInverse);
+  std::lock_guard<std::mutex> lock(ScratchMutex());
+  RealScratch& scratch = SharedScratch();
+  if (plan == nullptr || !scratch.Reserve(n)) return -1;
+  fftw_complex* half = scratch.complex();
+  for (int k = 0; k <= n / 2; ++k) {
+    half[k][0] = re[k];
+    half[k][1] = im[k];
+  }
+  fftw_execute_dft_c2r(plan, half, scratch.real());
+  const double scale = 1.0 / static_cast<double>(n);
+  for (int i = 0; i < n; ++i) x[i] = scratch.real()[i] * scale;
+  return 0;
+}
 
 int FFT(double* re, double* im, int n) {
   return Transform(re, im, n, FFTW_FORWARD);

@@ -15,6 +15,19 @@ int FFT(double* re, double* im, int n);
 /// Returns 0, or -1 (arrays untouched) for n < 1 or a null array.
 int InvFFT(double* re, double* im, int n);
 
+/// Forward DFT of the n real values x into the n complex values (re[k], im[k]), unscaled; the
+/// upper half is the conjugate mirror of the lower (X[n - k] = conj X[k]). x may not overlap
+/// the outputs. After the first call of a size nothing is allocated (calls from several threads
+/// take turns). Returns 0, or
+/// -1 (outputs untouched) for n < 1 or a null array.
+int RealFFT(const double* x, int n, double* re, double* im);
+
+/// Inverse DFT of a conjugate-symmetric spectrum into n real values, scaled by 1 / n: only the
+/// lower half (re[k], im[k]) for k = 0..n/2 is read, and the imaginary parts of X[0] and, for
+/// even n, X[n/2] are taken as 0. Allocation as RealFFT. Returns 0, or -1 (x untouched) for
+/// n < 1 or a null array.
+int RealInvFFT(const double* re, const double* im, int n, double* x);
+
 /// Complex product (xr + j xi)(yr + j yi) into (zr, zi).
 void CxMul(double xr, double xi, double yr, double yi, double& zr, double& zi);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The acquisition-driver operations, by their driver names, over the table loaded by driver.h.
+// The acquisition-driver operations, by their driver names, over the functions driver.h binds.
 // Status: 0 success, negative error, positive warning. Without a driver every operation returns
 // kDaqErrorDriverNotLoaded and writes nothing (so there are no devices); any negative status
 // leaves the outputs as they were, except that a read's buffer is unusable after any non-zero
@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/daq/driver_abi.h"
-
 namespace zv::daq {
 
-using TaskHandle = ZvDaqTask;  // 0 is no task
+using TaskHandle = std::uint64_t;  // the driver's task handle as a number; 0 is no task
 
 // ---- status codes of this layer (the driver's own codes are its business) -----------------
 inline constexpr int kDaqErrorDriverNotLoaded = -190001;  // no driver library loaded
@@ -43,8 +41,9 @@ inline constexpr std::int32_t kCouplingBitGround = 4;
 
 // ---- task, channel and trigger attributes and values ----------------------------------------
 inline constexpr std::int32_t DAQmx_Task_NumChans = 0x2181;
-inline constexpr std::int32_t DAQmx_AI_Coupling = 100;  // 0x0064
-inline constexpr std::int32_t DAQmx_AI_Lowpass_Enable = 0x1802;
+inline constexpr std::int32_t DAQmx_AI_Coupling = 100;           // 0x0064
+inline constexpr std::int32_t DAQmx_AI_Lowpass_Enable = 0x1802;  // bool32
+inline constexpr std::int32_t kAILowpassCutoffFreq = 0x1803;     // double, Hz
 inline constexpr std::int32_t DAQmx_RefTrig_Type = 0x1419;
 inline constexpr std::int32_t DAQmx_Val_AC = 10045;
 inline constexpr std::int32_t DAQmx_Val_DC = 10050;
@@ -77,7 +76,8 @@ int DAQmxGetDevAIMaxSingleChanRate(const char* device, double& rate);
 /// Smallest analog-input sample rate of device, Hz.
 int DAQmxGetDevAIMinRate(const char* device, double& rate);
 
-/// A device attribute by code, in the attribute's own type (a mismatched type is an error).
+/// A device attribute by code, in the attribute's own type. Only the attributes named above are
+/// read; another code or a mismatched type gives kDaqErrorBadArgument without a driver call.
 int DAQmxGetDeviceAttribute(const char* device, std::int32_t attribute, std::int32_t& value);
 int DAQmxGetDeviceAttribute(const char* device, std::int32_t attribute, double& value);
 int DAQmxGetDeviceAttribute(const char* device, std::int32_t attribute, char* buffer,

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/daq/daqmx.h"
@@ -16,14 +17,18 @@ struct DriverState {
   ~DriverState() { Close(); }
 
   void Close() {
-    table = nullptr;
+    loaded = false;
+    functions = DriverFunctions{};
+    library.clear();
     if (handle != nullptr) dlclose(handle);
     handle = nullptr;
   }
 
   void* handle = nullptr;
-  const ZvDaqDriverTable* table = nullptr;
+  DriverFunctions functions;
+  bool loaded = false;
   bool attempted = false;  // a load was tried (automatic loading happens at most once)
+  std::string library;
   std::string error;
 };
 
@@ -35,6 +40,17 @@ DriverState& State() {
 std::string DlError() {
   const char* text = dlerror();
   return text != nullptr ? text : "unknown error";
+}
+
+// Binds one function by name into field; a missing required name ends the binding with its
+// name in missing.
+template <class Function>
+void Bind(void* handle, const char* name, Function& field, bool required, std::string& missing) {
+  if (!missing.empty()) return;
+  dlerror();
+  void* symbol = dlsym(handle, name);
+  field = reinterpret_cast<Function>(symbol);
+  if (symbol == nullptr && required) missing = name;
 }
 
 }  // namespace
@@ -58,28 +74,25 @@ int LoadDriver(const std::string& library) {
     state.error = DlError();
     return -1;
   }
-  dlerror();  // clear any earlier message
-  void* symbol = dlsym(handle, ZV_DAQ_TABLE_SYMBOL);
-  const ZvDaqDriverTable* table = nullptr;
-  if (symbol == nullptr) {
-    state.error = library + " is not an acquisition driver: " + DlError();
-  } else {
-    table = reinterpret_cast<ZvDaqTableFunction>(symbol)();
-    if (table == nullptr) {
-      state.error = library + " gave no driver table";
-    } else if (table->abiVersion != ZV_DAQ_ABI_VERSION || table->tableSize < sizeof(ZvDaqDriverTable)) {
-      state.error = library + " has driver table version " + std::to_string(table->abiVersion) + " (size " +
-                    std::to_string(table->tableSize) + "), expected version " +
-                    std::to_string(ZV_DAQ_ABI_VERSION);
-      table = nullptr;
-    }
-  }
-  if (table == nullptr) {
+  DriverFunctions functions;
+  std::string missing;
+#define ZV_DAQ_BIND_REQUIRED(name) Bind(handle, #name, functions.name, true, missing);
+#define ZV_DAQ_BIND_OPTIONAL(name) Bind(handle, #name, functions.name, false, missing);
+  ZV_DAQ_REQUIRED_FUNCTIONS(ZV_DAQ_BIND_REQUIRED)
+  ZV_DAQ_OPTIONAL_FUNCTIONS(ZV_DAQ_BIND_OPTIONAL)
+#undef ZV_DAQ_BIND_REQUIRED
+#undef ZV_DAQ_BIND_OPTIONAL
+  if (!missing.empty()) {
+    state.error = library + ": missing " + missing;
+    std::fprintf(stderr, "%s\n", state.error.c_str());
     dlclose(handle);
     return -1;
   }
   state.handle = handle;
-  state.table = table;
+  state.functions = functions;
+  state.loaded = true;
+  state.library = library;
+  std::fprintf(stderr, "Acquisition driver: %s\n", library.c_str());
   return 0;
 }
 
@@ -95,24 +108,28 @@ void UnloadDriver() {
 }
 
 bool DriverLoaded() {
-  return State().table != nullptr;
+  return State().loaded;
 }
 
 std::string DriverLoadError() {
   return State().error;
 }
 
-const ZvDaqDriverTable* ActiveDriverTable() {
+std::string LoadedDriverLibrary() {
+  return State().library;
+}
+
+const DriverFunctions* ActiveDriver() {
   DriverState& state = State();
   if (!state.attempted) LoadDriverFromSetting();
-  return state.table;
+  return state.loaded ? &state.functions : nullptr;
 }
 
 int ConfigureDriver(const std::string& settings) {
-  const ZvDaqDriverTable* table = ActiveDriverTable();
-  if (table == nullptr) return kDaqErrorDriverNotLoaded;
-  if (table->configure == nullptr) return kDaqErrorNotSupported;
-  return table->configure(settings.c_str());
+  const DriverFunctions* driver = ActiveDriver();
+  if (driver == nullptr) return kDaqErrorDriverNotLoaded;
+  if (driver->zv_daq_configure == nullptr) return kDaqErrorNotSupported;
+  return driver->zv_daq_configure(settings.c_str());
 }
 
 }  // namespace zv::daq

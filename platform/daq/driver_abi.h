@@ -1,17 +1,15 @@
 #pragma once
-/* The acquisition-driver table: the C interface between the program and a driver library that
- * it loads at run time. A driver library exports one C function named by ZV_DAQ_TABLE_SYMBOL
- * that returns a pointer to its table (static storage, valid while the library is loaded).
- * The table is ours, not a vendor's: the vendor's acquisition library is used through a thin
- * adapter library that exports this table and forwards each entry to the matching vendor call
- * (mapping attribute codes where they differ). The simulated device and the test driver are
- * libraries that implement the table directly.
+/* The C functions an acquisition-driver library exports, under the names the vendor's library
+ * exports them, declared from what the program passes and relies on (nothing is taken from a
+ * vendor header). The program binds each of them by name when it loads a driver library
+ * (driver.h); the test driver and the simulated device define exactly these prototypes, so the
+ * compiler checks them against the declarations here.
  *
- * Conventions of every entry: status 0 success, negative error, positive warning. Text outputs
- * are NUL-terminated within the given size (an entry whose text does not fit fails). Array
- * outputs hold exactly count elements; unused elements are set to 0. Tasks are opaque non-zero
- * ids; 0 is no task. An entry may be null when the driver does not offer it.
- * Plain C: this header is meant to be included by adapters written in C as well. */
+ * Conventions: status 0 success, negative error, positive warning. Texts are NUL-terminated
+ * within the given size. A task handle is an opaque non-null pointer. Functions ending in an
+ * ellipsis take the value by attribute: a getter passes a pointer to the attribute's type and,
+ * for a text attribute, the buffer size as uint32_t; a setter passes an int32_t or a double.
+ * Plain C, so that a driver written in C can include it. */
 
 #include <stdint.h>
 
@@ -19,62 +17,78 @@
 extern "C" {
 #endif
 
-#define ZV_DAQ_ABI_VERSION 1u
-#define ZV_DAQ_TABLE_SYMBOL "zv_daq_driver_table"
+typedef void* ZvDaqTaskHandle;
 
-typedef uint64_t ZvDaqTask;
+/* ---- operations every driver library must export ------------------------------------------ */
+int32_t DAQmxGetSysDevNames(char* data, uint32_t bufferSize);
+int32_t DAQmxGetDevProductCategory(const char* device, int32_t* data);
+int32_t DAQmxGetDevAIMaxSingleChanRate(const char* device, double* data);
+int32_t DAQmxGetDevAIMinRate(const char* device, double* data);
+int32_t DAQmxGetDeviceAttribute(const char* device, int32_t attribute, void* value, ...);
+int32_t DAQmxGetDevAIPhysicalChans(const char* device, char* data, uint32_t bufferSize);
+int32_t DAQmxGetDevAIVoltageRngs(const char* device, double* data, uint32_t arraySizeInElements);
+int32_t DAQmxCreateTask(const char* taskName, ZvDaqTaskHandle* taskHandle);
+int32_t DAQmxCreateAIVoltageChan(ZvDaqTaskHandle taskHandle, const char* physicalChannel,
+                                 const char* nameToAssignToChannel, int32_t terminalConfig, double minVal,
+                                 double maxVal, int32_t units, const char* customScaleName);
+int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle taskHandle, const char* physicalChannel,
+                               const char* nameToAssignToChannel, int32_t terminalConfig, double minVal,
+                               double maxVal, int32_t units, double sensitivity, int32_t sensitivityUnits,
+                               int32_t currentExcitSource, double currentExcitVal,
+                               const char* customScaleName);
+int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle taskHandle, const char* channel, int32_t attribute, ...);
+int32_t DAQmxSetAICoupling(ZvDaqTaskHandle taskHandle, const char* channel, int32_t data);
+int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle taskHandle, int32_t attribute, ...);
+int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle taskHandle, const char* source, double rate, int32_t activeEdge,
+                              int32_t sampleMode, uint64_t sampsPerChan);
+int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle taskHandle, double* data);
+int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle taskHandle, const char* triggerSource, int32_t triggerSlope,
+                                double triggerLevel, uint32_t pretriggerSamples);
+int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle taskHandle, int32_t attribute, void* value, ...);
+int32_t DAQmxStartTask(ZvDaqTaskHandle taskHandle);
+int32_t DAQmxStopTask(ZvDaqTaskHandle taskHandle);
+int32_t DAQmxClearTask(ZvDaqTaskHandle taskHandle);
+/* reserved: pass null. */
+int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle taskHandle, int32_t numSampsPerChan, double timeout,
+                           uint32_t fillMode, double* readArray, uint32_t arraySizeInSamps,
+                           int32_t* sampsPerChanRead, uint32_t* reserved);
 
-typedef struct ZvDaqDriverTable {
-  uint32_t abiVersion; /* ZV_DAQ_ABI_VERSION of the header the driver was built with */
-  uint32_t tableSize;  /* sizeof(ZvDaqDriverTable) of that header */
-
-  /* Driver-specific settings as text (for test and simulated drivers; a hardware adapter may
-   * leave it null). Replaces the previous settings; a rejected text keeps them. */
-  int32_t (*configure)(const char* settings);
-  /* Text of a status code. */
-  int32_t (*getErrorString)(int32_t status, char* buffer, uint32_t size);
-
-  /* Devices. Device attributes are read through the typed entries by attribute code. */
-  int32_t (*getSysDevNames)(char* buffer, uint32_t size);
-  int32_t (*getDeviceAttributeI32)(const char* device, int32_t attribute, int32_t* value);
-  int32_t (*getDeviceAttributeF64)(const char* device, int32_t attribute, double* value);
-  int32_t (*getDeviceAttributeText)(const char* device, int32_t attribute, char* buffer, uint32_t size);
-  int32_t (*getDeviceAttributeF64Array)(const char* device, int32_t attribute, double* values,
-                                        uint32_t count);
-
-  /* Tasks and their channels. */
-  int32_t (*createTask)(const char* name, ZvDaqTask* task);
-  int32_t (*createAIVoltageChan)(ZvDaqTask task, const char* physicalChannel, const char* channelName,
-                                 int32_t terminalConfig, double minValue, double maxValue, int32_t units,
-                                 const char* customScale);
-  int32_t (*createAIAccelChan)(ZvDaqTask task, const char* physicalChannel, const char* channelName,
-                               int32_t terminalConfig, double minValue, double maxValue, int32_t units,
-                               double sensitivity, int32_t sensitivityUnits, int32_t excitationSource,
-                               double excitationValue, const char* customScale);
-  /* channel: a virtual or physical channel name of the task; null or empty means every channel. */
-  int32_t (*setChanAttributeI32)(ZvDaqTask task, const char* channel, int32_t attribute, int32_t value);
-  int32_t (*setChanAttributeF64)(ZvDaqTask task, const char* channel, int32_t attribute, double value);
-  int32_t (*setTrigAttributeI32)(ZvDaqTask task, int32_t attribute, int32_t value);
-  int32_t (*setTrigAttributeF64)(ZvDaqTask task, int32_t attribute, double value);
-  int32_t (*getTaskAttributeI32)(ZvDaqTask task, int32_t attribute, int32_t* value);
-
-  /* Timing, triggering, running and reading. */
-  int32_t (*cfgSampClkTiming)(ZvDaqTask task, const char* source, double rate, int32_t activeEdge,
-                              int32_t sampleMode, uint64_t samplesPerChannel);
-  int32_t (*getSampClkRate)(ZvDaqTask task, double* rate);
-  int32_t (*cfgAnlgEdgeRefTrig)(ZvDaqTask task, const char* source, int32_t slope, double level,
-                                uint32_t pretriggerSamples);
-  int32_t (*startTask)(ZvDaqTask task);
-  int32_t (*stopTask)(ZvDaqTask task);
-  int32_t (*clearTask)(ZvDaqTask task);
-  /* samplesPerChannel -1 reads the whole finite record; fillMode 0 groups by channel, 1 by scan. */
-  int32_t (*readAnalogF64)(ZvDaqTask task, int32_t samplesPerChannel, double timeout, int32_t fillMode,
-                           double* values, uint32_t count, int32_t* samplesPerChannelRead);
-} ZvDaqDriverTable;
-
-/* The exported function of a driver library. */
-typedef const ZvDaqDriverTable* (*ZvDaqTableFunction)(void);
+/* ---- operations a driver library may export ---------------------------------------------- */
+int32_t DAQmxGetErrorString(int32_t errorCode, char* errorString, uint32_t bufferSize);
+int32_t DAQmxGetDevAICouplings(const char* device, int32_t* data);
+/* Our own extra for the test driver and the simulated device: replaces the driver's settings
+ * with the given text; a rejected text keeps the previous settings. */
+int32_t zv_daq_configure(const char* settings);
 
 #ifdef __cplusplus
 }
 #endif
+
+/* The names above as X-macro lists: X(name) for every required and every optional function. */
+#define ZV_DAQ_REQUIRED_FUNCTIONS(X) \
+  X(DAQmxGetSysDevNames)             \
+  X(DAQmxGetDevProductCategory)      \
+  X(DAQmxGetDevAIMaxSingleChanRate)  \
+  X(DAQmxGetDevAIMinRate)            \
+  X(DAQmxGetDeviceAttribute)         \
+  X(DAQmxGetDevAIPhysicalChans)      \
+  X(DAQmxGetDevAIVoltageRngs)        \
+  X(DAQmxCreateTask)                 \
+  X(DAQmxCreateAIVoltageChan)        \
+  X(DAQmxCreateAIAccelChan)          \
+  X(DAQmxSetChanAttribute)           \
+  X(DAQmxSetAICoupling)              \
+  X(DAQmxSetTrigAttribute)           \
+  X(DAQmxCfgSampClkTiming)           \
+  X(DAQmxGetSampClkRate)             \
+  X(DAQmxCfgAnlgEdgeRefTrig)         \
+  X(DAQmxGetTaskAttribute)           \
+  X(DAQmxStartTask)                  \
+  X(DAQmxStopTask)                   \
+  X(DAQmxClearTask)                  \
+  X(DAQmxReadAnalogF64)
+
+#define ZV_DAQ_OPTIONAL_FUNCTIONS(X) \
+  X(DAQmxGetErrorString)             \
+  X(DAQmxGetDevAICouplings)          \
+  X(zv_daq_configure)

@@ -338,6 +338,11 @@ int ProcessSystemEvents() {
   return kOk;
 }
 
+bool WaitForUserInput() {
+  detail::Runtime& rt = State();
+  return rt.frontEnd != nullptr && rt.frontEnd->WaitForInput();
+}
+
 int RunUserInterface() {
   detail::Runtime& rt = State();
   for (;;) {

@@ -92,6 +92,11 @@ int ProcessSystemEvents();
 /// Runs events until QuitUserInterface is called, waiting on the front end for input; returns
 /// the code given to QuitUserInterface, or 0 when the queue is empty and no front end waits.
 int RunUserInterface();
+/// Blocks until the front end has window input pending (ProcessSystemEvents then delivers it).
+/// False at once without a front end, or when it has no window to wait on: a loop waiting for
+/// the user then has nobody to wait for.
+bool WaitForUserInput();
+
 /// Asks RunUserInterface to return `code` once the running callback returns.
 int QuitUserInterface(int code);
 /// Whether QuitUserInterface was called since RunUserInterface last returned.

@@ -165,14 +165,12 @@ TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {
 
 TEST_F(BatchRun, UnknownKeywordsAndFailedCommandsAreReportedAndTheRunGoesOn) {
   popups.ExpectMessage("Error in reading the file.");
-  EXPECT_EQ(
-      Run("Export out.txt m1 1 2 0\nimport fail m1\nmasking m1 1 0 0 0 0\nimport popup m2\nimport c m3\n"),
-      1);
+  EXPECT_EQ(Run("Export out.txt m1 1 2 0\nimport fail m1\nreport r.ps\nimport popup m2\nimport c m3\n"), 1);
   ASSERT_EQ(calls.size(), 3u) << "the later lines still run";
   EXPECT_EQ(errors,
             "line 1: Export: unknown command, line skipped\n"
             "line 2: import fail m1: failed: the stem says so\n"
-            "line 3: masking: not available in this build.\n"
+            "line 3: report: not available in this build.\n"
             "line 4: import popup m2: failed: Error in reading the file.\n"
             "line 5: import c m3: done c\n"
             "zelvora4p1: 4 commands run, 3 failed, 1 unknown command\n")

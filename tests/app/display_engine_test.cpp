@@ -146,7 +146,9 @@ TEST_F(DisplayEngine, EveryQuantityOfTheKnownSignalsIsDrawnWithItsAxesAndUnits) 
     d = Draw(page, kFreqRespPhase, 0, 1);
     for (int i : {1, 7, 20, 50}) EXPECT_NEAR(Wrap(d.y[i] - delayPhase(i)), 0.0, 1e-6) << i;
     d = Draw(page, kFreqRespAmp, 0, 1);
-    for (int i : {1, 7, 64}) EXPECT_NEAR(d.y[i], signals.gain, 1e-12) << i;
+    // The analysis page draws the pair record, whose lines end at L - 1.
+    for (int i : {1, 7, page == kMeasurementPage ? kLines : kLines - 1})
+      EXPECT_NEAR(d.y[i], signals.gain, 1e-12) << i;
     EXPECT_EQ(d.ymin, 0.0);
     EXPECT_NEAR(d.ymax, 0.6, 1e-12);  // nice maximum of 0.5
     EXPECT_EQ(d.readYUnit, "");

@@ -1,18 +1,19 @@
 // The fake acquisition driver (see fake_daq.h for its settings and behaviour).
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/daq/daqmx.h"
+#include "platform/daq/driver_abi.h"
 
 namespace {
 
@@ -98,8 +99,9 @@ struct Task {
 };
 
 Settings g_settings;
-std::map<ZvDaqTask, Task> g_tasks;
-ZvDaqTask g_nextTask = 1;
+using TaskKey = uint64_t;
+std::map<TaskKey, Task> g_tasks;
+TaskKey g_nextTask = 1;
 
 // ---- settings text ----------------------------------------------------------------------
 
@@ -256,7 +258,7 @@ const Device* DeviceOfChannel(const char* physical) {
   return nullptr;
 }
 
-Task* FindTask(ZvDaqTask task) {
+Task* FindTask(TaskKey task) {
   auto found = g_tasks.find(task);
   return found == g_tasks.end() ? nullptr : &found->second;
 }
@@ -271,7 +273,7 @@ std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
   return matched;
 }
 
-int32_t AddChannel(ZvDaqTask task, const char* physical, const char* name, int32_t terminal, double minValue,
+int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t terminal, double minValue,
                    double maxValue, int32_t units, bool accel, double excitation = 0.0) {
   Task* t = FindTask(task);
   if (t == nullptr) return kErrInvalidTask;
@@ -295,7 +297,7 @@ int32_t AddChannel(ZvDaqTask task, const char* physical, const char* name, int32
   return 0;
 }
 
-int32_t SetChanAttribute(ZvDaqTask task, const char* channel, int32_t attribute, double value) {
+int32_t SetChanAttribute(TaskKey task, const char* channel, int32_t attribute, double value) {
   Task* t = FindTask(task);
   if (t == nullptr) return kErrInvalidTask;
   std::vector<Channel*> matched = MatchChannels(*t, channel);
@@ -314,7 +316,7 @@ int32_t SetChanAttribute(ZvDaqTask task, const char* channel, int32_t attribute,
   return 0;
 }
 
-int32_t SetTrigAttribute(ZvDaqTask task, int32_t attribute, double value) {
+int32_t SetTrigAttribute(TaskKey task, int32_t attribute, double value) {
   Task* t = FindTask(task);
   if (t == nullptr) return kErrInvalidTask;
   t->trigAttributes.emplace_back(attribute, value);
@@ -327,9 +329,33 @@ std::string Hex(int32_t code) {
   return text;
 }
 
-// ---- table entries ---------------------------------------------------------------------------
+// Task handles are the keys of g_tasks, carried in the pointer.
+TaskKey Key(ZvDaqTaskHandle task) {
+  return static_cast<TaskKey>(reinterpret_cast<uintptr_t>(task));
+}
 
-int32_t Configure(const char* settings) {
+int32_t CreateAIChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
+                        double minValue, double maxValue, int32_t units, bool accel,
+                        double excitation = 0.0) {
+  return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel, excitation);
+}
+
+// Channel attributes the fake knows, and whether the value is an int32 (bool32 too) or a double.
+bool KnownChanAttribute(int32_t attribute, bool& integer) {
+  integer = attribute != kAILowpassCutoffFreq;
+  return attribute == DAQmx_AI_Coupling || attribute == DAQmx_AI_Lowpass_Enable ||
+         attribute == kAILowpassCutoffFreq;
+}
+
+__attribute__((constructor)) void LoadSettingsFile() {
+  Reset();
+}
+
+}  // namespace
+
+#define ZV_EXPORT extern "C" __attribute__((visibility("default")))
+
+ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
   Settings parsed;
   if (settings == nullptr || !ParseSettings(settings, parsed)) return kErrBadSettings;
   g_settings = parsed;
@@ -337,7 +363,7 @@ int32_t Configure(const char* settings) {
   return 0;
 }
 
-int32_t GetErrorString(int32_t status, char* buffer, uint32_t size) {
+ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t size) {
   const auto found = ErrorTexts().find(status);
   const std::string text = found != ErrorTexts().end()
                                ? found->second
@@ -345,105 +371,127 @@ int32_t GetErrorString(int32_t status, char* buffer, uint32_t size) {
   return CopyText(text, buffer, size);
 }
 
-int32_t GetSysDevNames(char* buffer, uint32_t size) {
+ZV_EXPORT int32_t DAQmxGetSysDevNames(char* buffer, uint32_t size) {
   std::vector<std::string> names;
   for (const Device& device : g_settings.devices) names.push_back(device.name);
   return CopyText(Join(names), buffer, size);
 }
 
-// A scalar device attribute: the field that fields maps attribute to.
-template <class T>
-int32_t GetDeviceScalar(const char* name, int32_t attribute, T* value,
-                        std::initializer_list<std::pair<int32_t, T Device::*>> fields) {
+ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, void* value, ...) {
   const Device* device = FindDevice(name);
   if (device == nullptr) return kErrUnknownDevice;
   if (value == nullptr) return kErrBadArgument;
-  for (const auto& [code, field] : fields) {
-    if (code == attribute) {
-      *value = device->*field;
+  switch (attribute) {
+    case DAQmx_Dev_ProductCategory:
+      *static_cast<int32_t*>(value) = device->category;
       return 0;
+    case kDevAICouplings:
+      *static_cast<int32_t*>(value) = device->couplings;
+      return 0;
+    case DAQmx_Dev_AI_MaxSingleChanRate:
+      *static_cast<double*>(value) = device->maxRate;
+      return 0;
+    case DAQmx_Dev_AI_MinRate:
+      *static_cast<double*>(value) = device->minRate;
+      return 0;
+    case DAQmx_Dev_ProductType:
+    case kDevAIPhysicalChans: {
+      va_list args;
+      va_start(args, value);
+      const uint32_t size = va_arg(args, uint32_t);
+      va_end(args);
+      return CopyText(attribute == DAQmx_Dev_ProductType ? device->productType : Join(device->channels),
+                      static_cast<char*>(value), size);
     }
+    default:
+      return kErrUnknownAttribute;
   }
-  return kErrUnknownAttribute;
 }
 
-int32_t GetDeviceAttributeI32(const char* name, int32_t attribute, int32_t* value) {
-  return GetDeviceScalar(
-      name, attribute, value,
-      {{DAQmx_Dev_ProductCategory, &Device::category}, {kDevAICouplings, &Device::couplings}});
+ZV_EXPORT int32_t DAQmxGetDevProductCategory(const char* name, int32_t* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_ProductCategory, value);
 }
 
-int32_t GetDeviceAttributeF64(const char* name, int32_t attribute, double* value) {
-  return GetDeviceScalar(
-      name, attribute, value,
-      {{DAQmx_Dev_AI_MaxSingleChanRate, &Device::maxRate}, {DAQmx_Dev_AI_MinRate, &Device::minRate}});
+ZV_EXPORT int32_t DAQmxGetDevAICouplings(const char* name, int32_t* value) {
+  return ::DAQmxGetDeviceAttribute(name, kDevAICouplings, value);
 }
 
-int32_t GetDeviceAttributeText(const char* name, int32_t attribute, char* buffer, uint32_t size) {
+ZV_EXPORT int32_t DAQmxGetDevAIMaxSingleChanRate(const char* name, double* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MaxSingleChanRate, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIMinRate(const char* name, double* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MinRate, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIPhysicalChans(const char* name, char* buffer, uint32_t size) {
+  return ::DAQmxGetDeviceAttribute(name, kDevAIPhysicalChans, buffer, size);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uint32_t count) {
   const Device* device = FindDevice(name);
   if (device == nullptr) return kErrUnknownDevice;
-  if (attribute == DAQmx_Dev_ProductType) return CopyText(device->productType, buffer, size);
-  if (attribute == kDevAIPhysicalChans) return CopyText(Join(device->channels), buffer, size);
-  return kErrUnknownAttribute;
-}
-
-int32_t GetDeviceAttributeF64Array(const char* name, int32_t attribute, double* values, uint32_t count) {
-  const Device* device = FindDevice(name);
-  if (device == nullptr) return kErrUnknownDevice;
-  if (attribute != kDevAIVoltageRngs) return kErrUnknownAttribute;
   if (values == nullptr) return kErrBadArgument;
   if (device->ranges.size() > count) return kErrBufferTooSmall;
   for (uint32_t i = 0; i < count; ++i) values[i] = i < device->ranges.size() ? device->ranges[i] : 0.0;
   return 0;
 }
 
-int32_t CreateTask(const char* name, ZvDaqTask* task) {
+ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
   if (task == nullptr) return kErrBadArgument;
-  const ZvDaqTask id = g_nextTask++;
+  const TaskKey id = g_nextTask++;
   g_tasks[id].name = name != nullptr ? name : "";
-  *task = id;
+  *task = reinterpret_cast<ZvDaqTaskHandle>(static_cast<uintptr_t>(id));
   return 0;
 }
 
-int32_t CreateAIVoltageChan(ZvDaqTask task, const char* physical, const char* name, int32_t terminal,
-                            double minValue, double maxValue, int32_t units, const char*) {
-  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, false);
+ZV_EXPORT int32_t DAQmxCreateAIVoltageChan(ZvDaqTaskHandle task, const char* physical, const char* name,
+                                           int32_t terminal, double minValue, double maxValue, int32_t units,
+                                           const char*) {
+  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, false);
 }
 
-int32_t CreateAIAccelChan(ZvDaqTask task, const char* physical, const char* name, int32_t terminal,
-                          double minValue, double maxValue, int32_t units, double, int32_t, int32_t,
-                          double excitation, const char*) {
-  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
+ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physical, const char* name,
+                                         int32_t terminal, double minValue, double maxValue, int32_t units,
+                                         double, int32_t, int32_t, double excitation, const char*) {
+  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
 }
 
-int32_t SetChanAttributeI32(ZvDaqTask task, const char* channel, int32_t attribute, int32_t value) {
-  return SetChanAttribute(task, channel, attribute, value);
+ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
+  bool integer = true;
+  if (!KnownChanAttribute(attribute, integer)) return kErrUnknownAttribute;
+  va_list args;
+  va_start(args, attribute);
+  const double value = integer ? static_cast<double>(va_arg(args, int32_t)) : va_arg(args, double);
+  va_end(args);
+  return SetChanAttribute(Key(task), channel, attribute, value);
 }
 
-int32_t SetChanAttributeF64(ZvDaqTask task, const char* channel, int32_t attribute, double value) {
-  return SetChanAttribute(task, channel, attribute, value);
+ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
+  return SetChanAttribute(Key(task), channel, DAQmx_AI_Coupling, coupling);
 }
 
-int32_t SetTrigAttributeI32(ZvDaqTask task, int32_t attribute, int32_t value) {
-  return SetTrigAttribute(task, attribute, value);
+ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
+  if (attribute != DAQmx_RefTrig_Type) return kErrUnknownAttribute;
+  va_list args;
+  va_start(args, attribute);
+  const int32_t value = va_arg(args, int32_t);
+  va_end(args);
+  return SetTrigAttribute(Key(task), attribute, value);
 }
 
-int32_t SetTrigAttributeF64(ZvDaqTask task, int32_t attribute, double value) {
-  return SetTrigAttribute(task, attribute, value);
-}
-
-int32_t GetTaskAttributeI32(ZvDaqTask task, int32_t attribute, int32_t* value) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (value == nullptr) return kErrBadArgument;
   if (attribute != DAQmx_Task_NumChans) return kErrUnknownAttribute;
-  *value = static_cast<int32_t>(t->channels.size());
+  *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
   return 0;
 }
 
-int32_t CfgSampClkTiming(ZvDaqTask task, const char*, double rate, int32_t edge, int32_t mode,
-                         uint64_t samples) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t edge,
+                                        int32_t mode, uint64_t samples) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return kErrBadArgument;
   t->timed = true;
@@ -454,8 +502,8 @@ int32_t CfgSampClkTiming(ZvDaqTask task, const char*, double rate, int32_t edge,
   return 0;
 }
 
-int32_t GetSampClkRate(ZvDaqTask task, double* rate) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (rate == nullptr) return kErrBadArgument;
   if (!t->timed || t->channels.empty()) return kErrNotReady;
@@ -465,9 +513,9 @@ int32_t GetSampClkRate(ZvDaqTask task, double* rate) {
   return 0;
 }
 
-int32_t CfgAnlgEdgeRefTrig(ZvDaqTask task, const char* source, int32_t slope, double level,
-                           uint32_t pretrigger) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
+                                          double level, uint32_t pretrigger) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (source == nullptr || *source == '\0' || MatchChannels(*t, source).empty()) return kErrUnknownChannel;
   t->refTrigger = true;
@@ -478,28 +526,29 @@ int32_t CfgAnlgEdgeRefTrig(ZvDaqTask task, const char* source, int32_t slope, do
   return 0;
 }
 
-int32_t StartTask(ZvDaqTask task) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (t->channels.empty()) return kErrNotReady;
   t->running = true;
   return 0;
 }
 
-int32_t StopTask(ZvDaqTask task) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   t->running = false;
   return 0;
 }
 
-int32_t ClearTask(ZvDaqTask task) {
-  return g_tasks.erase(task) == 1 ? 0 : kErrInvalidTask;
+ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
+  return g_tasks.erase(Key(task)) == 1 ? 0 : kErrInvalidTask;
 }
 
-int32_t ReadAnalogF64(ZvDaqTask task, int32_t samplesPerChannel, double, int32_t fillMode, double* values,
-                      uint32_t count, int32_t* samplesRead) {
-  Task* t = FindTask(task);
+ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
+                                     uint32_t fillMode, double* values, uint32_t count, int32_t* samplesRead,
+                                     uint32_t*) {
+  Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   if (values == nullptr || samplesRead == nullptr) return kErrBadArgument;
   if (!t->running || !t->timed) return kErrNotReady;
@@ -518,44 +567,8 @@ int32_t ReadAnalogF64(ZvDaqTask task, int32_t samplesPerChannel, double, int32_t
   return 0;
 }
 
-const ZvDaqDriverTable kTable = {
-    ZV_DAQ_ABI_VERSION,
-    sizeof(ZvDaqDriverTable),
-    Configure,
-    GetErrorString,
-    GetSysDevNames,
-    GetDeviceAttributeI32,
-    GetDeviceAttributeF64,
-    GetDeviceAttributeText,
-    GetDeviceAttributeF64Array,
-    CreateTask,
-    CreateAIVoltageChan,
-    CreateAIAccelChan,
-    SetChanAttributeI32,
-    SetChanAttributeF64,
-    SetTrigAttributeI32,
-    SetTrigAttributeF64,
-    GetTaskAttributeI32,
-    CfgSampClkTiming,
-    GetSampClkRate,
-    CfgAnlgEdgeRefTrig,
-    StartTask,
-    StopTask,
-    ClearTask,
-    ReadAnalogF64,
-};
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) const ZvDaqDriverTable* zv_daq_driver_table(void) {
-  Reset();
-  return &kTable;
-}
-
-extern "C" __attribute__((visibility("default"))) int32_t zv_fake_daq_task_report(ZvDaqTask task,
-                                                                                  char* buffer,
-                                                                                  uint32_t size) {
-  const Task* t = FindTask(task);
+ZV_EXPORT int32_t zv_fake_daq_task_report(ZvDaqTaskHandle task, char* buffer, uint32_t size) {
+  const Task* t = FindTask(Key(task));
   if (t == nullptr) return kErrInvalidTask;
   std::ostringstream out;
   out << "task " << t->name << "\n";

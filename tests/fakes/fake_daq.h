@@ -1,11 +1,11 @@
 #pragma once
-// The fake acquisition driver for tests: a driver library (the table of
-// platform/daq/driver_abi.h) whose devices come from a settings text, and whose tasks keep
+// The fake acquisition driver for tests: a driver library (exporting the functions of
+// platform/daq/driver_abi.h by name) whose devices come from a settings text, and whose tasks keep
 // what they were told and return simple deterministic records. Tests build it as the target
 // zv_fake_daq; its path is the compile definition ZV_FAKE_DAQ_DRIVER of the test executables.
 //
-// Settings, given through the table's configure entry (zv::daq::ConfigureDriver) or, when the
-// driver is loaded, read from the file named by the environment variable
+// Settings, given through its zv_daq_configure (zv::daq::ConfigureDriver) or, when the
+// library is loaded, read from the file named by the environment variable
 // ZELVORA_FAKE_DAQ_CONFIG (no devices without it):
 //
 //   # one section per device, listed in this order by the device-name query
@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/daq/driver_abi.h"
+#include "platform/daq/daqmx.h"
 
 #ifndef ZV_FAKE_DAQ_DRIVER
 #error "ZV_FAKE_DAQ_DRIVER (path of the fake driver library) must be defined by the build"
@@ -44,7 +44,7 @@ inline constexpr const char* kFakeDaqDriver = ZV_FAKE_DAQ_DRIVER;
 inline constexpr const char* kFakeDaqConfigSetting = "ZELVORA_FAKE_DAQ_CONFIG";
 inline constexpr const char* kNotADriverLibrary = ZV_NOT_A_DRIVER_LIBRARY;
 
-// Extra export of the fake (not part of the driver table): a text report of what a task was
+// Extra export of the fake (not a driver operation): a text report of what a task was
 // told, one line per item:
 //   task <name>
 //   channel <virtual> <physical> <voltage|accel> term=<t> min=<v> max=<v> units=<u> [exc=<A>]
@@ -52,18 +52,20 @@ inline constexpr const char* kNotADriverLibrary = ZV_NOT_A_DRIVER_LIBRARY;
 //   timing rate=<Hz> edge=<e> mode=<m> samples=<n>
 //   reftrig source=<s> slope=<e> level=<v> pretrigger=<n>
 //   trigattr <attribute hex>=<value>
-using FakeDaqTaskReportFunction = int32_t (*)(ZvDaqTask, char*, uint32_t);
+using FakeDaqTaskReportFunction = int32_t (*)(void*, char*, uint32_t);
 inline constexpr const char* kFakeDaqTaskReportSymbol = "zv_fake_daq_task_report";
 
 /// The report of task from the loaded fake driver; empty when the fake is not loaded or the
 /// task is unknown.
-inline std::string FakeDaqTaskReport(ZvDaqTask task) {
+inline std::string FakeDaqTaskReport(daq::TaskHandle task) {
   void* handle = dlopen(kFakeDaqDriver, RTLD_NOW | RTLD_NOLOAD);
   if (handle == nullptr) return {};
   std::string text;
   auto report = reinterpret_cast<FakeDaqTaskReportFunction>(dlsym(handle, kFakeDaqTaskReportSymbol));
   char buffer[4096] = {};
-  if (report != nullptr && report(task, buffer, sizeof buffer) == 0) text = buffer;
+  if (report != nullptr &&
+      report(reinterpret_cast<void*>(static_cast<std::uintptr_t>(task)), buffer, sizeof buffer) == 0)
+    text = buffer;
   dlclose(handle);
   return text;
 }

@@ -283,6 +283,24 @@ TEST(AnalysisSection, LeavesOutPairRecordsThatCannotBeSized) {
   EXPECT_EQ(ListNumItems(image.measurements->PMeasInfoList), 2);
 }
 
+TEST(AnalysisSection, APairRecordWhoseChannelLiesOutsideItsMeasurementIsDamage) {
+  // The channels index raw-data rows and receiver locations of the measurement.
+  struct Case {
+    int chA, chB;
+  };
+  for (const Case& c : {Case{0, 2}, Case{-1, 1}, Case{5, 0}}) {
+    SCOPED_TRACE(c.chA * 10 + c.chB);
+    test::FixtureProject project = test::MakeFixtureProject();
+    ListGetItem(project.db->PMeasInfoList, 1)->ChA = c.chA;
+    ListGetItem(project.db->PMeasInfoList, 1)->ChB = c.chB;
+    AnalysisImage image = WriteAnalysis(*project.db);
+    ByteReader in(image.bytes);
+    EXPECT_EQ(ReadAnalysis(in, *image.measurements), -1);
+    EXPECT_EQ(in.Status(), ReadStatus::Damaged);
+    EXPECT_NE(in.Message().find("channel"), std::string::npos) << in.Message();
+  }
+}
+
 TEST(AnalysisSection, APairRecordHoldsItsArraysForTheLinesAndItsGaborCellsRowByRow) {
   test::FixtureProject project = test::MakeFixtureProject();
   for (int i = 1; i <= 2; ++i) ListGetItem(project.db->HWSetupList, i)->nLines = 512;

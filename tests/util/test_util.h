@@ -44,4 +44,19 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 /// Writes bytes to a file, creating or truncating it.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+/// Sets (or, for a null value, removes) an environment variable for the scope and restores the
+/// old value at its end.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
 }  // namespace zv::test

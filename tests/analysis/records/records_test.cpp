@@ -30,21 +30,39 @@ TEST(PairRecord, ArraysFollowThePowerOfTwoOfTheLineCount) {
   }
 }
 
-TEST(PairRecord, RebuildingClearsEveryFieldAndSetsTheGaborDefaults) {
+TEST(PairRecord, RebuildingRenewsArraysAndGaborSettingsButKeepsThePairsSettings) {
   PMeasInfo record;
   SetupPairMeasArrays(record, 512);
   record.Key = 3;
+  record.ChA = 1;
   record.ChB = 2;
   record.NumDispPoints = 40;
   record.GaborMap[1][4][7] = 9.0;
-  record.IrfParam.SmT4 = 0.3;
+  record.IrfParam = {1, 0.5, 0.25, 0.01, 0.02, 0.3, 0.4, 0.001, 0.002, 0.45, 0.48};
+  record.PhaseOption = 2;
+  record.Included = 0;
+  record.Marker = 7;
+  record.Color = 4;
+  record.PolyOrder = 3;
+  record.GaborConfig.BETA = 9.0;
+  record.GaborConfig.FINALTIME = 0.2;
+  record.TransRe[5] = 1.0;
   SetupPairMeasArrays(record, 1024);
-  EXPECT_EQ(record.Key, 0);
-  EXPECT_EQ(record.ChB, 0);
-  EXPECT_EQ(record.NumDispPoints, 0);
-  EXPECT_EQ(record.GaborMap[1][4][7], 0.0);
-  EXPECT_EQ(record.IrfParam.SmT4, 0.0);
+  EXPECT_EQ(record.Key, 3);
+  EXPECT_EQ(record.ChA, 1);
+  EXPECT_EQ(record.ChB, 2);
+  EXPECT_EQ(record.NumDispPoints, 0);  // the points went with the old arrays
+  EXPECT_EQ(record.IrfParam.IRFMODE, 1);
+  EXPECT_DOUBLE_EQ(record.IrfParam.SmT4, 0.48);
+  EXPECT_DOUBLE_EQ(record.IrfParam.BBT1, 0.01);
+  EXPECT_EQ(record.PhaseOption, 2);
+  EXPECT_EQ(record.Included, 0);
+  EXPECT_EQ(record.Marker, 7);
+  EXPECT_EQ(record.Color, 4);
+  EXPECT_EQ(record.PolyOrder, 3);
+  EXPECT_EQ(record.GaborMap[1][4][7], 9.0);
   EXPECT_EQ(record.TransRe.size(), 2048u);
+  EXPECT_EQ(record.TransRe[5], 0.0);
   const GaborConfigSet& g = record.GaborConfig;
   EXPECT_EQ(g.TIMEDIV, 50);
   EXPECT_EQ(g.FREQDIV, 50);

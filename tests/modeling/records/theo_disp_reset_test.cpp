@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,7 +105,7 @@ TEST_F(TheoDispReset, TheGlobalCurveKeepsItsPointsAndListsNoPairs) {
 
 TEST_F(TheoDispReset, CopiesTheModelSettingsAndGrowsToTheParameterRecordsCounts) {
   FModelRecord& f = *FModelParam;
-  f.analysis = 2;
+  f.analysis = 3;
   f.nSubLayers = 8;
   f.fDispBulb = 3.5;
   f.incRatio = -1.0;
@@ -126,7 +127,7 @@ TEST_F(TheoDispReset, CopiesTheModelSettingsAndGrowsToTheParameterRecordsCounts)
   ResetTheoDispInfo();
 
   const FModelRecord& t = *TheoDispInfo;
-  EXPECT_EQ(t.analysis, 2);
+  EXPECT_EQ(t.analysis, 3);
   EXPECT_EQ(t.nSubLayers, 8);
   EXPECT_EQ(t.fDispBulb, 3.5);
   EXPECT_EQ(t.incRatio, -1.0);
@@ -144,6 +145,23 @@ TEST_F(TheoDispReset, CopiesTheModelSettingsAndGrowsToTheParameterRecordsCounts)
   EXPECT_EQ(t.pairXMax[22], 50.0);
   EXPECT_EQ(t.plotColor, plotColor) << "colour and marker stay the record's own";
   EXPECT_EQ(ListItems(zv::res::EXDTHD_THDTYPE).size(), 2u + 23u);
+}
+
+TEST_F(TheoDispReset, ATwoDimensionalRunWithDataTakesTheGlobalCurveForm) {
+  FModelRecord& f = *FModelParam;
+  f.dispCurvType = 2;
+  f.nDispCurves = 1;
+  f.nDispPoints = 4;
+  f.nDispPointsG = 6;
+  for (const auto& [analysis, data, type] : {std::tuple{2, 1, 1}, std::tuple{2, 0, 2}, std::tuple{3, 1, 2}}) {
+    SCOPED_TRACE(testing::Message() << analysis << " " << data);
+    f.analysis = analysis;
+    f.DispCurvInfo = data;
+    ResetTheoDispInfo();
+    EXPECT_EQ(TheoDispInfo->dispCurvType, type);
+    EXPECT_EQ(TheoDispInfo->nDispPointsG, type == 1 ? 6 : 0);
+    EXPECT_EQ(Selected(zv::res::EXDTHD_EXDTYPE), type == 1 ? 3 : 5);
+  }
 }
 
 }  // namespace

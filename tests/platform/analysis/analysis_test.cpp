@@ -68,6 +68,28 @@ TEST_P(FftSize, ForwardTransformMatchesTheDirectSumAndTheInverseRestoresTheInput
   EXPECT_TRUE(test::NearAll(im, fim, 0.0, 1e-13));
 }
 
+TEST_P(FftSize, RealTransformsAgreeWithTheComplexOneAndInvertEachOther) {
+  const int n = GetParam();
+  std::vector<double> x;
+  std::vector<double> unused;
+  TestSignal(n, x, unused);
+  std::vector<double> re = x;
+  std::vector<double> im(n, 0.0);
+  ASSERT_EQ(FFT(re.data(), im.data(), n), 0);
+  std::vector<double> rre(n, -1.0);
+  std::vector<double> rim(n, -1.0);
+  ASSERT_EQ(RealFFT(x.data(), n, rre.data(), rim.data()), 0);
+  const double tol = 1e-12 * n;
+  EXPECT_TRUE(test::NearAll(re, rre, 0.0, tol));
+  EXPECT_TRUE(test::NearAll(im, rim, 0.0, tol));
+
+  std::vector<double> back(n, 0.0);
+  ASSERT_EQ(RealInvFFT(rre.data(), rim.data(), n, back.data()), 0);
+  EXPECT_TRUE(test::NearAll(x, back, 0.0, 1e-13));
+  EXPECT_EQ(RealFFT(nullptr, n, rre.data(), rim.data()), -1);
+  EXPECT_EQ(RealInvFFT(rre.data(), rim.data(), 0, back.data()), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FftSize, ::testing::Values(1, 2, 7, 12, 64, 97, 1000),
                          [](const auto& info) { return "n" + std::to_string(info.param); });
 

@@ -33,32 +33,7 @@ voltageRanges = -10 10
 couplings = 2
 )";
 
-// Sets an environment variable for the scope of a test and restores the old value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
-    hadOld_ = old != nullptr;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (hadOld_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
+using test::ScopedEnv;
 
 class DaqDriver : public ::testing::Test {
  protected:
@@ -81,9 +56,26 @@ TEST_F(DaqDriver, TheSettingNamesTheLibraryAndDefaultsToTheVendorName) {
   }
   ScopedEnv env(kDriverSetting, test::kFakeDaqDriver);
   EXPECT_EQ(DriverLibraryFromSetting(), test::kFakeDaqDriver);
+  ::testing::internal::CaptureStderr();
   ASSERT_EQ(LoadDriverFromSetting(), 0) << DriverLoadError();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            std::string("Acquisition driver: ") + test::kFakeDaqDriver + "\n");
   EXPECT_TRUE(DriverLoaded());
   EXPECT_TRUE(DriverLoadError().empty());
+  EXPECT_EQ(LoadedDriverLibrary(), test::kFakeDaqDriver);
+}
+
+TEST_F(DaqDriver, ALibraryLackingANeededFunctionIsReportedOnceAndIsNoDriver) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadDriver(test::kNotADriverLibrary), -1);
+  const std::string expected = std::string(test::kNotADriverLibrary) + ": missing DAQmxGetDevProductCategory";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected + "\n");
+  EXPECT_EQ(DriverLoadError(), expected);
+  EXPECT_FALSE(DriverLoaded());
+  EXPECT_EQ(LoadedDriverLibrary(), "");
+  char names[16] = "untouched";
+  EXPECT_EQ(DAQmxGetSysDevNames(names, sizeof names), kDaqErrorDriverNotLoaded);
+  EXPECT_STREQ(names, "untouched");
 }
 
 TEST_F(DaqDriver, WithoutADriverEveryOperationFailsAndWritesNothing) {
@@ -207,7 +199,8 @@ TEST_F(DaqDriver, ATaskKeepsItsSetUpAndReadsADeterministicRecord) {
   EXPECT_LT(DAQmxCreateAIVoltageChan(task, "Dev1/ai7", "2", DAQmx_Val_Diff, -1, 1, DAQmx_Val_Volts, ""), 0);
   ASSERT_EQ(DAQmxSetAICoupling(task, "Dev1/ai0", DAQmx_Val_AC), 0);
   ASSERT_EQ(DAQmxSetAICoupling(task, "1", DAQmx_Val_DC), 0);
-  EXPECT_LT(DAQmxSetAICoupling(task, "", kCouplingGround), 0);  // Dev1 offers AC and DC only
+  ASSERT_EQ(DAQmxSetChanAttribute(task, "0", kAILowpassCutoffFreq, 2500.5), 0);  // a double through "..."
+  EXPECT_LT(DAQmxSetAICoupling(task, "", kCouplingGround), 0);                   // Dev1 offers AC and DC only
   ASSERT_EQ(DAQmxCfgSampClkTiming(task, "", 2048.0, DAQmx_Val_Rising, DAQmx_Val_FiniteSamps, 8), 0);
   double rate = 0.0;
   ASSERT_EQ(DAQmxGetSampClkRate(task, rate), 0);
@@ -221,6 +214,7 @@ TEST_F(DaqDriver, ATaskKeepsItsSetUpAndReadsADeterministicRecord) {
             "task DAQTask\n"
             "channel 0 Dev1/ai0 voltage term=12529 min=-10 max=10 units=10348\n"
             "chanattr 0 0x0064=10045\n"
+            "chanattr 0 0x1803=2500.5\n"
             "channel 1 Dev1/ai1 accel term=12529 min=-1 max=1 units=12470 exc=0.004000\n"
             "chanattr 1 0x0064=10050\n"
             "timing rate=2048 edge=10280 mode=10178 samples=8\n"

@@ -1,0 +1,41 @@
+#pragma once
+// Dispersion points of a receiver pair: with the unwrapped phase lag phi (degrees) at line i
+// (frequency f = i * df, Hz) and receivers a spacing d apart, the wavelength is
+// lambda = d * 360 / phi and the phase velocity V = lambda * f (length unit and length unit per
+// second). A line gives a point when lambda is positive and finite, lambda * WF <= d_S (WF the
+// wavelength filter factor, d_S the distance from the source to receiver A) and the line is not
+// masked. Line 0 never gives a point.
+
+#include <vector>
+
+namespace zv::analysis {
+
+/// The upper limit (Hz) of a measurement's analysis band: its end frequency when positive, else
+/// its span when positive, else (lines - 1) * df.
+double AnalysisBandUpperLimit(double freqEnd, double span, int lines, double df);
+
+/// The last line of a band ending at `bandEnd` (Hz): trunc(bandEnd / df + 0.5), limited to
+/// -1..lines-1 in floating point (a band end or df that is not finite gives -1).
+int LastBandLine(double bandEnd, double df, int lines);
+
+struct DispersionInput {
+  int lines = 0;                   ///< L
+  int lastLine = 0;                ///< last line considered (at most L - 1)
+  double df = 0.0;                 ///< line step (Hz); not positive: no point
+  double spacing = 0.0;            ///< d
+  double sourceDistance = 0.0;     ///< d_S
+  double wavelengthFilter = 0.0;   ///< WF
+  const double* phase = nullptr;   ///< unwrapped phase per line (degrees)
+  const int* maskFlags = nullptr;  ///< 1 where a line is masked
+};
+
+/// The points of lines 1..min(lastLine, L - 1), in increasing frequency.
+struct DispersionPointSet {
+  std::vector<double> velocity;
+  std::vector<double> frequency;
+  std::vector<double> wavelength;
+};
+
+DispersionPointSet DispersionPoints(const DispersionInput& input);
+
+}  // namespace zv::analysis

@@ -1,0 +1,24 @@
+#include "analysis/pair/mask_check.h"
+
+#include <algorithm>
+
+namespace zv::analysis {
+
+int CheckMaskingData(std::span<const MaskingInfo* const> pairMasks, int jumps, double fi, double& ff,
+                     double axisMax) {
+  int flags = 0;
+  if (!(fi == 0.0 && ff == 0.0) && ff <= fi) flags |= kMaskBadRange;
+  ff = std::min(ff, axisMax);
+  for (const MaskingInfo* mask : pairMasks) {
+    if (fi == mask->FreqInit) flags |= kMaskSameInit;
+    if (ff == mask->FreqFinal) flags |= kMaskSameFinal;
+    if (jumps == mask->JumpNo) flags |= kMaskSameJumps;
+    const bool initInside = fi >= mask->FreqInit && fi <= mask->FreqFinal;
+    const bool finalInside = ff >= mask->FreqInit && ff <= mask->FreqFinal;
+    const bool encloses = fi < mask->FreqInit && mask->FreqFinal < ff;
+    if (initInside || finalInside || encloses) flags |= kMaskBadRange;
+  }
+  return flags;
+}
+
+}  // namespace zv::analysis

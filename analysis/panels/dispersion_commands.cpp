@@ -1,0 +1,122 @@
+#include "analysis/panels/dispersion_commands.h"
+
+#include <algorithm>
+
+#include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/pair_analysis.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/meassetup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+void ReadLengthUnit() {
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
+                     zv::app::LengthUnitFactor);
+}
+
+DispersionPointSet PointsOf(const PMeasInfo& record, const PairData& data, int lastLine) {
+  DispersionInput input;
+  input.lines = data.hw->nLines;
+  input.lastLine = lastLine;
+  input.df = data.hw->deltaF;
+  input.spacing = data.Spacing();
+  input.sourceDistance = data.SourceDistance();
+  input.wavelengthFilter = zv::app::WavelengthFilter;
+  input.phase = ChosenPhase(record, record.PhaseOption).data();
+  input.maskFlags = record.MaskFlag.data();
+  return DispersionPoints(input);
+}
+
+// The pair's record (created when missing) and its data; -1 when the data cannot support it.
+int RecordAndData(const PairSelection& pair, PMeasInfo*& record, PairData& data) {
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0) return -1;
+  return FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data);
+}
+
+}  // namespace
+
+const std::vector<double>& ChosenPhase(const PMeasInfo& record, int phaseOption) {
+  if (phaseOption == 1) return record.PhaseEnhanced;
+  if (phaseOption == 2) return record.PhaseBackbone;
+  return record.PhaseOriginal;
+}
+
+void StoreDispersionPoints(PMeasInfo& record, const DispersionPointSet& points) {
+  const std::size_t count = std::min(points.velocity.size(), record.DispVel.size());
+  std::copy_n(points.velocity.begin(), count, record.DispVel.begin());
+  std::copy_n(points.frequency.begin(), count, record.DispFreq.begin());
+  std::copy_n(points.wavelength.begin(), count, record.DispWavelength.begin());
+  record.NumDispPoints = static_cast<int>(count);
+  record.Included = count > 0 ? 1 : 0;
+}
+
+int CalcButtonDispersion(const PairSelection& pair) {
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (RecordAndData(pair, record, data) < 0) return -1;
+  ReadLengthUnit();
+  if (data.SourceDistance() == 0.0 || data.Spacing() == 0.0) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, "Source and/or Receiver locations are not specified.");
+    return -1;
+  }
+  CalcPairIRF(0, data, *record);
+  const zv::app::HWSetup& hw = *data.hw;
+  const double bandEnd = AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+  const int lastLine = LastBandLine(bandEnd, hw.deltaF, hw.nLines);
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
+                     zv::app::WavelengthFilter);
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
+                     record->PhaseOption);
+  StoreDispersionPoints(*record, PointsOf(*record, data, lastLine));
+  DispCurvPlot(1);
+  return 0;
+}
+
+int CalcMenuDispersion(const PairSelection& pair) {
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (RecordAndData(pair, record, data) < 0) return -1;
+  ReadLengthUnit();
+  CalcPairIRF(0, data, *record);
+  StoreDispersionPoints(*record, PointsOf(*record, data, data.hw->nLines - 1));
+  DispCurvPlot(1);
+  return 0;
+}
+
+int MaskingCalcDispCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  int trace = 0;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_TRACE_ONOFF, trace);
+  if (trace == 1) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, "Masking is enabled only on Window A.");
+    return -1;
+  }
+  PairSelection pair;
+  if (LookupCurrentPair(0, pair) < 0) return -1;
+  return CalcButtonDispersion(pair);
+}
+
+void MaskingCalcDispMenuCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
+  PairSelection pair;
+  if (LookupCurrentPair(0, pair) < 0) return;
+  CalcMenuDispersion(pair);
+}
+
+int RegisterDispersionCallbacks() {
+  int status = 0;
+  if (int s = zv::ui::RegisterCtrlCallback("MaskingCalcDispCallback", &MaskingCalcDispCallback); s < 0)
+    status = s;
+  if (int s = zv::ui::RegisterMenuCallback("MaskingCalcDispMenuCallback", &MaskingCalcDispMenuCallback);
+      s < 0 && status == 0)
+    status = s;
+  return status;
+}
+
+}  // namespace zv::analysis

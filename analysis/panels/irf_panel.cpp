@@ -1,0 +1,403 @@
+#include "analysis/panels/irf_panel.h"
+
+#include <array>
+#include <string>
+
+#include "analysis/pair/irf_windows.h"
+#include "analysis/panels/pair_selection.h"
+#include "analysis/panels/pair_analysis.h"
+#include "analysis/records/irf_velocities.h"
+#include "app/database.h"
+#include "app/meas_setup_panel.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/irfsetpnl.h"
+#include "app/resource/measpanel.h"
+#include "app/resource/meassetup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "platform/ui/events.h"
+#include "platform/ui/nice_numbers.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+using namespace zv::res;
+using zv::app::kSlotIRFSETPNL;
+using zv::app::PanelHandle;
+
+constexpr std::array<int, 4> kBBVelocityFields = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
+                                                  IRFSETPNL_BBIRF_V4};
+constexpr std::array<int, 4> kSmVelocityFields = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
+                                                  IRFSETPNL_SMIRF_V4};
+constexpr std::array<int, 4> kSmTimeFields = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3,
+                                              IRFSETPNL_SMIRF_T4};
+
+// Velocity shown for a corner time of 0 by the refresh and the menu command (m/s).
+constexpr double kZeroTimeVelocity = 50000.0;
+// Velocity APPLY shows for a smoothed corner time <= 0.
+constexpr double kApplyZeroTimeVelocity = 250000.0;
+
+// Default corner velocities (m/s), rows 6 (mode != 0) + 3 set (0 Sm, 1 BB) + site category.
+constexpr double kIRFVelPresets[12][4] = {
+    {1250, 1200, 15, 7.5},    {4000, 3950, 550, 500},   {3000, 2950, 550, 500}, {1000, 950, 110, 100},
+    {3000, 2950, 1550, 1500}, {2000, 1950, 1050, 1000}, {15, 7.5, 5, 2.5},      {500, 250, 10, 5},
+    {500, 250, 100, 5},       {350, 250, 10, 5},        {1000, 500, 20, 10},    {1000, 500, 20, 10},
+};
+
+std::array<double*, 4> Times(IrfParamSet& p, bool backbone) {
+  if (backbone) return {&p.BBT1, &p.BBT2, &p.BBT3, &p.BBT4};
+  return {&p.SmT1, &p.SmT2, &p.SmT3, &p.SmT4};
+}
+
+const std::array<double, 4>& Velocities(bool backbone) {
+  return backbone ? IRFVelocities.BB : IRFVelocities.Sm;
+}
+
+// One window's corner times from IRFVelocities over spacing d.
+void VelocityTimes(IrfParamSet& p, bool backbone, double d) {
+  const std::array<double*, 4> times = Times(p, backbone);
+  for (std::size_t k = 0; k < 4; ++k)
+    *times[k] = zv::ui::NiceNumber(d / (Velocities(backbone)[k] / zv::app::LengthUnitFactor), 4);
+}
+
+// d / T in each velocity field of one window, `zeroTime` where T is 0.
+void ShowVelocities(int irf, IrfParamSet& p, bool backbone, double d, double zeroTime) {
+  const std::array<double*, 4> times = Times(p, backbone);
+  const std::array<int, 4>& fields = backbone ? kBBVelocityFields : kSmVelocityFields;
+  for (std::size_t k = 0; k < 4; ++k)
+    zv::ui::SetCtrlVal(irf, fields[k], *times[k] == 0.0 ? zeroTime : d / *times[k]);
+}
+
+void ShowSmoothedTimes(int irf, const IrfParamSet& p) {
+  const std::array<double, 4> times = {p.SmT1, p.SmT2, p.SmT3, p.SmT4};
+  for (std::size_t k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, kSmTimeFields[k], times[k]);
+}
+
+void ShowPair(int irf, const std::string& measIDText, int chA, int chB) {
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, measIDText);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_REFCHNL, chA + 1);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_DSPCHNL, chB + 1);
+}
+
+void ReadLengthUnit() {
+  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, zv::app::LengthUnitFactor);
+}
+
+// The IDs shown in PROJID and MEASID of HMSETUP.
+void IdsOfSetupWindow(std::string& projID, std::string& measIDText) {
+  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  zv::ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, projID);
+  zv::ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, measIDText);
+}
+
+// The pair shown on the panel: HMSETUP's IDs with REFCHNL - 1 and DSPCHNL - 1.
+PairSelection PanelPair() {
+  PairSelection pair;
+  IdsOfSetupWindow(pair.projID, pair.measID);
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_REFCHNL, pair.chA);
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_DSPCHNL, pair.chB);
+  --pair.chA;
+  --pair.chB;
+  return pair;
+}
+
+// The existing record of a pair and its data, without making the pair's IDs current.
+PMeasInfo* ExistingRecordKeepingIds(const PairSelection& pair, PairData& data) {
+  const std::string projID = zv::app::ProjID;
+  const std::string measIDText = zv::app::measID;
+  PMeasInfo* record = nullptr;
+  if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0)
+    record = FindPairRecord(data.key, pair.chA, pair.chB);
+  zv::app::ProjID = projID;
+  zv::app::measID = measIDText;
+  return record;
+}
+
+void Refuse(const char* message) {
+  zv::ui::MessagePopup(zv::app::ProgramTitle, message);
+}
+
+}  // namespace
+
+double IRFVelPreset(int k, int set, int mode, int siteCategory) {
+  if (k < 1 || k > 4 || siteCategory < 0 || siteCategory > 2 || set < 0 || set > 1) return 0.0;
+  const int row = 6 * (mode != 0 ? 1 : 0) + 3 * set + siteCategory;
+  return kIRFVelPresets[row][k - 1];
+}
+
+double GetIRFVEL(int k, int set) {
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  int mode = 0;
+  int site = 0;
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_SITECAT, site);
+  return IRFVelPreset(k, set, mode, site);
+}
+
+int CalcIRF(int force, int /*panel*/) {
+  PairSelection pair;
+  if (LookupCurrentPair(0, pair) < 0) return -1;
+  return CalcPairIRF(force, pair.projID, pair.measID, pair.chA, pair.chB);
+}
+
+void RefreshIRFwindow(int panel) {
+  PairSelection pair;
+  if (panel == PanelHandle(zv::app::kSlotMEASPANEL)) {
+    pair.projID = zv::app::ProjID;
+    pair.measID = zv::app::measID;
+    zv::ui::GetCtrlVal(panel, MEASPANEL_DISPA_REFCHNL, pair.chA);
+    zv::ui::GetCtrlVal(panel, MEASPANEL_DISPACHNL, pair.chB);
+  } else if (LookupCurrentPair(SASW_DISPLAY_A, pair) < 0) {
+    return;
+  }
+  if (zv::app::GetKeyFromID(pair.projID, pair.measID) < 0) return;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+    return;
+  const double d = data.Spacing();
+  const double r = RecordLength(data.hw->nLines, data.hw->deltaT);
+  IrfParamSet& p = record->IrfParam;
+  if (p.BBT4 <= 0.0) {
+    p.IRFMODE = 0;
+    VelocityTimes(p, true, d);
+    VelocityTimes(p, false, d);
+  }
+  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
+  ShowVelocities(irf, p, true, d, zeroTime);
+  ShowVelocities(irf, p, false, d, zeroTime);
+  ShowSmoothedTimes(irf, p);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::app::Printf("* Total record length = %lg", r));
+}
+
+int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  zv::app::SetupSiteCategory();
+  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  CalcIRF(1, sasw);
+  RefreshIRFwindow(sasw);
+  return 0;
+}
+
+int CalcIRFCallback(int panel, int /*control*/, int event, void*, int, int eventData2) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  if (eventData2 != kRefreshUnseen) {
+    zv::ui::DisplayPanel(irf);
+    zv::ui::SetActivePanel(irf);
+  }
+  RefreshIRFwindow(panel);
+  return 0;
+}
+
+int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  std::array<double, 4> bb{};
+  std::array<double, 4> sm{};
+  int mode = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    zv::ui::GetCtrlVal(irf, kBBVelocityFields[k], bb[k]);
+    zv::ui::GetCtrlVal(irf, kSmVelocityFields[k], sm[k]);
+  }
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
+  if (bb[0] < bb[1] || bb[1] < bb[2] || bb[2] < bb[3]) {
+    Refuse("Need to be BBV4 < BBV3 < BBV2 < BBT1 !!!");
+    return -1;
+  }
+  if (sm[0] < sm[1] || sm[1] < sm[2] || sm[2] < sm[3]) {
+    Refuse("Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
+    return -1;
+  }
+  IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
+  PairSelection pair;
+  if (LookupCurrentPair(0, pair) < 0) return -1;
+  ReadLengthUnit();
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+    return -1;
+  // A velocity <= 0 gives its time like the others (negative, or infinite for 0), which the
+  // checks below refuse.
+  const double d = data.Spacing();
+  const double r = RecordLength(data.hw->nLines, data.hw->deltaT);
+  std::array<double, 4> bbT{};
+  std::array<double, 4> smT{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    bbT[k] = d / bb[k];
+    smT[k] = d / sm[k];
+  }
+  for (const auto& times : {bbT, smT})
+    for (double t : times)
+      if (t < 0.0) {
+        Refuse("T1, T2, T3, or T4 can not be negative.");
+        return -1;
+      }
+  for (const auto& times : {bbT, smT})
+    for (double t : times)
+      if (t > r) {
+        Refuse("T1, T2, T3, or T4 can not be greater than the record length.");
+        return -1;
+      }
+  IrfParamSet& p = record->IrfParam;
+  p.BBT1 = bbT[0];
+  p.BBT2 = bbT[1];
+  p.SmT1 = smT[0];
+  p.SmT2 = smT[1];
+  p.IRFMODE = mode;
+  if (mode == 1) {
+    p.BBT3 = r - p.BBT2;
+    p.BBT4 = r - p.BBT1;
+    p.SmT3 = r - p.SmT2;
+    p.SmT4 = r - p.SmT1;
+    zv::ui::SetCtrlVal(irf, IRFSETPNL_SMIRF_T3, p.SmT3);
+    zv::ui::SetCtrlVal(irf, IRFSETPNL_SMIRF_T4, p.SmT4);
+  } else {
+    p.BBT3 = bbT[2];
+    p.BBT4 = bbT[3];
+    p.SmT3 = smT[2];
+    p.SmT4 = smT[3];
+  }
+  CalcPairIRF(0, data, *record);
+  RedrawAnalysisPage();
+  return 0;
+}
+
+int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  const PairSelection pair = PanelPair();
+  PairData data;
+  PMeasInfo* record = ExistingRecordKeepingIds(pair, data);
+  if (record == nullptr) return 0;
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
+  IrfParamSet& p = record->IrfParam;
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  const std::array<double*, 4> times = Times(p, false);
+  for (std::size_t k = 0; k < 4; ++k) zv::ui::GetCtrlVal(irf, kSmTimeFields[k], *times[k]);
+  const double d = data.Spacing();
+  for (std::size_t k = 0; k < 4; ++k)
+    zv::ui::SetCtrlVal(irf, kSmVelocityFields[k], *times[k] <= 0.0 ? kApplyZeroTimeVelocity : d / *times[k]);
+  CalcPairIRF(0, data, *record);
+  RedrawAnalysisPage();
+  return 0;
+}
+
+int DefaultIRFparmCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  PairSelection pair;
+  IdsOfSetupWindow(pair.projID, pair.measID);
+  zv::ui::GetCtrlVal(sasw, SASW_DISPA_REFCHNL, pair.chA);
+  zv::ui::GetCtrlVal(sasw, SASW_DISPACHNL, pair.chB);
+  PairData data;
+  if (ExistingRecordKeepingIds(pair, data) == nullptr) return 0;
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
+  ReadLengthUnit();
+  const double d = data.Spacing();
+  // The presets of the mode and category shown before the button changes them, in the current
+  // length unit.
+  std::array<double, 4> bb{};
+  std::array<double, 4> sm{};
+  for (int k = 1; k <= 4; ++k) {
+    sm[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 0) / zv::app::LengthUnitFactor;
+    bb[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 1) / zv::app::LengthUnitFactor;
+  }
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_SITECAT, 0);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
+  for (int control : {IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4})
+    zv::ui::SetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, 1);
+  for (std::size_t k = 0; k < 4; ++k) {
+    zv::ui::SetCtrlVal(irf, kBBVelocityFields[k], bb[k]);
+    zv::ui::SetCtrlVal(irf, kSmVelocityFields[k], sm[k]);
+    if (d > 0.0) zv::ui::SetCtrlVal(irf, kSmTimeFields[k], d / sm[k]);
+  }
+  return 0;
+}
+
+int IRFmodeCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  int mode = 0;
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
+  // Mode 0 takes all four corners of both windows from their fields again.
+  if (mode == 0)
+    for (int control : {IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4})
+      zv::ui::SetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, 0);
+  const PairSelection pair = PanelPair();
+  zv::app::ProjID = pair.projID;
+  zv::app::measID = pair.measID;
+  const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
+  if (PMeasInfo* record = key < 0 ? nullptr : FindPairRecord(key, pair.chA, pair.chB))
+    record->IrfParam.IRFMODE = mode;
+  return 0;
+}
+
+int CloseIRFCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotIRFSETPNL));
+  return 0;
+}
+
+int IRFsetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2) {
+  return CloseIRFCallback(panel, control, event, callbackData, eventData1, eventData2);
+}
+
+void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  zv::ui::DisplayPanel(irf);
+  zv::ui::SetActivePanel(irf);
+  if (!zv::app::DataBase || zv::lists::ListNumItems(zv::app::DataBase->MeasList) < 1) return;
+  PairSelection pair;
+  if (LookupCurrentPair(0, pair) < 0) return;
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+    return;
+  const double d = data.Spacing();
+  IrfParamSet& p = record->IrfParam;
+  for (bool backbone : {true, false}) {
+    if (*Times(p, backbone)[3] <= 0.0) {
+      p.IRFMODE = 0;
+      VelocityTimes(p, backbone, d);
+    }
+  }
+  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
+  ShowSmoothedTimes(irf, p);
+  ShowVelocities(irf, p, false, d, zeroTime);
+  ShowVelocities(irf, p, true, d, zeroTime);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH,
+                     zv::app::Printf("%lg", RecordLength(data.hw->nLines, data.hw->deltaT)));
+}
+
+int RegisterIrfPanelCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterCtrlCallback("SetupSiteCatCallback", &SetupSiteCatCallback));
+  keep(zv::ui::RegisterCtrlCallback("CalcIRFCallback", &CalcIRFCallback));
+  keep(zv::ui::RegisterCtrlCallback("IRFsetupOkCallback", &IRFsetupOkCallback));
+  keep(zv::ui::RegisterCtrlCallback("UpdateIrfParamCallback", &UpdateIrfParamCallback));
+  keep(zv::ui::RegisterCtrlCallback("DefaultIRFparmCallback", &DefaultIRFparmCallback));
+  keep(zv::ui::RegisterCtrlCallback("IRFmodeCallback", &IRFmodeCallback));
+  keep(zv::ui::RegisterCtrlCallback("CloseIRFCallback", &CloseIRFCallback));
+  keep(zv::ui::RegisterCtrlCallback("IRFsetupCancelCallback", &IRFsetupCancelCallback));
+  keep(zv::ui::RegisterMenuCallback("IRFSetupCallback", &IRFSetupCallback));
+  return status;
+}
+
+}  // namespace zv::analysis

@@ -1,0 +1,51 @@
+#pragma once
+// The IRF settings panel IRFSETPNL: shows and edits the two impulse-response time windows of one
+// receiver pair (corner velocities in length unit per second, smoothed corner times in seconds,
+// window mode, site category), follows display window A, and is driven by the batch command
+// "masking". Velocity and time of a corner are tied by V = d / T over the receiver spacing d.
+// Control callbacks act on commit and return 0, or -1 after a refusal (a popup titled with the
+// program title); a refusal leaves the pair record unchanged.
+
+namespace zv::analysis {
+
+/// Event data 2 with which the display controls of window A refresh the panel unseen.
+inline constexpr int kRefreshUnseen = 1963;
+
+/// Preset velocity Vk (k 1..4) in m/s of the smoothed (set 0) or backbone (set 1) window for a
+/// window mode and site category; 0.0 for a category outside 0..2 or k outside 1..4.
+double IRFVelPreset(int k, int set, int mode, int siteCategory);
+/// The same for the panel's current IRFMODE and SITECAT.
+double GetIRFVEL(int k, int set);
+
+/// Windows and phases of the current pair of the analysis page's active window (corner times
+/// from the velocities when unset, or always with force 1). Returns 0, or -1 when there is no
+/// pair, no record or no data to support it.
+int CalcIRF(int force, int panel);
+
+/// Fills the panel for window A's pair of the analysis page, or for the measurement page's
+/// window A when `panel` is that page; creates the pair record when missing. Nothing when the
+/// IDs name no measurement or the data cannot support the pair.
+void RefreshIRFwindow(int panel);
+
+/// SITECAT: the site category's velocities, then the current pair's windows forced and the panel.
+int SetupSiteCatCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
+/// MASKINGLIST of the analysis page and the window-A display controls (event data 2 = 1963:
+/// refresh without showing).
+int CalcIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int IRFsetupOkCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int UpdateIrfParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+int DefaultIRFparmCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+int IRFmodeCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int CloseIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int IRFsetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+/// Menu "IR Filteration": shows the panel with the current pair's windows.
+void IRFSetupCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// Registers the panel's callbacks. Returns 0 or the first failure.
+int RegisterIrfPanelCallbacks();
+
+}  // namespace zv::analysis

@@ -1,0 +1,185 @@
+#include "analysis/panels/mask_callbacks.h"
+
+#include <algorithm>
+
+#include "analysis/panels/mask_editor.h"
+#include "analysis/panels/pair_selection.h"
+#include "app/display_setup.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/model.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+using namespace zv::res;
+
+int Sasw() {
+  return zv::app::PanelHandle(zv::app::kSlotSASW);
+}
+
+int Trace() {
+  int trace = 0;
+  zv::ui::GetCtrlVal(Sasw(), SASW_TRACE_ONOFF, trace);
+  return trace;
+}
+
+// The graph of the window the masking works on.
+int ActiveGraph() {
+  return Trace() == 1 ? SASW_DISPLAY_B : SASW_DISPLAY_A;
+}
+
+double AxisMax() {
+  zv::ui::ScaleMode mode{};
+  double min = 0.0;
+  double max = 0.0;
+  zv::ui::GetAxisScalingMode(Sasw(), ActiveGraph(), zv::ui::Axis::X, mode, min, max);
+  return max;
+}
+
+// Refuses on window B alone; otherwise the pair of the active window. -1 when refused or none.
+int MaskingPair(PairSelection& pair) {
+  if (Trace() == 1) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, "Masking is enabled only on Window A.");
+    return -1;
+  }
+  return LookupCurrentPair(0, pair);
+}
+
+struct Fields {
+  double fi = 0.0;
+  double ff = 0.0;
+  int jumps = 0;
+};
+
+Fields ReadFields() {
+  Fields f;
+  zv::ui::GetCtrlVal(Sasw(), SASW_MASKING_FREQINIT, f.fi);
+  zv::ui::GetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
+  zv::ui::GetCtrlVal(Sasw(), SASW_MASKING_JUMPNO, f.jumps);
+  return f;
+}
+
+// Moves a marker of the active window to frequency f on the height of its plotted curve.
+void PlaceMarker(int cursor, double f) {
+  const int graph = ActiveGraph();
+  const zv::app::MeasDispInfo* info =
+      graph == SASW_DISPLAY_B ? zv::app::MeasDispInfoB.get() : zv::app::MeasDispInfoA.get();
+  double x = 0.0;
+  double y = 0.0;
+  zv::ui::GetGraphCursor(Sasw(), graph, cursor, x, y);
+  const zv::ui::ControlModel* control = zv::ui::InspectCtrl(Sasw(), graph);
+  if (control != nullptr && info != nullptr)
+    for (const zv::ui::PlotModel& p : control->graph.plots)
+      if (p.handle == info->Plot[0] && p.kind == zv::ui::PlotKind::Curve) {
+        y = MarkerHeight(p.x.data(), p.y.data(), static_cast<int>(std::min(p.x.size(), p.y.size())), f, y);
+        break;
+      }
+  zv::ui::SetGraphCursor(Sasw(), graph, cursor, f, y);
+}
+
+int MarkerEntry(int cursor, int event) {
+  if (event != zv::ui::kEventCommit) return 0;
+  int markers = 0;
+  zv::ui::GetCtrlVal(Sasw(), SASW_MARKERS_ONOFF, markers);
+  if (markers != 2) return 0;
+  const Fields fields = ReadFields();
+  PlaceMarker(cursor, cursor == 1 ? fields.fi : std::min(fields.ff, AxisMax()));
+  return 0;
+}
+
+}  // namespace
+
+void MarkersOff() {
+  const int sasw = Sasw();
+  const int trace = Trace();
+  if (trace != 1 && zv::app::MeasDispInfoA) {
+    zv::app::MeasDispInfoA->Markers = 0;
+    for (int c : {SASW_DISPAMARKER1COORD, SASW_DISPAMARKER2COORD, SASW_DISPADELTAX})
+      zv::ui::SetCtrlVal(sasw, c, "");
+  }
+  if (trace != 0 && zv::app::MeasDispInfoB) {
+    zv::app::MeasDispInfoB->Markers = 0;
+    for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
+      zv::ui::SetCtrlVal(sasw, c, "");
+  }
+  zv::ui::SetCtrlVal(sasw, SASW_MARKERS_ONOFF, 0);
+  zv::ui::SetCtrlVal(sasw, SASW_MASKING_FREQINIT, 0.0);
+  zv::ui::SetCtrlVal(sasw, SASW_MASKING_FREQFINAL, 0.0);
+  zv::ui::SetCtrlVal(sasw, SASW_MASKING_JUMPNO, 0);
+}
+
+int MaskingNewCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  PairSelection pair;
+  if (MaskingPair(pair) < 0) return -1;
+  Fields f = ReadFields();
+  const int status = NewMask(pair, f.fi, f.ff, f.jumps, AxisMax());
+  zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
+  if (status < 0) return -1;
+  MarkersOff();
+  RedrawAnalysisPage();
+  return 0;
+}
+
+int MaskingUpdateCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  PairSelection pair;
+  if (MaskingPair(pair) < 0 || !PickedMask) return -1;
+  Fields f = ReadFields();
+  const double entered = f.ff;
+  const int status = UpdateMask(pair, f.fi, f.ff, f.jumps, AxisMax(), *PickedMask);
+  if (f.ff != entered) zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
+  if (status < 0) return -1;
+  MarkersOff();
+  RedrawAnalysisPage();
+  return 0;
+}
+
+int MaskingDeleteCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  PairSelection pair;
+  if (MaskingPair(pair) < 0 || !PickedMask) return -1;
+  const int status = DeleteMask(pair, *PickedMask, AxisMax());
+  RedrawAnalysisPage();
+  return status;
+}
+
+int MaskingResetCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  PairSelection pair;
+  if (MaskingPair(pair) < 0 || !PickedMask) return -1;
+  if (ResetMasks(pair, *PickedMask, AxisMax()) < 0) return -1;
+  MarkersOff();
+  RedrawAnalysisPage();
+  return 0;
+}
+
+int MaskFreqInitCallback(int, int, int event, void*, int, int) {
+  return MarkerEntry(1, event);
+}
+
+int MaskFreqFinalCallback(int, int, int event, void*, int, int) {
+  return MarkerEntry(2, event);
+}
+
+int RegisterMaskCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterCtrlCallback("MaskingNewCallback", &MaskingNewCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskingUpdateCallback", &MaskingUpdateCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskingDeleteCallback", &MaskingDeleteCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskingResetCallback", &MaskingResetCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskFreqInitCallback", &MaskFreqInitCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskFreqFinalCallback", &MaskFreqFinalCallback));
+  return status;
+}
+
+}  // namespace zv::analysis

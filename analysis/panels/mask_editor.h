@@ -1,0 +1,52 @@
+#pragma once
+// The phase-mask editor of the analysis page, on the masks of one receiver pair in
+// MaskingInfoList: new, update, delete and reset. The picked mask is the one last picked by a
+// right click on window A. Frequencies in Hz; axisMax is the x-axis maximum of the graph, to
+// which a final frequency is cut. Each returns 0 when it changed the list or had nothing to do,
+// or -1 after a refusal shown in a popup; a refusal leaves the list unchanged.
+
+#include <vector>
+
+#include "analysis/panels/pair_selection.h"
+#include "analysis/records/masking_info.h"
+
+namespace zv::analysis {
+
+/// Title of the editor's warnings.
+inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
+
+/// The masks of the pair, in list order.
+std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB);
+
+/// Appends the mask (fi, ff, jumps) of the pair: refused with "Please set both markers
+/// properly." for a negative frequency, then by the flags of CheckMaskingData ("Invalid initial
+/// freq.: overlapped !", "Invalid final freq.: overlapped !", "Invalid freqeuncy range !"); the
+/// same jump count as another mask alone does not refuse. ff is cut to axisMax (written back).
+/// The line indexes are trunc(trunc(f) / df) of the measurement's line step.
+int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax);
+
+/// Gives the pair's first mask equal to `picked` (both frequencies and jumps) the new values, and
+/// `picked` too; its line indexes stay. Refused with "Please set both markers properly." when a
+/// frequency is negative or ff <= fi, and with "Selected masking can not be updated." when the
+/// picked mask shares no frequency or jump count with the pair's masks; a negative jump count is
+/// reported ("Please enter No. of jumps properly.") and the update goes on.
+int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
+               MaskingInfo& picked);
+
+/// Removes the pair's first mask equal to `picked`: "The selected masking can not be deleted."
+/// when the picked mask shares nothing with the pair's masks, "The selected masking is not in
+/// the list.\n" when none is equal.
+int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double axisMax);
+
+/// Removes every mask of the pair, unless the picked mask's flags are the range flag alone
+/// ("The selected masking can not be deleted.").
+int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double axisMax);
+
+/// Height of a marker placed at frequency f on a plotted curve of `count` points with abscissas
+/// x (evenly spaced from x[0]) and ordinates y: y at index trunc(trunc(f - x[0]) / dx), dx the
+/// abscissa step, the index limited to the curve in floating point. Without a curve (count < 1,
+/// or a step that is not positive and finite for more than one point) the marker keeps
+/// `currentY`.
+double MarkerHeight(const double* x, const double* y, int count, double f, double currentY);
+
+}  // namespace zv::analysis

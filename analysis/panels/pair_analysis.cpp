@@ -1,0 +1,158 @@
+#include "analysis/panels/pair_analysis.h"
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/pair/irf_windows.h"
+#include "analysis/pair/pair_spectra.h"
+#include "analysis/records/display_settings.h"
+#include "analysis/records/irf_velocities.h"
+#include "app/database.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "platform/analysis/analysis.h"
+#include "platform/analysis/full_time_lines.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+// Index of the first value of channel c's row in a raw-data array.
+std::size_t RowStart(const zv::app::HWSetup& hw, int c) {
+  return static_cast<std::size_t>(c) * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(hw.nLines));
+}
+
+CrossPowerRows RowsOf(const PairData& data) {
+  const zv::app::RawData& raw = *data.raw;
+  const std::size_t a = RowStart(*data.hw, data.chA);
+  const std::size_t b = RowStart(*data.hw, data.chB);
+  return {raw.CrossPowerRe.data() + a, raw.CrossPowerIm.data() + a, raw.CrossPowerRe.data() + b,
+          raw.CrossPowerIm.data() + b};
+}
+
+bool ArraysHoldLines(const PMeasInfo& r, int lines) {
+  const std::size_t n = static_cast<std::size_t>(zv::dsp::FullTimeLines(lines));
+  return r.TransRe.size() == 2 * n && r.MaskFlag.size() == n && r.DispVel.size() == n;
+}
+
+}  // namespace
+
+double PairData::Spacing() const {
+  return std::fabs(ms->recLoc[static_cast<std::size_t>(chB)] - ms->recLoc[static_cast<std::size_t>(chA)]);
+}
+
+double PairData::SourceDistance() const {
+  return std::fabs(ms->recLoc[static_cast<std::size_t>(chA)] - ms->sourceLoc);
+}
+
+int FindPairData(const std::string& projID, const std::string& measIDText, int chA, int chB, PairData& data) {
+  if (!zv::app::DataBase) return -1;
+  const int key = zv::app::GetKeyFromID(projID, measIDText);
+  if (key < 0) return -1;
+  zv::app::KeyRecords records;
+  zv::app::GetInfoFromKey(key, zv::app::ProjID, zv::app::measID, records);
+  if (records.hw == nullptr || records.meas == nullptr || records.raw == nullptr) return -1;
+  const zv::app::HWSetup& hw = *records.hw;
+  const int channels = hw.nChannels;
+  if (hw.nLines < 1 || chA < 0 || chB < 0 || chA >= channels || chB >= channels) return -1;
+  if (records.meas->recLoc.size() < static_cast<std::size_t>(channels)) return -1;
+  // The rows of every channel must hold the 2L bins the impulse response reads.
+  const std::size_t needed = RowStart(hw, channels - 1) + 2 * static_cast<std::size_t>(hw.nLines);
+  if (records.raw->CrossPowerRe.size() < needed || records.raw->CrossPowerIm.size() < needed) return -1;
+  data = PairData{key, records.hw, records.meas, records.raw, chA, chB};
+  return 0;
+}
+
+PMeasInfo* FindPairRecord(int key, int chA, int chB) {
+  if (!zv::app::DataBase) return nullptr;
+  PMeasInfo* found = nullptr;
+  auto* pairs = zv::app::DataBase->PMeasInfoList.get();
+  for (int p = 1; p <= zv::lists::ListNumItems(pairs); ++p) {
+    PMeasInfo* item = zv::lists::ListGetItem(pairs, p);
+    if (item != nullptr && item->Key == key && item->ChA == chA && item->ChB == chB) found = item;
+  }
+  return found;
+}
+
+std::vector<MaskBand> PairMaskBands(int key, int chA, int chB) {
+  std::vector<MaskBand> bands;
+  if (!zv::app::DataBase) return bands;
+  auto* masks = zv::app::DataBase->MaskingInfoList.get();
+  for (int p = 1; p <= zv::lists::ListNumItems(masks); ++p) {
+    const MaskingInfo* m = zv::lists::ListGetItem(masks, p);
+    if (m != nullptr && m->Key == key && m->ChA == chA && m->ChB == chB)
+      bands.push_back({m->FreqInit, m->FreqFinal, m->JumpNo});
+  }
+  return bands;
+}
+
+void CalcPairIRF(int force, const PairData& data, PMeasInfo& record) {
+  const zv::app::HWSetup& hw = *data.hw;
+  if (!ArraysHoldLines(record, hw.nLines)) return;
+  if (zv::dsp::IsNotANumber(record.IrRe[0]))
+    ImpulseResponse(RowsOf(data), 2 * hw.nLines, record.IrRe.data(), record.IrIm.data());
+  const std::vector<MaskBand> masks = PairMaskBands(data.key, data.chA, data.chB);
+  PairWindowInput input;
+  input.lines = hw.nLines;
+  input.dt = hw.deltaT;
+  input.df = hw.deltaF;
+  input.spacing = data.Spacing();
+  input.lengthUnitFactor = zv::app::LengthUnitFactor;
+  input.force = force;
+  input.velocities = IRFVelocities;
+  input.masks = masks;
+  WindowAndUnwrapPair(record, input);
+}
+
+int CalcPairIRF(int force, const std::string& projID, const std::string& measIDText, int chA, int chB) {
+  PairData data;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  PMeasInfo* record = FindPairRecord(data.key, chA, chB);
+  if (record == nullptr) return -1;
+  CalcPairIRF(force, data, *record);
+  return 0;
+}
+
+int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                       PMeasInfo*& record) {
+  PairData data;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  auto created = std::make_unique<PMeasInfo>();
+  SetupPairMeasArrays(*created, data.hw->nLines);
+  created->Key = data.key;
+  created->ChA = chA;
+  created->ChB = chB;
+  int phaseOption = 0;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION, phaseOption);
+  SetNewPairDefaults(*created, phaseOption, GaborColorScale.defaultThreshold);
+  FillPairSpectra(*created, data.hw->nLines, RowsOf(data));
+  PMeasInfo* appended = created.get();
+  zv::lists::ListInsertItem(zv::app::DataBase->PMeasInfoList, std::move(created), zv::lists::kEndOfList);
+  CalcPairIRF(0, data, *appended);
+  record = appended;
+  return 0;
+}
+
+int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                        PMeasInfo& record) {
+  PairData data;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  if (!ArraysHoldLines(record, data.hw->nLines)) SetupPairMeasArrays(record, data.hw->nLines);
+  FillPairSpectra(record, data.hw->nLines, RowsOf(data));
+  CalcPairIRF(0, data, record);
+  return 0;
+}
+
+int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                          PMeasInfo*& record) {
+  PairData data;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  if (PMeasInfo* found = FindPairRecord(data.key, chA, chB)) {
+    record = found;
+    return 0;
+  }
+  return SetupPMeasDataNode(projID, measIDText, chA, chB, record);
+}
+
+}  // namespace zv::analysis

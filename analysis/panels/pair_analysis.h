@@ -1,0 +1,68 @@
+#pragma once
+// The life cycle of a receiver pair's analysis record in the project database: creation and
+// refresh from the averaged cross power spectra of the measurement, and the time windows and
+// unwrapped phases that complete it (the work of CalcIRF for a pair named explicitly). A pair
+// is named by its project ID, measurement ID and 0-based channels A (reference) and B; looking
+// it up makes its IDs the current ProjID and measID. A pair the data cannot support (no
+// HWSetup, MeasSetup or RawData, no lines, raw-data rows too short for the lines, a channel
+// outside the channel count) gets no record: the functions return -1 and change nothing.
+
+#include <string>
+#include <vector>
+
+#include "analysis/pair/unwrap.h"
+#include "analysis/records/pmeas_info.h"
+#include "app/measurement_records.h"
+
+namespace zv::analysis {
+
+/// The measurement records of a pair that its analysis reads.
+struct PairData {
+  int key = -1;
+  zv::app::HWSetup* hw = nullptr;
+  zv::app::MeasSetup* ms = nullptr;
+  zv::app::RawData* raw = nullptr;
+  int chA = 0;
+  int chB = 0;
+  double Spacing() const;         ///< |x_B - x_A|
+  double SourceDistance() const;  ///< |x_A - x_source|
+};
+
+/// Finds the records of the pair; 0, or -1 when the IDs have no key or the data cannot support
+/// the pair (see the header).
+int FindPairData(const std::string& projID, const std::string& measIDText, int chA, int chB, PairData& data);
+
+/// The last pair record of the key and channels, or nullptr.
+PMeasInfo* FindPairRecord(int key, int chA, int chB);
+
+/// The masks of the pair (list order) as the unwrapping takes them.
+std::vector<MaskBand> PairMaskBands(int key, int chA, int chB);
+
+/// Creates the pair's record: arrays for the measurement's lines, the creation defaults
+/// (PhaseOption from DISPCURV_OPTION of the analysis page, the Gabor threshold of the colour
+/// scale), the spectra from the averaged cross powers, appended to PMeasInfoList, then its
+/// windows and phases (not forced). Returns 0 with the record, or -1 creating nothing.
+int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                       PMeasInfo*& record);
+
+/// Refills the spectra of an existing record from the current averaged cross powers and
+/// recomputes its windows and phases (not forced); window settings, masks, Gabor settings and
+/// maps, phase option and dispersion points stay. Arrays sized for another line count are
+/// rebuilt first. Returns 0, or -1 changing nothing.
+int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                        PMeasInfo& record);
+
+/// The pair's record, created when missing; 0 with it, or -1.
+int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                          PMeasInfo*& record);
+
+/// The windows and phases of the pair's record (corner times from IRFVelocities and the current
+/// LengthUnitFactor when unset or forced); an impulse response that is not a number is first
+/// recomputed from the averaged spectra. Returns 0, or -1 when the pair has no record or the
+/// data cannot support it.
+int CalcPairIRF(int force, const std::string& projID, const std::string& measIDText, int chA, int chB);
+
+/// The same for a record whose data are already found.
+void CalcPairIRF(int force, const PairData& data, PMeasInfo& record);
+
+}  // namespace zv::analysis

@@ -1,0 +1,90 @@
+#include "analysis/panels/pair_display.h"
+
+#include "analysis/panels/pair_analysis.h"
+#include "app/database.h"
+#include "app/resource/irfsetpnl.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::analysis {
+
+namespace {
+
+constexpr int kFreqRespPhase = 3;
+constexpr int kFreqRespAmp = 4;
+constexpr int kImpulseResponse = 9;
+
+const std::vector<double>* CurveArray(const PMeasInfo& r, int type, int curve) {
+  static_assert(kFreqRespPhase == 3 && kFreqRespAmp == 4 && kImpulseResponse == 9);
+  switch (type) {
+    case kFreqRespPhase:
+      return curve == 0 ? &r.PhaseWrapped : curve == 1 ? &r.SmPhaseWrapped : &r.BBPhaseWrapped;
+    case kFreqRespAmp:
+      return curve == 0 ? &r.TransMag : curve == 1 ? &r.SmMag : &r.BBMag;
+    case kImpulseResponse:
+      return curve == 0 ? &r.IrRe : curve == 1 ? &r.SmIrRe : &r.BBIrRe;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch) {
+  PairData data;
+  if (FindPairData(projID, measIDText, ref, ch, data) < 0) return nullptr;
+  if (PMeasInfo* record = FindPairRecord(data.key, ref, ch))
+    return UpdatePMeasDataNode(projID, measIDText, ref, ch, *record) == 0 ? record : nullptr;
+  PMeasInfo* created = nullptr;
+  return SetupPMeasDataNode(projID, measIDText, ref, ch, created) == 0 ? created : nullptr;
+}
+
+std::array<int, 3> PairCurveSwitches(const PMeasInfo& record) {
+  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  std::array<int, 3> on{};
+  const int boxes[] = {zv::res::SASW_PHASE_ORIGINAL, zv::res::SASW_PHASE_ENHANCED,
+                       zv::res::SASW_PHASE_BACKBONE};
+  for (std::size_t k = 0; k < 3; ++k) zv::ui::GetCtrlVal(sasw, boxes[k], on[k]);
+  if (record.PhaseOption >= 0 && record.PhaseOption <= 2)
+    on[static_cast<std::size_t>(record.PhaseOption)] = 1;
+  return on;
+}
+
+void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y) {
+  if (curve < 0 || curve > 2) return;
+  const std::vector<double>* values = CurveArray(record, type, curve);
+  if (values == nullptr) return;
+  const int first = type == kImpulseResponse ? 0 : i0;
+  for (int i = 0; i < npts; ++i) {
+    const long j = static_cast<long>(i) - first;
+    y[i] =
+        j >= 0 && static_cast<std::size_t>(j) < values->size() ? (*values)[static_cast<std::size_t>(j)] : 0.0;
+  }
+}
+
+void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing) {
+  using namespace zv::res;
+  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const IrfParamSet& p = record.IrfParam;
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  if (p.IRFMODE == 0) {
+    const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4};
+    const int timeFields[] = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3, IRFSETPNL_SMIRF_T4};
+    const int velocityFields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
+                                  IRFSETPNL_SMIRF_V4};
+    for (int k = 0; k < 4; ++k) {
+      zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
+      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
+    }
+  } else {
+    const double times[] = {p.BBT1, p.BBT2, p.BBT3, p.BBT4};
+    const int velocityFields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
+                                  IRFSETPNL_BBIRF_V4};
+    for (int k = 0; k < 4; ++k)
+      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
+  }
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPCURV_OPTION, record.PhaseOption);
+}
+
+}  // namespace zv::analysis

@@ -1,0 +1,34 @@
+#pragma once
+// What the analysis page's display draws of a receiver pair: the pair record, created or
+// refreshed for each drawing, the three pair curves of display types 3 (wrapped phase, degrees),
+// 4 (magnitude) and 9 (impulse response) — curve 0 of H, curve 1 of the smoothed ("Enhanced")
+// window, curve 2 of the backbone window — and the IRF panel following window A's pair.
+
+#include <array>
+#include <string>
+
+#include "analysis/records/pmeas_info.h"
+
+namespace zv::analysis {
+
+/// The pair record of a drawing: created with SetupPMeasDataNode when the pair has none, else
+/// refreshed with UpdatePMeasDataNode. nullptr (nothing to draw) when the data cannot support
+/// the pair.
+PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch);
+
+/// The curves drawn: the boxes PHASE_ORIGINAL, PHASE_ENHANCED and PHASE_BACKBONE of the analysis
+/// page, with the box of the record's phase option forced on.
+std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
+
+/// Pair curve `curve` (0..2) of display type 3, 4 or 9 into y[0..npts-1]: types 3 and 4 take
+/// record line i - i0 at point i (0 below i0), type 9 sample i; points beyond the record's
+/// arrays are 0. Other types or curves leave y as it is.
+void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
+
+/// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times and
+/// their velocities spacing / T, otherwise the backbone velocities (a velocity field whose time
+/// is not positive keeps what the panel last showed there); then DISPCURV_OPTION of the
+/// analysis page takes the record's phase option.
+void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing);
+
+}  // namespace zv::analysis

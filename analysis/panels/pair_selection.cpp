@@ -1,0 +1,22 @@
+#include "analysis/panels/pair_selection.h"
+
+#include "analysis/panels/current_pair.h"
+#include "app/display_windows.h"
+#include "app/shell_globals.h"
+
+namespace zv::analysis {
+
+int LookupCurrentPair(int window, PairSelection& pair) {
+  LookupID(zv::app::ProjID, zv::app::measID, window, pair.chA, pair.chB);
+  if (zv::app::measID.empty()) return -1;
+  pair.projID = zv::app::ProjID;
+  pair.measID = zv::app::measID;
+  pair.window = window;
+  return 0;
+}
+
+void RedrawAnalysisPage() {
+  zv::app::DoPlotting(1);
+}
+
+}  // namespace zv::analysis

@@ -1,0 +1,113 @@
+#include "fileio/fmodel_files.h"
+
+#include <span>
+#include <string_view>
+
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/file_store.h"
+#include "modeling/engine/run_settings.h"
+#include "modeling/fmodel/fmd_text.h"
+#include "modeling/fmodel/red_text.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "modeling/records/fmodel_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "modeling/engine/run_guard.h"
+
+namespace zv::fileio {
+
+namespace {
+
+constexpr char kFmdPattern[] = "*.fmd";
+
+void Message(const std::string& text) {
+  zv::ui::MessagePopup(zv::app::ProgramTitle, text);
+}
+
+std::string_view AsText(const ByteBuffer& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+int ChooseFmd(const char* title, zv::ui::FileButton button, std::string& path) {
+  return zv::ui::FileSelectPopup(zv::app::ProjectDir, kFmdPattern, kFmdPattern, title, button, false, false,
+                                 true, false, path);
+}
+
+}  // namespace
+
+int SaveFModelParam(const std::string& path) {
+  std::string message;
+  int status = -1;
+  if (zv::model::FModelParam) {
+    const std::string text = zv::model::FmdText(*zv::model::FModelParam);
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    status = ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
+  }
+  if (status == 0) return 0;
+  Message(zv::app::Printf("Error in writing the forward modeling param. into file %s.", path.c_str()));
+  return -1;
+}
+
+int ReadFModelParam(const std::string& path) {
+  ByteBuffer bytes;
+  std::string message;
+  if (zv::model::FModelParam && ReadWholeFile(path, bytes, message) == 0) {
+    zv::model::FModelRecord read;
+    if (zv::model::ParseFmdText(AsText(bytes), *zv::model::FModelParam, read)) {
+      *zv::model::FModelParam = std::move(read);
+      return 0;
+    }
+  }
+  Message(zv::app::Printf("Error in reading the forward modeling param. into file %s.", path.c_str()));
+  return -1;
+}
+
+int SaveFModelParamCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  std::string path;
+  const int chosen = ChooseFmd("Save the Forward Modeling Parameters.", zv::ui::FileButton::Save, path);
+  if (chosen == zv::ui::kNoFileSelected || path.empty()) return 0;
+  if (zv::model::GetFModelParam_AS() == -1 || zv::model::GetFModelParam_RD() == -1) return -1;
+  SaveFModelParam(path);
+  return 0;
+}
+
+int ReadFModelParamCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit || zv::model::RefuseDuringRun()) return 0;
+  std::string path;
+  const int chosen = ChooseFmd("Read the Forward Modeling Parameters.", zv::ui::FileButton::Load, path);
+  if (chosen == zv::ui::kExistingFileSelected) {
+    ReadFModelParam(path);
+    zv::model::SetFModelParam();
+  } else if (chosen == zv::ui::kNewFileSelected) {
+    Message("File does not exist.");
+  }
+  return 0;
+}
+
+int RetrieveDispCurvInfoFromFile(const std::string& name) {
+  const std::string path = zv::model::RedPathFor(name);
+  ByteBuffer bytes;
+  std::string message;
+  if (zv::model::FModelParam && !path.empty() && ReadWholeFile(path, bytes, message) == 0) {
+    zv::model::FModelRecord read;
+    if (zv::model::ParseRedText(AsText(bytes), *zv::model::FModelParam, read)) {
+      *zv::model::FModelParam = std::move(read);
+      zv::model::RunSettings.ObsDataGiven = 1;
+      return 0;
+    }
+  }
+  Message(zv::app::Printf("Error in reading the array rep. disp. curve into file %s.", path.c_str()));
+  return -1;
+}
+
+int RegisterForwardModelCallbacks() {
+  int status = zv::model::RegisterFModelPanelCallbacks();
+  for (int s : {zv::ui::RegisterCtrlCallback("SaveFModelParamCallback", &SaveFModelParamCallback),
+                zv::ui::RegisterCtrlCallback("ReadFModelParamCallback", &ReadFModelParamCallback)})
+    if (s < 0 && status == 0) status = s;
+  return status;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,58 @@
+#include "modeling/engine/forward_run.h"
+
+#include "app/resource/exdthd.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/forward_curve.h"
+#include "modeling/engine/history_rows.h"
+#include "modeling/engine/result_files.h"
+#include "modeling/engine/result_writers.h"
+#include "modeling/engine/run_settings.h"
+#include "modeling/engine/run_setup.h"
+#include "modeling/records/array_growth.h"
+#include "modeling/records/run_inputs_panel.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+// The end of every forward run that was set up: release entry points, files renamed.
+struct EndOfRun {
+  ~EndOfRun() {
+    FS_DeAllocatePropLayer();
+    FS_DeAllocateObsData();
+    FS_DeAllocateRecSetup();
+    FS_CloseFiles(1);
+  }
+};
+
+}  // namespace
+
+int FS_fModel(int startProfileMode, int historyIndex) {
+  if (FS_SetupRun(1, startProfileMode, ReadRunSetupInputs()) != 0) return -1;
+  EndOfRun end;
+  double* compvel = Eng.compvel.base();
+  double* compamp = Eng.compamp.base();
+  const int r = RunSettings.ObsDataGiven == 0 ? FS_rWave3D_F(compvel, compamp) : FS_rWave3D(compvel, compamp);
+  if (r < 0) return -1;
+
+  double rmsVel = 0.0, rmsAmp = 0.0;
+  FS_RMSerror(compvel, compamp, &rmsVel, &rmsAmp);
+  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  if (page > 0) zv::ui::SetCtrlVal(page, zv::res::EXDTHD_RMSERROR, rmsVel);
+  FS_RefreshDspCurve(historyIndex, compvel, rmsVel);
+  FS_RefreshModelPar(historyIndex);
+  FS_SaveDspCurve(historyIndex, compvel, compamp, rmsVel, rmsAmp);
+  FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
+  FS_SaveProfile(historyIndex, rmsVel, rmsAmp);
+  FS_ReportTime(1);
+  if (page > 0)
+    zv::ui::ResetTextBox(
+        page, zv::res::EXDTHD_PROCESSMSG,
+        zv::app::Printf("End of Forward Modeling Analysis:     The computation time : %s", TimeText.c_str()));
+  return 0;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,169 @@
+#include "modeling/fmodel/curve_intake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <charconv>
+
+#include "modeling/engine/run_settings.h"
+#include "modeling/fmodel/fmodel_checks.h"
+
+namespace zv::model {
+
+namespace {
+
+std::size_t At(long long i) {
+  return static_cast<std::size_t>(i);
+}
+
+double Entry(const std::vector<double>& v, std::size_t i) {
+  return i < v.size() ? v[i] : 0.0;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCurveTokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (char ch : line) {
+    if (ch == ' ' || ch == ',' || ch == '\t' || ch == '\r' || ch == '\n') {
+      if (!current.empty()) tokens.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+  if (!current.empty()) tokens.push_back(std::move(current));
+  return tokens;
+}
+
+double LeadingNumber(const std::string& token) {
+  const char* begin = token.data();
+  const char* end = begin + token.size();
+  if (begin != end && *begin == '+') ++begin;
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr == begin || !std::isfinite(value)) return 0.0;
+  return value;
+}
+
+double GeometricRatio(double first, double last, int n) {
+  const double larger = std::max(first, last);
+  const double smaller = std::min(first, last);
+  if (n < 2 || !(smaller > 0.0) || !std::isfinite(larger)) return 1.0;
+  return std::pow(larger / smaller, 1.0 / (n - 1));
+}
+
+void PairLimits(const FModelRecord& r, int pair, double& lo, double& hi) {
+  lo = 1.0e35;
+  hi = 0.0;
+  for (int p = 0; p < r.nDispPoints; ++p) {
+    const long long index = static_cast<long long>(p) * r.nDispCurves + pair;
+    if (!(r.velocityA[At(index)] > 0.0)) continue;
+    const double x = r.xArray[At(p)];
+    if (x < lo) lo = x;
+    if (x > hi) hi = x;
+  }
+}
+
+int TakeExperimentalCurves(FModelRecord& r, const ExperimentalCurves& in, std::string& message) {
+  message.clear();
+  if (in.global.empty()) {
+    message = kNoCurvesInMemoryText;
+    return -1;
+  }
+  double smallest = 1.0e36, largest = 0.0;
+  for (const ExperimentalCurve& g : in.global) {
+    const int n = static_cast<int>(std::min<std::size_t>(g.velocity.size(), kMaxCurvePoints));
+    GrowPointCapacity(r, n);
+    r.nDispPointsG = n;
+    for (int j = 0; j < n; ++j) {
+      r.velocityG[At(j)] = g.velocity[At(j)];
+      r.frequencyG[At(j)] = Entry(g.frequency, At(j));
+      r.wavelengthG[At(j)] = Entry(g.wavelength, At(j));
+      if (r.wavelengthG[At(j)] < smallest) smallest = r.wavelengthG[At(j)];
+      if (r.wavelengthG[At(j)] > largest) largest = r.wavelengthG[At(j)];
+    }
+  }
+  r.xMinGlobal = smallest;
+  r.xMaxGlobal = largest;
+  r.xDomainType = 1;
+  if (!in.anyArrayCurve) return -1;
+
+  const std::vector<std::string> receivers = SplitCurveTokens(in.receiverLine);
+  const int nReceivers = receivers.empty() ? 0 : static_cast<int>(LeadingNumber(receivers[0]));
+  if (nReceivers <= 0 || in.arrays.empty()) {
+    message = kNoReceiverSetupText;
+    return -1;
+  }
+  if (nReceivers > kMaxReceivers) {
+    message = kReceiverSetupText;
+    return -1;
+  }
+  r.nReceivers = nReceivers;
+  GrowReceiverCapacity(r, nReceivers);
+  for (int i = 0; i < nReceivers && At(i + 1) < receivers.size(); ++i)
+    r.receiverLoc[At(i)] = LeadingNumber(receivers[At(i + 1)]);
+  for (int i = 0; i < nReceivers; ++i) {
+    // A receiver at or behind the source, or out of order, cannot be simulated.
+    if (!(r.receiverLoc[At(i)] > 0.0) || (i > 0 && r.receiverLoc[At(i - 1)] > r.receiverLoc[At(i)])) {
+      message = kReceiverSetupText;
+      return -1;
+    }
+  }
+
+  const std::vector<std::string> pairs = SplitCurveTokens(in.pairLine);
+  const int nPairs = pairs.empty() ? 0 : static_cast<int>(LeadingNumber(pairs[0]));
+  if (nPairs < 0 || nPairs > kMaxPairs) {
+    message = kReceiverSetupText;
+    return -1;
+  }
+  r.nDispCurves = nPairs;
+  GrowCurveCapacity(r, nPairs);
+  for (int c = 0; c < nPairs; ++c) {
+    if (At(2 * c + 2) < pairs.size()) {
+      r.pairRec1[At(c)] = static_cast<int>(LeadingNumber(pairs[At(2 * c + 1)]));
+      r.pairRec2[At(c)] = static_cast<int>(LeadingNumber(pairs[At(2 * c + 2)]));
+    }
+    for (int rec : {r.pairRec1[At(c)], r.pairRec2[At(c)]}) {
+      if (rec < 1 || rec > nReceivers) {
+        message = kReceiverSetupText;
+        return -1;
+      }
+    }
+  }
+
+  const ExperimentalCurve& first = in.arrays.front();
+  const int nPoints = static_cast<int>(std::min<std::size_t>(first.velocity.size(), kMaxCurvePoints));
+  if (static_cast<long long>(nPoints) * nPairs > kMaxArrayValues) {
+    message = kInvalidSamplingText;
+    return -1;
+  }
+  r.nDispPoints = nPoints;
+  GrowPointCapacity(r, nPoints);
+  GrowArrayDataCapacity(r, static_cast<long long>(nPoints) * nPairs);
+  const int stored = std::min(static_cast<int>(in.arrays.size()), nPairs);
+  for (int k = 0; k < nPoints; ++k) {
+    const double x = Entry(first.frequency, At(k));
+    r.xArray[At(k)] = x;
+    for (int c = 0; c < nPairs; ++c) {
+      const long long index = static_cast<long long>(k) * nPairs + c;
+      const double v = c < stored ? Entry(in.arrays[At(c)].velocity, At(k)) : 0.0;
+      r.velocityA[At(index)] = v;
+      r.wavelengthA[At(index)] = x > 0.0 ? v / x : 0.0;
+    }
+  }
+  r.incRatio = nPoints > 0 ? GeometricRatio(r.xArray[0], r.xArray[At(nPoints - 1)], nPoints) : 1.0;
+  for (int c = 0; c < nPairs; ++c) {
+    double lo = 0.0, hi = 0.0;
+    PairLimits(r, c, lo, hi);
+    if (hi != 0.0) {
+      r.pairXMin[At(c)] = lo;
+      r.pairXMax[At(c)] = hi;
+    }
+  }
+  r.DispCurvInfo = 1;
+  return 0;
+}
+
+}  // namespace zv::model

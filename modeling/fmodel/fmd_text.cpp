@@ -1,0 +1,227 @@
+#include "modeling/fmodel/fmd_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+
+#include "modeling/fmodel/fmodel_checks.h"
+
+namespace zv::model {
+
+namespace {
+
+void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& out, const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (length > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
+}
+
+// "%12.4lf", with a blank in front when the value fills the whole field.
+void AppendField(std::string& out, double value) {
+  char buffer[512];
+  const int length = std::snprintf(buffer, sizeof buffer, "%12.4lf", value);
+  if (length >= 12) out += ' ';
+  if (length > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
+}
+
+std::size_t At(long long i) {
+  return static_cast<std::size_t>(i);
+}
+
+// A formatted-input matcher over the text: literal characters must match, white space in a
+// pattern matches any run of white space (or none), numbers are read after white space.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  bool Literal(std::string_view pattern) {
+    for (char ch : pattern) {
+      if (std::isspace(static_cast<unsigned char>(ch))) {
+        SkipSpace();
+      } else {
+        if (pos_ >= text_.size() || text_[pos_] != ch) return false;
+        ++pos_;
+      }
+    }
+    return true;
+  }
+
+  bool Int(int& value) {
+    SkipSpace();
+    const char* begin = text_.data() + pos_;
+    const char* end = text_.data() + text_.size();
+    if (begin != end && *begin == '+') ++begin;
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc()) return false;
+    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    value = v;
+    return true;
+  }
+
+  bool Double(double& value) {
+    SkipSpace();
+    const char* begin = text_.data() + pos_;
+    const char* end = text_.data() + text_.size();
+    if (begin != end && *begin == '+') ++begin;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc()) return false;
+    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    value = v;
+    return true;
+  }
+
+  /// Whether `count` more values can stand in what is left (each needs a character at least).
+  bool Holds(long long count) const {
+    return count >= 0 && count <= static_cast<long long>(text_.size() - pos_);
+  }
+
+ private:
+  void SkipSpace() {
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+  }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool Count(Scanner& in, int& value, int limit) {
+  return in.Int(value) && value >= 0 && value <= limit && in.Holds(value);
+}
+
+}  // namespace
+
+std::string FmdText(const FModelRecord& r) {
+  std::string out;
+  Append(out, "*analysis         : %d\n", r.analysis);
+  Append(out, "*nLayers          : %d\n", r.nLayers);
+  Append(out, "*nSubLayers       : %d\n", r.nSubLayers);
+  Append(out, "*fDispBulb        : %lf\n", r.fDispBulb);
+  out += "*Profile: \n";
+  for (int i = 0; i < std::min(r.nLayers, r.capLayers); ++i)
+    Append(out, "  %12.4lf\t%12.2lf\t%12.2lf\t%12.4lf\t%12.7lf\t%12.4lf\n", r.layerH[At(i)], r.layerVp[At(i)],
+           r.layerVs[At(i)], r.layerRho[At(i)], r.layerNu[At(i)], r.layerDamping[At(i)]);
+  Append(out, "*DispCurvInfo     : %d\n", r.DispCurvInfo);
+  Append(out, "*incRatio         : %lf\n", r.incRatio);
+  Append(out, "*dispCurvType     : %d\n", r.dispCurvType);
+  out += "*Global Disp\n";
+  Append(out, " - nDispPointsG   : %d\n", r.nDispPointsG);
+  Append(out, " - GlobalRecType  : %d\n", r.GlobalRecType);
+  Append(out, " - GlobalRec1Loc  : %lf\n", r.GlobalRec1Loc);
+  Append(out, " - GlobalRec2Loc  : %lf\n", r.GlobalRec2Loc);
+  Append(out, " - xDomainType    : %d\n", r.xDomainType);
+  Append(out, " - xMinGlobal     : %lf\n", r.xMinGlobal);
+  Append(out, " - xMaxGlobal     : %lf\n", r.xMaxGlobal);
+  out += " - dispersion data:\n";
+  for (int p = 0; p < std::min(r.nDispPointsG, r.capPoints); ++p) {
+    AppendField(out, r.velocityG[At(p)]);
+    AppendField(out, r.frequencyG[At(p)]);
+    AppendField(out, r.wavelengthG[At(p)]);
+    out += '\n';
+  }
+  out += "*Array Disp\n";
+  Append(out, " - nReceivers     : %d\n", r.nReceivers);
+  out += " - R. Locations   : \n";
+  for (int i = 0; i < std::min(r.nReceivers, r.capReceivers); ++i)
+    Append(out, " %12.4lf", r.receiverLoc[At(i)]);
+  out += '\n';
+  Append(out, " - nDispPoints    : %d\n", r.nDispPoints);
+  Append(out, " - nDispCurves    : %d\n", r.nDispCurves);
+  out += " - dispersion data:\n";
+  const int curves = std::max(r.nDispCurves, 0);
+  for (int p = 0; p < std::min(r.nDispPoints, r.capPoints); ++p) {
+    AppendField(out, r.xArray[At(p)]);
+    for (int c = 0; c < curves; ++c) {
+      const long long index = static_cast<long long>(p) * curves + c;
+      AppendField(out, index < r.capArrayData ? r.velocityA[At(index)] : 0.0);
+    }
+    out += '\n';
+  }
+  out += " - receiver config:\n";
+  for (int c = 0; c < std::min(r.nDispCurves, r.capCurves); ++c)
+    Append(out, "  %3d\t%3d\t%12.4lf\t%12.4lf\n", r.pairRec1[At(c)], r.pairRec2[At(c)], r.pairXMin[At(c)],
+           r.pairXMax[At(c)]);
+  return out;
+}
+
+bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out) {
+  FModelRecord r = base;
+  Scanner in(text);
+  if (!(in.Literal("*analysis         : ") && in.Int(r.analysis) && in.Literal("\n"))) return false;
+  if (!(in.Literal("*nLayers          : ") && Count(in, r.nLayers, kMaxLayers) && in.Literal("\n")))
+    return false;
+  if (!(in.Literal("*nSubLayers       : ") && in.Int(r.nSubLayers) && in.Literal("\n"))) return false;
+  if (!(in.Literal("*fDispBulb        : ") && in.Double(r.fDispBulb) && in.Literal("\n"))) return false;
+  if (!in.Literal("*Profile: \n") || !in.Holds(6LL * r.nLayers)) return false;
+  GrowLayerCapacity(r, r.nLayers);
+  for (int i = 0; i < r.nLayers; ++i) {
+    if (!(in.Literal("  ") && in.Double(r.layerH[At(i)]) && in.Literal("\t") && in.Double(r.layerVp[At(i)]) &&
+          in.Literal("\t") && in.Double(r.layerVs[At(i)]) && in.Literal("\t") &&
+          in.Double(r.layerRho[At(i)]) && in.Literal("\t") && in.Double(r.layerNu[At(i)]) &&
+          in.Literal("\t") && in.Double(r.layerDamping[At(i)]) && in.Literal("\n")))
+      return false;
+  }
+  if (!(in.Literal("*DispCurvInfo     : ") && in.Int(r.DispCurvInfo) && in.Literal("\n"))) return false;
+  if (!(in.Literal("*incRatio         : ") && in.Double(r.incRatio) && in.Literal("\n"))) return false;
+  if (!(in.Literal("*dispCurvType     : ") && in.Int(r.dispCurvType) && in.Literal("\n"))) return false;
+  if (!in.Literal("*Global Disp\n")) return false;
+  if (!(in.Literal(" - nDispPointsG   : ") && Count(in, r.nDispPointsG, kMaxCurvePoints) && in.Literal("\n")))
+    return false;
+  if (!(in.Literal(" - GlobalRecType  : ") && in.Int(r.GlobalRecType) && in.Literal("\n"))) return false;
+  if (!(in.Literal(" - GlobalRec1Loc  : ") && in.Double(r.GlobalRec1Loc) && in.Literal("\n"))) return false;
+  if (!(in.Literal(" - GlobalRec2Loc  : ") && in.Double(r.GlobalRec2Loc) && in.Literal("\n"))) return false;
+  if (!(in.Literal(" - xDomainType    : ") && in.Int(r.xDomainType) && in.Literal("\n"))) return false;
+  if (!(in.Literal(" - xMinGlobal     : ") && in.Double(r.xMinGlobal) && in.Literal("\n"))) return false;
+  if (!(in.Literal(" - xMaxGlobal     : ") && in.Double(r.xMaxGlobal) && in.Literal("\n"))) return false;
+  if (!in.Literal(" - dispersion data:\n") || !in.Holds(3LL * r.nDispPointsG)) return false;
+  GrowPointCapacity(r, r.nDispPointsG);
+  for (int p = 0; p < r.nDispPointsG; ++p) {
+    if (!(in.Double(r.velocityG[At(p)]) && in.Double(r.frequencyG[At(p)]) &&
+          in.Double(r.wavelengthG[At(p)]) && in.Literal("\n")))
+      return false;
+  }
+  if (!in.Literal("*Array Disp\n")) return false;
+  if (!(in.Literal(" - nReceivers     : ") && Count(in, r.nReceivers, kMaxReceivers) && in.Literal("\n")))
+    return false;
+  if (!in.Literal(" - R. Locations   : \n")) return false;
+  GrowReceiverCapacity(r, r.nReceivers);
+  for (int i = 0; i < r.nReceivers; ++i)
+    if (!(in.Literal(" ") && in.Double(r.receiverLoc[At(i)]))) return false;
+  if (!in.Literal("\n")) return false;
+  if (!(in.Literal(" - nDispPoints    : ") && Count(in, r.nDispPoints, kMaxCurvePoints) && in.Literal("\n")))
+    return false;
+  if (!(in.Literal(" - nDispCurves    : ") && Count(in, r.nDispCurves, kMaxPairs) && in.Literal("\n")))
+    return false;
+  const long long values = static_cast<long long>(r.nDispPoints) * r.nDispCurves;
+  if (!in.Literal(" - dispersion data:\n") || values > kMaxArrayValues || !in.Holds(values + r.nDispPoints))
+    return false;
+  GrowPointCapacity(r, r.nDispPoints);
+  GrowArrayDataCapacity(r, values);
+  GrowCurveCapacity(r, r.nDispCurves);
+  for (int p = 0; p < r.nDispPoints; ++p) {
+    if (!in.Double(r.xArray[At(p)])) return false;
+    const double x = r.xArray[At(p)];
+    for (int c = 0; c < r.nDispCurves; ++c) {
+      const std::size_t index = At(static_cast<long long>(p) * r.nDispCurves + c);
+      if (!in.Double(r.velocityA[index])) return false;
+      r.wavelengthA[index] = x > 0.0 ? r.velocityA[index] / x : 0.0;
+    }
+    if (!in.Literal("\n")) return false;
+  }
+  if (!in.Literal(" - receiver config:\n") || !in.Holds(4LL * r.nDispCurves)) return false;
+  for (int c = 0; c < r.nDispCurves; ++c) {
+    if (!(in.Int(r.pairRec1[At(c)]) && in.Int(r.pairRec2[At(c)]) && in.Double(r.pairXMin[At(c)]) &&
+          in.Double(r.pairXMax[At(c)]) && in.Literal("\n")))
+      return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+}  // namespace zv::model

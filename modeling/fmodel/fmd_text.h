@@ -1,0 +1,25 @@
+#pragma once
+// The forward-model parameter file (.fmd): a keyword text of the analysis settings, the layer
+// table, the global curve and the array curves with their receivers and pairs, always both
+// curve sections. Numbers are printed and parsed in the "C" locale. wavelengthA, the
+// capacities and the plot colour and marker are not stored; the reader recomputes wavelengthA
+// as velocity / x (0 for an x that is not positive).
+
+#include <string>
+#include <string_view>
+
+#include "modeling/records/fmodel_record.h"
+
+namespace zv::model {
+
+/// The file's text for r. A fixed-width value that fills its whole field is preceded by a
+/// blank, so that values running together on a line still read back.
+std::string FmdText(const FModelRecord& r);
+
+/// Reads a file's text over a copy of `base`: the writer's lines are matched in order, keywords
+/// exactly (letter case included), any white space matching any amount of white space or none;
+/// every count is checked against its limit and against the bytes left before arrays grow.
+/// Returns true with the record in `out`, or false (`out` untouched) at the first mismatch.
+bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out);
+
+}  // namespace zv::model

@@ -1,0 +1,115 @@
+#include "modeling/fmodel/fmodel_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "modeling/engine/run_settings.h"
+
+namespace zv::model {
+
+namespace {
+
+bool PositiveFinite(double v) {
+  return std::isfinite(v) && v > 0.0;
+}
+
+// A velocity may be 0 (not given) but never negative or non-finite.
+bool UsableVelocity(double v) {
+  return std::isfinite(v) && v >= 0.0;
+}
+
+bool UsableVelocities(double vp, double vs, double nu) {
+  if (!UsableVelocity(vp) || !UsableVelocity(vs) || !std::isfinite(nu)) return false;
+  const int given = (vp != 0.0) + (vs != 0.0) + (nu != 0.0);
+  if (given < 2) return false;
+  if (nu != 0.0 && (nu < 0.0 || nu >= 0.5)) return false;
+  // Without a Poisson's ratio it follows from Vp / Vs, and is negative below sqrt(2).
+  if (nu == 0.0 && vp * vp < 2.0 * vs * vs) return false;
+  return true;
+}
+
+bool Within(int count, int low, int high) {
+  return count >= low && count <= high;
+}
+
+std::size_t At(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+}  // namespace
+
+const char* LayerTableFault(const FModelRecord& r) {
+  const int n = std::min(r.nLayers, r.capLayers);
+  for (int i = 0; i < n; ++i)
+    if (!PositiveFinite(r.layerH[At(i)])) return kInvalidThicknessText;
+  for (int i = 0; i < n; ++i)
+    if (!UsableVelocities(r.layerVp[At(i)], r.layerVs[At(i)], r.layerNu[At(i)])) return kInvalidVelocityText;
+  for (int i = 0; i < n; ++i)
+    if (!PositiveFinite(r.layerRho[At(i)])) return kInvalidDensityText;
+  return nullptr;
+}
+
+const char* ReceiverFault(const FModelRecord& r) {
+  if (r.dispCurvType == 1) {
+    if (r.GlobalRecType == 4 && !(PositiveFinite(r.GlobalRec1Loc) && std::isfinite(r.GlobalRec2Loc) &&
+                                  r.GlobalRec1Loc < r.GlobalRec2Loc))
+      return kReceiverSetupText;
+    return nullptr;
+  }
+  if (r.dispCurvType != 2) return nullptr;
+  if (!Within(r.nReceivers, 1, kMaxReceivers) || r.nReceivers > r.capReceivers) return kReceiverSetupText;
+  if (!Within(r.nDispCurves, 1, kMaxPairs) || r.nDispCurves > r.capCurves) return kReceiverSetupText;
+  for (int i = 0; i < r.nReceivers; ++i) {
+    if (!PositiveFinite(r.receiverLoc[At(i)])) return kReceiverSetupText;
+    if (i > 0 && r.receiverLoc[At(i)] < r.receiverLoc[At(i - 1)]) return kReceiverSetupText;
+  }
+  for (int c = 0; c < r.nDispCurves; ++c) {
+    const int a = r.pairRec1[At(c)];
+    const int b = r.pairRec2[At(c)];
+    if (!Within(a, 1, r.nReceivers) || !Within(b, 1, r.nReceivers) || a == b) return kReceiverSetupText;
+  }
+  return nullptr;
+}
+
+const char* SamplingFault(const FModelRecord& r) {
+  const bool generated = r.DispCurvInfo == 0;
+  if (generated && !(std::isfinite(r.incRatio) && (r.incRatio > 0.0 || r.incRatio == -1.0)))
+    return kInvalidSamplingText;
+  if (r.dispCurvType == 1) {
+    if (!Within(r.nDispPointsG, 1, kMaxCurvePoints)) return kInvalidSamplingText;
+    if (generated &&
+        !(PositiveFinite(r.xMinGlobal) && PositiveFinite(r.xMaxGlobal) && r.xMinGlobal <= r.xMaxGlobal))
+      return kInvalidSamplingText;
+    return nullptr;
+  }
+  if (r.dispCurvType != 2) return nullptr;
+  if (!Within(r.nDispPoints, 1, kMaxCurvePoints)) return kInvalidSamplingText;
+  if (static_cast<long long>(r.nDispPoints) * std::max(r.nDispCurves, 0) > kMaxArrayValues)
+    return kInvalidSamplingText;
+  if (generated) {
+    for (int c = 0; c < std::min(r.nDispCurves, r.capCurves); ++c) {
+      const double lo = r.pairXMin[At(c)];
+      const double hi = r.pairXMax[At(c)];
+      if (!(PositiveFinite(lo) && PositiveFinite(hi) && lo <= hi)) return kInvalidSamplingText;
+    }
+  }
+  return nullptr;
+}
+
+const char* MissingCurveFault(const FModelRecord& r) {
+  if (r.DispCurvInfo != 1) return nullptr;
+  if (r.dispCurvType == 1 || std::abs(r.analysis) == 2) {
+    const int n = std::min(r.nDispPointsG, r.capPoints);
+    for (int i = 0; i < n; ++i)
+      if (r.velocityG[At(i)] != 0.0) return nullptr;
+    return kNoGlobalCurveText;
+  }
+  const long long n = std::min<long long>(
+      static_cast<long long>(std::max(r.nDispPoints, 0)) * std::max(r.nDispCurves, 0), r.capArrayData);
+  for (long long i = 0; i < n; ++i)
+    if (r.velocityA[static_cast<std::size_t>(i)] != 0.0) return nullptr;
+  return kNoArrayCurveText;
+}
+
+}  // namespace zv::model

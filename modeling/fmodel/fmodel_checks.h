@@ -1,0 +1,51 @@
+#pragma once
+// What the forward-model record must hold before the engine may use it: the layer table
+// (positive finite thicknesses and densities; two of Vp, Vs and Poisson's ratio; a Poisson's
+// ratio in [0, 0.5); Vp >= sqrt(2) Vs when Vp and Vs are given without a Poisson's ratio), the
+// receivers and pairs, the sampling settings and the presence of the experimental curve a run
+// compares with. Each check returns 0 when the record passes, else the message to show.
+
+#include <string>
+
+#include "modeling/engine/run_settings.h"
+#include "modeling/records/fmodel_record.h"
+
+namespace zv::model {
+
+inline constexpr char kInvalidThicknessText[] = "Invalid value of thickness !";
+inline constexpr char kInvalidVelocityText[] = "Invalid value of Vp, Vs or Poisson's Ratio !";
+inline constexpr char kInvalidDensityText[] = "Invalid value of mass density !";
+inline constexpr char kInvalidSamplingText[] = "Invalid range of the sampling points !";
+inline constexpr char kNoGlobalCurveText[] = "Global Rep. Disp. Curve is not available.";
+inline constexpr char kNoArrayCurveText[] = "Array Rep. Disp. Curve is not available.";
+
+/// Most receivers, and most receiver pairs, a record may hold.
+inline constexpr int kMaxReceivers = 10000;
+inline constexpr int kMaxPairs = 10000;
+/// Most points a curve may hold, and most values of all array curves together.
+inline constexpr int kMaxCurvePoints = 1000000;
+inline constexpr long long kMaxArrayValues = 10000000;
+/// Most layers a record may hold.
+inline constexpr int kMaxLayers = 10000;
+
+/// The first fault of the layer table over the first nLayers rows, judged kind by kind (every
+/// row's thickness, then every row's velocities, then every row's density): 0 none, else one
+/// of the three layer messages.
+const char* LayerTableFault(const FModelRecord& r);
+
+/// Receivers and pairs of the array curves (nReceivers, receiverLoc, nDispCurves and the pair
+/// receivers) or, for the global curve with GlobalRecType 4, its two distances. 0 or
+/// kReceiverSetupText.
+const char* ReceiverFault(const FModelRecord& r);
+
+/// The sampling of the chosen curve type: its point count and, without experimental data
+/// (DispCurvInfo 0), the generated x range (global) or the pairs' limits (array) and incRatio.
+/// 0 or kInvalidSamplingText.
+const char* SamplingFault(const FModelRecord& r);
+
+/// With experimental data (DispCurvInfo 1): the curve the run uses (the global curve for
+/// dispCurvType 1 or a 2-D analysis, else the array curves) must hold a nonzero velocity.
+/// 0, kNoGlobalCurveText or kNoArrayCurveText.
+const char* MissingCurveFault(const FModelRecord& r);
+
+}  // namespace zv::model

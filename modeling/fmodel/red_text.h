@@ -1,0 +1,29 @@
+#pragma once
+// Reading a representative-curve file (.red) into the dispersion part of a forward-model
+// record: the section "*ICD" (receivers, pairs, the array curves' frequencies and velocities)
+// and the section "*GCD" (the first global curve), in either order. Tokens are split at
+// blanks, commas, tabs and line ends; a token's leading number counts (0 when it has none).
+
+#include <string>
+#include <string_view>
+
+#include "modeling/records/fmodel_record.h"
+
+namespace zv::model {
+
+/// The path read for a name: the folder kept, the file name cut at its first dot (leading dots
+/// passed over) and ".red" appended. Empty when nothing is left of the file name.
+std::string RedPathFor(const std::string& name);
+
+/// Index just past the line that opens section `keyword` (a line starting with "*" whose first
+/// token, "*" counting as a separator, is the keyword); npos when there is none.
+std::size_t FindCurveSection(std::string_view text, std::string_view keyword);
+
+/// Reads the text over a copy of `base` and, when both sections are there, every count within
+/// its limit and every line the counts call for present, puts the result in `out`: receivers,
+/// pairs, array points with wavelengths (0 for an x not above 0), incRatio (1.0 for one point),
+/// pair limits, the global curve with GlobalRecType 3 and its x range by xDomainType,
+/// DispCurvInfo 1. Returns true, or false with `out` untouched.
+bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out);
+
+}  // namespace zv::model

@@ -1,0 +1,100 @@
+#pragma once
+// The forward-modeling panel FMODELING, editor of FModelParam: the layer table (SOILPROFILE,
+// one row per layer, the half-space last; rows labelled L1, L2, ...), the dispersion section
+// with its two faces (global curve: receiver type and generated x range; array curves:
+// receivers R1.. and receiver pairs D1..), the loading of the representative curves, the
+// transfer between panel and record with its checks, and the panel's commands. Edits change
+// the panel only; the record takes them over when the panel is read (GetFModelParam_AS and
+// GetFModelParam_RD). Control callbacks act on the commit event and return 0 unless stated;
+// refusals show a popup titled with the program title.
+
+#include <string>
+
+namespace zv::model {
+
+// ---- layer table -------------------------------------------------------------------------------
+
+/// Gives the table exactly n rows (new rows with the column defaults, rows past n deleted) and
+/// labels row k prefix + k.
+void AdjustTableSize(int panel, int table, int n, const std::string& prefix);
+
+int UpdateFModelNLayersCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
+/// Inserts a row before row EDITLAYERNO (at the end for a number outside the table).
+int InsertLayerCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+/// Deletes row EDITLAYERNO (the last row for a number outside the table; nothing when empty).
+int DeleteRowCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// UPDATE_PROFILE1..6: copies column 1..6 of SOILPROFILE_DFLT down the same column.
+int ApplyDefaultVal2ColCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
+
+// ---- panel and record ----------------------------------------------------------------------------
+
+/// Analysis settings and layer table into FModelParam, then the layer checks: 0, or -1 after
+/// the first fault's message (the record keeps the values read).
+int GetFModelParam_AS();
+/// Dispersion settings of the chosen curve type, receivers and pairs into FModelParam (the
+/// capacities grow to the counts read), then the receiver, sampling and curve-presence checks:
+/// 0, or -1 after a message.
+int GetFModelParam_RD();
+/// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
+/// table; empties STATUSMSG and PROCESSMSG of EXDTHD.
+void SetFModelParam_AS();
+/// Record to panel: receivers.
+void SetFModelParam_R();
+/// Record to panel: the dispersion section and its face (the pair table's visibility stays).
+void SetFModelParam_D();
+/// GLOBAL_ARRAY into dispCurvType, SetFModelParam_D, then the face with the pair table.
+void SetDispCurveType();
+/// The whole record to the panel: SetFModelParam_AS, SetFModelParam_R, SetFModelParam_D.
+void SetFModelParam();
+/// XDOMAIN_TYPE, XMIN and XMAX into the record; relabels the range.
+int SetFreqWaveLTextCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+
+// ---- dispersion section --------------------------------------------------------------------------
+
+/// FModelParam back to its defaults with DispCurvInfo 0; TheoDispInfo, INV and SMP created anew
+/// and the model-source lists emptied. A record with a negative nReceivers keeps everything but
+/// its dispersion settings.
+void ResetFModel_D();
+/// The representative curves of the project database into FModelParam: 0, or -1 (after a
+/// message, or silently when there is no array curve).
+int RetrieveDispCurvInfoFromMemory();
+
+int DispCurveLoadCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+int FM_GlobalArrayDispOption(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+int FM_nReceiversUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
+int FM_nDispCurvesCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+int GlobalRecTypeCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+/// UPDATE: the panel into the record (-1 when the layer table is refused), then the uncertainty
+/// factors of INVERSION by curve type.
+int FM_DispCurvUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+
+// ---- commands ------------------------------------------------------------------------------------
+
+/// Menu MODELING > FMODELPARAM: SetFModelParam, then FMODELING shown and made active.
+void FModelParamCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// PRF_DISPCV of EXDTHD: the same as FModelParamCallback.
+int OpenFModelParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+/// COPYPRF: the layer profile of the chosen history row (value v: row v of INV for v >= 0, row
+/// -v of SMP otherwise) into FModelParam, with density and Poisson's ratio from Vs when
+/// UPDATERHONU of INVERSION is set; then SetFModelParam_AS.
+int CopyFromGivenPRFCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// CLOSE: hides FMODELING.
+int FModelParmCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+
+/// Registers the callbacks above and those of the waveform panel. Returns 0 or the first failure.
+int RegisterFModelPanelCallbacks();
+
+}  // namespace zv::model

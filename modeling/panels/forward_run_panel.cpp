@@ -1,0 +1,116 @@
+#include "modeling/panels/forward_run_panel.h"
+
+#include "app/resource/exdthd.h"
+#include "app/shell_globals.h"
+#include "modeling/engine/engine_messages.h"
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/forward_run.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/panels/exdthd_graph.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/theo_disp_reset.h"
+#include "modeling/toolkit/numeric_error.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+
+RunModelReader modelReader = nullptr;
+
+// EXDTYPE indexes chosen after a run.
+constexpr int kExdGlobal = 4;
+constexpr int kExdArray = 5;
+
+int Page() {
+  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+}
+
+}  // namespace
+
+RunModelReader SetRunModelReader(RunModelReader reader) {
+  RunModelReader previous = modelReader;
+  modelReader = reader;
+  return previous;
+}
+
+int RunFModel(int startProfileMode, int historyIndex) {
+  if (modelReader && modelReader() != 0) return -1;
+  if (!FModelParam || !TheoDispInfo) return -1;
+  {
+    RunActiveGuard guard;
+    HaltProcessFlag = 0;
+    ResetTheoDispInfo();
+    if (FS_AllocMemoryBlocks() != 0) return -1;
+    try {
+      if (FS_fModel(startProfileMode, historyIndex) < 0) return -1;
+    } catch (const NumericalFailure& failure) {
+      ShowEngineMessage(failure.what());
+      return -1;
+    }
+  }
+  const int page = Page();
+  ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
+  ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, TheoDispInfo->dispCurvType == 2 ? kExdArray : kExdGlobal);
+  ui::SetCtrlIndex(page, EXDTHD_ARRAYDISPID, 0);
+  ui::DisplayPanel(page);
+  ui::SetActivePanel(page);
+  ExdThdCurvPlot();
+  return 0;
+}
+
+int RunFModelCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  if (RefuseDuringRun()) return 0;
+  const int page = Page();
+  ui::ResetTextBox(page, EXDTHD_STATUSMSG);
+  ui::ResetTextBox(page, EXDTHD_PROCESSMSG);
+  ui::SetWaitCursor(1);
+  const bool global = FModelParam && FModelParam->dispCurvType == 1;
+  ui::ResetTextBox(page, EXDTHD_STATUSMSG,
+                   global ? "F. Modeling Analysis: Global D." : "F. Modeling Analysis: Array D.");
+  RunFModel(0, 0);
+  ui::SetWaitCursor(0);
+  return 0;
+}
+
+int HaltProcessCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  HaltProcessFlag = ui::ConfirmPopup(zv::app::ProgramTitle, "Do you want to halt the process ?") == 1 ? 1 : 0;
+  return 0;
+}
+
+int SetEXDTHDmarkercolorCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) SetEXDTHDmarkercolor();
+  return 0;
+}
+
+void RunFModelingMenuCallback(int, int, void*, int) {
+  if (RefuseDuringRun()) return;
+  const int page = Page();
+  ui::SetWaitCursor(1);
+  ui::ClearListCtrl(page, EXDTHD_ITERNO);
+  ui::InsertListItem(page, EXDTHD_ITERNO, -1, "0", 0);
+  ui::SetCtrlIndex(page, EXDTHD_ITERNO, 0);
+  RunFModel(0, 0);
+  ui::SetWaitCursor(0);
+}
+
+int RegisterForwardRunCallbacks() {
+  int status = RegisterExdThdGraphCallbacks();
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(ui::RegisterCtrlCallback("RunFModelCallback", &RunFModelCallback));
+  keep(ui::RegisterCtrlCallback("HaltProcessCallback", &HaltProcessCallback));
+  keep(ui::RegisterCtrlCallback("SetEXDTHDmarkercolorCallback", &SetEXDTHDmarkercolorCallback));
+  keep(ui::RegisterMenuCallback("RunFModelingMenuCallback", &RunFModelingMenuCallback));
+  return status;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,33 @@
+#pragma once
+// The forward-run commands of the modeling page EXDTHD and the Modeling menu: RunFModel with
+// its button and menu item, the Halt button, and the colour and marker rings' choice of
+// record (SELDISPCURV, through SetEXDTHDmarkercolor of theo_disp_reset.h).
+
+namespace zv::model {
+
+/// Reads the forward-modeling panel into FModelParam before a run; returns 0, or -1 after a
+/// validation message. Empty (the default): the record is run as it stands.
+using RunModelReader = int (*)();
+/// Installs the reader (nullptr: none); returns the previous one.
+RunModelReader SetRunModelReader(RunModelReader reader);
+
+/// A forward run of the panel's model with start-profile mode `startProfileMode` into history
+/// row `historyIndex`: the panel read into FModelParam, TheoDispInfo reset, the working memory
+/// sized and FS_fModel run under the run-active guard (HaltProcessFlag cleared first). Then
+/// THDTYPE "All", EXDTYPE "Global R. " for a global-curve run (also every 2-D run with data),
+/// else "Array R.", ARRAYDISPID "All", the page shown and its graph redrawn. Returns 0; -1
+/// when the panel is refused, the run is refused, halted or fails numerically (its text in a
+/// popup), or the memory cannot be had; the page's choices then stay.
+int RunFModel(int startProfileMode, int historyIndex);
+
+int RunFModelCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int HaltProcessCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+int SetEXDTHDmarkercolorCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                 int eventData2);
+void RunFModelingMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// Registers the forward-run commands and the EXD/THD graph's callbacks.
+int RegisterForwardRunCallbacks();
+
+}  // namespace zv::model

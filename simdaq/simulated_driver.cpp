@@ -1,0 +1,588 @@
+// The simulated acquisition device: the driver's functions over devices and a synthetic site
+// described by sim_config.h. Settings come from the file named by ZELVORA_SIMDAQ_CONFIG when
+// the library loads, or from zv_daq_configure. Records are synthesized per read on the task's
+// own grid (rate, samples per channel), with seeded noise, clipping to each channel's range and
+// a reference trigger placed at the pretrigger sample.
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/daq/daqmx.h"
+#include "platform/daq/driver_abi.h"
+#include "sim/record_synthesis.h"
+#include "sim/site_model.h"
+#include "simdaq/sim_config.h"
+
+namespace {
+
+using namespace zv::daq;
+using zv::simdaq::DeviceConfig;
+using zv::simdaq::DriverConfig;
+
+constexpr const char* kConfigSetting = "ZELVORA_SIMDAQ_CONFIG";
+
+// Status codes of the simulated device.
+constexpr int32_t kErrTimeout = -200284;  // the read's wait for the trigger ran out
+constexpr int32_t kErrUnknownDevice = -202001;
+constexpr int32_t kErrUnknownAttribute = -202002;
+constexpr int32_t kErrBufferTooSmall = -202003;
+constexpr int32_t kErrInvalidTask = -202004;
+constexpr int32_t kErrUnknownPhysicalChannel = -202005;
+constexpr int32_t kErrUnknownChannel = -202006;
+constexpr int32_t kErrRateOutOfRange = -202007;
+constexpr int32_t kErrNotReady = -202008;
+constexpr int32_t kErrBadArgument = -202009;
+constexpr int32_t kErrBadSettings = -202010;
+constexpr int32_t kErrUnsupportedCoupling = -202011;
+constexpr int32_t kErrRangeNotSupported = -202012;
+constexpr int32_t kErrSite = -202013;
+
+struct Channel {
+  std::string name;
+  std::string physical;
+  const DeviceConfig* device = nullptr;
+  int receiver = 0;
+  double low = 0.0;
+  double high = 0.0;
+};
+
+struct Task {
+  std::string name;
+  std::vector<Channel> channels;
+  bool timed = false;
+  double rate = 0.0;
+  uint64_t samples = 0;
+  bool refTrigger = false;
+  std::string trigSource;
+  int32_t trigSlope = DAQmx_Val_Rising;
+  double trigLevel = 0.0;
+  uint32_t pretrigger = 0;
+  bool running = false;
+  int timeoutsLeft = 0;
+  std::mt19937_64 noise;
+  std::vector<double> clean;   // the record before placement, channel after channel
+  std::vector<double> placed;  // the same after the trigger placement
+  zv::sim::RecordSynthesizer synthesizer;
+};
+
+struct Counts {
+  long started = 0;
+  long read = 0;
+  long timedOut = 0;
+  long failed = 0;
+};
+
+struct State {
+  DriverConfig config;
+  zv::sim::Site site;
+  bool siteReady = false;
+  std::map<uint64_t, Task> tasks;
+  uint64_t nextTask = 1;
+  Counts counts;
+  std::string settingsError;  // why the last settings were refused
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Applies a parsed configuration: the site is set up once here.
+int32_t Apply(const DriverConfig& config, std::string& message) {
+  zv::sim::Site site;
+  if (site.Setup(config.site, message) != 0) return kErrSite;
+  State& s = S();
+  s.config = config;
+  s.site = std::move(site);
+  s.siteReady = true;
+  s.tasks.clear();
+  s.counts = Counts{};
+  return 0;
+}
+
+int32_t Configure(const std::string& text) {
+  DriverConfig config;
+  std::string message;
+  if (zv::simdaq::ParseConfig(text, config, message) != 0) {
+    S().settingsError = message;
+    return kErrBadSettings;
+  }
+  const int32_t status = Apply(config, message);
+  if (status != 0) S().settingsError = message;
+  return status;
+}
+
+// At load: the settings file when ZELVORA_SIMDAQ_CONFIG names one, else the defaults. A file
+// that cannot be read or is refused leaves the device list empty, with the reason on stderr,
+// rather than simulating a site nobody asked for.
+__attribute__((constructor)) void LoadSettings() {
+  std::string message;
+  const char* path = std::getenv(kConfigSetting);
+  if (path == nullptr || *path == '\0') {
+    Apply(zv::simdaq::DefaultConfig(), message);
+    return;
+  }
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  int32_t status = file ? Configure(text.str()) : kErrBadSettings;
+  if (!file) S().settingsError = "cannot read the file";
+  if (status != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, path, S().settingsError.c_str());
+    S().config.devices.clear();
+  }
+}
+
+int32_t CopyText(const std::string& text, char* buffer, uint32_t size) {
+  if (buffer == nullptr) return kErrBadArgument;
+  if (text.size() + 1 > size) return kErrBufferTooSmall;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+const DeviceConfig* FindDevice(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const DeviceConfig& device : S().config.devices) {
+    if (device.name == name) return &device;
+  }
+  return nullptr;
+}
+
+uint64_t Key(ZvDaqTaskHandle task) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(task));
+}
+
+Task* FindTask(ZvDaqTaskHandle task) {
+  auto found = S().tasks.find(Key(task));
+  return found == S().tasks.end() ? nullptr : &found->second;
+}
+
+std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
+  std::vector<Channel*> matched;
+  for (Channel& c : task.channels) {
+    if (channel == nullptr || *channel == '\0' || c.name == channel || c.physical == channel)
+      matched.push_back(&c);
+  }
+  return matched;
+}
+
+int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name, double low, double high) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (physical == nullptr) return kErrBadArgument;
+  Channel channel;
+  for (const DeviceConfig& device : S().config.devices) {
+    const int receiver = device.ReceiverOf(physical);
+    if (receiver >= 0) {
+      channel.device = &device;
+      channel.receiver = receiver;
+    }
+  }
+  if (channel.device == nullptr) return kErrUnknownPhysicalChannel;
+  if (!(low < high)) return kErrBadArgument;
+  // The device picks the smallest of its ranges that holds the limits, as hardware does.
+  double range = 0.0;
+  for (double r : channel.device->ranges) {
+    if (r >= std::max(-low, high) * (1.0 - 1e-12) && (range == 0.0 || r < range)) range = r;
+  }
+  if (range == 0.0) return kErrRangeNotSupported;
+  channel.physical = physical;
+  channel.name = (name != nullptr && *name != '\0') ? name : physical;
+  for (const Channel& c : t->channels) {
+    if (c.name == channel.name) return kErrBadArgument;
+  }
+  channel.low = low;
+  channel.high = high;
+  t->channels.push_back(channel);
+  return 0;
+}
+
+// The receiver distance of a channel: the site's list, extended at its last spacing.
+double Distance(int receiver) {
+  const std::vector<double>& x = S().config.site.receivers;
+  if (receiver < static_cast<int>(x.size())) return x[static_cast<std::size_t>(receiver)];
+  const double step = x.size() >= 2 ? x[x.size() - 1] - x[x.size() - 2] : x.back();
+  return x.back() + step * (receiver - static_cast<int>(x.size()) + 1);
+}
+
+// Index of the first crossing of level with slope in the periodic signal y, scanning one period
+// from half a period before its largest magnitude (so the crossing found is the pulse's own);
+// -1 when there is none.
+long FindCrossing(const double* y, long n, double level, bool rising) {
+  long peak = 0;
+  for (long i = 1; i < n; ++i) {
+    if (std::fabs(y[i]) > std::fabs(y[peak])) peak = i;
+  }
+  const long start = ((peak - n / 2) % n + n) % n;
+  for (long j = 1; j <= n; ++j) {
+    const long i = (start + j) % n;
+    const long before = (i + n - 1) % n;
+    if (rising ? (y[before] < level && y[i] >= level) : (y[before] > level && y[i] <= level)) return i;
+  }
+  return -1;
+}
+
+// One record of the task into its placed buffer. Returns 0 or the trigger time-out status.
+int32_t Acquire(Task& t) {
+  State& s = S();
+  const long n = static_cast<long>(t.samples);
+  const std::size_t channels = t.channels.size();
+  t.clean.resize(channels * static_cast<std::size_t>(n));
+  t.placed.resize(t.clean.size());
+  std::vector<double> distances(channels);
+  for (std::size_t c = 0; c < channels; ++c) distances[c] = Distance(t.channels[c].receiver);
+  if (t.synthesizer.Synthesize(s.site, t.rate, static_cast<int>(n), distances, t.clean.data()) != 0)
+    return kErrNotReady;
+  const double rms = s.config.site.noiseRms;
+  std::normal_distribution<double> gauss(0.0, 1.0);
+  for (std::size_t c = 0; c < channels; ++c) {
+    double* y = t.clean.data() + c * static_cast<std::size_t>(n);
+    for (long i = 0; i < n; ++i) {
+      if (rms > 0.0) y[i] += rms * gauss(t.noise);
+      y[i] = std::clamp(y[i], t.channels[c].low, t.channels[c].high);  // the converter's limits
+    }
+  }
+  // Shift so that the source fires at 10 % of the record (free run) or the trigger channel
+  // crosses the level at the pretrigger sample.
+  long shift = static_cast<long>(std::floor(0.1 * static_cast<double>(n) + 0.5));
+  if (t.refTrigger) {
+    std::size_t source = channels;
+    for (std::size_t c = 0; c < channels; ++c) {
+      if (t.channels[c].name == t.trigSource || t.channels[c].physical == t.trigSource) source = c;
+    }
+    if (source == channels) return kErrUnknownChannel;
+    const long at = FindCrossing(t.clean.data() + source * static_cast<std::size_t>(n), n, t.trigLevel,
+                                 t.trigSlope != kFalling);
+    if (at < 0) return kErrTimeout;
+    shift = static_cast<long>(std::min<uint64_t>(t.pretrigger, t.samples - 1)) - at;
+  }
+  for (std::size_t c = 0; c < channels; ++c) {
+    const double* y = t.clean.data() + c * static_cast<std::size_t>(n);
+    double* out = t.placed.data() + c * static_cast<std::size_t>(n);
+    for (long i = 0; i < n; ++i) out[i] = y[((i - shift) % n + n) % n];
+  }
+  return 0;
+}
+
+void Pace(const Task& t) {
+  if (S().config.pacing && t.rate > 0.0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(t.samples) / t.rate));
+}
+
+bool KnownChanAttribute(int32_t attribute, bool& integer) {
+  integer = attribute != kAILowpassCutoffFreq;
+  return attribute == DAQmx_AI_Coupling || attribute == DAQmx_AI_Lowpass_Enable ||
+         attribute == kAILowpassCutoffFreq;
+}
+
+int32_t SetCoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  std::vector<Channel*> matched = MatchChannels(*t, channel);
+  if (matched.empty()) return kErrUnknownChannel;
+  if (coupling != DAQmx_Val_AC && coupling != DAQmx_Val_DC) return kErrUnsupportedCoupling;
+  for (const Channel* c : matched) {
+    if (coupling == DAQmx_Val_AC && c->device->kind != zv::simdaq::DeviceKind::kDSA)
+      return kErrUnsupportedCoupling;
+  }
+  return 0;  // the pulse has no DC part: both couplings give the same record
+}
+
+const std::map<int32_t, std::string>& ErrorTexts() {
+  static const std::map<int32_t, std::string> texts = {
+      {0, "No error."},
+      {kErrTimeout, "Simulated device: the trigger did not come before the time-out."},
+      {kErrUnknownDevice, "Simulated device: no such device."},
+      {kErrUnknownAttribute, "Simulated device: attribute not known for this type."},
+      {kErrBufferTooSmall, "Simulated device: the buffer is too small."},
+      {kErrInvalidTask, "Simulated device: invalid task."},
+      {kErrUnknownPhysicalChannel, "Simulated device: no such physical channel."},
+      {kErrUnknownChannel, "Simulated device: no such channel in the task."},
+      {kErrRateOutOfRange, "Simulated device: sample rate outside the device's limits."},
+      {kErrNotReady, "Simulated device: the task is not ready for this operation."},
+      {kErrBadArgument, "Simulated device: invalid argument."},
+      {kErrUnsupportedCoupling, "Simulated device: coupling not supported by the device."},
+      {kErrRangeNotSupported, "Simulated device: no input range holds these limits."},
+  };
+  return texts;
+}
+
+}  // namespace
+
+#define ZV_EXPORT extern "C" __attribute__((visibility("default")))
+
+ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
+  if (settings == nullptr) return kErrBadArgument;
+  return Configure(settings);
+}
+
+/// Extra export: "started=<n> read=<n> timedout=<n> failed=<n>" since the settings were applied
+/// (records started, records delivered, reads that timed out, reads that failed otherwise).
+ZV_EXPORT int32_t zv_simdaq_report(char* buffer, uint32_t size) {
+  const Counts& c = S().counts;
+  return CopyText("started=" + std::to_string(c.started) + " read=" + std::to_string(c.read) +
+                      " timedout=" + std::to_string(c.timedOut) + " failed=" + std::to_string(c.failed),
+                  buffer, size);
+}
+
+ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t size) {
+  if (status == kErrBadSettings || status == kErrSite)
+    return CopyText("Simulated device: settings refused: " + S().settingsError, buffer, size);
+  const auto found = ErrorTexts().find(status);
+  return CopyText(found != ErrorTexts().end() ? found->second
+                                              : "Simulated device: status " + std::to_string(status) + ".",
+                  buffer, size);
+}
+
+ZV_EXPORT int32_t DAQmxGetSysDevNames(char* buffer, uint32_t size) {
+  std::vector<std::string> names;
+  for (const DeviceConfig& device : S().config.devices) names.push_back(device.name);
+  return CopyText(Join(names), buffer, size);
+}
+
+ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, void* value, ...) {
+  const DeviceConfig* device = FindDevice(name);
+  if (device == nullptr) return kErrUnknownDevice;
+  if (value == nullptr) return kErrBadArgument;
+  switch (attribute) {
+    case DAQmx_Dev_ProductCategory:
+      *static_cast<int32_t*>(value) = device->Category();
+      return 0;
+    case kDevAICouplings:
+      *static_cast<int32_t*>(value) =
+          device->kind == zv::simdaq::DeviceKind::kDSA ? (kCouplingBitAC | kCouplingBitDC) : kCouplingBitDC;
+      return 0;
+    case DAQmx_Dev_AI_MaxSingleChanRate:
+      *static_cast<double*>(value) = device->maxRate;
+      return 0;
+    case DAQmx_Dev_AI_MinRate:
+      *static_cast<double*>(value) = device->minRate;
+      return 0;
+    case DAQmx_Dev_ProductType:
+    case kDevAIPhysicalChans: {
+      va_list args;
+      va_start(args, value);
+      const uint32_t size = va_arg(args, uint32_t);
+      va_end(args);
+      return CopyText(
+          attribute == DAQmx_Dev_ProductType ? device->ProductType() : Join(device->PhysicalChannels()),
+          static_cast<char*>(value), size);
+    }
+    default:
+      return kErrUnknownAttribute;
+  }
+}
+
+ZV_EXPORT int32_t DAQmxGetDevProductCategory(const char* name, int32_t* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_ProductCategory, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAICouplings(const char* name, int32_t* value) {
+  return ::DAQmxGetDeviceAttribute(name, kDevAICouplings, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIMaxSingleChanRate(const char* name, double* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MaxSingleChanRate, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIMinRate(const char* name, double* value) {
+  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MinRate, value);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIPhysicalChans(const char* name, char* buffer, uint32_t size) {
+  return ::DAQmxGetDeviceAttribute(name, kDevAIPhysicalChans, buffer, size);
+}
+
+ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uint32_t count) {
+  const DeviceConfig* device = FindDevice(name);
+  if (device == nullptr) return kErrUnknownDevice;
+  if (values == nullptr) return kErrBadArgument;
+  if (2 * device->ranges.size() > count) return kErrBufferTooSmall;
+  std::fill(values, values + count, 0.0);
+  for (std::size_t i = 0; i < device->ranges.size(); ++i) {
+    values[2 * i] = -device->ranges[i];
+    values[2 * i + 1] = device->ranges[i];
+  }
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
+  if (task == nullptr) return kErrBadArgument;
+  State& s = S();
+  const uint64_t id = s.nextTask++;
+  Task& t = s.tasks[id];
+  t.name = name != nullptr ? name : "";
+  // One generator per task, seeded once: the same settings give the same records.
+  t.noise.seed(s.config.site.seed);
+  t.timeoutsLeft = s.config.timeouts;
+  *task = reinterpret_cast<ZvDaqTaskHandle>(static_cast<uintptr_t>(id));
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxCreateAIVoltageChan(ZvDaqTaskHandle task, const char* physical, const char* name,
+                                           int32_t, double minValue, double maxValue, int32_t, const char*) {
+  return AddChannel(task, physical, name, minValue, maxValue);
+}
+
+ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physical, const char* name,
+                                         int32_t, double minValue, double maxValue, int32_t, double, int32_t,
+                                         int32_t, double, const char*) {
+  return AddChannel(task, physical, name, minValue, maxValue);
+}
+
+ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
+  bool integer = true;
+  if (!KnownChanAttribute(attribute, integer)) return kErrUnknownAttribute;
+  va_list args;
+  va_start(args, attribute);
+  const double value = integer ? static_cast<double>(va_arg(args, int32_t)) : va_arg(args, double);
+  va_end(args);
+  if (attribute == DAQmx_AI_Coupling) return SetCoupling(task, channel, static_cast<int32_t>(value));
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  return MatchChannels(*t, channel).empty() ? kErrUnknownChannel : 0;
+}
+
+ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
+  return SetCoupling(task, channel, coupling);
+}
+
+ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (attribute != DAQmx_RefTrig_Type) return kErrUnknownAttribute;
+  va_list args;
+  va_start(args, attribute);
+  const int32_t value = va_arg(args, int32_t);
+  va_end(args);
+  if (value != DAQmx_Val_None) return kErrBadArgument;
+  t->refTrigger = false;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (value == nullptr) return kErrBadArgument;
+  if (attribute != DAQmx_Task_NumChans) return kErrUnknownAttribute;
+  *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t, int32_t mode,
+                                        uint64_t samples) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (!(rate > 0.0) || !std::isfinite(rate) || mode != DAQmx_Val_FiniteSamps || samples < 2 ||
+      samples > (1u << 24))
+    return kErrBadArgument;
+  t->timed = true;
+  t->rate = rate;
+  t->samples = samples;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (rate == nullptr) return kErrBadArgument;
+  if (!t->timed || t->channels.empty()) return kErrNotReady;
+  const DeviceConfig* device = t->channels.front().device;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  *rate = t->rate;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
+                                          double level, uint32_t pretrigger) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (source == nullptr || *source == '\0' || MatchChannels(*t, source).empty()) return kErrUnknownChannel;
+  if ((slope != DAQmx_Val_Rising && slope != kFalling) || !std::isfinite(level)) return kErrBadArgument;
+  t->refTrigger = true;
+  t->trigSource = source;
+  t->trigSlope = slope;
+  t->trigLevel = level;
+  t->pretrigger = pretrigger;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (t->channels.empty() || !t->timed) return kErrNotReady;
+  const DeviceConfig* device = t->channels.front().device;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  t->running = true;
+  ++S().counts.started;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  t->running = false;
+  return 0;
+}
+
+ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
+  return S().tasks.erase(Key(task)) == 1 ? 0 : kErrInvalidTask;
+}
+
+ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
+                                     uint32_t fillMode, double* values, uint32_t count, int32_t* samplesRead,
+                                     uint32_t*) {
+  State& s = S();
+  Task* t = FindTask(task);
+  if (t == nullptr) return kErrInvalidTask;
+  if (values == nullptr || samplesRead == nullptr) return kErrBadArgument;
+  if (!t->running || !t->timed) return kErrNotReady;
+  if (samplesPerChannel >= 0 && static_cast<uint64_t>(samplesPerChannel) != t->samples)
+    return kErrBadArgument;
+  const uint64_t n = t->samples;
+  const uint64_t channels = t->channels.size();
+  if (channels * n > count) return kErrBufferTooSmall;
+  Pace(*t);
+  if (t->timeoutsLeft > 0) {
+    --t->timeoutsLeft;
+    ++s.counts.timedOut;
+    return kErrTimeout;
+  }
+  if (s.config.readStatus != 0) {
+    ++s.counts.failed;
+    return s.config.readStatus;
+  }
+  const int32_t status = Acquire(*t);
+  if (status != 0) {
+    ++(status == kErrTimeout ? s.counts.timedOut : s.counts.failed);
+    return status;
+  }
+  for (uint64_t c = 0; c < channels; ++c) {
+    for (uint64_t i = 0; i < n; ++i)
+      values[fillMode == 0 ? c * n + i : i * channels + c] = t->placed[c * n + i];
+  }
+  *samplesRead = static_cast<int32_t>(n);
+  t->running = false;  // a finite record: the task is done until it is started again
+  ++s.counts.read;
+  return 0;
+}

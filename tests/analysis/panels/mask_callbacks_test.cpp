@@ -1,0 +1,123 @@
+// The masking group as the window reaches it: the fields and buttons of the analysis page with
+// the pair drawn in window A.
+
+#include "analysis/panels/mask_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_analysis.h"
+#include "app/display_setup.h"
+#include "app/display_windows.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "tests/analysis/panels/pair_fixture.h"
+
+namespace zv::analysis {
+namespace {
+
+using namespace zv::res;
+
+class MaskingGroup : public PairAnalysisProgram {
+ protected:
+  void SetUp() override {
+    PairAnalysisProgram::SetUp();
+    key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});  // 2 Hz per line
+    SetPureDelay(key, 0, 1, 20);
+    ShowPairInWindowA("m", 0, 1);
+    zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, 3);
+    ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  }
+
+  void Enter(double fi, double ff, int jumps) {
+    zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQINIT, fi);
+    zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, ff);
+    zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_JUMPNO, jumps);
+  }
+
+  void Click(int control) {
+    ASSERT_EQ(zv::ui::PostUserClick(Sasw(), control), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();
+  }
+
+  int Masks() const { return zv::lists::ListNumItems(zv::app::DataBase->MaskingInfoList); }
+  double Field(int control) const {
+    double v = -1.0;
+    zv::ui::GetCtrlVal(Sasw(), control, v);
+    return v;
+  }
+
+  int key = 0;
+};
+
+TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFollows) {
+  Enter(100.0, 140.0, 3);
+  Click(SASW_MASKINGNEW);
+  ASSERT_EQ(Masks(), 1);
+  EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 0.0);          // fields cleared after a new mask
+  EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 1);  // the redraw unwrapped with it
+
+  // An overlapping mask is refused with a warning.
+  Enter(130.0, 150.0, 1);
+  popups.ExpectMessage("Invalid freqeuncy range !");
+  Click(SASW_MASKINGNEW);
+  EXPECT_EQ(Masks(), 1);
+
+  ASSERT_EQ(PickUpMasking(120.0), 0);
+  Enter(90.0, 150.0, 4);
+  Click(SASW_MASKINGUPDATE);
+  const MaskingInfo& m = *zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, 1);
+  EXPECT_EQ(m.FreqInit, 90.0);
+  EXPECT_EQ(m.JumpNo, 4);
+
+  Click(SASW_MASKINGDEL);
+  EXPECT_EQ(Masks(), 0);
+  EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 0);
+
+  Enter(10.0, 20.0, 0);
+  Click(SASW_MASKINGNEW);
+  Enter(30.0, 40.0, 0);
+  Click(SASW_MASKINGNEW);
+  ASSERT_EQ(PickUpMasking(15.0), 0);
+  Click(SASW_MASKINGRESET);
+  EXPECT_EQ(Masks(), 0);
+
+  // Window B alone: every command is refused.
+  zv::ui::SetCtrlVal(Sasw(), SASW_TRACE_ONOFF, 1);
+  for (int control : {SASW_MASKINGNEW, SASW_MASKINGUPDATE, SASW_MASKINGDEL, SASW_MASKINGRESET}) {
+    popups.ExpectMessage("Masking is enabled only on Window A.");
+    Click(control);
+  }
+}
+
+TEST_F(MaskingGroup, DualMarkersFollowTheFrequencyFieldsOnTheCurve) {
+  zv::app::TurnOnDualMarkers(0);
+  ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_MASKING_FREQINIT, 51.0), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  double x = 0.0, y = 0.0;
+  zv::ui::GetGraphCursor(Sasw(), SASW_DISPLAY_A, 1, x, y);
+  // Line trunc(51 / 2) = 25; the snapping marker sits on that point at 50 Hz.
+  EXPECT_DOUBLE_EQ(x, 50.0);
+  EXPECT_DOUBLE_EQ(y, FindPairRecord(key, 0, 1)->PhaseWrapped[25]);
+  // The final marker is cut to the axis; the field keeps what was entered.
+  ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_MASKING_FREQFINAL, 1e6), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  zv::ui::ScaleMode mode{};
+  double min = 0.0, max = 0.0;
+  zv::ui::GetAxisScalingMode(Sasw(), SASW_DISPLAY_A, zv::ui::Axis::X, mode, min, max);
+  zv::ui::GetGraphCursor(Sasw(), SASW_DISPLAY_A, 2, x, y);
+  EXPECT_LE(x, max);
+  EXPECT_GT(x, max - 2.0);
+  EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 1e6);
+
+  MarkersOff();
+  int markers = -1;
+  zv::ui::GetCtrlVal(Sasw(), SASW_MARKERS_ONOFF, markers);
+  EXPECT_EQ(markers, 0);
+  EXPECT_EQ(zv::app::MeasDispInfoA->Markers, 0);
+  EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 0.0);
+}
+
+}  // namespace
+}  // namespace zv::analysis

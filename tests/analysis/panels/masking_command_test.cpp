@@ -1,0 +1,96 @@
+// The batch command "masking" on a pure delay: the pair's points, saved with the project.
+
+#include "analysis/panels/masking_command.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/panels/pair_analysis.h"
+#include "fileio/project_commands.h"
+#include "tests/analysis/panels/pair_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::analysis {
+namespace {
+
+class MaskingCommand : public PairAnalysisProgram {
+ protected:
+  void SetUp() override {
+    PairAnalysisProgram::SetUp();
+    key = AddMeasurement({"pure", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+    SetPureDelay(key, 0, 1, 20);
+    ShowPairInWindowA("pure", 0, 1);
+    zv::app::CurrentProjectPath = (temp / "pure.da").string();
+  }
+
+  zv::app::CommandResult Run(std::vector<std::string> args) {
+    return zv::app::RunBatchCommand({zv::app::kBatchMasking, std::move(args), 1});
+  }
+
+  zv::test::TempDir temp;
+  int key = 0;
+};
+
+TEST_F(MaskingCommand, VelocitiesOrTimesSetTheWindowAndThePointsAreSaved) {
+  // Smoothed velocities (first value above 10) through OK.
+  zv::app::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
+  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  EXPECT_EQ(r.text, "255 dispersion points");
+  const PMeasInfo* record = FindPairRecord(key, 0, 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_DOUBLE_EQ(record->IrfParam.SmT1, 5.0 / 1000.0);
+  const double tau = 20.0 / 1024.0;
+  for (int p = 0; p < record->NumDispPoints; ++p)
+    ASSERT_NEAR(record->DispVel[static_cast<std::size_t>(p)], 5.0 / tau, 1e-9 * 5.0 / tau) << p;
+  const std::vector<double> saved(record->DispVel.begin(), record->DispVel.begin() + 255);
+
+  // The saved project holds the same points.
+  ASSERT_EQ(zv::fileio::OpenFileProc((temp / "pure.da").string()), 0);
+  const int reopened = zv::app::GetKeyFromID("ProjID", "pure");
+  const PMeasInfo* again = FindPairRecord(reopened, 0, 1);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->NumDispPoints, 255);
+  EXPECT_EQ(std::vector<double>(again->DispVel.begin(), again->DispVel.begin() + 255), saved);
+
+  // Smoothed times (first value at most 10) through APPLY; a first value of 0 stands for 1e-6 s.
+  r = Run({"pure", "0", "0", "0.01", "0.1", "0.2"});
+  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT1, 0.000001);
+  EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT4, 0.2);
+}
+
+TEST_F(MaskingCommand, BadArgumentsRefusalsAndAnEmptyListFailOrStop) {
+  struct Case {
+    std::vector<std::string> args;
+    zv::app::CommandStatus status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, zv::app::CommandStatus::Failed, "missing measurement ID"},
+      {{"pure", "0", "1000", "950", "x", "100"}, zv::app::CommandStatus::Failed, "value 3"},
+      {{"nosuch", "0", "1000", "950", "110", "100"}, zv::app::CommandStatus::Failed, "not in the list"},
+  };
+  for (const Case& c : cases) {
+    const zv::app::CommandResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.text.find(c.text), std::string::npos) << r.text;
+  }
+  // The IRF panel refuses velocities out of order: the command fails and makes no point.
+  popups.ExpectMessage("Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
+  EXPECT_EQ(Run({"pure", "0", "100", "950", "110", "100"}).status, zv::app::CommandStatus::Failed);
+  // Receiver A on the source: the dispersion button refuses.
+  zv::app::MeasSetup* ms = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  ms->sourceLoc = 8.0;
+  popups.ExpectMessage("Source and/or Receiver locations are not specified.");
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(FindPairRecord(key, 0, 1)->NumDispPoints, 0);
+
+  zv::app::EmptyDataBase();
+  zv::app::UpdateMeasSetup("ProjID", "", zv::app::kBothWindows);
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::StopRun);
+}
+
+}  // namespace
+}  // namespace zv::analysis

@@ -1,0 +1,186 @@
+#include "analysis/panels/pair_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "analysis/panels/dispersion_commands.h"
+#include "analysis/records/display_settings.h"
+#include "app/measurement_setup.h"
+#include "tests/analysis/panels/pair_fixture.h"
+
+namespace zv::analysis {
+namespace {
+
+class PairRecordLife : public PairAnalysisProgram {
+ protected:
+  int PairCount() const { return zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList); }
+};
+
+TEST_F(PairRecordLife, ANewRecordTakesItsDefaultsAndASameChannelPairIsUnity) {
+  const int key = AddMeasurement({"m", 3, 64, 1.0 / 256.0, {2.0, 4.0, 6.0}, 0.0});
+  SetPureDelay(key, 0, 1, 3);
+  ShowPairInWindowA("m", 1, 1);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, 2);
+  PMeasInfo* r = nullptr;
+  ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 1, 1, r), 0);
+  EXPECT_EQ(r->Key, key);
+  EXPECT_EQ(r->PhaseOption, 2);
+  EXPECT_EQ(r->Included, 1);
+  EXPECT_EQ(r->Marker, 12);
+  EXPECT_EQ(r->Color, -1);
+  EXPECT_DOUBLE_EQ(r->GaborConfig.BETA, 3.0);
+  EXPECT_DOUBLE_EQ(r->GaborConfig.BAND, 0.5);
+  EXPECT_DOUBLE_EQ(r->GaborConfig.CNTTHRESHOLD, GaborColorScale.defaultThreshold);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_NEAR(r->TransRe[static_cast<std::size_t>(i)], 1.0, 1e-15);
+    EXPECT_NEAR(r->PhaseWrapped[static_cast<std::size_t>(i)], 0.0, 1e-12);
+  }
+  // Coinciding receivers: both windows take the complement of the middle of the record.
+  EXPECT_EQ(r->IrfParam.IRFMODE, 1);
+  EXPECT_DOUBLE_EQ(r->IrfParam.SmT1, 0.4 * 127.0 / 256.0);
+  EXPECT_EQ(PairCount(), 1);
+}
+
+TEST_F(PairRecordLife, ARefreshFollowsNewSpectraAndKeepsCornerTimesMasksAndPoints) {
+  const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+  SetPureDelay(key, 0, 1, 20);
+  ShowPairInWindowA("m", 0, 1);
+  PMeasInfo* r = nullptr;
+  ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
+  ASSERT_EQ(CalcButtonDispersion({"ProjID", "m", zv::res::SASW_DISPLAY_A, 0, 1}), 0);
+  const int points = r->NumDispPoints;
+  ASSERT_GT(points, 0);
+  r->IrfParam.SmT1 = 0.001;
+  r->IrfParam.SmT4 = 0.2;
+  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                            std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 10.0, 20.0, 0, 0, 0}),
+                            zv::lists::kEndOfList);
+  SetPureDelay(key, 0, 1, 30);  // new averages
+  ASSERT_EQ(UpdatePMeasDataNode("ProjID", "m", 0, 1, *r), 0);
+  EXPECT_NEAR(r->IrRe[30], 1.0, 1e-12);
+  EXPECT_NEAR(r->IrRe[20], 0.0, 1e-12);
+  EXPECT_DOUBLE_EQ(r->IrfParam.SmT1, 0.001);
+  EXPECT_DOUBLE_EQ(r->IrfParam.SmT4, 0.2);
+  EXPECT_EQ(r->MaskFlag[5], 1);  // 10..20 Hz at 2 Hz per line
+  EXPECT_EQ(r->MaskFlag[10], 1);
+  EXPECT_EQ(r->MaskFlag[11], 0);
+  EXPECT_EQ(r->NumDispPoints, points);
+  EXPECT_EQ(PairCount(), 1);
+}
+
+TEST_F(PairRecordLife, AHardwareReconfigurationKeepsThePairsSettings) {
+  const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+  SetPureDelay(key, 0, 1, 20);
+  PMeasInfo* r = nullptr;
+  ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
+  r->IrfParam.SmT2 = 0.0123;
+  r->PhaseOption = 1;
+  r->Included = 0;
+  r->Color = 5;
+  r->PolyOrder = 2;
+  ASSERT_EQ(zv::app::UpdatePairMeasArrays(key, 512), 0);
+  EXPECT_EQ(r->TransRe.size(), 1024u);
+  EXPECT_DOUBLE_EQ(r->IrfParam.SmT2, 0.0123);
+  EXPECT_EQ(r->PhaseOption, 1);
+  EXPECT_EQ(r->Included, 0);
+  EXPECT_EQ(r->Color, 5);
+  EXPECT_EQ(r->PolyOrder, 2);
+  EXPECT_EQ(r->ChB, 1);
+}
+
+TEST_F(PairRecordLife, APairTheDataCannotSupportGetsNoRecordAndNoWork) {
+  struct Case {
+    const char* name;
+    void (*damage)(int key);
+    int chA, chB;
+  };
+  const Case cases[] = {
+      {"channel B beyond the count", [](int) {}, 0, 2},
+      {"negative channel A", [](int) {}, -1, 1},
+      {"no set-up",
+       [](int key) {
+         auto& list = zv::app::DataBase->MeasList;
+         for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
+           if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
+       },
+       0, 1},
+      {"no raw data",
+       [](int key) {
+         auto& list = zv::app::DataBase->RawDataList;
+         for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
+           if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
+       },
+       0, 1},
+      {"no hardware set-up",
+       [](int key) {
+         auto& list = zv::app::DataBase->HWSetupList;
+         for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
+           if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
+       },
+       0, 1},
+      {"no lines",
+       [](int key) {
+         zv::app::HWSetup* hw = nullptr;
+         zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+         hw->nLines = 0;
+       },
+       0, 1},
+      {"raw-data rows shorter than the lines",
+       [](int key) {
+         zv::app::HWSetup* hw = nullptr;
+         zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+         hw->nLines = 4096;
+       },
+       0, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "bad" + std::to_string(++n);
+    const int key = AddMeasurement({id, 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
+    c.damage(key);
+    ShowPairInWindowA(id, 0, 1);
+    const int before = PairCount();
+    PMeasInfo* r = nullptr;
+    EXPECT_EQ(SetupPMeasDataNode("ProjID", id, c.chA, c.chB, r), -1);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(PairCount(), before);
+    EXPECT_EQ(CalcPairIRF(1, "ProjID", id, c.chA, c.chB), -1);
+    EXPECT_EQ(CalcButtonDispersion({"ProjID", id, zv::res::SASW_DISPLAY_A, c.chA, c.chB}), -1);
+    EXPECT_EQ(CalcMenuDispersion({"ProjID", id, zv::res::SASW_DISPLAY_A, c.chA, c.chB}), -1);
+    PMeasInfo stranger;
+    EXPECT_EQ(UpdatePMeasDataNode("ProjID", id, c.chA, c.chB, stranger), -1);
+    EXPECT_TRUE(stranger.TransRe.empty());
+  }
+  PMeasInfo* r = nullptr;
+  EXPECT_EQ(SetupPMeasDataNode("ProjID", "", 0, 1, r), -1);  // no measurement selected
+}
+
+TEST_F(PairRecordLife, AOneLineRecordAndAZeroSampleIntervalStayInsideTheirArrays) {
+  const int one = AddMeasurement({"one", 2, 1, 1.0 / 2.0, {2.0, 4.0}, 0.0});
+  SetPureDelay(one, 0, 1, 0);
+  PMeasInfo* r = nullptr;
+  ASSERT_EQ(SetupPMeasDataNode("ProjID", "one", 0, 1, r), 0);
+  ASSERT_EQ(CalcMenuDispersion({"ProjID", "one", zv::res::SASW_DISPLAY_A, 0, 1}), 0);
+  EXPECT_EQ(r->NumDispPoints, 0);
+  EXPECT_EQ(r->Included, 0);
+
+  const int flat = AddMeasurement({"flat", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
+  SetPureDelay(flat, 0, 1, 4);
+  zv::app::HWSetup* hw = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), flat, hw);
+  hw->deltaT = 0.0;
+  PMeasInfo* z = nullptr;
+  ASSERT_EQ(SetupPMeasDataNode("ProjID", "flat", 0, 1, z), 0);
+  for (double v : z->BBIrRe) EXPECT_TRUE(std::isfinite(v));
+  // Masks read from files may hold any frequency.
+  for (double f : {-1e300, 1e300, std::numeric_limits<double>::quiet_NaN()})
+    zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                              std::make_unique<MaskingInfo>(MaskingInfo{flat, 0, 1, f, -f, 2, 0, 0}),
+                              zv::lists::kEndOfList);
+  EXPECT_EQ(CalcPairIRF(0, "ProjID", "flat", 0, 1), 0);
+}
+
+}  // namespace
+}  // namespace zv::analysis

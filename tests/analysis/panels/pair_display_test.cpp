@@ -1,0 +1,128 @@
+#include "analysis/panels/pair_display.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/panels/pair_analysis.h"
+#include "app/display_windows.h"
+#include "app/resource/irfsetpnl.h"
+#include "platform/ui/model.h"
+#include "tests/analysis/panels/pair_fixture.h"
+
+namespace zv::analysis {
+namespace {
+
+class PairDisplay : public PairAnalysisProgram {};
+
+TEST_F(PairDisplay, EachDrawingCreatesThenRefreshesThePairRecord) {
+  const int key = AddMeasurement({"m", 2, 64, 1.0 / 256.0, {3.0, 5.0}, 0.0});
+  SetPureDelay(key, 0, 1, 4);
+  ShowPairInWindowA("m", 0, 1);
+  PMeasInfo* first = PairRecordForDisplay("ProjID", "m", 0, 1);
+  ASSERT_NE(first, nullptr);
+  first->IrfParam.SmT2 = 0.0042;
+  SetPureDelay(key, 0, 1, 6);
+  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 1), first);
+  EXPECT_NEAR(first->IrRe[6], 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(first->IrfParam.SmT2, 0.0042);
+  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList), 1);
+  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 2), nullptr);  // channel beyond the count
+}
+
+TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn) {
+  PMeasInfo r;
+  SetupPairMeasArrays(r, 4);
+  for (std::size_t i = 0; i < 8; ++i) {
+    r.PhaseWrapped[i] = 10.0 + static_cast<double>(i);
+    r.SmMag[i] = 20.0 + static_cast<double>(i);
+    r.BBIrRe[i] = 30.0 + static_cast<double>(i);
+  }
+  std::vector<double> y(10, -1.0);
+  PairCurve(r, 3, 0, 2, 5, y.data());  // band from line 2
+  EXPECT_EQ(y, (std::vector<double>{0, 0, 10, 11, 12, -1, -1, -1, -1, -1}));
+  PairCurve(r, 4, 1, 0, 3, y.data());
+  EXPECT_EQ(y[2], 22.0);
+  PairCurve(r, 9, 2, 5, 10, y.data());  // impulse responses start at sample 0; beyond 8 samples: 0
+  EXPECT_EQ(y, (std::vector<double>{30, 31, 32, 33, 34, 35, 36, 37, 0, 0}));
+  PairCurve(r, 5, 0, 0, 10, y.data());
+  EXPECT_EQ(y[0], 30.0);
+
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_PHASE_ORIGINAL, 0);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_PHASE_ENHANCED, 1);
+  r.PhaseOption = 2;
+  EXPECT_EQ(PairCurveSwitches(r), (std::array<int, 3>{0, 1, 1}));
+}
+
+TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
+  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  PMeasInfo r;
+  r.IrfParam = {0, 0.0, 0.0, 0.01, 0.02, 0.1, 0.2, 0.0, 0.04, 0.1, 0.5};
+  r.PhaseOption = 1;
+  FollowPairOnIrfPanel(r, 2.0);
+  double v = 0.0;
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V2, v);
+  EXPECT_DOUBLE_EQ(v, 50.0);
+  zv::ui::SetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, 250000.0);
+  FollowPairOnIrfPanel(r, 2.0);  // a time of 0 leaves its velocity as shown
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, v);
+  EXPECT_DOUBLE_EQ(v, 250000.0);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_T4, v);
+  EXPECT_DOUBLE_EQ(v, 0.5);
+  int option = 0;
+  zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
+  EXPECT_EQ(option, 1);
+  r.IrfParam.IRFMODE = 1;
+  FollowPairOnIrfPanel(r, 2.0);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_BBIRF_V4, v);
+  EXPECT_DOUBLE_EQ(v, 10.0);
+  int mode = 0;
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_IRFMODE, mode);
+  EXPECT_EQ(mode, 1);
+}
+
+TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks) {
+  const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+  SetPureDelay(key, 0, 1, 20);
+  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                            std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 0, 0}),
+                            zv::lists::kEndOfList);
+  ShowPairInWindowA("m", 0, 1);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPATYPE, 3);
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_PHASE_BACKBONE, 1);
+  ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  const auto plots = [this] {
+    std::vector<const zv::ui::PlotModel*> curves, bands;
+    for (const zv::ui::PlotModel& p : zv::ui::InspectCtrl(Sasw(), zv::res::SASW_DISPLAY_A)->graph.plots)
+      (p.kind == zv::ui::PlotKind::Curve ? curves : bands).push_back(&p);
+    return std::pair{curves, bands};
+  };
+  auto [curves, bands] = plots();
+  ASSERT_EQ(curves.size(), 2u);  // original and backbone
+  EXPECT_EQ(curves[0]->color, 0x0000FF);
+  EXPECT_EQ(curves[1]->color, 0x800000);
+  ASSERT_EQ(bands.size(), 1u);
+  const PMeasInfo* r = FindPairRecord(key, 0, 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_DOUBLE_EQ(curves[1]->y[30], r->BBPhaseWrapped[30]);
+  EXPECT_EQ(r->MaskFlag[60], 1);  // the mask took effect in the drawing's unwrapping
+
+  // The second drawing finds the record: the IRF panel follows window A's pair.
+  zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, 2);
+  ASSERT_EQ(zv::app::DoPlotting(1), 0);
+  int option = -1;
+  zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
+  EXPECT_EQ(option, r->PhaseOption);
+  double t4 = 0.0;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotIRFSETPNL), zv::res::IRFSETPNL_SMIRF_T4, t4);
+  EXPECT_DOUBLE_EQ(t4, r->IrfParam.SmT4);
+
+  // A pair the data cannot support draws nothing and fails.
+  zv::app::MeasSetup* ms = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  ms->recLoc.clear();
+  int resultA = 0;
+  zv::app::DoPlotting(1, 0, 0, 0, 0, 0, 0, 0, &resultA);
+  EXPECT_EQ(resultA, -1);
+}
+
+}  // namespace
+}  // namespace zv::analysis

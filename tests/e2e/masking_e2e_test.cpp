@@ -1,0 +1,74 @@
+// zelvora4p1 run unattended on a project of a pure delay with one "masking" command: the run
+// ends with status 0 and the saved project holds the dispersion points the delay gives.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analysis/panels/pair_analysis.h"
+#include "app/database.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "fileio/project_commands.h"
+#include "platform/daq/driver.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+#include "tests/util/pair_models.h"
+#include "tests/util/test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts the program's state headless, runs `work`, releases everything.
+template <class Work>
+void InProgram(Work&& work) {
+  zv::ui::ResetUserInterface();
+  zv::daq::UnloadDriver();
+  ASSERT_EQ(zv::app::StartUp(), 0);
+  work();
+  zv::app::ClearAllMemories();
+  zv::ui::ResetUserInterface();
+}
+
+TEST(MaskingEndToEnd, AnUnattendedRunSavesThePointsOfAPureDelay) {
+  zv::test::TempDir temp;
+  const fs::path project = temp / "pure.da";
+  InProgram([&] {
+    const int key = zv::test::AddPairMeasurement({"pure", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
+    zv::test::SetPureDelay(key, 0, 1, 20);
+    zv::app::CurrentProjectPath = project.string();
+    ASSERT_EQ(zv::fileio::SaveRawData(), 0);
+  });
+  zv::test::WriteFileBytes(temp / "cmd.txt", "masking pure 0 1000 950 110 100\n");
+  const std::string command =
+      "cd '" + temp.path().string() + "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 '" +
+      ZV_PROGRAM_PATH + "' auto old pure.da cmd.txt </dev/null >stdout.log 2>stderr.log";
+  const int raw = std::system(command.c_str());
+  const std::string errors = zv::test::ReadFileBytes(temp / "stderr.log");
+  ASSERT_TRUE(WIFEXITED(raw)) << errors;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << errors;
+  EXPECT_NE(errors.find("line 1: masking pure: 255 dispersion points"), std::string::npos) << errors;
+
+  InProgram([&] {
+    ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+    const int key = zv::app::GetKeyFromID("ProjID", "pure");
+    const zv::analysis::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->NumDispPoints, 255);
+    const double tau = 20.0 / 1024.0;
+    for (int p = 0; p < 255; ++p) {
+      const double f = (p + 1) * 2.0;
+      ASSERT_DOUBLE_EQ(record->DispFreq[static_cast<std::size_t>(p)], f);
+      ASSERT_NEAR(record->DispVel[static_cast<std::size_t>(p)], 5.0 / tau, 1e-12 * 5.0 / tau) << f;
+      ASSERT_NEAR(record->DispWavelength[static_cast<std::size_t>(p)], 5.0 / (f * tau),
+                  1e-12 * 5.0 / (f * tau))
+          << f;
+    }
+  });
+}
+
+}  // namespace

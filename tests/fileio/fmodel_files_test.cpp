@@ -1,0 +1,169 @@
+// The forward-model files in the started program: the SAVE and SAVE_2 buttons of FMODELING with
+// their dialogs and messages, the .red reader against the representative-curve writer, and an
+// opened project showing its forward model.
+
+#include "fileio/fmodel_files.h"
+
+#include <filesystem>
+
+#include "analysis/panels/rep_curve_data.h"
+#include "analysis/rep/curve_files.h"
+#include "app/resource/cdisppnl.h"
+#include "app/resource/dispcurv.h"
+#include "app/resource/fmodeling.h"
+#include "fileio/project_commands.h"
+#include "modeling/engine/run_settings.h"
+#include "modeling/fmodel/fmodel_checks.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "tests/modeling/panels/fmodel_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::fileio {
+namespace {
+
+namespace ui = zv::ui;
+using namespace zv::res;
+using zv::model::FModelRecord;
+
+class FModelFiles : public zv::test::FModelPanel {
+ protected:
+  void SetUp() override {
+    FModelPanel::SetUp();
+    zv::app::ProjectDir = dir.path().string();
+    SetLayers(zv::test::ThreeLayers());
+    Record().DispCurvInfo = 0;  // no experimental curve: the generated sampling is saved
+    for (std::size_t c = 0; c < 7; ++c) {
+      Record().pairXMin[c] = 5.0;
+      Record().pairXMax[c] = 50.0 + c;
+    }
+    zv::model::SetFModelParam_R();
+    zv::model::SetFModelParam_D();
+  }
+  int Save(const std::filesystem::path& path, int result = ui::kNewFileSelected) {
+    popups.ExpectFileSelect(result, path.string(), "Save the Forward Modeling Parameters.");
+    return Commit(FMODELING_SAVE);
+  }
+  int ReadBack(const std::filesystem::path& path, int result = ui::kExistingFileSelected) {
+    popups.ExpectFileSelect(result, path.string(), "Read the Forward Modeling Parameters.");
+    return Commit(FMODELING_SAVE_2);
+  }
+  zv::test::TempDir dir;
+};
+
+TEST_F(FModelFiles, SaveReadSaveGivesTheSameFileAndThePanelShowsWhatWasRead) {
+  ASSERT_EQ(Save(dir / "a.fmd"), 0);
+  const std::string first = zv::test::ReadFileBytes(dir / "a.fmd");
+  ASSERT_EQ(first.rfind("*analysis         : 3\n*nLayers          : 3\n", 0), 0u) << first;
+  SetLayers({{9.0, 0.0, 100.0, 1.0, 0.3, 0.0}});
+  ASSERT_EQ(ReadBack(dir / "a.fmd"), 0);
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 3);
+  EXPECT_EQ(LayerRow(2), zv::test::ThreeLayers()[1]);
+  ASSERT_EQ(Save(dir / "b.fmd"), 0);
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "b.fmd"), first);
+}
+
+TEST_F(FModelFiles, CancelledOrRefusedSavesWriteNothing) {
+  EXPECT_EQ(Save(dir / "c.fmd", ui::kNoFileSelected), 0);
+  SetLayers({{0.0, 400.0, 200.0, 1.8, 0.0, 0.0}});
+  popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "c.fmd").string())
+      .ExpectMessage(zv::model::kInvalidThicknessText);
+  EXPECT_EQ(Commit(FMODELING_SAVE), -1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "c.fmd"));
+}
+
+TEST_F(FModelFiles, AFailedWriteKeepsWhatWasThereAndLeavesNoTemporaryFile) {
+  const auto taken = dir / "taken.fmd";
+  std::filesystem::create_directory(taken);
+  zv::test::WriteFileBytes(taken / "inside", "kept");
+  popups.ExpectFileSelect(ui::kExistingFileSelected, taken.string())
+      .ExpectMessage("Error in writing the forward modeling param. into file " + taken.string() + ".");
+  EXPECT_EQ(Commit(FMODELING_SAVE), 0);
+  EXPECT_EQ(zv::test::ReadFileBytes(taken / "inside"), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(FModelFiles, ANewNameOrABadFileInTheReadDialogLeavesTheRecord) {
+  const FModelRecord before = Record();
+  popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "none.fmd").string())
+      .ExpectMessage("File does not exist.");
+  EXPECT_EQ(Commit(FMODELING_SAVE_2), 0);
+  popups.ExpectFileSelect(ui::kNoFileSelected, "");
+  EXPECT_EQ(Commit(FMODELING_SAVE_2), 0);
+  zv::test::WriteFileBytes(dir / "bad.fmd", "*Analysis         : 3\n");
+  popups.ExpectFileSelect(ui::kExistingFileSelected, (dir / "bad.fmd").string())
+      .ExpectMessage("Error in reading the forward modeling param. into file " + (dir / "bad.fmd").string() +
+                     ".");
+  EXPECT_EQ(Commit(FMODELING_SAVE_2), 0);
+  EXPECT_EQ(Record().nLayers, before.nLayers);
+  EXPECT_EQ(Record().receiverLoc, before.receiverLoc);
+  EXPECT_EQ(Record().analysis, before.analysis);
+}
+
+TEST_F(FModelFiles, TheRepresentativeCurveFileReadsBackIntoTheCurvesItWasWrittenFrom) {
+  const int key = AddMeasurement("mA", {2.0, 4.0, 8.0, 16.0});
+  AddPair(key, 0, 1, 5.0, 50.0);
+  AddPair(key, 1, 2, 10.0, 100.0);
+  AddPair(key, 2, 3, 21.0, 200.0);
+  const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
+  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotDISPCURV), DISPCURV_REPDISPCURV, ui::kEventCommit);
+  ui::CallCtrlCallback(cdisp, CDISPPNL_CDISP_CALCUPD, ui::kEventCommit);
+  const auto red = dir / "proj.old" / "site.red";
+  std::filesystem::create_directory(dir / "proj.old");
+  popups.ExpectFileSelect(ui::kNewFileSelected, red.string());
+  ASSERT_EQ(ui::CallCtrlCallback(cdisp, CDISPPNL_SAVERED, ui::kEventCommit), 0);
+
+  zv::model::RunSettings.ObsDataGiven = 0;
+  ASSERT_EQ(RetrieveDispCurvInfoFromFile((dir / "proj.old" / "site.da").string()), 0);
+  EXPECT_EQ(zv::model::RunSettings.ObsDataGiven, 1);
+  const auto& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  ASSERT_EQ(Record().nDispPointsG, g.NumPoints);
+  for (int i = 1; i <= g.NumPoints; ++i) EXPECT_NEAR(Record().velocityG[std::size_t(i - 1)], g.Vel[i], 5e-8);
+  ASSERT_EQ(Record().nDispCurves, 3);
+  for (int c = 1; c <= 3; ++c) {
+    const auto& a = *zv::lists::ListGetItem(Db().ADispList.get(), c);
+    ASSERT_EQ(Record().nDispPoints, a.NumPoints);
+    // The file lists the points from the highest frequency down.
+    for (int i = 1; i <= a.NumPoints; ++i) {
+      const std::size_t row = std::size_t(a.NumPoints - i);
+      EXPECT_NEAR(Record().xArray[row], a.Freq[i], 5e-8);
+      EXPECT_NEAR(Record().velocityA[row * 3 + std::size_t(c - 1)], a.Vel[i], 5e-8);
+    }
+  }
+  EXPECT_EQ(Record().receiverLoc[3], 16.0);
+  EXPECT_EQ(Record().DispCurvInfo, 1);
+
+  const FModelRecord before = Record();
+  popups.ExpectMessage("Error in reading the array rep. disp. curve into file " +
+                       (dir / "other.red").string());
+  EXPECT_EQ(RetrieveDispCurvInfoFromFile((dir / "other.da").string()), -1);
+  EXPECT_EQ(Record().velocityA, before.velocityA);
+}
+
+TEST_F(FModelFiles, AnOpenedProjectShowsItsForwardModelOnThePanel) {
+  const auto project = dir / "p.da";
+  Record().analysis = 2;
+  Record().nLayers = 2;
+  Record().layerVs[1] = 456.0;
+  Record().dispCurvType = 1;
+  Record().xDomainType = 2;
+  popups.ExpectFileSelect(ui::kNewFileSelected, project.string());
+  ASSERT_EQ(SaveRawData(), 0);
+
+  Record().nLayers = 7;
+  Record().dispCurvType = 2;
+  Record().analysis = 3;
+  zv::model::SetFModelParam();
+  const int opened = OpenFileProc(project.string());
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 2);
+  EXPECT_EQ(CellOf(FMODELING_SOILPROFILE, 3, 2), 456.0);
+  EXPECT_EQ(Int(FMODELING_ANALYSISTYPE), 2);
+  EXPECT_EQ(Int(FMODELING_GLOBAL_ARRAY), 1);
+  EXPECT_TRUE(Visible(FMODELING_XMIN));
+  EXPECT_EQ(Text(FMODELING_XMIN_TXT), "Min. Freq. : ");
+}
+
+}  // namespace
+}  // namespace zv::fileio

@@ -1,0 +1,107 @@
+// A measurement run on the simulated device with the window: the measurement page afterwards,
+// saved as a picture (measurement_run_page.png in the build folder).
+
+#include "app/database.h"
+#include "app/display_controls.h"
+#include "app/display_windows.h"
+#include "app/resource/devpanel.h"
+#include "app/resource/hwsetup.h"
+#include "app/resource/mainmenu.h"
+#include "app/resource/measpanel.h"
+#include "app/resource/meassetup.h"
+#include "app/resource/panel.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "platform/daq/driver.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/util/popup_script.h"
+#include "tests/util/simdaq.h"
+#include "tests/util/test_util.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace zv::gui::testing {
+namespace {
+
+using namespace zv::app;
+using namespace zv::res;
+
+class MeasurementRunPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zv::ui::ResetUserInterface();
+    zv::ui::SetPopupHandler(&popups);
+    zv::daq::UnloadDriver();
+    {
+      zv::test::ScopedEnv noFile(zv::test::kSimDaqConfigSetting, nullptr);
+      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kSimDaqDriver), 0);
+    }
+    frontEnd = std::make_unique<QtFrontEnd>();
+    ASSERT_EQ(StartUp(), 0);
+  }
+  void TearDown() override {
+    ClearAllMemories();
+    frontEnd.reset();
+    zv::ui::ResetUserInterface();
+    zv::daq::UnloadDriver();
+  }
+
+  // A posted user action, then the events it queued.
+  static void Post(int result, int line = __builtin_LINE()) {
+    ASSERT_EQ(result, zv::ui::kOk) << "line " << line;
+    zv::ui::ProcessSystemEvents();
+  }
+
+  zv::test::PopupScript popups;
+  std::unique_ptr<QtFrontEnd> frontEnd;
+};
+
+TEST_F(MeasurementRunPage, TheMeasurementPageAfterASimulatedRunShowsTheRecordAndTheAverages) {
+  const int hw = PanelHandle(kSlotHWSETUP);
+  const int ms = PanelHandle(kSlotMEASSETUP);
+  const int meas = PanelHandle(kSlotMEASPANEL);
+  const int dev = PanelHandle(kSlotDEVPANEL);
+  Post(zv::ui::PostUserIndex(dev, DEVPANEL_DEVICEID, 0));
+  Post(zv::ui::PostUserClick(dev, DEVPANEL_COMMANDBUTTON));
+  int bar = 0;
+  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), bar);
+  Post(zv::ui::PostUserMenu(bar, MAINMENU_MEASUREMENT_HWSETUP));
+  zv::ui::ProcessSystemEvents();
+  Post(zv::ui::PostUserIndex(hw, HWSETUP_FREQLINES, 1));
+  Post(zv::ui::PostUserValue(hw, HWSETUP_FREQSPAN, 200.0));
+  Post(zv::ui::PostUserValue(hw, HWSETUP_NCHANNELS5, 0));
+  Post(zv::ui::PostUserValue(hw, HWSETUP_TRIGGERLEVEL, 20.0));
+  Post(zv::ui::PostUserValue(hw, HWSETUP_INPUTRANGE, 10.0));
+  Post(zv::ui::PostUserClick(hw, HWSETUP_COFIG_SETUP));
+  Post(zv::ui::PostUserValue(ms, MEASSETUP_EVENSPACING, 2.0));
+  Post(zv::ui::PostUserClick(ms, MEASSETUP_SINGLECHNLLOCUPDATE));
+  zv::ui::ProcessSystemEvents();
+  Post(zv::ui::PostUserValue(meas, MEASPANEL_DISPBTYPE, 6));  // cross power phase of channels 1 and 2
+  Post(zv::ui::PostUserValue(meas, MEASPANEL_DISPBCHNL, 1));
+  zv::ui::ProcessSystemEvents();
+  Post(zv::ui::PostUserClick(meas, MEASPANEL_SASWSTART));
+  zv::ui::ProcessSystemEvents();
+
+  std::string count;
+  zv::ui::GetCtrlVal(meas, MEASPANEL_DISPA_AVGCOUNT, count);
+  EXPECT_EQ(count, "Averages: 5");
+  zv::ui::DisplayPanel(meas);
+  frontEnd->Flush();
+  PanelWindow* window = frontEnd->Window(PanelHandle(kSlotPANEL));
+  ASSERT_NE(window, nullptr);
+  window->resize(1400, 900);
+  QApplication::processEvents();
+  const QString path = QString::fromStdString((zv::test::BinaryDir() / "measurement_run_page.png").string());
+  EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+  for (int graph : {MEASPANEL_DISPLAY_A, MEASPANEL_DISPLAY_B}) {
+    const zv::ui::GraphModel& g = zv::ui::InspectCtrl(meas, graph)->graph;
+    EXPECT_FALSE(g.plots.empty()) << graph;
+  }
+}
+
+}  // namespace
+}  // namespace zv::gui::testing

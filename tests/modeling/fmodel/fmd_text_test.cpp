@@ -1,0 +1,180 @@
+#include "modeling/fmodel/fmd_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zv::model {
+namespace {
+
+/// A record whose every stored field differs from the defaults; values carry more decimals than
+/// the file keeps.
+FModelRecord SampleRecord() {
+  FModelRecord r = MakeDefaultFModelRecord();
+  r.analysis = 4;
+  r.nLayers = 3;
+  r.nSubLayers = 12;
+  r.fDispBulb = 2.1234567;
+  for (int i = 0; i < 3; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    r.layerH[k] = 1.23456 * (i + 1);
+    r.layerVp[k] = 400.126 + i;
+    r.layerVs[k] = 200.554 + i;
+    r.layerRho[k] = 1.87654;
+    r.layerNu[k] = 0.333333333;
+    r.layerDamping[k] = 0.02;
+  }
+  r.DispCurvInfo = 1;
+  r.incRatio = 1.0630;
+  r.dispCurvType = 1;
+  r.nDispPointsG = 4;
+  for (int p = 0; p < 4; ++p) {
+    const auto k = static_cast<std::size_t>(p);
+    r.velocityG[k] = 150.0 + p;
+    r.frequencyG[k] = 10.0 * (p + 1);
+    r.wavelengthG[k] = r.velocityG[k] / r.frequencyG[k];
+  }
+  r.GlobalRecType = 4;
+  r.GlobalRec1Loc = 1.5;
+  r.GlobalRec2Loc = 3.0;
+  r.xDomainType = 2;
+  r.xMinGlobal = 5.0;
+  r.xMaxGlobal = 80.0;
+  r.nReceivers = 3;
+  r.receiverLoc[0] = 2.0;
+  r.receiverLoc[1] = 4.0;
+  r.receiverLoc[2] = 8.0;
+  r.nDispPoints = 3;
+  r.nDispCurves = 2;
+  for (int p = 0; p < 3; ++p) {
+    r.xArray[static_cast<std::size_t>(p)] = 5.0 * (p + 1);
+    for (int c = 0; c < 2; ++c) r.velocityA[static_cast<std::size_t>(p * 2 + c)] = 100.0 * (c + 1) + p;
+  }
+  r.pairRec1[0] = 1;
+  r.pairRec2[0] = 2;
+  r.pairRec1[1] = 2;
+  r.pairRec2[1] = 3;
+  r.pairXMin[1] = 5.0;
+  r.pairXMax[1] = 15.0;
+  return r;
+}
+
+FModelRecord Parsed(const std::string& text, bool& ok) {
+  FModelRecord out = MakeDefaultFModelRecord();
+  ok = ParseFmdText(text, MakeDefaultFModelRecord(), out);
+  return out;
+}
+
+TEST(FmdText, WritingReadingAndWritingAgainGivesTheSameTextAndTheWrittenDecimals) {
+  const std::string first = FmdText(SampleRecord());
+  bool ok = false;
+  const FModelRecord r = Parsed(first, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(FmdText(r), first);
+  EXPECT_EQ(r.analysis, 4);
+  EXPECT_EQ(r.fDispBulb, 2.123457);
+  EXPECT_EQ(r.layerH[1], 2.4691);
+  EXPECT_EQ(r.layerVp[0], 400.13);
+  EXPECT_EQ(r.layerNu[2], 0.3333333);
+  EXPECT_EQ(r.wavelengthG[2], 5.0667);
+  EXPECT_EQ(r.GlobalRec2Loc, 3.0);
+  EXPECT_EQ(r.velocityA[5], 202.0);
+  EXPECT_EQ(r.wavelengthA[5], 202.0 / 15.0);
+  EXPECT_EQ(r.pairRec2[1], 3);
+  EXPECT_EQ(r.pairXMax[1], 15.0);
+  EXPECT_EQ(first.substr(0, 23), "*analysis         : 4\n*");
+  EXPECT_NE(
+      first.find("      1.2346\t      400.13\t      200.55\t      1.8765\t   0.3333333\t      0.0200\n"),
+      std::string::npos);
+}
+
+TEST(FmdText, AnyWhiteSpaceSeparatesValues) {
+  const std::string text = FmdText(SampleRecord());
+  std::string spread = text;
+  // Tabs become blanks, and every number of the profile stands on a line of its own.
+  for (char& ch : spread)
+    if (ch == '\t') ch = ' ';
+  const std::size_t profile = spread.find("*Profile: \n") + 11;
+  const std::size_t end = spread.find("*DispCurvInfo");
+  std::string lines = spread.substr(profile, end - profile);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == ' ' && i > 0 && lines[i - 1] != ' ' && lines[i - 1] != '\n') lines[i] = '\n';
+  spread = spread.substr(0, profile) + lines + spread.substr(end);
+  ASSERT_NE(spread.find("1.2346\n      400.13\n"), std::string::npos);
+  bool ok = false;
+  const FModelRecord r = Parsed(spread, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(FmdText(r), text);
+}
+
+TEST(FmdText, LargeTablesGrowTheCapacitiesAndLargeValuesReadBack) {
+  FModelRecord big = SampleRecord();
+  GrowLayerCapacity(big, 60);
+  big.nLayers = 60;
+  big.layerH[59] = 12345678.1234;
+  GrowPointCapacity(big, 250);
+  big.nDispPointsG = 250;
+  big.velocityG[249] = 98765432.5;
+  big.frequencyG[249] = 1.0e7;
+  big.velocityA[0] = 1.0e9;
+  FModelRecord r = MakeDefaultFModelRecord();
+  ASSERT_TRUE(ParseFmdText(FmdText(big), MakeDefaultFModelRecord(), r));
+  EXPECT_EQ(r.capLayers, 100);
+  EXPECT_EQ(r.capPoints, 400);
+  EXPECT_EQ(r.xArray.size(), 400u);
+  EXPECT_EQ(r.layerH[59], 12345678.1234);
+  EXPECT_EQ(r.velocityG[249], 98765432.5);
+  EXPECT_EQ(r.frequencyG[249], 1.0e7);
+  EXPECT_EQ(r.velocityA[0], 1.0e9);
+  EXPECT_EQ(r.xArray[0], 5.0);
+}
+
+TEST(FmdText, AnXThatIsNotPositiveGivesWavelengthZero) {
+  FModelRecord r = SampleRecord();
+  r.xArray[1] = 0.0;
+  r.xArray[2] = -5.0;
+  FModelRecord out = MakeDefaultFModelRecord();
+  ASSERT_TRUE(ParseFmdText(FmdText(r), MakeDefaultFModelRecord(), out));
+  EXPECT_EQ(out.wavelengthA[2], 0.0);
+  EXPECT_EQ(out.wavelengthA[5], 0.0);
+  EXPECT_EQ(out.wavelengthA[1], 200.0 / 5.0);
+}
+
+TEST(FmdText, AFaultyFileIsRefusedAndLeavesTheRecordAsItWas) {
+  const std::string good = FmdText(SampleRecord());
+  auto replaced = [&good](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      {"keyword in another case", replaced("*analysis", "*Analysis")},
+      {"absurd layer count", replaced("*nLayers          : 3", "*nLayers          : 2000000000")},
+      {"more layers than the file holds", replaced("*nLayers          : 3", "*nLayers          : 9000")},
+      {"negative pair count", replaced(" - nDispCurves    : 2", " - nDispCurves    : -2")},
+      {"absurd point count", replaced(" - nDispPoints    : 3", " - nDispPoints    : 99999999")},
+      {"a word for a value", replaced("400.13", "fast")},
+      {"a word for a count", replaced(" - nReceivers     : 3", " - nReceivers     : three")},
+      {"empty", ""},
+  };
+  // Cut at the end of every line but the last.
+  for (std::size_t at = good.find('\n'); at + 1 < good.size(); at = good.find('\n', at + 1))
+    cases.push_back({"cut", good.substr(0, at + 1)});
+  const FModelRecord base = MakeDefaultFModelRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(": ") + std::to_string(c.text.size()));
+    FModelRecord out = base;
+    out.nLayers = 77;
+    EXPECT_FALSE(ParseFmdText(c.text, base, out));
+    EXPECT_EQ(out.nLayers, 77);
+  }
+}
+
+}  // namespace
+}  // namespace zv::model

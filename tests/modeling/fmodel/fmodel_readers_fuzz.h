@@ -1,0 +1,34 @@
+#pragma once
+// The body of the fuzz entry point of the forward-model file readers: any bytes go through the
+// .fmd and the .red reader; a .fmd that is accepted is written again and must read back to the
+// same text, and a refused read must leave its record untouched. Returns false on a violation.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "modeling/fmodel/fmd_text.h"
+#include "modeling/fmodel/red_text.h"
+
+namespace zv::test {
+
+inline bool FuzzForwardModelReaders(const std::uint8_t* data, std::size_t size) {
+  using namespace zv::model;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const FModelRecord base = MakeDefaultFModelRecord();
+  FModelRecord out = base;
+  out.nLayers = -7;  // a marker that a refused read must leave in place
+  if (ParseFmdText(text, base, out)) {
+    const std::string written = FmdText(out);
+    FModelRecord again = base;
+    if (!ParseFmdText(written, base, again) || FmdText(again) != written) return false;
+  } else if (out.nLayers != -7) {
+    return false;
+  }
+  FModelRecord red = base;
+  red.nLayers = -7;
+  if (!ParseRedText(text, base, red) && red.nLayers != -7) return false;
+  return true;
+}
+
+}  // namespace zv::test

@@ -1,0 +1,136 @@
+#include "modeling/fmodel/red_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zv::model {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ZV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+/// A .red text of `receivers` receivers 1, 2, ... apart, one pair (1, 2) and `points` points
+/// from 5 Hz to 100 Hz, geometric, written highest frequency first; two global points.
+std::string RedOf(int receivers, int points, const std::string& pairLine = "1\t1  2\t") {
+  std::ostringstream s;
+  s << "*GCD\nProjID:p, MeasID: m\n2\n 200.0 50.0 0.5 1.0 1 3\n 150.0 25.0 40.0 1.0 1 3\n\n\n*ICD\n1\n";
+  s << receivers << '\t';
+  for (int i = 1; i <= receivers; ++i) s << i << ".000000\t";
+  s << '\n' << pairLine << '\n' << points << "\n\n[Velocity]\n";
+  for (int i = points - 1; i >= 0; --i) s << 5.0 * std::pow(20.0, i / double(points - 1)) << " 100.0\n";
+  s << "\n[StdDev of Velocity]\n";
+  return s.str();
+}
+
+FModelRecord Read(const std::string& text, bool expectOk = true) {
+  FModelRecord out = MakeDefaultFModelRecord();
+  EXPECT_EQ(ParseRedText(text, MakeDefaultFModelRecord(), out), expectOk);
+  return out;
+}
+
+TEST(RedText, TheFileOfTheRepresentativeCurvesReadsIntoTheRecord) {
+  FModelRecord base = MakeDefaultFModelRecord();
+  base.GlobalRecType = 4;
+  base.DispCurvInfo = 0;
+  FModelRecord r = base;
+  ASSERT_TRUE(ParseRedText(Fixture("rep/two_pair.red"), base, r));
+  EXPECT_EQ(r.nReceivers, 3);
+  EXPECT_EQ(std::vector<double>(r.receiverLoc.begin(), r.receiverLoc.begin() + 3),
+            (std::vector<double>{2, 4, 8}));
+  EXPECT_EQ(r.nDispCurves, 2);
+  EXPECT_EQ(r.pairRec1[1], 2);
+  EXPECT_EQ(r.pairRec2[1], 3);
+  EXPECT_EQ(r.nDispPoints, 2);
+  EXPECT_EQ(r.xArray[0], 50.0);
+  EXPECT_EQ(std::vector<double>(r.velocityA.begin(), r.velocityA.begin() + 4),
+            (std::vector<double>{200.0, 0.0, 150.0, 160.0}));
+  EXPECT_EQ(r.wavelengthA[3], 160.0 / 25.0);
+  EXPECT_EQ(r.pairXMin[1], 25.0);
+  EXPECT_EQ(r.pairXMax[1], 25.0);
+  EXPECT_EQ(r.nDispPointsG, 2);
+  EXPECT_EQ(r.velocityG[1], 150.0);
+  EXPECT_EQ(r.wavelengthG[0], 4.0);
+  EXPECT_EQ(r.GlobalRecType, 3);
+  EXPECT_EQ(r.DispCurvInfo, 1);
+  EXPECT_EQ(r.xMinGlobal, 4.0);
+  EXPECT_EQ(r.xMaxGlobal, 6.0);
+  EXPECT_EQ(r.dispCurvType, base.dispCurvType);
+}
+
+TEST(RedText, TheSectionsMayStandInEitherOrder) {
+  const std::string text = Fixture("rep/two_pair.red");
+  const std::size_t icd = text.find("*ICD");
+  const std::string swapped = text.substr(icd) + "\n" + text.substr(0, icd);
+  const FModelRecord a = Read(text);
+  const FModelRecord b = Read(swapped);
+  EXPECT_EQ(a.velocityA, b.velocityA);
+  EXPECT_EQ(a.velocityG, b.velocityG);
+  EXPECT_EQ(a.receiverLoc, b.receiverLoc);
+}
+
+TEST(RedText, GeometricPointsGiveTheirRatioAndNumbersAreTruncatedToReceivers) {
+  const FModelRecord r = Read(RedOf(12, 50, "1\t1  2.9\t"));
+  EXPECT_NEAR(r.incRatio, std::pow(20.0, 1.0 / 49.0), 1e-12);
+  EXPECT_NEAR(r.incRatio, 1.0630, 5e-5);
+  EXPECT_EQ(r.pairRec2[0], 2);
+  EXPECT_EQ(r.capReceivers, 16);
+  EXPECT_EQ(Read(RedOf(40, 1)).capReceivers, 64);
+  EXPECT_EQ(Read(RedOf(40, 1)).incRatio, 1.0);
+}
+
+TEST(RedText, TheGlobalRangeFollowsTheDomain) {
+  FModelRecord base = MakeDefaultFModelRecord();
+  FModelRecord r = base;
+  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r));
+  EXPECT_EQ(r.xMinGlobal, 0.5);
+  EXPECT_EQ(r.xMaxGlobal, 40.0);
+  base.xDomainType = 2;
+  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r));
+  EXPECT_EQ(r.xMinGlobal, 25.0);
+  EXPECT_EQ(r.xMaxGlobal, 50.0);
+}
+
+TEST(RedText, APairWithoutVelocitiesGetsTheEmptyLimits) {
+  std::string text = RedOf(3, 3, "2\t1  2\t2  3\t");
+  const FModelRecord r = Read(text);
+  EXPECT_EQ(r.pairXMin[1], 1.0e35);
+  EXPECT_EQ(r.pairXMax[1], 0.0);
+  EXPECT_EQ(r.pairXMax[0], 100.0);
+}
+
+TEST(RedText, AMissingSectionOrAFileShorterThanItsCountsIsRefused) {
+  const std::string good = Fixture("rep/two_pair.red");
+  const std::string cases[] = {
+      good.substr(0, good.find("*ICD")),
+      good.substr(good.find("*ICD")),
+      good.substr(0, good.find("[Velocity]") + 11),
+      RedOf(2, 3).replace(RedOf(2, 3).find("\n2\n") + 1, 1, "99"),
+      RedOf(2, 3).replace(RedOf(2, 3).find("\n3\n\n[Velocity]") + 1, 1, "2000000"),
+      RedOf(2, 3).replace(RedOf(2, 3).find("*ICD\n1\n2") + 8, 1, "20001"),
+      "*GCD\nx\n-4\n*ICD\n1\n2\t1\t2\n1\t1  2\n1\n\n[Velocity]\n5 100\n",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    Read(text, false);
+  }
+}
+
+TEST(RedText, ThePathKeepsTheFolderAndCutsTheFileNameAtItsFirstDot) {
+  EXPECT_EQ(RedPathFor("site.da"), "site.red");
+  EXPECT_EQ(RedPathFor("proj.old/site.da"), "proj.old/site.red");
+  EXPECT_EQ(RedPathFor("proj.old/site.v2.da"), "proj.old/site.red");
+  EXPECT_EQ(RedPathFor("..site.da"), "site.red");
+  EXPECT_EQ(RedPathFor("dir/..."), "");
+}
+
+}  // namespace
+}  // namespace zv::model

@@ -1,0 +1,298 @@
+#include <cmath>
+#include <limits>
+
+#include "app/resource/exdthd.h"
+#include "app/resource/inversion.h"
+#include "modeling/fmodel/fmodel_checks.h"
+#include "modeling/panels/forward_run_panel.h"
+#include "tests/modeling/panels/fmodel_fixture.h"
+
+namespace zv::model {
+namespace {
+
+using namespace zv::res;
+using zv::test::Layer;
+
+class PanelTransfer : public zv::test::FModelPanel {};
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST_F(PanelTransfer, TheLayerTableIsReadWholeAndItsFirstFaultIsReported) {
+  const Layer good{2.0, 400.0, 200.0, 1.8, 0.0, 0.02};
+  struct Case {
+    const char* name;
+    std::vector<Layer> layers;
+    const char* message;  ///< nullptr: accepted
+  };
+  const Case cases[] = {
+      {"usable", zv::test::ThreeLayers(), nullptr},
+      {"thickness 0 in row 2, only Vs in row 3",
+       {good, {0, 400, 200, 1.8, 0, 0}, {1, 0, 300, 1.8, 0, 0}},
+       kInvalidThicknessText},
+      {"Vp and Poisson's ratio without Vs", {{1, 500, 0, 1.8, 0.3, 0}}, nullptr},
+      {"only Vs", {{1, 0, 300, 1.8, 0, 0}}, kInvalidVelocityText},
+      {"no velocity at all", {{1, 0, 0, 1.8, 0, 0}}, kInvalidVelocityText},
+      {"density 0 after a velocity fault", {{1, 0, 300, 0, 0, 0}}, kInvalidVelocityText},
+      {"density 0", {good, {1, 400, 200, 0, 0, 0}}, kInvalidDensityText},
+      {"negative thickness", {{-1, 400, 200, 1.8, 0, 0}}, kInvalidThicknessText},
+      {"infinite thickness", {{kInf, 400, 200, 1.8, 0, 0}}, kInvalidThicknessText},
+      {"negative Vs", {{1, 400, -200, 1.8, 0, 0}}, kInvalidVelocityText},
+      {"NaN Vp", {{1, kNaN, 200, 1.8, 0.3, 0}}, kInvalidVelocityText},
+      {"Poisson's ratio 0.5", {{1, 0, 200, 1.8, 0.5, 0}}, kInvalidVelocityText},
+      {"negative Poisson's ratio", {{1, 0, 200, 1.8, -0.1, 0}}, kInvalidVelocityText},
+      {"Vp below sqrt(2) Vs", {{1, 280, 200, 1.8, 0, 0}}, kInvalidVelocityText},
+      {"Vp exactly sqrt(2) Vs", {{1, 4.0 * std::sqrt(2.0), 4.0, 1.8, 0, 0}}, nullptr},
+      {"negative density", {{1, 400, 200, -1.8, 0, 0}}, kInvalidDensityText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLayers(c.layers);
+    if (c.message != nullptr) popups.ExpectMessage(c.message);
+    EXPECT_EQ(GetFModelParam_AS(), c.message != nullptr ? -1 : 0);
+    // The record holds the table even when it is refused.
+    ASSERT_EQ(Record().nLayers, static_cast<int>(c.layers.size()));
+    const Layer& last = c.layers.back();
+    const std::size_t i = c.layers.size() - 1;
+    EXPECT_EQ(std::isnan(Record().layerVp[i]), std::isnan(last[1]));
+    if (!std::isnan(last[1])) {
+      EXPECT_EQ(Record().layerVp[i], last[1]);
+    }
+    EXPECT_EQ(Record().layerRho[i], last[3]);
+  }
+  EXPECT_EQ(popups.Shown().size(), 13u);  // one message per refused table
+}
+
+TEST_F(PanelTransfer, TheRunButtonTakesThePanelFirstAndARefusedTableStopsTheRun) {
+  SetLayers({{1, 0, 300, 1.8, 0, 0}});  // only Vs: refused
+  popups.ExpectMessage(kInvalidVelocityText);
+  EXPECT_EQ(RunFModel(0, 0), -1);
+  EXPECT_EQ(Record().nLayers, 1) << "the panel was read into the record";
+  EXPECT_EQ(popups.Shown().size(), 1u);
+}
+
+TEST_F(PanelTransfer, SixtyRowsGrowTheLayerArraysBeforeTheyAreRead) {
+  std::vector<Layer> layers(60, Layer{1.0, 0.0, 200.0, 1.8, 0.3, 0.0});
+  layers[59][2] = 777.0;
+  SetLayers(layers);
+  EXPECT_EQ(GetFModelParam_AS(), 0);
+  EXPECT_EQ(Record().capLayers, 100);
+  EXPECT_EQ(Record().layerVs[59], 777.0);
+}
+
+// The array face of a usable record: four receivers and three pairs, no experimental data.
+class ReceiverChecks : public PanelTransfer {
+ protected:
+  void SetUp() override {
+    PanelTransfer::SetUp();
+    Usable();
+  }
+  void Usable() {
+    Record().DispCurvInfo = 0;
+    Record().nDispPoints = 50;
+    Record().incRatio = 1.07;
+    Record().nReceivers = 4;
+    Record().nDispCurves = 3;
+    for (int i = 0; i < 4; ++i) Record().receiverLoc[At(i)] = 2.0 * (i + 1);
+    for (int c = 0; c < 3; ++c) {
+      Record().pairRec1[At(c)] = c + 1;
+      Record().pairRec2[At(c)] = c + 2;
+      Record().pairXMin[At(c)] = 5.0;
+      Record().pairXMax[At(c)] = 50.0;
+    }
+    SetFModelParam();
+    SetDispCurveType();
+  }
+  static std::size_t At(int i) { return static_cast<std::size_t>(i); }
+};
+
+TEST_F(ReceiverChecks, EveryUnusableReceiverSetupOrSamplingIsRefused) {
+  struct Case {
+    const char* name;
+    void (*edit)(int fm);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"usable", [](int) {}, nullptr},
+      {"no receivers", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_NRECEIVERS, 0); }, kReceiverSetupText},
+      {"no pairs", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_NDISPCURVES, 0); }, kReceiverSetupText},
+      {"a receiver at the source",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_RECEIVERLOC, {1, 1}, 0.0);
+       },
+       kReceiverSetupText},
+      {"distances that decrease",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_RECEIVERLOC, {1, 3}, 1.0);
+       },
+       kReceiverSetupText},
+      {"a receiver number past the receivers",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {2, 3}, 5);
+       },
+       kReceiverSetupText},
+      {"a pair of one receiver",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {2, 1}, 1);
+       },
+       kReceiverSetupText},
+      {"no points", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_NDISPPOINTS, 0); }, kInvalidSamplingText},
+      {"a pair range upside down",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {3, 2}, 80.0);
+       },
+       kInvalidSamplingText},
+      {"a pair range at 0",
+       [](int fm) {
+         zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {3, 2}, 0.0);
+       },
+       kInvalidSamplingText},
+      {"increment ratio 0", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_INCRATIO, 0.0); },
+       kInvalidSamplingText},
+      {"logarithmic spacing", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_INCRATIO, -1.0); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Usable();
+    c.edit(Fm());
+    if (c.message != nullptr) popups.ExpectMessage(c.message);
+    EXPECT_EQ(GetFModelParam_RD(), c.message != nullptr ? -1 : 0);
+  }
+}
+
+TEST_F(ReceiverChecks, ARefusedCountIsNotStoredSoTheArraysStillHoldTheCounts) {
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 1000000);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 10000);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  EXPECT_EQ(Record().nDispPoints, 50);
+  EXPECT_EQ(Record().nDispCurves, 3);
+  EXPECT_EQ(Record().capArrayData, 4000);
+  // The pair count alone is refused as well when the points could not hold it.
+  Record().nDispPoints = 2000;
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 9000);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(Commit(FMODELING_NDISPCURVES), 0);
+  EXPECT_EQ(Record().nDispCurves, 3);
+  EXPECT_EQ(Int(FMODELING_NDISPCURVES), 3);
+}
+
+TEST_F(ReceiverChecks, TheGlobalFaceChecksItsGivenDistancesAndRange) {
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
+  Commit(FMODELING_GLOBAL_ARRAY);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_REC_TYPE, 4);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_R1_LOC, 3.0);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_R2_LOC, 2.0);
+  popups.ExpectMessage(kReceiverSetupText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_R2_LOC, 6.0);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_XMIN, 200.0);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_XMIN, 2.0);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 300);
+  EXPECT_EQ(GetFModelParam_RD(), 0);
+  EXPECT_EQ(Record().GlobalRec2Loc, 6.0);
+  EXPECT_EQ(Record().nDispPointsG, 300);
+  EXPECT_EQ(Record().capPoints, 400);
+  // With the standard receivers the two distances are neither read nor changed.
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_REC_TYPE, 3);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_R2_LOC, 9.0);
+  EXPECT_EQ(GetFModelParam_RD(), 0);
+  EXPECT_EQ(Record().GlobalRec2Loc, 6.0);
+}
+
+TEST_F(ReceiverChecks, WithExperimentalDataTheCurveTheRunUsesMustHoldAVelocity) {
+  Record().DispCurvInfo = 1;
+  popups.ExpectMessage(kNoArrayCurveText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  Record().velocityA[7] = 250.0;
+  EXPECT_EQ(GetFModelParam_RD(), 0);
+  // A 2-D analysis runs on the global curve, whatever the switch says.
+  Record().analysis = 2;
+  popups.ExpectMessage(kNoGlobalCurveText);
+  EXPECT_EQ(GetFModelParam_RD(), -1);
+  Record().velocityG[3] = 250.0;
+  EXPECT_EQ(GetFModelParam_RD(), 0);
+}
+
+TEST_F(ReceiverChecks, UpdateGoesOnAfterRefusedDispersionSettingsButNotAfterARefusedTable) {
+  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  SetLayers(zv::test::ThreeLayers());
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 0);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(Commit(FMODELING_UPDATE), 0);
+  EXPECT_EQ(Double(INVERSION_UF_VS, inversion), 0.005);
+  EXPECT_EQ(Double(INVERSION_UF_H, inversion), 0.04);
+  EXPECT_EQ(Record().nLayers, 3);
+
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 2);
+  SetLayers({{0, 400, 200, 1.8, 0, 0}});
+  popups.ExpectMessage(kInvalidThicknessText);
+  EXPECT_EQ(Commit(FMODELING_UPDATE), -1);
+  EXPECT_EQ(Double(INVERSION_UF_VS, inversion), 0.005);
+}
+
+TEST_F(ReceiverChecks, TheFacesFollowTheCurveTypeAndTheLabelsTheDomain) {
+  EXPECT_EQ(Int(FMODELING_GLOBAL_ARRAY), 2);
+  EXPECT_TRUE(Visible(FMODELING_RECEIVERLOC));
+  EXPECT_TRUE(Visible(FMODELING_DISPCURVINFO));
+  EXPECT_FALSE(Visible(FMODELING_XMIN));
+  EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), 3);
+  EXPECT_EQ(RowLabel(FMODELING_DISPCURVINFO, 3), "D3");
+  EXPECT_EQ(RowLabel(FMODELING_RECEIVERLOC, 4), "R4");
+  EXPECT_EQ(CellOf(FMODELING_RECEIVERLOC, 1, 4), 8.0);
+  std::string header;
+  zv::ui::GetTableColumnAttribute(Fm(), FMODELING_DISPCURVINFO, 4, zv::ui::ColumnAttr::LabelText, header);
+  EXPECT_EQ(header, "Max Freq.");
+
+  // The switch alone keeps the pair table as it was; the curve type shows or hides it.
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
+  Commit(FMODELING_GLOBAL_ARRAY);
+  EXPECT_EQ(Record().dispCurvType, 1);
+  EXPECT_TRUE(Visible(FMODELING_XMIN));
+  EXPECT_FALSE(Visible(FMODELING_RECEIVERLOC));
+  EXPECT_TRUE(Visible(FMODELING_DISPCURVINFO));
+  SetDispCurveType();
+  EXPECT_FALSE(Visible(FMODELING_DISPCURVINFO));
+  EXPECT_EQ(Int(FMODELING_NDISPPOINTS), Record().nDispPointsG);
+
+  EXPECT_EQ(Text(FMODELING_XMIN_TXT), "Min. WaveL : ");
+  zv::ui::SetCtrlVal(Fm(), FMODELING_XDOMAIN_TYPE, 2);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_XMIN, 3.0);
+  Commit(FMODELING_XDOMAIN_TYPE);
+  EXPECT_EQ(Record().xDomainType, 2);
+  EXPECT_EQ(Record().xMinGlobal, 3.0);
+  EXPECT_EQ(Text(FMODELING_XMIN_TXT), "Min. Freq. : ");
+  EXPECT_EQ(Text(FMODELING_XMAX_TXT), "Max. Freq. : ");
+}
+
+TEST_F(PanelTransfer, TheAnalysisSettingsShowForAnEnhancedModelOnly) {
+  zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_NSUBL, 5);
+  Record().nSubLayers = 9;
+  SetFModelParam_AS();
+  EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 5);
+  Record().analysis = 4;
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_STATUSMSG, "running");
+  SetFModelParam_AS();
+  EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 9);
+  EXPECT_EQ(Int(FMODELING_ANALYSISTYPE), 4);
+  EXPECT_EQ(Text(EXDTHD_STATUSMSG, zv::app::PanelHandle(zv::app::kSlotEXDTHD)), "");
+}
+
+TEST_F(PanelTransfer, NewPairRowsShowTheRecordsPairsWithTheirLimits) {
+  Record().pairXMin[1] = 4.0;
+  Record().pairXMax[1] = 40.0;
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 41);
+  Commit(FMODELING_NDISPCURVES);
+  EXPECT_EQ(Record().nDispCurves, 41);
+  EXPECT_EQ(Record().capCurves, 80);
+  EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), 41);
+  EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 3, 2), 4.0);
+  EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 4, 2), 40.0);
+  EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 2, 7), 8.0);
+}
+
+}  // namespace
+}  // namespace zv::model
