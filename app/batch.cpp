@@ -274,6 +274,9 @@ CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportR
   if (!read.Text("output file", r.output) || !read.Text("measurement ID", r.measurementId) ||
       !read.Integer("channel A", r.channelA) || !read.Integer("channel B", r.channelB))
     return CommandResult::Stop(read.Error());
+  // On the command line an argument can be given empty.
+  if (r.output.empty()) return CommandResult::Stop("the output file name is empty");
+  if (r.measurementId.empty()) return CommandResult::Stop("the measurement ID is empty");
   if (r.channelA <= 0 || r.channelB <= 0)
     return CommandResult::Stop("channels are numbered from 1 (channel A " + std::to_string(r.channelA) +
                                ", channel B " + std::to_string(r.channelB) + ")");

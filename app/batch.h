@@ -119,10 +119,10 @@ struct ExportRequest {
 
 /// Checks an export's five arguments (output file, measurement ID, channel A, channel B, display
 /// index) against the project in use. Returns Succeeded with the request filled; StopRun with
-/// the reason when they are rejected (output or ID missing, a channel missing, malformed or not
-/// above 0, the display index missing, malformed or negative); Failed when the measurement ID is
-/// not in the list, a channel is above the measurement's channel count or the display index is
-/// above 10.
+/// the reason when they are rejected (output or ID missing or empty, a channel missing,
+/// malformed or not above 0, the display index missing, malformed or negative); Failed when the
+/// measurement ID is not in the list, a channel is above the measurement's channel count or the
+/// display index is above 10.
 CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportRequest& request);
 
 /// Runs one command as a command file would, printing nothing: unknown numbers and commands

@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "analysis/panels/current_pair.h"
+#include "app/batch.h"
 #include "app/database.h"
 #include "app/display_setup.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
+#include "fileio/batch_commands.h"
 #include "fileio/file_store.h"
 #include "fileio/trace_export.h"
 #include "fileio/trace_text.h"
@@ -132,6 +134,7 @@ int RegisterExportCallbacks() {
   keep(zv::ui::RegisterMenuCallback("Save_TraceACallback", &Save_TraceACallback));
   keep(zv::ui::RegisterMenuCallback("Save_TraceBCallback", &Save_TraceBCallback));
   keep(zv::ui::RegisterMenuCallback("Export_ExdDataCallback", &Export_ExdDataCallback));
+  keep(zv::app::RegisterBatchCommand(zv::app::kBatchExport, &BatchExport));
   return status;
 }
 

@@ -35,7 +35,8 @@ void Save_TraceBCallback(int menuBar, int menuItem, void* callbackData, int pane
 /// writes the curves of every included pair; an empty file when none is included.
 void Export_ExdDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
-/// Registers the menu callbacks above. Returns 0 or the first failure.
+/// Registers the menu callbacks above and the batch command `export`. Returns 0 or the first
+/// failure.
 int RegisterExportCallbacks();
 
 }  // namespace zv::fileio

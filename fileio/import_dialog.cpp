@@ -4,6 +4,7 @@
 
 #include "analysis/panels/unit_change.h"
 #include "analysis/records/irf_velocities.h"
+#include "app/batch.h"
 #include "app/database.h"
 #include "app/display_windows.h"
 #include "app/hw_setup_panel.h"
@@ -16,6 +17,7 @@
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
+#include "fileio/batch_commands.h"
 #include "fileio/import_formats.h"
 #include "fileio/measurement_import.h"
 #include "modeling/engine/run_guard.h"
@@ -366,6 +368,7 @@ int RegisterImportCallbacks() {
   keep(zv::ui::RegisterCtrlCallback("FileOpenCallback", &FileOpenCallback));
   keep(zv::ui::RegisterCtrlCallback("LoadTextDataCallback", &LoadTextDataCallback));
   keep(zv::ui::RegisterCtrlCallback("LoadTxDataCancelCallback", &LoadTxDataCancelCallback));
+  keep(zv::app::RegisterBatchCommand(zv::app::kBatchImport, &BatchImport));
   return status;
 }
 

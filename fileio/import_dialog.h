@@ -68,7 +68,8 @@ int LoadGyx58Data(std::string& measIDBuffer, int nch, int sourceFlag, double wav
 /// lists of both pages and reselects HMSETUP's list. Nothing for an unregistered pair.
 void TrimDataBase(const std::string& projectID, const std::string& measurementID);
 
-/// Registers the callbacks above by their resource names. Returns 0 or the first failure.
+/// Registers the callbacks above by their resource names, and the batch command `import`.
+/// Returns 0 or the first failure.
 int RegisterImportCallbacks();
 
 }  // namespace zv::fileio

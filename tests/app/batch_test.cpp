@@ -225,6 +225,8 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   const std::vector<Case> cases = {
       {{}, CommandStatus::StopRun, "missing output file"},
       {{"out.txt"}, CommandStatus::StopRun, "missing measurement ID"},
+      {{"", first, "1", "2", "0"}, CommandStatus::StopRun, "the output file name is empty"},
+      {{"out.txt", "", "1", "2", "0"}, CommandStatus::StopRun, "the measurement ID is empty"},
       {{"out.txt", first, "1"}, CommandStatus::StopRun, "missing channel B"},
       {{"out.txt", first, "1", "b"}, CommandStatus::StopRun, "channel B is not a whole number: \"b\""},
       {{"out.txt", first, "0", "2", "0"}, CommandStatus::StopRun, "channels are numbered from 1"},
@@ -256,6 +258,7 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   EXPECT_EQ(request.measurementPosition, 0);
 
   // Checked arguments go to the registered export; without one the export is not available.
+  UnregisterBatchCommand(kBatchExport);
   EXPECT_EQ(Run("export out.txt nosuch 1 2 0\nexport out.txt " + first + " 1 2 0\nexport out.txt " + first +
                 " 0 2 0\nimport a m1\n"),
             -1);

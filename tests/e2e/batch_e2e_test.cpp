@@ -1,14 +1,15 @@
 // zelvora4p1 run unattended on command files and the other command-line forms. Every case runs
 // the real program in a fresh folder holding the two-channel fixture project (site.da) and the
 // case's command file, with stdin closed and a time limit (a hang fails the case), and checks
-// the exit status, stderr lines and the files left behind. The program has no trace export or
-// import registered yet, so those commands end as "not available" once their arguments pass.
+// the exit status, stderr lines and the files left behind.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,15 +49,17 @@ struct Case {
   std::string commands;           ///< written to run.cmd
   std::vector<std::string> args;  ///< the command line
   int status;
-  std::vector<std::string> lines;   ///< expected in stderr, each
-  std::vector<std::string> absent;  ///< not in stderr
+  std::vector<std::string> lines;    ///< expected in stderr, each
+  std::vector<std::string> absent;   ///< not in stderr
+  std::vector<std::string> files{};  ///< written in the folder
 };
 
 std::string SiteExport(const std::string& rest) {
   return "export out.txt m1 " + rest;
 }
 
-const std::string kLong = "export " + std::string(280, 'x') + ".txt m1 1 2 0\n";
+// A line of 300 characters whose arguments lie beyond the 255th.
+const std::string kLong = "export" + std::string(277, ' ') + "long.txt m1 1 2 0\n";
 
 const std::vector<Case> kCases = {
     {"comments",
@@ -69,14 +72,15 @@ const std::vector<Case> kCases = {
      "export,out.txt,m1,1,2,0\r\nexport\tout.txt\tm1\t2\t1\t11\r\n",
      {"auto", "old", "site.da", "run.cmd"},
      1,
-     {"line 1: export: not available in this build.",
+     {"line 1: export out.txt m1: Time Trace written",
       "line 2: export out.txt m1: failed: display index 11 is above 10"},
-     {}},
+     {},
+     {"out.tim"}},
     {"blank third line",
      SiteExport("1 2 0\n") + SiteExport("1 2 0\n") + "\n" + SiteExport("1 2 0\n"),
      {"auto", "old", "site.da", "run.cmd"},
-     1,
-     {"line 1: export", "line 2: export",
+     0,
+     {"line 1: export out.txt m1: Time Trace written", "line 2: export out.txt m1: Time Trace written",
       "line 3: blank line: the run ends here, 1 command line after it not run"},
      {"line 4"}},
     {"capital E",
@@ -89,8 +93,9 @@ const std::vector<Case> kCases = {
      kLong + "Export\n",
      {"auto", "old", "site.da", "run.cmd"},
      1,
-     {"line 1: export: not available in this build.", "line 2: Export: unknown command"},
-     {"line 3"}},
+     {"line 1: export long.txt m1: Time Trace written", "line 2: Export: unknown command"},
+     {"line 3"},
+     {"long.tim"}},
     {"missing number",
      SiteExport("1\n") + SiteExport("1 2 0\n"),
      {"auto", "old", "site.da", "run.cmd"},
@@ -158,9 +163,10 @@ const std::vector<Case> kCases = {
     {"command-line export",
      "",
      {"export", "site.da", "out.txt", "m1", "1", "2", "0"},
-     1,
-     {"export: not available in this build."},
-     {}},
+     0,
+     {"export out.txt m1: Time Trace written"},
+     {"line"},
+     {"out.tim"}},
     {"command-line export with bad arguments",
      "",
      {"export", "site.da", "out.txt", "m1", "0", "2", "0"},
@@ -188,6 +194,7 @@ TEST(BatchRunsEndToEnd, EveryCaseEndsByItselfWithItsStatusAndStderrLines) {
       EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
     for (const std::string& text : c.absent)
       EXPECT_EQ(run.errors.find(text), std::string::npos) << text << "\n" << run.errors;
+    for (const std::string& file : c.files) EXPECT_TRUE(fs::exists(temp / file)) << file;
     EXPECT_EQ(zv::test::ReadFileBytes(temp / "site.da"),
               zv::test::ReadFileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da")))
         << "no case here saves the project it opened";
@@ -247,6 +254,117 @@ TEST(BatchRunsEndToEnd, HelpVersionAndAMissingStartUpFileWithoutAWindow) {
   run = RunProgram(temp.path(), {"one", "two"}, true);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("Usage:"), std::string::npos) << run.errors;
+}
+
+// The lines of a text file.
+int CountLines(const fs::path& file) {
+  const std::string text = zv::test::ReadFileBytes(file);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The names of the files in a folder, without the program's logs.
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "stdout.log" && name != "stderr.log") names.insert(name);
+  }
+  return names;
+}
+
+// The fixture's measurement m1 (two channels, eight lines, a pair record of channels 1 and 2
+// with a 2 x 3 Gabor grid) exported from the command line as each display type.
+TEST(CommandLineExport, EachDisplayTypeWritesItsFilesWithTheirRowCounts) {
+  struct Case {
+    int type;
+    std::vector<std::string> extensions;
+    int rows;
+  };
+  const std::vector<Case> cases = {
+      {0, {"tim"}, 16},
+      {1, {"Hp", "Ha", "H"}, 8},
+      {2, {"Hp", "Ha", "H"}, 8},
+      {3, {"TFp", "TFa", "hyxSM", "hyx"}, 8},
+      {4, {"TFp", "TFa", "hyxSM", "hyx"}, 8},
+      {5, {"Gxx"}, 8},
+      {6, {"Gp", "Ga", "gyx"}, 8},
+      {7, {"Gp", "Ga", "gyx"}, 8},
+      {8, {"coh"}, 8},
+      {9, {"ir"}, 16},
+      {10, {"gab"}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    zv::test::TempDir temp;
+    fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), temp / "site.da");
+    const ProgramRun run =
+        RunProgram(temp.path(), {"export", "site.da", "trace.txt", "m1", "1", "2", std::to_string(c.type)});
+    ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::set<std::string> expected = {"site.da"};
+    for (const std::string& extension : c.extensions) {
+      expected.insert("trace." + extension);
+      EXPECT_EQ(CountLines(temp / ("trace." + extension)), c.rows) << extension;
+    }
+    EXPECT_EQ(FilesIn(temp.path()), expected);
+  }
+}
+
+TEST(CommandLineExport, BadArgumentsEndWithStatusOneAndWriteNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"trace.txt", "m1", "0", "2", "0"},
+      {"trace.txt", "m1", "1", "3", "0"},
+      {"trace.txt", "m1", "1", "2", "11"},
+      {"trace.txt", "m1", "1", "2", "-1"},
+      {"trace.txt", "nosuch", "1", "2", "0"},
+      {"trace.txt", "m1", "one", "2", "0"},
+      {"", "m1", "1", "2", "0"},
+      {"trace.txt", "", "1", "2", "0"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    zv::test::TempDir temp;
+    fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), temp / "site.da");
+    std::vector<std::string> line = {"export", "site.da"};
+    line.insert(line.end(), args.begin(), args.end());
+    const ProgramRun run = RunProgram(temp.path(), line);
+    ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("failed: "), std::string::npos) << run.errors;
+    EXPECT_EQ(FilesIn(temp.path()), std::set<std::string>{"site.da"});
+  }
+}
+
+// Transfer-function files imported with the dialog's defaults; the exports after them find the
+// imported measurements (two channels each) and not the one whose file is missing.
+TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
+  zv::test::TempDir temp;
+  std::string near, far;
+  for (int k = 0; k <= 16; ++k) {
+    near +=
+        std::to_string(k) + "\t" + std::to_string(1.0 - 0.05 * k) + "\t" + std::to_string(-0.03 * k) + "\n";
+    far += std::to_string(0.5 * k) + "," + std::to_string(0.5 - 0.02 * k) + "," + std::to_string(0.01 * k) +
+           "\r\n";
+  }
+  zv::test::WriteFileBytes(temp / "near.hyx", near);
+  zv::test::WriteFileBytes(temp / "far.hyx", far);
+  zv::test::WriteFileBytes(temp / "run.cmd",
+                           "import near p1 2 4\nimport gone p2 4 8\nimport far p3 8 16\n"
+                           "export p1.txt p1 1 2 5\nexport p2.txt p2 1 2 5\nexport p3.txt p3 1 2 5\n");
+  const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "site", "run.cmd"});
+  ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+  EXPECT_EQ(run.status, 1) << run.errors;
+  for (const char* line :
+       {"line 1: import near p1: 16 lines, 16 rows with data\n",
+        "line 2: import gone p2: failed: Error in reading the file.\n",
+        "line 3: import far p3: 16 lines, 16 rows with data\n",
+        "line 4: export p1.txt p1: Power Spectrum written",
+        "line 5: export p2.txt p2: failed: measurement \"p2\" is not in the list",
+        "line 6: export p3.txt p3: Power Spectrum written", "zelvora4p1: 6 commands run, 2 failed"})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+  EXPECT_EQ(CountLines(temp / "p1.Gxx"), 16);
+  EXPECT_EQ(CountLines(temp / "p3.Gxx"), 16);
+  EXPECT_FALSE(fs::exists(temp / "p2.Gxx"));
 }
 
 }  // namespace

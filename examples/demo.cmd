@@ -1,0 +1,6 @@
+* The demo: four receiver pairs of the synthetic site described in site.txt, imported as
+* transfer functions (source at 0 m, receivers at the pair's distances in metres).
+import pair1 2-4m 2 4
+import pair2 4-8m 4 8
+import pair3 8-16m 8 16
+import pair4 16-32m 16 32

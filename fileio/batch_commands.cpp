@@ -1,0 +1,139 @@
+#include "fileio/batch_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/records/pmeas_info.h"
+#include "app/database.h"
+#include "app/display_setup.h"
+#include "app/resource/loadtxdata.h"
+#include "app/resource/panel.h"
+#include "app/resource/sasw.h"
+#include "app/shell_globals.h"
+#include "fileio/export_commands.h"
+#include "fileio/import_dialog.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::fileio {
+
+using namespace zv::res;
+using zv::app::CommandArguments;
+using zv::app::CommandResult;
+using zv::app::PanelHandle;
+
+namespace {
+
+constexpr int kImportChannels = 2;
+
+// Frequency lines of the imported channels that hold data: lines below nLines (the rows beyond
+// hold mirrors) at which a channel other than the first (which holds the reference 1 of transfer
+// functions), or the only channel, has a non-zero value in any array.
+int ImportedRows(const zv::app::RawData& raw, int channels, int nLines) {
+  const std::vector<const std::vector<double>*> arrays = {
+      &raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower, &raw.CrossPowerRe, &raw.CrossPowerIm};
+  if (channels <= 0 || nLines <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(channels);
+  const std::size_t first = channels > 1 ? 1 : 0;
+  int rows = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nLines); ++i) {
+    bool nonZero = false;
+    for (const std::vector<double>* a : arrays) {
+      const std::size_t length = a->size() / n;
+      for (std::size_t c = first; !nonZero && i < length && c < n; ++c) nonZero = (*a)[c * length + i] != 0.0;
+    }
+    if (nonZero) ++rows;
+  }
+  return rows;
+}
+
+// Selects the first item of a ring at `index`; false when the ring has no such item.
+bool SelectIndex(int panel, int control, int index) {
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  return index >= 0 && index < count && zv::ui::SetCtrlIndex(panel, control, index) == zv::ui::kOk;
+}
+
+}  // namespace
+
+CommandResult BatchImport(const zv::app::BatchCall& call) {
+  CommandArguments read(call.args);
+  std::string stem;
+  std::string id;
+  double x1 = 0.0;
+  double x2 = 0.0;
+  if (!read.Text("file stem", stem) || !read.Text("measurement ID", id) ||
+      !read.Decimal("receiver 1 location", x1) || !read.Decimal("receiver 2 location", x2))
+    return CommandResult::Failure(read.Error());
+
+  const int dialog = PanelHandle(zv::app::kSlotLOADTXDATA);
+  Load_TwoChnlDataCallback(0, 0, nullptr, 0);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, kImportChannels);
+  NoChannelsCallback(dialog, LOADTXDATA_NCHANS, zv::ui::kEventCommit, nullptr, 0, 0);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, std::string());
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, id);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, zv::app::PathInWorkingDirectory(stem + ".hyx"));
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC, 0.0);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_REC1, x1);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_REC2, x2);
+  const int status =
+      LoadTextDataCallback(dialog, LOADTXDATA_LOADTXDATA_OK, zv::ui::kEventCommit, nullptr, 0, 0);
+  LoadTxDataCancelCallback(dialog, LOADTXDATA_LOADTXDATA_CANCEL, zv::ui::kEventCommit, nullptr, 0, 0);
+  // The reason of a refused import is the message the dialog showed.
+  if (status != 0) return CommandResult::Failure();
+
+  zv::app::KeyRecords records;
+  std::string project;
+  std::string measurement;
+  const int key = zv::app::GetKeyFromID(zv::app::ProjID, id);
+  if (key < 0 || zv::app::GetInfoFromKey(key, project, measurement, records) < 0 || records.hw == nullptr ||
+      records.raw == nullptr)
+    return CommandResult::Failure("the measurement is missing after the import");
+  const int rows = ImportedRows(*records.raw, records.hw->nChannels, records.hw->nLines);
+  if (rows == 0) return CommandResult::Failure("the imported measurement holds no data");
+  return CommandResult::Success(std::to_string(records.hw->nLines) + " lines, " + std::to_string(rows) +
+                                " rows with data");
+}
+
+CommandResult BatchExport(const zv::app::BatchCall& call) {
+  zv::app::ExportRequest request;
+  CommandResult checked = zv::app::CheckExportArguments(call.args, request);
+  if (checked.status != zv::app::CommandStatus::Succeeded) return checked;
+
+  zv::ui::SetActiveTabPage(PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, 1);
+  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  // The channel rings hold the channels of the measurement window A showed last; they are
+  // refilled for the named one, so that its channels can be selected at all.
+  const zv::app::MeasSetup* ms =
+      zv::lists::ListGetItem(zv::app::DataBase->MeasList, request.measurementPosition + 1);
+  std::string project;
+  std::string measurement;
+  if (ms != nullptr) zv::app::GetIDfromKey(ms->key, project, measurement);
+  zv::app::UpdateSASWwinASetup(project, measurement);
+  if (!SelectIndex(sasw, SASW_DISPA_REFCHNL, request.channelA - 1) ||
+      !SelectIndex(sasw, SASW_DISPACHNL, request.channelB - 1) ||
+      !SelectIndex(sasw, SASW_DISPATYPE, request.displayIndex))
+    return CommandResult::Failure("window A cannot show channels " + std::to_string(request.channelA) +
+                                  " and " + std::to_string(request.channelB) + " of display type " +
+                                  std::to_string(request.displayIndex));
+  if (SaveTraceA(request.output) != 0) {
+    // A failed write has shown its message, which becomes the reason; the analysis types need
+    // the pair's record, which only the pair analysis makes.
+    zv::analysis::PMeasInfo* pair = nullptr;
+    int position = -1;
+    const bool pairType =
+        request.displayIndex == zv::app::kFreqRespPhase || request.displayIndex == zv::app::kFreqRespAmp ||
+        request.displayIndex == zv::app::kImpulseResponse || request.displayIndex == zv::app::kGaborSpectrum;
+    if (pairType && ms != nullptr)
+      zv::app::GetPairMInfoFromKey(ms->key, request.channelA - 1, request.channelB - 1, project, measurement,
+                                   pair, position);
+    if (pairType && pair == nullptr)
+      return CommandResult::Failure("channels " + std::to_string(request.channelA) + " and " +
+                                    std::to_string(request.channelB) + " of measurement \"" +
+                                    request.measurementId + "\" have not been analysed");
+    return CommandResult::Failure();
+  }
+  return CommandResult::Success(std::string(zv::app::kDisplayTypeLabels[request.displayIndex]) + " written");
+}
+
+}  // namespace zv::fileio

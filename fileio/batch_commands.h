@@ -1,0 +1,23 @@
+#pragma once
+// The batch commands of the project-file side: `import` fills the text-import dialog as the
+// user would (two channels, the dialog's other defaults) and presses OK; `export` sets window A
+// of the analysis page to the measurement, channels and display type it names and writes the
+// trace as Trace A does, without questions. Both replay the callbacks bound to those controls.
+// RegisterImportCallbacks and RegisterExportCallbacks register them with the batch processor.
+
+#include "app/batch.h"
+
+namespace zv::fileio {
+
+/// `import` <file stem> <measurement ID> <receiver 1> <receiver 2>: imports "<stem>.hyx" (relative
+/// to the working directory unless absolute) as a two-channel measurement with the source at 0
+/// and the receivers at the given locations. Succeeds when the measurement exists afterwards
+/// with imported rows that are not all zero.
+zv::app::CommandResult BatchImport(const zv::app::BatchCall& call);
+
+/// `export` <output> <measurement ID> <channel A> <channel B> <display index>: the arguments are
+/// checked (CheckExportArguments), window A shows the measurement's channels and the display type,
+/// and SaveTraceA writes the files. Succeeds when every file was written.
+zv::app::CommandResult BatchExport(const zv::app::BatchCall& call);
+
+}  // namespace zv::fileio
