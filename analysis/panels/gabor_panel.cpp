@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/gabor/gabor_colors.h"
+#include "analysis/panels/auto_masking_callback.h"
 #include "analysis/panels/current_pair.h"
 #include "analysis/records/display_settings.h"
 #include "analysis/records/irf_velocities.h"
@@ -275,6 +276,7 @@ int RegisterGaborCallbacks() {
   keep(ui::RegisterCtrlCallback("GaborSetupCancelCallback", &GaborSetupCancelCallback));
   keep(ui::RegisterCtrlCallback("GaborDefaultCallback", &GaborDefaultCallback));
   keep(ui::RegisterCtrlCallback("AdjustIntenseColor", &AdjustIntenseColor));
+  keep(ui::RegisterCtrlCallback("MaskingAutoCallback", &MaskingAutoCallback));
   return status;
 }
 

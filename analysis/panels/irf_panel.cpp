@@ -5,6 +5,7 @@
 
 #include "analysis/pair/irf_windows.h"
 #include "analysis/panels/pair_selection.h"
+#include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/records/irf_velocities.h"
 #include "app/database.h"
@@ -120,6 +121,14 @@ PMeasInfo* ExistingRecordKeepingIds(const PairSelection& pair, PairData& data) {
 
 void Refuse(const char* message) {
   zv::ui::MessagePopup(zv::app::ProgramTitle, message);
+}
+
+// The last step of OK and APPLY: windows and phases (not forced), the three Gabor maps, then the
+// analysis page.
+void RefilterAndRedraw(const PairData& data, PMeasInfo& record) {
+  CalcPairIRF(0, data, record);
+  RefreshPairGaborMaps(record, GaborInputsOf(*data.hw, *data.ms, data.chA, data.chB));
+  RedrawAnalysisPage();
 }
 
 }  // namespace
@@ -268,8 +277,7 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
     p.SmT3 = smT[2];
     p.SmT4 = smT[3];
   }
-  CalcPairIRF(0, data, *record);
-  RedrawAnalysisPage();
+  RefilterAndRedraw(data, *record);
   return 0;
 }
 
@@ -288,8 +296,7 @@ int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int
   const double d = data.Spacing();
   for (std::size_t k = 0; k < 4; ++k)
     zv::ui::SetCtrlVal(irf, kSmVelocityFields[k], *times[k] <= 0.0 ? kApplyZeroTimeVelocity : d / *times[k]);
-  CalcPairIRF(0, data, *record);
-  RedrawAnalysisPage();
+  RefilterAndRedraw(data, *record);
   return 0;
 }
 

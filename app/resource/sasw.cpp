@@ -80,6 +80,7 @@ zv::ui::PanelDesc DescribeSasw() {
       Button(SASW_MASKINGUPDATE, "MASKINGUPDATE", "Update").Callback("MaskingUpdateCallback"),
       Button(SASW_MASKINGDEL, "MASKINGDEL", "Delete").Callback("MaskingDeleteCallback"),
       Button(SASW_MASKINGRESET, "MASKINGRESET", "Reset").Callback("MaskingResetCallback"),
+      Button(SASW_MASKINGAUTO, "MASKINGAUTO", "Auto").Callback("MaskingAutoCallback"),
       Button(SASW_MASKINGLIST, "MASKINGLIST", "IRF").Callback("CalcIRFCallback"),
       Button(SASW_MASKINGCALCDISP, "MASKINGCALCDISP", "Calc. Disp.").Callback("MaskingCalcDispCallback"),
   };

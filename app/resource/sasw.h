@@ -53,5 +53,6 @@ inline constexpr int SASW_MASKINGDEL = 96;
 inline constexpr int SASW_MASKINGRESET = 97;
 inline constexpr int SASW_MASKINGCALCDISP = 98;
 inline constexpr int SASW_MASKINGLIST = 99;
+inline constexpr int SASW_MASKINGAUTO = 100;
 
 }  // namespace zv::res
