@@ -1,6 +1,7 @@
 // The demo as the README's run command shows it: examples/run-demo with the built program, in a
 // fresh folder, stdin closed and a time limit. Each command of the demo's command file writes
-// one line to stderr, and the run ends with status 0.
+// one line to stderr, every pair is imported and gets its dispersion points, and the run ends
+// with status 0.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -37,7 +38,7 @@ std::vector<std::string> CommandLines() {
   return commands;
 }
 
-TEST(Demo, RunDemoImportsEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
+TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
   zv::test::TempDir temp;
   const fs::path folder = temp / "demo";
   const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
@@ -67,6 +68,13 @@ TEST(Demo, RunDemoImportsEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZe
                            "import pair3 8-16m: 512 lines, 401 rows with data\n",
                            "import pair4 16-32m: 512 lines, 401 rows with data\n"})
     EXPECT_NE(errors.find(pair), std::string::npos) << pair << "\n" << errors;
+  // Every pair gets dispersion points.
+  for (const char* id : {"2-4m", "4-8m", "8-16m", "16-32m"}) {
+    const std::regex points(std::string("masking ") + id + ": ([0-9]+) dispersion points\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(errors, m, points)) << id << "\n" << errors;
+    EXPECT_GT(std::stoi(m[1]), 100) << id;
+  }
   EXPECT_NE(out.find((folder / "demo.da").string()), std::string::npos) << "the files written are listed\n"
                                                                         << out;
   EXPECT_TRUE(fs::exists(folder / "demo.da"));
