@@ -16,7 +16,6 @@
 #include "analysis/panels/rep_curve_data.h"
 #include "app/batch.h"
 #include "app/database.h"
-#include "app/display_setup.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/cdisppnl.h"
 #include "app/resource/dispcurv.h"
