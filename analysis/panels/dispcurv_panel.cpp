@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/panels/current_pair.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "analysis/records/display_settings.h"
@@ -199,7 +200,11 @@ int DispCurvPlot(int /*redraw*/) {
   if (page <= 0 || !zv::app::DataBase || !DispCurvDisplay) return -1;
   ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::RefreshGraph, 0);
   const RepCurveData data = DatabaseRepCurveData();
-  if (zv::lists::ListNumItems(data.pairs) > 0 && !HasIncludedPoints(data.pairs)) return RestoreRefresh(-1);
+  if (zv::lists::ListNumItems(data.pairs) > 0) {
+    int window = 0, chA = 0, chB = 0;
+    LookupID(zv::app::ProjID, zv::app::measID, window, chA, chB);
+    if (!HasIncludedPoints(data.pairs)) return RestoreRefresh(-1);
+  }
 
   DispAxisSettings& s = *DispCurvDisplay;
   int type = 0;
@@ -406,7 +411,8 @@ void CalcRepDispMenuCallback(int, int, void*, int) {
   ui::SetPanelAttribute(cdisp, ui::Attr::Top, top);
   ui::SetPanelAttribute(cdisp, ui::Attr::Left, left + width);
   ui::SetActivePanel(cdisp);
-  ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, ProjID);
+  int window = 0, chA = 0, chB = 0;
+  LookupID(ProjID, measID, window, chA, chB);
   if (!measID.empty() && GetKeyFromID(ProjID, measID) != -1) FillRepCurvePanel();
 }
 

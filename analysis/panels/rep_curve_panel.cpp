@@ -1,5 +1,7 @@
 #include "analysis/panels/rep_curve_panel.h"
 
+#include "analysis/panels/calcvel_command.h"
+#include "analysis/panels/current_pair.h"
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "app/database.h"
@@ -93,6 +95,8 @@ int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   ui::DisplayPanel(Panel());
   ui::SetActivePanel(Panel());
+  int window = 0, chA = 0, chB = 0;
+  LookupID(zv::app::ProjID, zv::app::measID, window, chA, chB);
   FillRepCurvePanel();
   return 0;
 }
@@ -156,6 +160,7 @@ int RegisterRepCurveCallbacks() {
   keep(ui::RegisterCtrlCallback("IndDispCurvListCallback", &IndDispCurvListCallback));
   keep(ui::RegisterCtrlCallback("IndPolyOrderCallback", &IndPolyOrderCallback));
   keep(ui::RegisterCtrlCallback("SwitchAvgLinLogCallback", &SwitchAvgLinLogCallback));
+  keep(RegisterCalcVelCommand());
   return status;
 }
 

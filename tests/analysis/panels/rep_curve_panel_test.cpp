@@ -5,6 +5,7 @@
 #include "app/resource/cdisppnl.h"
 #include "app/resource/dispcurv.h"
 #include "app/resource/mainmenu.h"
+#include "app/resource/sasw.h"
 #include "platform/ui/events.h"
 #include "platform/ui/model.h"
 #include "tests/analysis/panels/dispersion_fixture.h"
@@ -125,6 +126,24 @@ TEST_F(RepCurvePanel, ThePairListShowsIncludedPairsWithTheirOrders) {
   EXPECT_EQ(ui::CallCtrlCallback(Panel(), CDISPPNL_ARRAY_DISPCURVELIST, ui::kEventValueChanged), -1);
   EXPECT_EQ(ui::CallCtrlCallback(Panel(), CDISPPNL_ARRAY_POLYORDER, ui::kEventValueChanged), -1);
   EXPECT_EQ(Pair(3).PolyOrder, 7);
+}
+
+TEST_F(RepCurvePanel, TheMenuFillsThePanelForTheAnalysisPagesSelectionNotAStaleMeasurement) {
+  ThreePairs();
+  const int menuBar = ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar;
+  // Window A of the analysis page shows "measID"; the current ID is stale.
+  zv::app::measID = "gone";
+  ui::CallMenuCallback(menuBar, MAINMENU_DISPERSION_REPR_DISP);
+  EXPECT_EQ(zv::app::measID, "measID");
+  EXPECT_EQ(zv::test::ListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST).size(), 3u);
+
+  // No measurement selected in window A: the panel shows what it held before.
+  ui::ClearListCtrl(Panel(), CDISPPNL_ARRAY_DISPCURVELIST);
+  ui::ClearListCtrl(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPAID);
+  zv::app::measID = "mA";
+  ui::CallMenuCallback(menuBar, MAINMENU_DISPERSION_REPR_DISP);
+  EXPECT_EQ(zv::app::measID, "");
+  EXPECT_TRUE(zv::test::ListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST).empty());
 }
 
 TEST_F(RepCurvePanel, TheIntegerFieldsHoldOnlyValuesTheBinningCanUse) {

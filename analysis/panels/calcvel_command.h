@@ -1,0 +1,18 @@
+#pragma once
+// The batch command "calcVel" (no arguments): averages the dispersion points of the included
+// receiver pairs into the global and array representative curves by replaying the buttons of
+// the representative-curve panel (REPDISPCURV, CDISP_CALCUPD, CDISPCANCEL), shows the
+// dispersion-curve page with the composite and array curves, and saves the project.
+
+#include "app/batch.h"
+
+namespace zv::analysis {
+
+/// Runs one "calcVel" command. Succeeds when the global curve has at least one point ("57
+/// global points, 3 array curves"); fails when it has none or the save failed.
+zv::app::CommandResult RunCalcVelCommand(const zv::app::BatchCall& call);
+
+/// Registers the command with the batch processor. Returns 0, or -1.
+int RegisterCalcVelCommand();
+
+}  // namespace zv::analysis

@@ -1,0 +1,68 @@
+// The batch command "calcVel" on pairs whose points lie on a known curve.
+
+#include "analysis/panels/calcvel_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "analysis/panels/rep_curve_data.h"
+#include "app/resource/dispcurv.h"
+#include "app/resource/panel.h"
+#include "fileio/project_commands.h"
+#include "tests/analysis/panels/dispersion_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::analysis {
+namespace {
+
+class CalcVelCommand : public zv::test::DispersionProject {
+ protected:
+  void SetUp() override {
+    DispersionProject::SetUp();
+    zv::app::CurrentProjectPath = (temp / "curves.da").string();
+  }
+  static zv::app::CommandResult Run() { return zv::app::RunBatchCommand({zv::app::kBatchCalcVel, {}, 1}); }
+  zv::test::TempDir temp;
+};
+
+TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject) {
+  const int a = AddMeasurement("a", {2.0, 4.0, 8.0});
+  AddPair(a, 0, 1, 5.0, 40.0);
+  AddPair(a, 1, 2, 8.0, 50.0);
+  AddPair(a, 0, 2, 5.0, 50.0, 0);  // excluded: no array curve
+  ASSERT_TRUE(zv::app::BatchCommandRegistered(zv::app::kBatchCalcVel));
+  const zv::app::CommandResult r = Run();
+  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+
+  const GDisp* global = zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  ASSERT_NE(global, nullptr);
+  ASSERT_GT(global->NumPoints, 0);
+  for (int i = 1; i <= global->NumPoints; ++i)
+    EXPECT_NEAR(global->Vel[i], zv::test::SiteVelocity(global->Freq[i]), 1e-4 * global->Vel[i]) << i;
+  EXPECT_EQ(r.text, std::to_string(global->NumPoints) + " global points, 2 array curves");
+  int type = -1, page = -1;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotDISPCURV), zv::res::DISPCURV_DISPCURVTYPE, type);
+  zv::ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(page, 2);
+
+  const int points = global->NumPoints;
+  ASSERT_EQ(zv::fileio::OpenFileProc(zv::app::CurrentProjectPath), 0);
+  const GDisp* saved = zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->NumPoints, points);
+}
+
+TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
+  const int a = AddMeasurement("a", {2.0, 4.0});
+  AddPair(a, 0, 1, 5.0, 40.0, 0);
+  const zv::app::CommandResult r = Run();
+  EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(r.text, "no point in the global curve");
+  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));  // saved all the same
+}
+
+}  // namespace
+}  // namespace zv::analysis

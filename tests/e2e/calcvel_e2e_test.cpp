@@ -1,0 +1,56 @@
+// zelvora4p1 run unattended on a project of three two-channel measurements of the simulated
+// device: one "masking" line per measurement and "calcVel" end with status 0, and the saved
+// project holds the global curve and one array curve per pair.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/panels/rep_curve_data.h"
+#include "tests/analysis/panels/simulated_site.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
+  zv::test::TempDir temp;
+  const fs::path project = temp / "site.da";
+  const std::vector<zv::test::SimMask> masks = {{0.0, 4.0, 0}, {100.0, 1.0e6, 0}};
+  std::vector<zv::test::SimMeasurement> measurements = {{"", {2.0, 4.0}, {{0, 1}}, masks},
+                                                        {"m26", {2.0, 6.0}, {{0, 1}}, masks},
+                                                        {"m48", {4.0, 8.0}, {{0, 1}}, masks}};
+  ASSERT_NO_FATAL_FAILURE(zv::test::MeasureSimulatedProject(project.string(), measurements, ""));
+
+  std::string commands;
+  for (const auto& m : measurements) commands += "masking " + m.id + " 0 2500 2400 35 30\n";
+  zv::test::WriteFileBytes(temp / "cmd.txt", commands + "calcVel\n");
+  const std::string command =
+      "cd '" + temp.path().string() + "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 '" +
+      ZV_PROGRAM_PATH + "' auto old site.da cmd.txt </dev/null >stdout.log 2>stderr.log";
+  const int raw = std::system(command.c_str());
+  const std::string errors = zv::test::ReadFileBytes(temp / "stderr.log");
+  ASSERT_TRUE(WIFEXITED(raw)) << errors;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << errors;
+  EXPECT_NE(errors.find("line 4: calcVel: "), std::string::npos) << errors;
+
+  zv::ui::ResetUserInterface();
+  zv::daq::UnloadDriver();
+  ASSERT_EQ(zv::app::StartUp(), 0);
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
+  const zv::analysis::GDisp* global = zv::lists::ListGetItem(data.global, 1);
+  ASSERT_NE(global, nullptr);
+  EXPECT_GT(global->NumPoints, 10);
+  ASSERT_EQ(zv::lists::ListNumItems(data.arrays), 3);
+  for (int position = 1; position <= 3; ++position)
+    EXPECT_EQ(zv::lists::ListGetItem(data.arrays, position)->NumPoints, global->NumPoints);
+  zv::app::ClearAllMemories();
+  zv::ui::ResetUserInterface();
+}
+
+}  // namespace
