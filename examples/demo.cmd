@@ -10,3 +10,5 @@ masking 2-4m 0 2500 2400 35 30
 masking 4-8m 0 2500 2400 35 30
 masking 8-16m 0 2500 2400 35 30
 masking 16-32m 0 2500 2400 35 30
+* The representative dispersion curves: one global curve and one per pair, saved.
+calcVel

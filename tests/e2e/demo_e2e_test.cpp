@@ -1,18 +1,23 @@
 // The demo as the README's run command shows it: examples/run-demo with the built program, in a
 // fresh folder, stdin closed and a time limit. Each command of the demo's command file writes
-// one line to stderr, every pair is imported and gets its dispersion points, and the run ends
-// with status 0.
+// one line to stderr, every pair is imported and gets its dispersion points, the global
+// representative curve follows the site's V(f), and the run ends with status 0.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <locale>
+#include <span>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/records/disp_curves.h"
+#include "app/database.h"
+#include "fileio/project_file.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -36,6 +41,35 @@ std::vector<std::string> CommandLines() {
     if (line[start] != '*') commands.push_back(line.substr(start));
   }
   return commands;
+}
+
+// The V(f) table of examples/site.txt: the rows of two numbers after its "# frequency" line.
+std::vector<std::pair<double, double>> SiteCurve() {
+  std::vector<std::pair<double, double>> table;
+  std::istringstream in(zv::test::ReadFileBytes(SourceFolder() / "examples" / "site.txt"));
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# frequency", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    std::istringstream row(line);
+    row.imbue(std::locale::classic());
+    double f = 0.0;
+    double v = 0.0;
+    if (inTable && row >> f >> v) table.emplace_back(f, v);
+  }
+  return table;
+}
+
+// V(f) by linear interpolation in the table; 0 outside it.
+double SiteVelocity(const std::vector<std::pair<double, double>>& table, double f) {
+  for (std::size_t i = 1; i < table.size(); ++i)
+    if (f >= table[i - 1].first && f <= table[i].first) {
+      const double t = (f - table[i - 1].first) / (table[i].first - table[i - 1].first);
+      return table[i - 1].second + t * (table[i].second - table[i - 1].second);
+    }
+  return 0.0;
 }
 
 TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
@@ -78,6 +112,28 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   EXPECT_NE(out.find((folder / "demo.da").string()), std::string::npos) << "the files written are listed\n"
                                                                         << out;
   EXPECT_TRUE(fs::exists(folder / "demo.da"));
+
+  // calcVel: the global representative curve of the saved project follows the site's V(f)
+  // within 3 % from 5 Hz up. Lower down the points rest on phases of a few degrees, where a
+  // little noise gives large relative errors.
+  const std::string bytes = zv::test::ReadFileBytes(folder / "demo.da");
+  const zv::fileio::ProjectDecode decoded = zv::fileio::DecodeProject(
+      std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  ASSERT_EQ(decoded.status, zv::fileio::ReadStatus::Ok) << decoded.message;
+  const zv::analysis::GDisp* global = zv::lists::ListGetItem(decoded.data.db->GDispList, 1);
+  ASSERT_NE(global, nullptr) << "calcVel saved a global curve";
+  const std::vector<std::pair<double, double>> site = SiteCurve();
+  ASSERT_GT(site.size(), 100u);
+  int compared = 0;
+  for (int i = 1; i <= global->NumPoints; ++i) {
+    const double f = global->Freq[i];
+    if (f < 5.0) continue;
+    const double truth = SiteVelocity(site, f);
+    ASSERT_GT(truth, 0.0) << f;
+    EXPECT_NEAR(global->Vel[i] / truth, 1.0, 0.03) << "at " << f << " Hz";
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace
