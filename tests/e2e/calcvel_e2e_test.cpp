@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "analysis/panels/rep_curve_data.h"
+#include "app/resource/fmodeling.h"
+#include "modeling/records/fmodel_record.h"
 #include "tests/analysis/panels/simulated_site.h"
 
 namespace {
@@ -49,6 +51,32 @@ TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
   ASSERT_EQ(zv::lists::ListNumItems(data.arrays), 3);
   for (int position = 1; position <= 3; ++position)
     EXPECT_EQ(zv::lists::ListGetItem(data.arrays, position)->NumPoints, global->NumPoints);
+
+  // "Load curves" of the forward-modeling panel takes exactly these curves into the forward
+  // model and shows the array face.
+  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  ASSERT_EQ(zv::ui::CallCtrlCallback(fmodeling, zv::res::FMODELING_LOADDISPCURV, zv::ui::kEventCommit), 0);
+  const zv::model::FModelRecord& f = *zv::model::FModelParam;
+  EXPECT_EQ(f.DispCurvInfo, 1);
+  ASSERT_EQ(f.nDispPointsG, global->NumPoints);
+  for (int i = 1; i <= global->NumPoints; ++i)
+    EXPECT_EQ(f.velocityG[static_cast<std::size_t>(i - 1)], global->Vel[i]) << i;
+  ASSERT_EQ(f.nDispCurves, 3);
+  // Column c is the c-th pair of the pair list: here measurement c's pair, whatever the order
+  // of the array curves' list.
+  for (int c = 1; c <= 3; ++c) {
+    const zv::analysis::ADisp* a = nullptr;
+    for (int position = 1; position <= 3; ++position)
+      if (zv::lists::ListGetItem(data.arrays, position)->Key == c)
+        a = zv::lists::ListGetItem(data.arrays, position);
+    ASSERT_NE(a, nullptr) << c;
+    ASSERT_EQ(f.nDispPoints, a->NumPoints);
+    for (int i = 1; i <= a->NumPoints; ++i)
+      EXPECT_EQ(f.velocityA[static_cast<std::size_t>((i - 1) * 3 + c - 1)], a->Vel[i]) << c << " " << i;
+  }
+  int face = 0;
+  zv::ui::GetCtrlVal(fmodeling, zv::res::FMODELING_GLOBAL_ARRAY, face);
+  EXPECT_EQ(face, 2) << "the array face";
   zv::app::ClearAllMemories();
   zv::ui::ResetUserInterface();
 }
