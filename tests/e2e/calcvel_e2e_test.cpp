@@ -1,6 +1,7 @@
 // zelvora4p1 run unattended on a project of three two-channel measurements of the simulated
 // device: one "masking" line per measurement and "calcVel" end with status 0, and the saved
-// project holds the global curve and one array curve per pair.
+// project holds the global curve and one array curve per pair, which "Load curves" of the
+// forward-modeling panel then takes into the forward model.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
