@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/engine/engine_state.h"
+#include "modeling/engine/history_rows.h"
 #include "modeling/engine/layer_model.h"
 #include "modeling/engine/model_bounds.h"
 #include "tests/modeling/engine/inversion_fixture.h"
@@ -96,6 +97,24 @@ TEST_F(MaxLikelihood, BothFormsAgreeAtThePriorModelAndGiveTheSamePosteriorCovari
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) EXPECT_NEAR(Eng.InvH(i, j), post[c++], 1e-9);
   EXPECT_NE(delta[0], 0.0);
+}
+
+TEST_F(MaxLikelihood, ResolutionsMatchThePosteriorAndAreStoredForTheHistory) {
+  std::vector<double> compvel = LinearData({180.0, 230.0, 520.0});
+  iCurIterNo = 1;
+  GrowHistoryRecord(*INV, 1, 0, 0, 3);
+  ASSERT_EQ(FS_MaxLiklihood(compvel.data(), compvel.data()), 0);
+  double dataTrace = 0.0, modelTrace = 0.0;
+  for (int m = 1; m <= 6; ++m) dataTrace += Eng.DataRes[m];
+  for (int k = 1; k <= 3; ++k) {
+    modelTrace += Eng.ModelRes(k, k);
+    const double ratio = Eng.InvH(k, k) / Eng.Cm(k, k);
+    EXPECT_GT(ratio, 0.0);
+    EXPECT_LE(ratio, 1.0);
+    EXPECT_NEAR(Eng.ModelRes(k, k), 1.0 - ratio, 1e-9) << k;
+    EXPECT_EQ(INV->rowResolution[1][k - 1], Eng.ModelRes(k, k));
+  }
+  EXPECT_NEAR(dataTrace, modelTrace, 1e-9);
 }
 
 TEST_F(MaxLikelihood, TheFormFollowsTheCountOfUsedData) {
