@@ -1,6 +1,6 @@
 #pragma once
 // Test fixture for the inversion kernels: an inversion run set up on a small layered model
-// with a global curve, the update matrices laid out for all observed points.
+// with a global curve (2-D analysis), the update matrices laid out for all observed points.
 
 #include <vector>
 
@@ -16,6 +16,7 @@ class InversionRun : public EngineRun {
                       const std::vector<double>& wavelength) {
     SetLayers(rows);
     SetGlobalCurve(velocity, wavelength);
+    FModelParam->analysis = 2;
     INV->MODELPARM = modelParm;
     INV->UF_H = 0.1;
     INV->UF_VS = 0.05;

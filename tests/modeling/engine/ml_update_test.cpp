@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/history_rows.h"
 #include "modeling/engine/layer_model.h"
+#include "modeling/engine/result_files.h"
 #include "modeling/engine/model_bounds.h"
 #include "tests/modeling/engine/inversion_fixture.h"
 
@@ -75,6 +79,22 @@ TEST_F(MaxLikelihood, ExcludedPointsStayOutAndTheRestStillGiveTheExactSolution) 
   const int failed[] = {0, 0, 1, 0, 0, 1, 0};
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(Eng.CalcFailed[n], failed[n]) << n;
   EXPECT_EQ(Eng.Weight.cols(), 4) << "Weight maps the four used data";
+  // The .n block numbers each used point as in the run, with its own x and velocity.
+  std::ifstream in(ResultFileWritePath("n"));
+  std::string line;
+  std::vector<int> numbers;
+  std::vector<double> x;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int number = 0;
+    double wavelength = 0.0;
+    if (fields >> number >> wavelength) {
+      numbers.push_back(number);
+      x.push_back(wavelength);
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{1, 3, 4, 6}));
+  EXPECT_EQ(x, (std::vector<double>{1, 4, 8, 32}));
 }
 
 TEST_F(MaxLikelihood, BothFormsAgreeAtThePriorModelAndGiveTheSamePosteriorCovariance) {
