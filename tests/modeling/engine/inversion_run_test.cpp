@@ -112,6 +112,60 @@ TEST_F(InversionDriver, NoIterationsGiveRowZeroOnlyAndAPerfectStartStillRunsIter
                 1e-3 * kTruth[static_cast<std::size_t>(i)].vs);
 }
 
+TEST_F(InversionDriver, ABoundBelowTheTruthHoldsTheParameterUntilTheRunIsTrapped) {
+  std::vector<LayerRow> start = kTruth;
+  for (LayerRow& r : start) r.vs = 250.0;
+  INV->UB_VS = 350.0;
+  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Invert(start, 10), -1);
+  EXPECT_NE(
+      testing::internal::GetCapturedStdout().find("decrease the maximum constraint for shear wave velocity"),
+      std::string::npos);
+  ASSERT_GE(LastInvIteration, 3);
+  EXPECT_LT(LastInvIteration, 10);
+  for (int k = 1; k <= LastInvIteration; ++k) {
+    EXPECT_LE(INV->rowVs[k][2], 350.0) << k;
+    EXPECT_TRUE(std::isfinite(INV->rowRMS[k])) << k;
+  }
+  EXPECT_EQ(INV->rowVs[LastInvIteration][2], 350.0) << "the half-space sits on its bound";
+}
+
+TEST_F(InversionDriver, ResultFilesRepeatTheLayersAsEnteredAndThePosteriorWithinItsPrior) {
+  ASSERT_EQ(Invert(kTruth, 1), 0);
+  // .fsp: Vp follows from the given Poisson's ratio and is written as 0.0.
+  std::istringstream fsp(Read("zelvora.fsp"));
+  std::string line;
+  std::getline(fsp, line);
+  EXPECT_EQ(line.rfind("Iteration no. :  1 (2-D Inversion) ... RMS error (Vel=", 0), 0u) << line;
+  for (int i = 0; i < 3; ++i) {
+    std::getline(fsp, line);
+    std::istringstream fields(line);
+    double h = 0, vp = -1, vs = 0, rho = 0, nu = 0, damping = 0;
+    fields >> h >> vp >> vs >> rho >> nu >> damping;
+    EXPECT_EQ(vp, 0.0) << line;
+    EXPECT_EQ(rho, 1.8) << line;
+    EXPECT_EQ(nu, 0.3333) << line;
+  }
+  // .pcm: postV/priV of every Vs parameter in (0, 1].
+  std::istringstream pcm(Read("zelvora.pcm"));
+  int rows = 0;
+  while (std::getline(pcm, line)) {
+    std::istringstream fields(line);
+    int layer = 0;
+    double ratio = 0.0;
+    if (!(fields >> layer >> ratio)) continue;
+    ++rows;
+    EXPECT_GT(ratio, 0.0) << line;
+    EXPECT_LE(ratio, 1.0) << line;
+  }
+  EXPECT_EQ(rows, 3);
+  const std::string r = Read("zelvora.r");
+  EXPECT_EQ(Count(r, "Model Parameter = Shear Wave Velocity\n"), 1);
+  EXPECT_EQ(Count(r, "Backus-Gilbert spread function ... "), 1);
+  EXPECT_EQ(Count(Read("zelvora.n"), "\n\nIteration no. :  1 ...\n"), 1);
+}
+
 TEST_F(InversionDriver, AnUpdateWithoutUsableDataEndsTheRunAndKeepsRowZero) {
   std::vector<LayerRow> start = kTruth;
   for (LayerRow& r : start) r.vs = 250.0;
