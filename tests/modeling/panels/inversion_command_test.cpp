@@ -9,6 +9,7 @@
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
+#include "modeling/engine/history_rows.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/memory_blocks.h"
 #include "modeling/engine/run_guard.h"
@@ -99,6 +100,45 @@ TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
   EXPECT_EQ(INV->runCount, 0);
   EXPECT_EQ(INV->UB_VS, 5000.0);
   EXPECT_EQ(INV->UF_VS, 0.05);
+}
+
+TEST_F(InversionCommand, ACandidateChosenInTheListIsTheStartingModel) {
+  PrepareStart(1);
+  InvAnalRecord& smp = *SMP;
+  smp.nLayers = 3;
+  GrowHistoryRecord(smp, 2, 0, 0, 3);
+  const double vs[] = {170.0, 260.0, 380.0};
+  for (int j = 0; j < 3; ++j) {
+    smp.rowH[2][j] = kTruth[static_cast<std::size_t>(j)].h;
+    smp.rowVs[2][j] = vs[j];
+    smp.rowRho[2][j] = 1.8;
+    smp.rowNu[2][j] = 0.3333;
+    smp.rowDamping[2][j] = 0.01;
+  }
+  zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, "SMP 2", -2);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_INV_SMP, -2);
+  ASSERT_EQ(Press(), 0);
+  EXPECT_EQ(INV->ModelSourceIndex, -2);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(FModelParam->layerVs[static_cast<std::size_t>(j)], vs[j]);
+    EXPECT_EQ(INV->rowVs[0][j], vs[j]) << "row 0 is the candidate";
+  }
+  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP),
+            (std::vector<std::string>{"Given Model P.", "INV 0", "INV 1"}));
+}
+
+TEST_F(InversionCommand, TheRelativeFactorsServeWhenThePriorCovarianceSwitchIsSet) {
+  PrepareStart(0);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_CM_COV, 1);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_H_REL, 0.3);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS_REL, 0.07);
+  popups.ExpectMessage(kNoIterationsText);
+  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(INV->UF_H, 0.3);
+  EXPECT_EQ(INV->UF_VS, 0.07);
+  int dimmed = 0;
+  zv::ui::GetCtrlAttribute(inversion, zv::res::INVERSION_UF_VPH, zv::ui::Attr::Dimmed, dimmed);
+  EXPECT_EQ(dimmed, 1);
 }
 
 TEST_F(InversionCommand, TheCommandIsRefusedWhileARunIsActive) {
