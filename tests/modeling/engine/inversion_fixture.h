@@ -4,9 +4,22 @@
 
 #include <vector>
 
+#include "modeling/engine/inversion_run.h"
+#include "modeling/engine/model_bounds.h"
+#include "modeling/engine/result_writers.h"
 #include "tests/modeling/engine/engine_run_fixture.h"
 
 namespace zv::model {
+
+/// Puts the inversion's process-wide state back as at start-up.
+inline void ResetInversionState() {
+  RunLabel.clear();
+  LastInvIteration = 0;
+  iCurIterNo = 0;
+  TrapCount = 0;
+  DataCovOption = 1;
+  DataUncertaintyFactor = 0.05;
+}
 
 class InversionRun : public EngineRun {
  protected:
@@ -33,6 +46,7 @@ class InversionRun : public EngineRun {
   void TearDown() override {
     FS_CloseFiles(2);
     EngineRun::TearDown();
+    ResetInversionState();
   }
 };
 

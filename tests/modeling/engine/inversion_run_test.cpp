@@ -13,7 +13,7 @@
 #include "modeling/engine/result_writers.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
-#include "tests/modeling/engine/engine_run_fixture.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 
 namespace zv::model {
 namespace {
@@ -28,6 +28,10 @@ class InversionDriver : public EngineRun {
     FModelParam->analysis = 2;
     for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
     observed = Synthetic(kTruth);
+  }
+  void TearDown() override {
+    EngineRun::TearDown();
+    ResetInversionState();
   }
 
   // Velocities of `rows` at the wavelengths, from the 2-D kernel of the engine.

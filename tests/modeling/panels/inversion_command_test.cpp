@@ -16,6 +16,7 @@
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/panels/fmodel_panel.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
 
 namespace zv::model {
@@ -27,6 +28,7 @@ const std::vector<ModelLayer> kTruth = {
 class InversionCommand : public ForwardRunTest {
  protected:
   void SetUp() override {
+    ResetInversionState();
     ForwardRunTest::SetUp();
     inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
     for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
@@ -52,6 +54,11 @@ class InversionCommand : public ForwardRunTest {
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, niter);
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_MODELPARM, 1);
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS, 0.05);
+  }
+
+  void TearDown() override {
+    ForwardRunTest::TearDown();
+    ResetInversionState();
   }
 
   int Press() {
