@@ -14,6 +14,7 @@
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
 #include "modeling/panels/forward_run_panel.h"
+#include "modeling/panels/inversion_command.h"
 
 namespace zv::res {
 
@@ -33,6 +34,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterForwardModelCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterGaborCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterInversionCommandCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -15,7 +15,7 @@ zv::ui::PanelDesc DescribeInversion() {
       NumericDouble(INVERSION_ALPHA_TO, "ALPHA_TO", "To", 0.65),
       Button(INVERSION_ONECLICK_RUN, "ONECLICK_RUN", "One-Click Inversion"),
       // Inversion.
-      Button(INVERSION_RUN_INV, "RUN_INV", "Run Inversion"),  // PerformInvAnalCallback
+      Button(INVERSION_RUN_INV, "RUN_INV", "Run Inversion").Callback("PerformInvAnalCallback"),
       // "Given Model P." (0), "SMP %d" (-k) and "INV %d" (k).
       ListBox(INVERSION_INV_SMP, "INV_SMP", "Starting Model", {},
               zv::ui::DataType::Int),  // SelectSMParamCallback

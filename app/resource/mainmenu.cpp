@@ -93,7 +93,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc inversion = Menu(MAINMENU_INVERSION, "INVERSION", "__Inversion Analysis");
   inversion.items = {
-      Item(MAINMENU_INVERSION_INVANAL, "INVANAL", "__Inversion Analysis"),  // Run_InvAnalCallback
+      Item(MAINMENU_INVERSION_INVANAL, "INVANAL", "__Inversion Analysis", "Run_InvAnalCallback"),
       Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP",
            "Determine __Starting Model Parm."),                                 // DetermineSMPCallback
       Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters"),  // InvAnalysisParamCallback

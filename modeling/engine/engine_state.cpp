@@ -18,8 +18,8 @@ namespace zv::model {
 
 EngineState Eng;
 int HaltProcessFlag = 0;
-int DataCovOption = 0;
-double DataUncertaintyFactor = 0.0;
+int DataCovOption = 1;                // the INVERSION panel's CD_COV default
+double DataUncertaintyFactor = 0.05;  // the INVERSION panel's UF_VPH default
 double DepthToWaveLRatio = 0.0;
 std::string TimeText;
 

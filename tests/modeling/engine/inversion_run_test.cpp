@@ -1,0 +1,194 @@
+#include "modeling/engine/inversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/forward_curve.h"
+#include "modeling/engine/result_writers.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_record.h"
+#include "tests/modeling/engine/inversion_fixture.h"
+
+namespace zv::model {
+namespace {
+
+const std::vector<LayerRow> kTruth = {
+    {2.3, 0, 150, 1.8, 0.3333}, {4.7, 0, 250, 1.8, 0.3333}, {0, 0, 400, 1.8, 0.3333}};
+
+class InversionDriver : public EngineRun {
+ protected:
+  void SetUp() override {
+    EngineRun::SetUp();
+    FModelParam->analysis = 2;
+    for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
+    observed = Synthetic(kTruth);
+  }
+  void TearDown() override {
+    EngineRun::TearDown();
+    ResetInversionState();
+  }
+
+  // Velocities of `rows` at the wavelengths, from the 2-D kernel of the engine.
+  std::vector<double> Synthetic(const std::vector<LayerRow>& rows) {
+    SetLayers(rows);
+    SetGlobalCurve(std::vector<double>(wavelengths.size(), 200.0), wavelengths);
+    EXPECT_EQ(Setup(2, 0), 0);
+    std::vector<double> v(wavelengths.size() + 1, 0.0), a(v);
+    EXPECT_EQ(FS_rWave3D(v.data(), a.data()), 0);
+    FS_CloseFiles(2);
+    for (const std::string& f : Files()) std::filesystem::remove(f);
+    return {v.begin() + 1, v.end()};
+  }
+
+  // Runs an inversion from `start` with `niter` iterations and Vs as the model parameters.
+  int Invert(std::vector<LayerRow> start, int niter) {
+    SetLayers(start);
+    SetGlobalCurve(observed, wavelengths);
+    INV->MODELPARM = 1;
+    INV->UF_VS = 0.05;
+    INV->runCount = niter;
+    DataCovOption = 1;
+    DataUncertaintyFactor = 0.05;
+    *TheoDispInfo = *FModelParam;
+    if (FS_AllocMemoryBlocks() != 0) return -1;
+    return FS_RunIAnal();
+  }
+
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  std::vector<double> wavelengths;
+  std::vector<double> observed;
+};
+
+TEST_F(InversionDriver, ASyntheticCurveIsInvertedBackToItsProfile) {
+  for (double v : observed) ASSERT_GT(v, 0.0);
+  std::vector<LayerRow> start = kTruth;
+  for (LayerRow& r : start) r.vs = 250.0;
+  RunLabel.clear();
+  ASSERT_EQ(Invert(start, 5), 0);
+  EXPECT_EQ(LastInvIteration, 5);
+  for (int k = 1; k <= 5; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+  EXPECT_LE(INV->rowRMS[5], 0.05 * INV->rowRMS[0]);
+  const double tolerance[] = {0.005, 0.01, 0.02};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(INV->rowVs[5][i], kTruth[static_cast<std::size_t>(i)].vs,
+                tolerance[i] * kTruth[static_cast<std::size_t>(i)].vs)
+        << "layer " << i + 1;
+  // Every evaluated model left one block in each file; the update its .n and .r blocks.
+  const std::string fdp = Read("zelvora.fdp");
+  EXPECT_EQ(Count(fdp, "Iteration no. :"), 6);
+  EXPECT_EQ(Count(fdp, "Iteration no. :  0 () ..."), 1) << "iteration 0 carries the previous label";
+  EXPECT_EQ(Count(fdp, "(2-D Inversion)"), 5);
+  EXPECT_EQ(Count(Read("zelvora.fsp"), "Iteration no. :"), 5);
+  const std::string pcm = Read("zelvora.pcm");
+  EXPECT_EQ(Count(pcm, "Model Parameter : Shear Wave Velocity\n"), 5);
+  EXPECT_EQ(Count(pcm, "Model Parameter : Thickness"), 0);
+  EXPECT_EQ(Count(Read("zelvora.pfl"), "Iteration no. :"), 6);
+}
+
+TEST_F(InversionDriver, NoIterationsGiveRowZeroOnlyAndAPerfectStartStillRunsIterationOne) {
+  ASSERT_EQ(Invert(kTruth, 0), 0);
+  EXPECT_EQ(LastInvIteration, 0);
+  EXPECT_EQ(Count(Read("zelvora.fdp"), "Iteration no. :"), 1);
+  EXPECT_EQ(Read("zelvora.fsp"), "");
+  ASSERT_EQ(Invert(kTruth, 1), 0);
+  EXPECT_LE(INV->rowRMS[0], 1e-6 * 200.0);
+  EXPECT_EQ(LastInvIteration, 1);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(INV->rowVs[1][i], kTruth[static_cast<std::size_t>(i)].vs,
+                1e-3 * kTruth[static_cast<std::size_t>(i)].vs);
+}
+
+TEST_F(InversionDriver, ABoundBelowTheTruthHoldsTheParameterUntilTheRunIsTrapped) {
+  std::vector<LayerRow> start = kTruth;
+  for (LayerRow& r : start) r.vs = 250.0;
+  INV->UB_VS = 350.0;
+  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Invert(start, 10), -1);
+  EXPECT_NE(
+      testing::internal::GetCapturedStdout().find("decrease the maximum constraint for shear wave velocity"),
+      std::string::npos);
+  ASSERT_GE(LastInvIteration, 3);
+  EXPECT_LT(LastInvIteration, 10);
+  for (int k = 1; k <= LastInvIteration; ++k) {
+    EXPECT_LE(INV->rowVs[k][2], 350.0) << k;
+    EXPECT_TRUE(std::isfinite(INV->rowRMS[k])) << k;
+  }
+  EXPECT_EQ(INV->rowVs[LastInvIteration][2], 350.0) << "the half-space sits on its bound";
+}
+
+TEST_F(InversionDriver, ResultFilesRepeatTheLayersAsEnteredAndThePosteriorWithinItsPrior) {
+  ASSERT_EQ(Invert(kTruth, 1), 0);
+  // .fsp: Vp follows from the given Poisson's ratio and is written as 0.0.
+  std::istringstream fsp(Read("zelvora.fsp"));
+  std::string line;
+  std::getline(fsp, line);
+  EXPECT_EQ(line.rfind("Iteration no. :  1 (2-D Inversion) ... RMS error (Vel=", 0), 0u) << line;
+  for (int i = 0; i < 3; ++i) {
+    std::getline(fsp, line);
+    std::istringstream fields(line);
+    double h = 0, vp = -1, vs = 0, rho = 0, nu = 0, damping = 0;
+    fields >> h >> vp >> vs >> rho >> nu >> damping;
+    EXPECT_EQ(vp, 0.0) << line;
+    EXPECT_EQ(rho, 1.8) << line;
+    EXPECT_EQ(nu, 0.3333) << line;
+  }
+  // .pcm: postV/priV of every Vs parameter in (0, 1].
+  std::istringstream pcm(Read("zelvora.pcm"));
+  int rows = 0;
+  while (std::getline(pcm, line)) {
+    std::istringstream fields(line);
+    int layer = 0;
+    double ratio = 0.0;
+    if (!(fields >> layer >> ratio)) continue;
+    ++rows;
+    EXPECT_GT(ratio, 0.0) << line;
+    EXPECT_LE(ratio, 1.0) << line;
+  }
+  EXPECT_EQ(rows, 3);
+  const std::string r = Read("zelvora.r");
+  EXPECT_EQ(Count(r, "Model Parameter = Shear Wave Velocity\n"), 1);
+  EXPECT_EQ(Count(r, "Backus-Gilbert spread function ... "), 1);
+  EXPECT_EQ(Count(Read("zelvora.n"), "\n\nIteration no. :  1 ...\n"), 1);
+}
+
+TEST_F(InversionDriver, AnUpdateWithoutUsableDataEndsTheRunAndKeepsRowZero) {
+  std::vector<LayerRow> start = kTruth;
+  for (LayerRow& r : start) r.vs = 250.0;
+  SetLayers(start);
+  SetGlobalCurve(observed, wavelengths);
+  INV->MODELPARM = 1;
+  INV->UF_VS = 0.05;
+  INV->runCount = 3;
+  DataCovOption = 1;
+  DataUncertaintyFactor = 0.0;  // every variance 0
+  *TheoDispInfo = *FModelParam;
+  ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
+  popups.ExpectMessage("Warning: No velocities are calculated at all the given frequencies.");
+  EXPECT_EQ(FS_RunIAnal(), -1);
+  EXPECT_EQ(LastInvIteration, 0);
+  EXPECT_GT(INV->rowRMS[0], 0.0);
+  EXPECT_EQ(Count(Read("zelvora.fdp"), "Iteration no. :"), 1);
+  EXPECT_EQ(Read("zelvora.fsp"), "");
+}
+
+}  // namespace
+}  // namespace zv::model

@@ -1,0 +1,172 @@
+#include "modeling/panels/inversion_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/resource/fmodeling.h"
+#include "app/resource/inversion.h"
+#include "modeling/engine/forward_curve.h"
+#include "modeling/engine/history_rows.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/engine/memory_blocks.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/engine/run_setup.h"
+#include "modeling/engine/result_files.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "tests/modeling/engine/inversion_fixture.h"
+#include "tests/modeling/panels/forward_run_fixture.h"
+
+namespace zv::model {
+namespace {
+
+const std::vector<ModelLayer> kTruth = {
+    {2.3, 0, 150, 1.8, 0.3333, 0.01}, {4.7, 0, 250, 1.8, 0.3333, 0.01}, {5.0, 0, 400, 1.8, 0.3333, 0.01}};
+
+class InversionCommand : public ForwardRunTest {
+ protected:
+  void SetUp() override {
+    ResetInversionState();
+    ForwardRunTest::SetUp();
+    inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
+    // The observed curve of the true profile, from the engine's 2-D kernel.
+    SetModel(kTruth);
+    SetObserved(2, std::vector<double>(wavelengths.size(), 200.0), wavelengths);
+    *TheoDispInfo = *FModelParam;
+    ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
+    ASSERT_EQ(FS_SetupRun(2, 0, {"site7", "", ""}), 0);
+    std::vector<double> v(wavelengths.size() + 1, 0.0), a(v);
+    ASSERT_EQ(FS_rWave3D(v.data(), a.data()), 0);
+    DiscardResultFiles();
+    observed.assign(v.begin() + 1, v.end());
+  }
+
+  // The panel shows a start of Vs 250 in every layer over the observed curve.
+  void PrepareStart(int niter) {
+    std::vector<ModelLayer> start = kTruth;
+    for (ModelLayer& l : start) l.vs = 250.0;
+    SetModel(start);
+    SetObserved(2, observed, wavelengths);
+    SetFModelParam();
+    zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, niter);
+    zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_MODELPARM, 1);
+    zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS, 0.05);
+  }
+
+  void TearDown() override {
+    ForwardRunTest::TearDown();
+    ResetInversionState();
+  }
+
+  int Press() {
+    return zv::ui::CallCtrlCallback(inversion, zv::res::INVERSION_RUN_INV, zv::ui::kEventCommit);
+  }
+
+  std::vector<std::string> Items(int panel, int control) const {
+    int n = 0;
+    zv::ui::GetNumListItems(panel, control, n);
+    std::vector<std::string> labels;
+    for (int i = 0; i < n; ++i) {
+      std::string label;
+      zv::ui::GetLabelFromIndex(panel, control, i, label);
+      labels.push_back(label);
+    }
+    return labels;
+  }
+
+  int inversion = 0;
+  std::vector<double> wavelengths;
+  std::vector<double> observed;
+};
+
+TEST_F(InversionCommand, RunInversionRecoversTheProfileAndPublishesEveryRow) {
+  PrepareStart(3);
+  ASSERT_EQ(Press(), 0);
+  EXPECT_EQ(LastInvIteration, 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+  EXPECT_NEAR(INV->rowVs[3][0], 150.0, 0.01 * 150.0);
+  EXPECT_EQ(Items(exdthd, zv::res::EXDTHD_ITERNO),
+            (std::vector<std::string>{"INV 0", "INV 1", "INV 2", "INV 3"}));
+  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP),
+            (std::vector<std::string>{"Given Model P.", "INV 0", "INV 1", "INV 2", "INV 3"}));
+  int selected = -1;
+  zv::ui::GetCtrlIndex(exdthd, zv::res::EXDTHD_ITERNO, selected);
+  EXPECT_EQ(selected, 3);
+  EXPECT_NE(ReadFile("site7.fsp").find("(2-D Inversion)"), std::string::npos);
+  EXPECT_FALSE(RunActive());
+}
+
+TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
+  PrepareStart(0);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 5000.0);
+  popups.ExpectMessage(kNoIterationsText);
+  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(INV->runCount, 0);
+  EXPECT_EQ(INV->UB_VS, 5000.0);
+  EXPECT_EQ(INV->UF_VS, 0.05);
+}
+
+TEST_F(InversionCommand, ACandidateChosenInTheListIsTheStartingModel) {
+  PrepareStart(1);
+  InvAnalRecord& smp = *SMP;
+  smp.nLayers = 3;
+  GrowHistoryRecord(smp, 2, 0, 0, 3);
+  const double vs[] = {170.0, 260.0, 380.0};
+  for (int j = 0; j < 3; ++j) {
+    smp.rowH[2][j] = kTruth[static_cast<std::size_t>(j)].h;
+    smp.rowVs[2][j] = vs[j];
+    smp.rowRho[2][j] = 1.8;
+    smp.rowNu[2][j] = 0.3333;
+    smp.rowDamping[2][j] = 0.01;
+  }
+  zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, "SMP 2", -2);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_INV_SMP, -2);
+  ASSERT_EQ(Press(), 0);
+  EXPECT_EQ(INV->ModelSourceIndex, -2);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(FModelParam->layerVs[static_cast<std::size_t>(j)], vs[j]);
+    EXPECT_EQ(INV->rowVs[0][j], vs[j]) << "row 0 is the candidate";
+  }
+  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP),
+            (std::vector<std::string>{"Given Model P.", "INV 0", "INV 1"}));
+}
+
+TEST_F(InversionCommand, TheRelativeFactorsServeWhenThePriorCovarianceSwitchIsSet) {
+  PrepareStart(0);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_CM_COV, 1);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_H_REL, 0.3);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS_REL, 0.07);
+  popups.ExpectMessage(kNoIterationsText);
+  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(INV->UF_H, 0.3);
+  EXPECT_EQ(INV->UF_VS, 0.07);
+  int dimmed = 0;
+  zv::ui::GetCtrlAttribute(inversion, zv::res::INVERSION_UF_VPH, zv::ui::Attr::Dimmed, dimmed);
+  EXPECT_EQ(dimmed, 1);
+}
+
+TEST_F(InversionCommand, TheCommandIsRefusedWhileARunIsActive) {
+  PrepareStart(1);
+  LastInvIteration = 7;
+  RunActiveGuard guard;
+  popups.ExpectMessage(kHaltFirstText);
+  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(LastInvIteration, 7) << "nothing ran";
+}
+
+TEST_F(InversionCommand, TheMenuFormStartsFromTheGivenModelWithTheDefaultDataCovariance) {
+  PrepareStart(1);
+  EXPECT_EQ(DataCovOption, 1);
+  EXPECT_EQ(DataUncertaintyFactor, 0.05);
+  ASSERT_EQ(RunInvAnalMenu(), 0);
+  EXPECT_EQ(INV->ModelSourceIndex, 0);
+  EXPECT_EQ(LastInvIteration, 1);
+  EXPECT_EQ(INV->rowVs[0][0], 250.0);
+  EXPECT_LT(INV->rowRMS[1], INV->rowRMS[0]);
+}
+
+}  // namespace
+}  // namespace zv::model
