@@ -18,6 +18,7 @@
 #include "platform/ui/runtime.h"
 #include "tests/fakes/fake_daq.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/started_program.h"
 
 namespace zv::app {
 
@@ -50,30 +51,17 @@ class ShellDatabase : public ::testing::Test {
   zv::test::PopupScript popups;
 };
 
-class StartedShell : public ::testing::Test {
+class StartedShell : public zv::test::StartedProgram {
  protected:
   /// The fake driver's device settings; empty: no driver at all.
   virtual std::string Devices() const { return {}; }
 
-  void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);  // the reset put back the unattended handler
-    zv::daq::UnloadDriver();
+  void BeforeStartUp() override {
     const std::string devices = Devices();
-    if (!devices.empty()) {
-      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kFakeDaqDriver), 0) << zv::daq::DriverLoadError();
-      ASSERT_EQ(zv::daq::ConfigureDriver(devices), 0);
-    }
-    ASSERT_EQ(StartUp(), 0);
+    if (devices.empty()) return;
+    ASSERT_EQ(zv::daq::LoadDriver(zv::test::kFakeDaqDriver), 0) << zv::daq::DriverLoadError();
+    ASSERT_EQ(zv::daq::ConfigureDriver(devices), 0);
   }
-
-  void TearDown() override {
-    ClearAllMemories();
-    zv::ui::ResetUserInterface();
-    zv::daq::UnloadDriver();
-  }
-
-  zv::test::PopupScript popups;
 };
 
 /// Two devices: a dynamic-signal device with four channels and an E series device with sixteen

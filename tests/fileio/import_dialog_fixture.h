@@ -18,22 +18,17 @@
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/started_program.h"
 #include "tests/util/test_util.h"
 
 namespace zv::fileio::test {
 
-class ImportDialogTest : public testing::Test {
+class ImportDialogTest : public zv::test::StartedProgram {
  protected:
   void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    ASSERT_EQ(zv::app::StartUp(), 0);
+    StartedProgram::SetUp();
+    if (HasFatalFailure()) return;
     dialog = zv::app::PanelHandle(zv::app::kSlotLOADTXDATA);
-  }
-  void TearDown() override {
-    zv::app::ClearAllMemories();
-    zv::ui::ResetUserInterface();
   }
 
   std::string Write(const std::string& name, const std::string& text) const {
@@ -95,7 +90,6 @@ class ImportDialogTest : public testing::Test {
     return label;
   }
 
-  zv::test::PopupScript popups;
   zv::test::TempDir folder;
   int dialog = 0;
 };

@@ -20,6 +20,7 @@
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/started_program.h"
 
 namespace zv::test {
 
@@ -28,19 +29,8 @@ inline double SiteVelocity(double f) {
   return 180.0 + 120.0 * std::log10(f);
 }
 
-class DispersionProject : public ::testing::Test {
+class DispersionProject : public zv::test::StartedProgram {
  protected:
-  void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    ASSERT_EQ(zv::app::StartUp(), 0);
-  }
-  void TearDown() override {
-    zv::app::ClearAllMemories();
-    zv::ui::ResetUserInterface();
-  }
-
   static zv::app::DataBaseRecord& Db() { return *zv::app::DataBase; }
 
   /// A measurement of the current project "ProjID" with receivers at `locations` (source 0),
@@ -110,8 +100,6 @@ class DispersionProject : public ::testing::Test {
   static zv::analysis::PMeasInfo& Pair(int position) {
     return *zv::lists::ListGetItem(Db().PMeasInfoList.get(), position);
   }
-
-  zv::test::PopupScript popups;
 };
 
 }  // namespace zv::test

@@ -20,25 +20,14 @@
 #include "platform/ui/runtime.h"
 #include "tests/util/pair_models.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/started_program.h"
 
 namespace zv::analysis {
 
 using MeasurementSpec = zv::test::PairMeasurementSpec;
 
-class PairAnalysisProgram : public ::testing::Test {
+class PairAnalysisProgram : public zv::test::StartedProgram {
  protected:
-  void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    ASSERT_EQ(zv::app::StartUp(), 0);
-  }
-
-  void TearDown() override {
-    zv::app::ClearAllMemories();
-    zv::ui::ResetUserInterface();
-  }
-
   int Sasw() const { return zv::app::PanelHandle(zv::app::kSlotSASW); }
 
   int AddMeasurement(const MeasurementSpec& model) { return zv::test::AddPairMeasurement(model); }
@@ -50,8 +39,6 @@ class PairAnalysisProgram : public ::testing::Test {
     zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPA_REFCHNL, a);
     zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPACHNL, b);
   }
-
-  zv::test::PopupScript popups;
 };
 
 }  // namespace zv::analysis

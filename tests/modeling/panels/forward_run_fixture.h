@@ -24,6 +24,7 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/started_program.h"
 #include "tests/util/test_util.h"
 #include "modeling/panels/forward_run_panel.h"
 
@@ -33,13 +34,11 @@ struct ModelLayer {
   double h, vp, vs, rho, nu, damping;
 };
 
-class ForwardRunTest : public ::testing::Test {
+class ForwardRunTest : public zv::test::StartedProgram {
  protected:
   void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    ASSERT_EQ(zv::app::StartUp(), 0);
+    StartedProgram::SetUp();
+    if (HasFatalFailure()) return;
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
@@ -52,8 +51,7 @@ class ForwardRunTest : public ::testing::Test {
   void TearDown() override {
     SetRunModelReader(previousReader);
     std::filesystem::current_path(previousDir);
-    zv::app::ClearAllMemories();
-    zv::ui::ResetUserInterface();
+    StartedProgram::TearDown();
   }
 
   RunModelReader previousReader = nullptr;
@@ -140,7 +138,6 @@ class ForwardRunTest : public ::testing::Test {
     return out;
   }
 
-  zv::test::PopupScript popups;
   zv::test::TempDir dir;
   std::filesystem::path previousDir;
   int exdthd = 0;
