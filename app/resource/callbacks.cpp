@@ -15,6 +15,7 @@
 #include "fileio/rep_curve_files.h"
 #include "modeling/panels/forward_run_panel.h"
 #include "modeling/panels/inversion_command.h"
+#include "plot/report/report_commands.h"
 
 namespace zv::res {
 
@@ -35,6 +36,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterGaborCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterInversionCommandCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::plot::report::RegisterReportCallbacks(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -39,12 +39,12 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc printPs = Menu(MAINMENU_FILE_PRINTPS_SUBMENU, "PRINTPS_SUBMENU", "Plot to PostS__cript File");
   printPs.items = {
-      Item(MAINMENU_FILE_PRINTPS_PHASE, "PHASE", "__Phase Spectra"),  // PrintPsPhaseCallback
-      Item(MAINMENU_FILE_PRINTPS_DISPCURV, "DISPCURV",
-           "Phase Vel. __Dispersion Curves"),  // PrintPsDispCurvCallback
-      Item(MAINMENU_FILE_PRINTPS_SVELPRF, "SVELPRF",
-           "__Results of Inversion Analysis"),                       // PrintPsSwavePrfCallback
-      Item(MAINMENU_FILE_PRINTPS_ALLABOVE, "ALLABOVE", "__Report"),  // PrintReportCallback
+      Item(MAINMENU_FILE_PRINTPS_PHASE, "PHASE", "__Phase Spectra", "PrintPsPhaseCallback"),
+      Item(MAINMENU_FILE_PRINTPS_DISPCURV, "DISPCURV", "Phase Vel. __Dispersion Curves",
+           "PrintPsDispCurvCallback"),
+      Item(MAINMENU_FILE_PRINTPS_SVELPRF, "SVELPRF", "__Results of Inversion Analysis",
+           "PrintPsSwavePrfCallback"),
+      Item(MAINMENU_FILE_PRINTPS_ALLABOVE, "ALLABOVE", "__Report", "PrintReportCallback"),
   };
   MenuDesc file = Menu(MAINMENU_FILE, "FILE", "__File");
   file.items = {
