@@ -12,3 +12,5 @@ masking 8-16m 0 2500 2400 35 30
 masking 16-32m 0 2500 2400 35 30
 * The representative dispersion curves: one global curve and one per pair, saved.
 calcVel
+* The whole report (phase spectra, dispersion curves, inversion results) as PostScript.
+report demo.ps

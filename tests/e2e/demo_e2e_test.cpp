@@ -1,11 +1,13 @@
 // The demo as the README's run command shows it: examples/run-demo with the built program, in a
 // fresh folder, stdin closed and a time limit. Each command of the demo's command file writes
 // one line to stderr, every pair is imported and gets its dispersion points, the global
-// representative curve follows the site's V(f), and the run ends with status 0.
+// representative curve follows the site's V(f), the report demo.ps renders with the pages the
+// saved project calls for, and the run ends with status 0.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
@@ -18,6 +20,7 @@
 #include "analysis/records/disp_curves.h"
 #include "app/database.h"
 #include "fileio/project_file.h"
+#include "tests/util/ghostscript.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -70,6 +73,45 @@ double SiteVelocity(const std::vector<std::pair<double, double>>& table, double 
       return table[i - 1].second + t * (table[i].second - table[i - 1].second);
     }
   return 0.0;
+}
+
+struct ReportPageCounts {
+  int phase = 0;
+  int dispersion = 0;
+  int inversion = 0;
+};
+
+// The pages of the whole report on a project: four phase graphs a page (pair records with a
+// key, an identity and a frequency step above 0; a page with the footer alone when there are
+// none), two dispersion pages (one without pair records), and for the inversion two pages per
+// history row from 0 to the last iteration listed in ITERNO plus the closing empty page (one
+// page with the footer alone when no curve is stored). The inversion pages use the ITERNO items
+// saved with the project, as reopening it does.
+ReportPageCounts ExpectedReportPages(const zv::fileio::ProjectData& project) {
+  ReportPageCounts pages;
+  const zv::app::DataBaseRecord& db = *project.db;
+  int drawn = 0;
+  const int pairs = zv::lists::ListNumItems(db.PMeasInfoList.get());
+  for (int position = 1; position <= pairs; ++position) {
+    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(db.PMeasInfoList.get(), position);
+    zv::app::IDInfo* id = nullptr;
+    zv::app::HWSetup* hw = nullptr;
+    if (pair == nullptr || pair->Key <= 0 || zv::app::FindFirstByKey(db.IDList.get(), pair->Key, id) < 0 ||
+        zv::app::FindFirstByKey(db.HWSetupList.get(), pair->Key, hw) < 0 || !(hw->deltaF > 0.0))
+      continue;
+    ++drawn;
+  }
+  pages.phase = std::max(1, (drawn + 3) / 4);
+  pages.dispersion = pairs > 0 ? 2 : 1;
+  const zv::model::InvAnalRecord* inv = project.model.inv.get();
+  int rows = 0;
+  if (inv != nullptr && inv->nPoints > 0) {
+    int last = 0;
+    for (int value : project.model.lists.iterNo) last = std::max(last, value);
+    rows = last + 1;
+  }
+  pages.inversion = 2 * rows + 1;
+  return pages;
 }
 
 TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
@@ -134,6 +176,16 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
     ++compared;
   }
   EXPECT_GT(compared, 20);
+
+  // report: demo.ps renders cleanly with the pages the saved project calls for.
+  const std::regex reportLine("report demo.ps: report written to ");
+  EXPECT_TRUE(std::regex_search(errors, reportLine)) << errors;
+  const ReportPageCounts expected = ExpectedReportPages(decoded.data);
+  const zv::test::GhostscriptResult gs = zv::test::RenderCountingPages(folder / "demo.ps");
+  EXPECT_TRUE(zv::test::RendersCleanly(gs));
+  EXPECT_EQ(gs.pages, expected.phase + expected.dispersion + expected.inversion)
+      << expected.phase << " phase, " << expected.dispersion << " dispersion, " << expected.inversion
+      << " inversion pages expected";
 }
 
 }  // namespace
