@@ -235,6 +235,8 @@ TEST_F(ReportPages, DegenerateDataRenderCleanlyWithTheirPageCounts) {
   };
   const Case cases[] = {
       {"one-layer rows", [](ReportPages&) { INV->nLayers = 1; }, 5},
+      {"more iterations asked for than completed: rows 0 to 2 only", [](ReportPages&) { INV->runCount = 5; },
+       5},
       {"uniform Vs with full resolution",
        [&](ReportPages&) {
          allRows([](int r, int j) {
