@@ -13,7 +13,7 @@
 #include "plot/report/report_commands.h"
 #include "plot/report/report_pages.h"
 #include "tests/plot/ps_parse.h"
-#include "tests/plot/report_fixture.h"
+#include "tests/plot/report/report_fixture.h"
 #include "tests/util/ghostscript.h"
 
 namespace zv::test {
