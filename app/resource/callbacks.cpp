@@ -14,7 +14,13 @@
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
 #include "modeling/panels/forward_run_panel.h"
+#include "modeling/panels/history_plots.h"
+#include "modeling/panels/inversion_batch.h"
 #include "modeling/panels/inversion_command.h"
+#include "modeling/panels/inversion_window.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/panels/smp_candidates.h"
+#include "modeling/panels/starting_model.h"
 
 namespace zv::res {
 
@@ -35,6 +41,12 @@ int RegisterProgramCallbacks() {
   if (int s = zv::app::RegisterMeasurementRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterGaborCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterInversionCommandCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterHistoryPlotCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterResultsPanelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterSMPCandidateCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterStartingModelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterInversionWindowCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterInversionBatchCommands(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -88,17 +88,17 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
       Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters", "FModelParamCallback"),
       Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
            "RunFModelingMenuCallback"),
-      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenFModelingWinCallback
+      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenFModelingWinCallback"),
   };
   MenuDesc inversion = Menu(MAINMENU_INVERSION, "INVERSION", "__Inversion Analysis");
   inversion.items = {
       Item(MAINMENU_INVERSION_INVANAL, "INVANAL", "__Inversion Analysis", "Run_InvAnalCallback"),
-      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP",
-           "Determine __Starting Model Parm."),                                 // DetermineSMPCallback
-      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters"),  // InvAnalysisParamCallback
-      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenInvAnalWincallback
+      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP", "Determine __Starting Model Parm.",
+           "DetermineSMPCallback"),
+      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters", "InvAnalysisParamCallback"),
+      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenInvAnalWincallback"),
   };
   MenuDesc waveform = Menu(MAINMENU_WAVEFORM, "WAVEFORM", "Full __Waveform");
   waveform.items = {
