@@ -106,14 +106,6 @@ void FillModelSourceLists(const ModelSourceValues& lists) {
   AppendModelSources(kInvSmp, lists.invSmp, 1);
 }
 
-DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
-  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
-    return {DuplicateIdChoice::Action::Overwrite, {}};
-  std::string answer;
-  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
-  return {DuplicateIdChoice::Action::Rename, answer};
-}
-
 // The modeling records of the file, defaults for those it lacks, and the model-source lists.
 void InstallModeling(ProjectData& data) {
   ModelingRecords& m = data.model;
@@ -233,6 +225,14 @@ void EmptyProjectDatabase() {
 }
 
 }  // namespace
+
+DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
+  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
+    return {DuplicateIdChoice::Action::Overwrite, {}};
+  std::string answer;
+  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
+  return {DuplicateIdChoice::Action::Rename, answer};
+}
 
 ModelSourceValues CurrentModelSourceValues() {
   return {ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};
