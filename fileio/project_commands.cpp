@@ -115,14 +115,6 @@ int LastIterationOf(const std::vector<int>& iterNo) {
   return zv::model::INV ? std::min(last, std::max(zv::model::INV->runCount, 0)) : 0;
 }
 
-DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
-  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
-    return {DuplicateIdChoice::Action::Overwrite, {}};
-  std::string answer;
-  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
-  return {DuplicateIdChoice::Action::Rename, answer};
-}
-
 // The modeling records of the file, defaults for those it lacks, and the model-source lists.
 void InstallModeling(ProjectData& data) {
   ModelingRecords& m = data.model;
@@ -244,6 +236,14 @@ void EmptyProjectDatabase() {
 }
 
 }  // namespace
+
+DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
+  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
+    return {DuplicateIdChoice::Action::Overwrite, {}};
+  std::string answer;
+  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
+  return {DuplicateIdChoice::Action::Rename, answer};
+}
 
 ModelSourceValues CurrentModelSourceValues() {
   return {ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};
