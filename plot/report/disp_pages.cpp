@@ -94,7 +94,9 @@ void PrintPsDispCurv() {
 
     SetAxSize(15.0f, 9.0f, 2.0f, kLowerY);
     SetTics(NdivVal(static_cast<float>(ranges.niceFmax)), NdivVal(static_cast<float>(ranges.niceVmax)), 2, 2);
-    if (ranges.niceFmin == 0.0 && c.points.Count() > 0) ranges.niceFmin = c.points.frequency.front();
+    // A logarithmic frequency axis cannot start at 0: it starts at the lowest frequency of all
+    // the pairs drawn, so that no pair's points fall left of the frame.
+    if (ranges.niceFmin == 0.0 && ranges.fmin > 0.0f && ranges.fmin < 1.0e10f) ranges.niceFmin = ranges.fmin;
     SetAxRange(static_cast<float>(ranges.niceFmin), static_cast<float>(ranges.niceFmax), 0.0f,
                static_cast<float>(ranges.niceVmax));
     SetLabel("Frequency, Hz", units.velocity, "Phase-Velocity Dispersion Curve in Frequency Domain");

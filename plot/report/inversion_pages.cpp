@@ -32,6 +32,15 @@ using zv::model::InvAnalRecord;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kVelocityFloor = 1.0e-5;
 
+// The lowest finite frequency above 0 of a curve, 0 without one: the start of a logarithmic
+// frequency axis whose nice minimum came out as 0 (the curve need not be sorted).
+float LowestPositive(const std::vector<float>& values) {
+  float lowest = 0.0f;
+  for (float v : values)
+    if (std::isfinite(v) && v > 0.0f && (lowest == 0.0f || v < lowest)) lowest = v;
+  return lowest;
+}
+
 // An entry of a history matrix; not a number outside the matrix (the graphs leave it out).
 double At(const DMatrix& m, long row, long column) {
   if (row < m.rlo() || row > m.rhi() || column < m.clo() || column > m.chi()) return kNaN;
@@ -237,8 +246,9 @@ class FitPage {
 
   void Lower(const CurvePoints& c, int labels, int style) {
     SetAxSize(15.0f, 9.0f, 2.0f, 2.5f);
-    if (r_.niceFmin == 0.0 && c.Count() > 0) {
-      r_.niceFmin = c.frequency.front();
+    const float lowest = LowestPositive(c.frequency);
+    if (r_.niceFmin == 0.0 && lowest > 0.0f) {
+      r_.niceFmin = lowest;
       zv::ui::CalcNiceMinMax(r_.niceFmin, r_.niceFmax, 1, r_.niceFmin, r_.niceFmax);
     }
     SetTics(NdivVal(static_cast<float>(r_.niceFmax)), NdivVal(static_cast<float>(r_.niceVmax)), 2, 2);

@@ -222,6 +222,28 @@ TEST_F(ReportPages, GraphsStandWhereTheLayoutPutsThem) {
   EXPECT_FALSE(HasPenOp(moved, 1, 'M', 3.0, 16.0, 1.0, 8.1));
 }
 
+TEST_F(ReportPages, TheFrequencyGraphStartsAtTheLowestFrequencyOfAllPairsDrawn) {
+  // Left of the lower graph's frame stand only the velocity axis's ticks and labels; a later
+  // pair reaching lower than the first must not add a point there.
+  const auto leftmost = [](const PsReadBack& r) {
+    double x = 0.0;
+    for (const PsPenOp& op : r.ops)
+      if (op.page == 1 && std::fabs(op.tx - Pt(3.0)) <= 0.1 && std::fabs(op.ty - Pt(4.5)) <= 0.1)
+        x = std::min(x, op.x);
+    return x;
+  };
+  const double before =
+      leftmost(ReadBackPostScript(Print(MAINMENU_FILE_PRINTPS_DISPCURV, "before.ps", kDispDialog)));
+  zv::analysis::PMeasInfo& later = Pair(5);
+  later.DispWavelength.push_back(SiteVelocity(2.0) / 2.0);
+  later.DispVel.push_back(SiteVelocity(2.0));
+  later.DispFreq.push_back(2.0);
+  later.NumDispPoints += 1;
+  const double after =
+      leftmost(ReadBackPostScript(Print(MAINMENU_FILE_PRINTPS_DISPCURV, "low.ps", kDispDialog)));
+  EXPECT_NEAR(after, before, 0.1) << "a point left of the frequency graph's frame";
+}
+
 TEST_F(ReportPages, DegenerateDataRenderCleanlyWithTheirPageCounts) {
   using zv::model::INV;
   struct Case {
