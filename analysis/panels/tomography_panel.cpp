@@ -239,6 +239,8 @@ void RefreshTMGColorScale() {
   }
   const int handle = ui::PlotIntensity(p, TMGRAFPNL_COLORSCALE, bar, 4, 2, entries, 4, kBlack, true, true);
   if (handle > 0) t.TMGScalePlot = handle;
+  ui::SetAxisScalingMode(p, TMGRAFPNL_COLORSCALE, ui::Axis::X, ui::ScaleMode::Manual, -0.5, 3.5);
+  ui::SetAxisScalingMode(p, TMGRAFPNL_COLORSCALE, ui::Axis::Y, ui::ScaleMode::Manual, -0.5, 1.5);
   ui::SetCtrlVal(p, TMGRAFPNL_LOCOLORVAL, t.VelMin);
   ui::SetCtrlVal(p, TMGRAFPNL_HICOLORVAL, t.VelMax);
   ui::SetCtrlVal(p, TMGRAFPNL_INT1COLORVAL, zv::app::Printf("%.1f", t.VelInt1));
@@ -269,6 +271,9 @@ int GenerateGridAndPlot(int recompute) {
   const int handle = ui::PlotIntensity(p, TMGRAFPNL_TOMOGRAPH, t.TMGGridZ.data(), columns, rows, entries, 4,
                                        kYellow, true, true);
   t.TMGImagePlot = handle > 0 ? handle : 0;
+  // Node (i, j) lies at x = i, y = j: the axes span the nodes' cells.
+  ui::SetAxisScalingMode(p, TMGRAFPNL_TOMOGRAPH, ui::Axis::X, ui::ScaleMode::Manual, -0.5, columns - 0.5);
+  ui::SetAxisScalingMode(p, TMGRAFPNL_TOMOGRAPH, ui::Axis::Y, ui::ScaleMode::Manual, -0.5, rows - 0.5);
   ui::SetWaitCursor(0);
   if (blank > 0)
     ui::MessagePopup(
@@ -288,6 +293,8 @@ void PlotStackedGD() {
   }
   const int p = Panel();
   ui::DeleteGraphPlot(p, TMGRAFPNL_TOMOGRAPH, -1);
+  ui::SetAxisScalingMode(p, TMGRAFPNL_TOMOGRAPH, ui::Axis::X, ui::ScaleMode::AutoScale, 0.0, 0.0);
+  ui::SetAxisScalingMode(p, TMGRAFPNL_TOMOGRAPH, ui::Axis::Y, ui::ScaleMode::AutoScale, 0.0, 0.0);
   for (const StackedCurve& c : view.curves) {
     const std::size_t last = c.x.size() - 1;
     const double bx[4] = {c.x[0], c.position, c.position, c.x[last]};
