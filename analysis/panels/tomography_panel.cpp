@@ -362,7 +362,8 @@ int ExludeTomoGrafCallback(int, int, int event, void*, int, int) {
 }
 
 int ExcludedTomoGrafListCallback(int panel, int, int event, void*, int, int) {
-  if (event == ui::kEventCommit || event == ui::kEventLeftDoubleClick)
+  // A double click; the runtime commits a list on every selection, which must not move items.
+  if (event == ui::kEventLeftDoubleClick)
     return IncludeTomoGrafCallback(panel, TMGRAFPNL_INCLUDE_BUTTON, ui::kEventCommit, nullptr, 0, 0);
   return 0;
 }

@@ -65,7 +65,7 @@ int IncludeTomoGrafCallback(int panel, int control, int event, void* callbackDat
 /// The reverse of IncludeTomoGrafCallback.
 int ExludeTomoGrafCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
-/// LIST_EXCLUDED: commit or double click includes the selected curve.
+/// LIST_EXCLUDED: a double click includes the selected curve.
 int ExcludedTomoGrafListCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                  int eventData2);
 /// LIST_INCLUDED: double click excludes the selected curve; a click or a new selection shows its
