@@ -130,11 +130,12 @@ int GetSamples(const double* x, const double* y, const double* z, int n, const K
       count = static_cast<int>(bx.size());
       return 0;
     }
-    // Every quadrant is empty here, so every side moves out.
-    if (!q1) ++eR, ++eT;
-    if (!q2) ++eL, ++eT;
-    if (!q3) ++eL, ++eB;
-    if (!q4) ++eR, ++eB;
+    // Each empty quadrant pushes out its two sides by one step; all four are empty here, so
+    // every side moves out by two steps.
+    eL += 2;
+    eR += 2;
+    eB += 2;
+    eT += 2;
     if (w.left <= bounds.xmin && w.right >= bounds.xmax && w.bottom <= bounds.ymin && w.top >= bounds.ymax)
       return -1;
   }

@@ -20,8 +20,8 @@ inline constexpr double kNoData = std::numeric_limits<double>::quiet_NaN();
 enum VariogramModel { kSpherical = 1, kExponential = 2, kGaussian = 3 };
 
 /// Rounds of window growth after which a search gives up. Every round moves each side of the
-/// window out by 0.2 of its initial width (0.15 of the region), so the window covers the whole
-/// region after about 33 rounds; the cap only guards against bounds that are not finite.
+/// window out by 0.4 of its initial width (0.15 of the region), so even from a corner the window
+/// covers the whole region in round 17; the cap only guards against bounds that are not finite.
 inline constexpr int kMaxWindowRounds = 64;
 
 /// The grid region (the position and wavelength ranges of the view).
@@ -50,11 +50,12 @@ double Variogram(int model, double h, double c0, double c, double a);
 /// the node (clipped to the bounds), takes every sample into the first quadrant round the node
 /// that holds it (Q1 x0 < x <= right, y0 < y <= top; Q2 left <= x <= x0, y0 < y <= top; Q3 left
 /// <= x <= x0, bottom <= y <= y0; Q4 x0 < x <= right, bottom <= y <= y0), and ends as soon as
-/// one quadrant holds a sample. Otherwise the sides next to each empty quadrant move out by 0.2
-/// of the initial width and the search repeats, until the window reached all four bounds or
-/// after kMaxWindowRounds rounds. The samples found are copied, in input order, into bx, by, bz
-/// (resized to the count). Returns 0, or -1 when none was found. `window` and `rounds`, when
-/// given, receive the last window and the number of rounds made.
+/// one quadrant holds a sample. Otherwise each empty quadrant moves its two sides out by 0.2 of
+/// the initial width (every side by 0.4, as all four are empty) and the search repeats, until
+/// the window reached all four bounds or after kMaxWindowRounds rounds. The samples found are
+/// copied, in input order, into bx, by, bz (resized to the count). Returns 0, or -1 when none
+/// was found. `window` and `rounds`, when given, receive the last window and the number of
+/// rounds made.
 int GetSamples(const double* x, const double* y, const double* z, int n, const KrigBounds& bounds, double x0,
                double y0, std::vector<double>& bx, std::vector<double>& by, std::vector<double>& bz,
                int& count, KrigWindow* window = nullptr, int* rounds = nullptr);
