@@ -10,6 +10,7 @@
 #include "app/setup_callbacks.h"
 #include "app/startup.h"
 #include "fileio/auto_save.h"
+#include "fileio/companion_files.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
 #include "fileio/fmodel_files.h"
@@ -17,7 +18,13 @@
 #include "fileio/project_commands.h"
 #include "fileio/rep_curve_files.h"
 #include "modeling/panels/forward_run_panel.h"
+#include "modeling/panels/history_plots.h"
+#include "modeling/panels/inversion_batch.h"
 #include "modeling/panels/inversion_command.h"
+#include "modeling/panels/inversion_window.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/panels/smp_candidates.h"
+#include "modeling/panels/starting_model.h"
 
 namespace zv::res {
 
@@ -31,6 +38,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterCompanionImportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;
@@ -41,6 +49,12 @@ int RegisterProgramCallbacks() {
   if (int s = zv::fileio::RegisterAutoSaveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterPrintCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterTomographyCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterHistoryPlotCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterResultsPanelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterSMPCandidateCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterStartingModelCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterInversionWindowCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::model::RegisterInversionBatchCommands(); s < 0 && status == 0) status = s;
   return status;
 }
 

@@ -15,11 +15,11 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc import = Menu(MAINMENU_FILE_IMPORT_SUBMENU, "IMPORT_SUBMENU", "__Import");
   import.items = {
       Item(MAINMENU_FILE_IMPORT_ASCII, "ASCII", "ASCII Format Data", "Load_TwoChnlDataCallback"),
-      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA",
-           "Measurements from [Quorvet]"),  // Load_PrevRawDataCallback
-      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]"),  // Load_Analysis
-      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE",
-           "Exp. Dispersion Data [Zelvora 1.0]"),  // LoadExdFileMenuCallback
+      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA", "Measurements from [Quorvet]",
+           "Load_PrevRawDataCallback"),
+      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]", "Load_Analysis"),
+      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE", "Exp. Dispersion Data [Zelvora 1.0]",
+           "LoadExdFileMenuCallback"),
   };
   MenuDesc exports = Menu(MAINMENU_FILE_EXPORT_SUBMENU, "EXPORT_SUBMENU", "__Export");
   exports.items = {
@@ -89,17 +89,17 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
       Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters", "FModelParamCallback"),
       Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
            "RunFModelingMenuCallback"),
-      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenFModelingWinCallback
+      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenFModelingWinCallback"),
   };
   MenuDesc inversion = Menu(MAINMENU_INVERSION, "INVERSION", "__Inversion Analysis");
   inversion.items = {
       Item(MAINMENU_INVERSION_INVANAL, "INVANAL", "__Inversion Analysis", "Run_InvAnalCallback"),
-      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP",
-           "Determine __Starting Model Parm."),                                 // DetermineSMPCallback
-      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters"),  // InvAnalysisParamCallback
-      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenInvAnalWincallback
+      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP", "Determine __Starting Model Parm.",
+           "DetermineSMPCallback"),
+      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters", "InvAnalysisParamCallback"),
+      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenInvAnalWincallback"),
   };
   MenuDesc waveform = Menu(MAINMENU_WAVEFORM, "WAVEFORM", "Full __Waveform");
   waveform.items = {

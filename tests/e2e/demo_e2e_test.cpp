@@ -1,7 +1,9 @@
 // The demo as the README's run command shows it: examples/run-demo with the built program, in a
 // fresh folder, stdin closed and a time limit. Each command of the demo's command file writes
 // one line to stderr, every pair is imported and gets its dispersion points, the global
-// representative curve follows the site's V(f), and the run ends with status 0.
+// representative curve follows the site's V(f), the inversion from the best of ten starting
+// models lowers the RMS error and finds the site's time-averaged S-wave velocities, and the run
+// ends with status 0.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include "analysis/records/disp_curves.h"
 #include "app/database.h"
 #include "fileio/project_file.h"
+#include "tests/util/inversion_checks.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -60,6 +63,23 @@ std::vector<std::pair<double, double>> SiteCurve() {
     if (inTable && row >> f >> v) table.emplace_back(f, v);
   }
   return table;
+}
+
+// The layers of examples/site.txt: the rows of five numbers (thickness, Vs, ...) before its V(f)
+// table; the last is the half-space.
+zv::test::LayerProfile SiteLayers() {
+  zv::test::LayerProfile layers;
+  std::istringstream in(zv::test::ReadFileBytes(SourceFolder() / "examples" / "site.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# frequency", 0) == 0) break;
+    std::istringstream row(line);
+    row.imbue(std::locale::classic());
+    double h = 0.0, vs = 0.0, vp = 0.0, nu = 0.0, rho = 0.0;
+    if (line.starts_with("#") || !(row >> h >> vs >> vp >> nu >> rho)) continue;
+    layers.thickness.push_back(h);
+    layers.vs.push_back(vs);
+  }
+  return layers;
 }
 
 // V(f) by linear interpolation in the table; 0 outside it.
@@ -122,18 +142,29 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   ASSERT_EQ(decoded.status, zv::fileio::ReadStatus::Ok) << decoded.message;
   const zv::analysis::GDisp* global = zv::lists::ListGetItem(decoded.data.db->GDispList, 1);
   ASSERT_NE(global, nullptr) << "calcVel saved a global curve";
-  const std::vector<std::pair<double, double>> site = SiteCurve();
-  ASSERT_GT(site.size(), 100u);
+  const std::vector<std::pair<double, double>> siteCurve = SiteCurve();
+  ASSERT_GT(siteCurve.size(), 100u);
   int compared = 0;
   for (int i = 1; i <= global->NumPoints; ++i) {
     const double f = global->Freq[i];
     if (f < 5.0) continue;
-    const double truth = SiteVelocity(site, f);
+    const double truth = SiteVelocity(siteCurve, f);
     ASSERT_GT(truth, 0.0) << f;
     EXPECT_NEAR(global->Vel[i] / truth, 1.0, 0.03) << "at " << f << " Hz";
     ++compared;
   }
   EXPECT_GT(compared, 20);
+
+  // preInversion and inversion: ten candidates saved, the inversion's rows, report and result
+  // files; the inverted profile's time-averaged Vs over the top 5 m and 10 m within 5 % of the
+  // site's.
+  zv::test::LayerProfile inverted;
+  zv::test::ExpectInversionOutcome(folder, "demo.da", "demo_f.results", "ProjID", 10, inverted);
+  const zv::test::LayerProfile site = SiteLayers();
+  ASSERT_EQ(site.vs.size(), 4u);
+  for (double z : {5.0, 10.0})
+    EXPECT_NEAR(zv::test::TimeAveragedVs(inverted, z) / zv::test::TimeAveragedVs(site, z), 1.0, 0.05)
+        << "top " << z << " m";
 }
 
 }  // namespace
