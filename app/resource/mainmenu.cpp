@@ -29,13 +29,13 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc printPanel = Menu(MAINMENU_FILE_PRINTPANEL_SUBMENU, "PRINTPANEL_SUBMENU", "__Print Panel");
   printPanel.items = {
-      Item(MAINMENU_FILE_PRINTPANEL_MDISPA, "MDISPA", "Measurements"),      // PrintMeasDispABCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DSPCVP, "DSPCVP", "Dispersion Curve"),  // PrintDCPanelCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DCVP_PRF, "DCVP_PRF",
-           "Disp. Curve and Profile"),                                           // PrintDCPRFPanelCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DISPCV, "DISPCV", "Exp. Dispersion Curve"),  // PrintDispCurveCallback
-      Item(MAINMENU_FILE_PRINTPANEL_FMINV, "FMINV", "Exp. and Theo. Disp. Curves"),  // PrintFmInvCallback
-      Item(MAINMENU_FILE_PRINTPANEL_PROFWIN, "PROFWIN", "S-Wave Ve_l. Profile"),     // PrintProfWinCallback
+      Item(MAINMENU_FILE_PRINTPANEL_MDISPA, "MDISPA", "Measurements", "PrintMeasDispABCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DSPCVP, "DSPCVP", "Dispersion Curve", "PrintDCPanelCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DCVP_PRF, "DCVP_PRF", "Disp. Curve and Profile",
+           "PrintDCPRFPanelCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DISPCV, "DISPCV", "Exp. Dispersion Curve", "PrintDispCurveCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_FMINV, "FMINV", "Exp. and Theo. Disp. Curves", "PrintFmInvCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_PROFWIN, "PROFWIN", "S-Wave Ve_l. Profile", "PrintProfWinCallback"),
   };
   MenuDesc printPs = Menu(MAINMENU_FILE_PRINTPS_SUBMENU, "PRINTPS_SUBMENU", "Plot to PostS__cript File");
   printPs.items = {
@@ -79,6 +79,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
            "DispersionModeCallback"),
       Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate", "MaskingCalcDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp", "CalcRepDispMenuCallback"),
+      Item(MAINMENU_DISPERSION_TOMOGRAPHY, "TOMOGRAPHY", "__Tomographic Image", "DrawTomoGrafCallback"),
       Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw", "RedrawMenuCallback"),
       Separator(MAINMENU_DISPERSION_SEPARATOR),
       Item(MAINMENU_DISPERSION_AXISATTRIB, "AXISATTRIB", "__Axis Attributes", "DispCVAxisAttrMenuCallback"),

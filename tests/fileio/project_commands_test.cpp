@@ -4,8 +4,6 @@
 #include "fileio/project_commands.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -36,6 +34,7 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/fileio/fixture_project.h"
+#include "tests/util/file_size_limit.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
@@ -316,25 +315,7 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
 }
 
-// Makes every write beyond `bytes` bytes of a file fail (EFBIG) for the object's lifetime.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-};
+using zv::test::FileSizeLimit;
 
 TEST_F(ProjectCommands, AFailedWriteLeavesThePreviousFileAndTheTitle) {
   const std::string path = PathOf("project.da");
