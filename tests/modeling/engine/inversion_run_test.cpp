@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -188,6 +190,98 @@ TEST_F(InversionDriver, AnUpdateWithoutUsableDataEndsTheRunAndKeepsRowZero) {
   EXPECT_GT(INV->rowRMS[0], 0.0);
   EXPECT_EQ(Count(Read("zelvora.fdp"), "Iteration no. :"), 1);
   EXPECT_EQ(Read("zelvora.fsp"), "");
+}
+
+// Every number of rows 0..last of INV and of the run's result files is finite.
+void ExpectFiniteRowsAndFiles(int last) {
+  for (int k = 0; k <= last; ++k) {
+    EXPECT_TRUE(std::isfinite(INV->rowRMS[k])) << k;
+    for (int j = 0; j < INV->nLayers; ++j) {
+      EXPECT_TRUE(std::isfinite(INV->rowVs[k][j])) << k;
+      EXPECT_TRUE(std::isfinite(INV->rowH[k][j])) << k;
+      EXPECT_TRUE(std::isfinite(INV->rowVp[k][j])) << k;
+    }
+    for (long p = 0; p < static_cast<long>(INV->nPoints) * INV->nCurves; ++p)
+      EXPECT_TRUE(std::isfinite(INV->rowVel[k][p])) << k;
+  }
+  for (const char* file : {"zelvora.fdp", "zelvora.fmp", "zelvora.pfl", "zelvora.fsp", "zelvora.pcm",
+                           "zelvora.n", "zelvora.r"}) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string lower = text.str();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("nan"), std::string::npos) << file;
+    EXPECT_EQ(lower.find("inf"), std::string::npos) << file;
+  }
+}
+
+TEST_F(InversionDriver, FailuresEndTheRunAsDecidedWithFiniteRowsAndFiles) {
+  struct Case {
+    const char* name;
+    std::vector<LayerRow> start;
+    std::vector<double> wavelengths;
+    double ufVs;
+    const char* popup;  // nullptr: the run completes
+    int result, last;
+  };
+  const std::vector<LayerRow> deep = {
+      {1.0, 0, 150, 1.8, 0.3333}, {40.0, 0, 250, 1.8, 0.3333}, {0, 0, 400, 1.8, 0.3333}};
+  const Case cases[] = {
+      // Short wavelengths hardly reach the deep layers: without a prior the first update
+      // throws the middle layer's Vs far down, and then the half-space's row of the Hessian
+      // is zero.
+      {"a singular Hessian",
+       deep,
+       {0.5, 0.6, 0.7, 0.8, 0.9, 1.0},
+       -1.0,
+       "Numerical run-time error...",
+       -1,
+       1},
+      {"no velocity at iteration 0", kTruth, std::vector<double>(6, 0.0), 0.05,
+       "Warning: No velocities are calculated at all the given frequencies.", -1, 0},
+      {"no prior", kTruth, {}, -1.0, nullptr, 0, 2},
+  };
+  const std::vector<double> allWavelengths = wavelengths, allObserved = observed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wavelengths = c.wavelengths.empty() ? allWavelengths : c.wavelengths;
+    observed = c.wavelengths.empty() ? allObserved : std::vector<double>(wavelengths.size(), 200.0);
+    std::vector<LayerRow> start = c.start;
+    for (LayerRow& r : start) r.vs *= 1.1;
+    SetLayers(start);
+    SetGlobalCurve(observed, wavelengths);
+    INV->MODELPARM = 1;
+    INV->UF_VS = c.ufVs;
+    INV->runCount = 2;
+    DataCovOption = 1;
+    DataUncertaintyFactor = 0.05;
+    *TheoDispInfo = *FModelParam;
+    ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
+    LastInvIteration = -1;
+    if (c.popup != nullptr) popups.ExpectMessage(c.popup);
+    EXPECT_EQ(FS_RunIAnal(), c.result);
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(LastInvIteration, c.last);
+    ExpectFiniteRowsAndFiles(std::max(c.last, 0));
+    if (c.popup == nullptr) {
+      // Without a prior the posterior has nothing to be compared with.
+      std::istringstream pcm(Read("zelvora.pcm"));
+      std::string line;
+      int rows = 0;
+      while (std::getline(pcm, line)) {
+        std::istringstream fields(line);
+        int layer = 0;
+        double ratio = -1.0, variance = 0.0;
+        if (!(fields >> layer >> ratio >> variance)) continue;
+        ++rows;
+        EXPECT_EQ(ratio, 0.0) << line;
+        EXPECT_GT(variance, 0.0) << line;
+      }
+      EXPECT_EQ(rows, 6);
+    }
+    DiscardResultFiles();
+  }
 }
 
 }  // namespace
