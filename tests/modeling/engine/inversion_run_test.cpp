@@ -140,6 +140,16 @@ TEST_F(InversionDriver, ABoundBelowTheTruthHoldsTheParameterUntilTheRunIsTrapped
   EXPECT_EQ(INV->rowVs[LastInvIteration][2], 350.0) << "the half-space sits on its bound";
 }
 
+TEST_F(InversionDriver, AStartAboveItsBoundIsBroughtBackWithinIt) {
+  std::vector<LayerRow> start = kTruth;
+  start[0].vs = 500.0;
+  INV->UB_VS = 450.0;
+  ASSERT_EQ(Invert(start, 4), 0);
+  EXPECT_LE(INV->rowVs[1][0], 450.0);
+  for (int k = 1; k <= 4; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+  EXPECT_NEAR(INV->rowVs[4][0], 150.0, 0.02 * 150.0);
+}
+
 TEST_F(InversionDriver, ResultFilesRepeatTheLayersAsEnteredAndThePosteriorWithinItsPrior) {
   ASSERT_EQ(Invert(kTruth, 1), 0);
   // .fsp: Vp follows from the given Poisson's ratio and is written as 0.0.

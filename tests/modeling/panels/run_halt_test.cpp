@@ -119,24 +119,27 @@ TEST_F(RunHaltTest, AHaltEndsTheRunWithEmptyFilesAndClearedCurvesAndTheNextRunSt
   }
 }
 
-TEST_F(RunHaltTest, AHaltDuringTheLoweredEvaluationOfAParameterEndsTheInversionAfterRowZero) {
+TEST_F(RunHaltTest, AHaltDuringTheLoweredEvaluationOfTheSecondParameterEndsTheInversionAfterRowZero) {
   const std::vector<double> wavelengths = {1.0, 2.0, 3.5, 6.0, 10.0, 16.0, 25.0, 40.0};
   SetModel({{2.0, 0.0, 180.0, 1.8, 0.3333, 0.01}, {4.0, 0.0, 330.0, 1.8, 0.3333, 0.01}});
   SetObserved(2, {150, 165, 190, 230, 260, 280, 290, 295}, wavelengths);
-  INV->MODELPARM = 1;
+  INV->MODELPARM = 3;  // H1, Vs1, Vs2
   INV->runCount = 2;
   INV->ModelSourceIndex = 0;
   DataCovOption = 1;
   DataUncertaintyFactor = 0.05;
-  // Iteration 0 evaluates the eight points; then Vs of layer 1 is raised (eight more) and
-  // lowered: the click comes at the third point of the lowered model.
+  // Iteration 0 evaluates the eight points; H1 is raised and lowered (sixteen), then Vs1 is
+  // raised (eight more) and lowered: the click comes at the third point of the lowered model.
   bool lowered = false;
-  Tick(8 + 8 + 3, [this, &lowered] {
+  std::string progress;
+  Tick(8 + 16 + 8 + 3, [this, &lowered, &progress] {
     lowered = Eng.Vs[1] < 180.0;
+    zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_PROCESSMSG, progress);
     ClickHalt();
   });
   EXPECT_EQ(RunInvAnal(), -1);
   EXPECT_TRUE(lowered);
+  EXPECT_EQ(progress, "Calculating G matrix: Layer 1 * Deriv. of  H Vs");
   EXPECT_EQ(HaltProcessFlag, 0);
   EXPECT_EQ(LastInvIteration, 0);
   EXPECT_FALSE(RunActive());
