@@ -115,6 +115,8 @@ int Iterate() {
   const int niter = INV->runCount;
   GrowHistoryRecord(*INV, std::max(niter, 0), 0, 0, Eng.NL);
 
+  // The rows of an earlier run are no longer listed; none of this run is complete yet.
+  LastInvIteration = 0;
   Status("Inv. Analysis: ");
   Process("Evaluating the initial layer system. ");
   double rmsVel = 0.0, rmsAmp = 0.0;
