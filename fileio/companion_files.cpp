@@ -53,21 +53,9 @@ CompanionDecode Failure(const ByteReader& in) {
   return {in.Status(), in.Message()};
 }
 
-// The set-ups the file filled (one per key it gave) must hold a positive factor; their
-// locations are then converted into `unitFactor`.
-bool ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor,
-                      std::string& message) {
-  const std::set<int> distinct(keys.begin(), keys.end());
-  for (int key : distinct) {
-    zv::app::MeasSetup* ms = nullptr;
-    if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0) continue;
-    if (!std::isfinite(ms->unitFactor) || ms->unitFactor <= 0.0) {
-      message = "the length-unit factor " + std::to_string(ms->unitFactor) + " of measurement key " +
-                std::to_string(key) + " is not a positive number";
-      return false;
-    }
-  }
-  for (int key : distinct) {
+// Converts the locations of the set-ups the file filled (one per key it gave) into `unitFactor`.
+void ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor) {
+  for (int key : std::set<int>(keys.begin(), keys.end())) {
     zv::app::MeasSetup* ms = nullptr;
     if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0 || ms->unitFactor == unitFactor) continue;
     const double scale = ms->unitFactor / unitFactor;
@@ -75,7 +63,6 @@ bool ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double u
     for (double& r : ms->recLoc) r *= scale;
     ms->unitFactor = unitFactor;
   }
-  return true;
 }
 
 int LinesOf(const DataBaseRecord& db, int key) {
@@ -161,9 +148,7 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
     failure.message = "set-up file: " + failure.message;
     return failure;
   }
-  std::string message;
-  if (!ConvertLocations(*out.db, out.setup.loadKeys, unitFactor, message))
-    return {ReadStatus::Damaged, "set-up file: " + message};
+  ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
   ByteReader raw(rawDataFile);
   if (ReadRawData(raw, *out.db, out.setup, SetupLayout::Companion) < 0) {
     CompanionDecode failure = Failure(raw);

@@ -41,9 +41,9 @@ struct CompanionMeasurements {
 std::unique_ptr<zv::app::DataBaseRecord> CopyMeasurementLists(const zv::app::DataBaseRecord& project);
 
 /// Reads a set-up file and its raw-data file into a copy of `project`'s measurement lists.
-/// IDs registered already are put to `onDuplicate`. A measurement set-up whose length-unit
-/// factor is not a positive number is refused; the locations the file holds are converted from
-/// its factor into `unitFactor` (value x file factor / unitFactor) and stored with it.
+/// IDs registered already are put to `onDuplicate`. The locations the file holds are converted
+/// from its length-unit factor (which must be a positive number) into `unitFactor` (value x file
+/// factor / unitFactor) and stored with it.
 CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
                                             std::span<const unsigned char> rawDataFile,
                                             const zv::app::DataBaseRecord& project, double unitFactor,

@@ -261,6 +261,8 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
   }
   std::string projID;
   zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
+  // A project ID that cannot be registered would drop every curve.
+  if (CheckIDLengths(projID, "") < 0) return -1;
   zv::ui::SetWaitCursor(1);
   if (file.unitRead) {
     // The data held already follow the file's unit, as with a text import.

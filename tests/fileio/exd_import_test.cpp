@@ -215,6 +215,12 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
   }
   popups.ExpectMessage(kErrorInReadingText);
   EXPECT_EQ(LoadExdData((dir / "none.exd").string(), "none"), -1);
+  // A project ID too long to register stops the import before anything changes.
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
+                     std::string(250, 'p'));
+  popups.ExpectMessage("project ID is too long");
+  EXPECT_EQ(LoadExdData(Write("good.exd", good), "good"), -1);
+  EXPECT_TRUE(EncodeCurrentProject() == before);
 }
 
 TEST_F(ExdImport, TheQuestionsAtARegisteredIdAndABlockOfNoPoints) {
