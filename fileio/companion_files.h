@@ -51,8 +51,8 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
                                             CompanionMeasurements& out);
 
 /// Reads an analysis file against the measurements of `project` into the masks, pair records and
-/// curves of `out` (a new database; its measurement lists are copies of `project`'s). Keys go
-/// through `keyMap` (a key it does not hold is kept).
+/// curves of `out` (a new database holding copies of `project`'s IDs and hardware set-ups, which
+/// size the pair records). Keys go through `keyMap` (a key it does not hold is kept).
 CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
                                         const zv::app::DataBaseRecord& project,
                                         const std::map<int, int>& keyMap,
