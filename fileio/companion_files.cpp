@@ -143,16 +143,12 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
   out.setup = {};
   out.keyMap.clear();
   ByteReader setup(setupFile);
-  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) {
-    CompanionDecode failure = Failure(setup);
-    failure.message = "set-up file: " + failure.message;
-    return failure;
-  }
+  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) return Failure(setup);
   ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
   ByteReader raw(rawDataFile);
   if (ReadRawData(raw, *out.db, out.setup, SetupLayout::Companion) < 0) {
     CompanionDecode failure = Failure(raw);
-    failure.message = "raw-data file: " + failure.message;
+    failure.inRawDataFile = true;
     return failure;
   }
   for (std::size_t i = 0; i < out.setup.loadKeys.size() && i < out.setup.fileKeys.size(); ++i)
@@ -207,8 +203,7 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
   if (decoded.status != ReadStatus::Ok) {
-    const bool inRawData = decoded.message.starts_with("raw-data");
-    ShowReadError(inRawData ? rawDataPath : setupPath, decoded.message);
+    ShowReadError(decoded.inRawDataFile ? rawDataPath : setupPath, decoded.message);
     return -1;
   }
   zv::ui::SetWaitCursor(1);

@@ -22,10 +22,11 @@ namespace zv::fileio {
 inline constexpr char kRawDataFilePattern[] = "*.srd";
 inline constexpr char kAnalysisFilePattern[] = "*.ia";
 
-/// Result of a decode: Ok, or the status and a message naming the file part that failed.
+/// Result of a decode: Ok, or the status and the reader's message (with the byte offset).
 struct CompanionDecode {
   ReadStatus status = ReadStatus::Ok;
   std::string message;
+  bool inRawDataFile = false;  ///< the raw-data file failed (else the set-up or analysis file)
 };
 
 /// The measurement records of a set-up and raw-data file pair applied to a copy of a project's

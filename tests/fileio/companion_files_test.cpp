@@ -286,6 +286,10 @@ TEST_F(CompanionImport, RefusedFilesLeaveTheProjectAsItWas) {
     ASSERT_GT(popups.Shown().size(), shown);
     EXPECT_TRUE(LastMessage().starts_with(kErrorInReadingText)) << LastMessage();
     EXPECT_NE(LastMessage().find("(byte "), std::string::npos) << LastMessage();
+    const bool rawData = std::string(c.name).find("raw") != std::string::npos;
+    const std::string named =
+        c.analysis ? AnalysisPath() : (dir / (rawData ? "site.srd" : "site.sms")).string();
+    EXPECT_NE(LastMessage().find(named + ": "), std::string::npos) << LastMessage();
     if (c.analysis) zv::app::EmptyDataBase();
   }
 
