@@ -212,10 +212,10 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
       continue;
     }
     if (line.size() <= kIdLinePrefix) break;
-    const std::string_view cut = FirstPart(line.substr(kIdLinePrefix), "_[");
-    if (cut.empty()) break;
     ExdCurve curve;
-    ExtractMeasID(cut, curve.id);
+    ExtractMeasID(FirstPart(line.substr(kIdLinePrefix), "_["), curve.id);
+    // Nothing left after the cuts: the end of the curves.
+    if (curve.id.empty()) break;
     curve.line = static_cast<int>(i + 1);
     if (curve.id.size() + 1 + fileName.size() > zv::app::kMaxMeasIDLength)
       return refuse(i, "the measurement ID \"" + curve.id + "@" + fileName + "\" is longer than " +

@@ -80,6 +80,10 @@ TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
        Block("A", "1", row) + "ID : _[_\n" + Block("B", "1", row),
        {"A"},
        1.0},
+      {"an ID line with nothing left after the second cut ends the file",
+       Block("A", "1", row) + "ID : ]]\n" + Block("B", "1", row),
+       {"A"},
+       1.0},
       {"a short line ends the file", Block("A", "1", row) + "\n" + Block("B", "1", row), {"A"}, 1.0},
       {"an empty file", "", {}, 1.0},
   };
