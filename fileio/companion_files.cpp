@@ -53,21 +53,9 @@ CompanionDecode Failure(const ByteReader& in) {
   return {in.Status(), in.Message()};
 }
 
-// The set-ups the file filled (one per key it gave) must hold a positive factor; their
-// locations are then converted into `unitFactor`.
-bool ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor,
-                      std::string& message) {
-  const std::set<int> distinct(keys.begin(), keys.end());
-  for (int key : distinct) {
-    zv::app::MeasSetup* ms = nullptr;
-    if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0) continue;
-    if (!std::isfinite(ms->unitFactor) || ms->unitFactor <= 0.0) {
-      message = "the length-unit factor " + std::to_string(ms->unitFactor) + " of measurement key " +
-                std::to_string(key) + " is not a positive number";
-      return false;
-    }
-  }
-  for (int key : distinct) {
+// Converts the locations of the set-ups the file filled (one per key it gave) into `unitFactor`.
+void ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor) {
+  for (int key : std::set<int>(keys.begin(), keys.end())) {
     zv::app::MeasSetup* ms = nullptr;
     if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0 || ms->unitFactor == unitFactor) continue;
     const double scale = ms->unitFactor / unitFactor;
@@ -75,7 +63,6 @@ bool ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double u
     for (double& r : ms->recLoc) r *= scale;
     ms->unitFactor = unitFactor;
   }
-  return true;
 }
 
 int LinesOf(const DataBaseRecord& db, int key) {
@@ -156,18 +143,12 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
   out.setup = {};
   out.keyMap.clear();
   ByteReader setup(setupFile);
-  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) {
-    CompanionDecode failure = Failure(setup);
-    failure.message = "set-up file: " + failure.message;
-    return failure;
-  }
-  std::string message;
-  if (!ConvertLocations(*out.db, out.setup.loadKeys, unitFactor, message))
-    return {ReadStatus::Damaged, "set-up file: " + message};
+  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) return Failure(setup);
+  ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
   ByteReader raw(rawDataFile);
   if (ReadRawData(raw, *out.db, out.setup, SetupLayout::Companion) < 0) {
     CompanionDecode failure = Failure(raw);
-    failure.message = "raw-data file: " + failure.message;
+    failure.inRawDataFile = true;
     return failure;
   }
   for (std::size_t i = 0; i < out.setup.loadKeys.size() && i < out.setup.fileKeys.size(); ++i)
@@ -222,8 +203,7 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
   if (decoded.status != ReadStatus::Ok) {
-    const bool inRawData = decoded.message.starts_with("raw-data");
-    ShowReadError(inRawData ? rawDataPath : setupPath, decoded.message);
+    ShowReadError(decoded.inRawDataFile ? rawDataPath : setupPath, decoded.message);
     return -1;
   }
   zv::ui::SetWaitCursor(1);

@@ -22,10 +22,11 @@ namespace zv::fileio {
 inline constexpr char kRawDataFilePattern[] = "*.srd";
 inline constexpr char kAnalysisFilePattern[] = "*.ia";
 
-/// Result of a decode: Ok, or the status and a message naming the file part that failed.
+/// Result of a decode: Ok, or the status and the reader's message (with the byte offset).
 struct CompanionDecode {
   ReadStatus status = ReadStatus::Ok;
   std::string message;
+  bool inRawDataFile = false;  ///< the raw-data file failed (else the set-up or analysis file)
 };
 
 /// The measurement records of a set-up and raw-data file pair applied to a copy of a project's
@@ -41,9 +42,9 @@ struct CompanionMeasurements {
 std::unique_ptr<zv::app::DataBaseRecord> CopyMeasurementLists(const zv::app::DataBaseRecord& project);
 
 /// Reads a set-up file and its raw-data file into a copy of `project`'s measurement lists.
-/// IDs registered already are put to `onDuplicate`. A measurement set-up whose length-unit
-/// factor is not a positive number is refused; the locations the file holds are converted from
-/// its factor into `unitFactor` (value x file factor / unitFactor) and stored with it.
+/// IDs registered already are put to `onDuplicate`. The locations the file holds are converted
+/// from its length-unit factor (which must be a positive number) into `unitFactor` (value x file
+/// factor / unitFactor) and stored with it.
 CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
                                             std::span<const unsigned char> rawDataFile,
                                             const zv::app::DataBaseRecord& project, double unitFactor,
@@ -51,8 +52,8 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
                                             CompanionMeasurements& out);
 
 /// Reads an analysis file against the measurements of `project` into the masks, pair records and
-/// curves of `out` (a new database; its measurement lists are copies of `project`'s). Keys go
-/// through `keyMap` (a key it does not hold is kept).
+/// curves of `out` (a new database holding copies of `project`'s IDs and hardware set-ups, which
+/// size the pair records). Keys go through `keyMap` (a key it does not hold is kept).
 CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
                                         const zv::app::DataBaseRecord& project,
                                         const std::map<int, int>& keyMap,

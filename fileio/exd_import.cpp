@@ -212,10 +212,10 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
       continue;
     }
     if (line.size() <= kIdLinePrefix) break;
-    const std::string_view cut = FirstPart(line.substr(kIdLinePrefix), "_[");
-    if (cut.empty()) break;
     ExdCurve curve;
-    ExtractMeasID(cut, curve.id);
+    ExtractMeasID(FirstPart(line.substr(kIdLinePrefix), "_["), curve.id);
+    // Nothing left after the cuts: the end of the curves.
+    if (curve.id.empty()) break;
     curve.line = static_cast<int>(i + 1);
     if (curve.id.size() + 1 + fileName.size() > zv::app::kMaxMeasIDLength)
       return refuse(i, "the measurement ID \"" + curve.id + "@" + fileName + "\" is longer than " +
@@ -261,6 +261,8 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
   }
   std::string projID;
   zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
+  // A project ID that cannot be registered would drop every curve.
+  if (CheckIDLengths(projID, "") < 0) return -1;
   zv::ui::SetWaitCursor(1);
   if (file.unitRead) {
     // The data held already follow the file's unit, as with a text import.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <climits>
 #include <string_view>
 
@@ -259,7 +260,8 @@ std::vector<int> StoredKeys(const ByteReader& in, int n, SetupLayout layout) {
   return keys;
 }
 
-bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state, int key) {
+bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state, int key,
+                   SetupLayout layout) {
   const HWSetup* hw = HWSetupOfKey(db, key);
   const int nch = hw != nullptr ? FileChannelCount(*hw) : 0;
   MeasSetup* ms = nullptr;
@@ -278,6 +280,10 @@ bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   in.Doubles(ms->recLoc, Count(nch), "the receiver locations");
   in.Int32(ms->spareInt, "the spare integer");
   if (!in.Double(ms->unitFactor, "the length-unit factor")) return false;
+  // A companion file's locations are converted with its factor.
+  if (IsCompanion(layout) && !(std::isfinite(ms->unitFactor) && ms->unitFactor > 0.0))
+    return in.Fail(ReadStatus::Damaged,
+                   "length-unit factor " + std::to_string(ms->unitFactor) + " is not a positive number");
   state.unitFactorRead = true;
   state.unitFactor = ms->unitFactor;
   if (created) zv::lists::ListInsertItem(db.MeasList, std::move(created), zv::lists::kEndOfList);
@@ -439,7 +445,7 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   // Surplus set-ups of a companion file have no measurement and are not read.
   if (companion) m = entries;
   for (int j = 1; j <= m; ++j) {
-    if (!ReadMeasSetup(in, db, state, state.loadKeys[static_cast<std::size_t>(j - 1)])) {
+    if (!ReadMeasSetup(in, db, state, state.loadKeys[static_cast<std::size_t>(j - 1)], layout)) {
       in.AddContext("in measurement set-up " + std::to_string(j));
       return -1;
     }

@@ -42,8 +42,8 @@ struct SetupSectionState {
 
 /// The layouts of ID entries, set-up and raw-data records. The companion program's set-up
 /// (*.sms) and raw-data (*.srd) files store the project ID plain, nothing after a negative span,
-/// and channel and line counts of at least 1; an ID entry whose stored key another measurement
-/// holds is registered under a fresh key instead of being refused, records beyond the ID
+/// channel and line counts of at least 1 and positive length-unit factors; an ID entry whose stored key
+/// another measurement holds is registered under a fresh key instead of being refused, records beyond the ID
 /// entries are not read, and fewer set-up or raw-data records than ID entries are refused.
 enum class SetupLayout { ProjectFile, Companion };
 

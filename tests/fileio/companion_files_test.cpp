@@ -244,6 +244,8 @@ TEST_F(CompanionImport, RefusedFilesLeaveTheProjectAsItWas) {
       {"channel count 0", "channel count 0", [](CompanionFiles& f) { PutInt32(f.sms, kEntry1Channels, 0); },
        false},
       {"0 lines", "line count 0", [](CompanionFiles& f) { PutInt32(f.sms, kEntry1Lines, 0); }, false},
+      {"a length-unit factor of 0", "length-unit factor 0.000000 is not a positive number",
+       [](CompanionFiles& f) { std::memset(f.sms.data() + kSetupCount + 4 + 4 + 8 + 16 + 4, 0, 8); }, false},
       {"fewer set-ups than entries", "1 measurement set-ups for 2",
        [](CompanionFiles& f) { PutInt32(f.sms, kSetupCount, 1); }, false},
       {"absurd set-up count", "measurement set-ups",
@@ -284,6 +286,10 @@ TEST_F(CompanionImport, RefusedFilesLeaveTheProjectAsItWas) {
     ASSERT_GT(popups.Shown().size(), shown);
     EXPECT_TRUE(LastMessage().starts_with(kErrorInReadingText)) << LastMessage();
     EXPECT_NE(LastMessage().find("(byte "), std::string::npos) << LastMessage();
+    const bool rawData = std::string(c.name).find("raw") != std::string::npos;
+    const std::string named =
+        c.analysis ? AnalysisPath() : (dir / (rawData ? "site.srd" : "site.sms")).string();
+    EXPECT_NE(LastMessage().find(named + ": "), std::string::npos) << LastMessage();
     if (c.analysis) zv::app::EmptyDataBase();
   }
 

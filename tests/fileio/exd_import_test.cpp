@@ -80,6 +80,10 @@ TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
        Block("A", "1", row) + "ID : _[_\n" + Block("B", "1", row),
        {"A"},
        1.0},
+      {"an ID line with nothing left after the second cut ends the file",
+       Block("A", "1", row) + "ID : ]]\n" + Block("B", "1", row),
+       {"A"},
+       1.0},
       {"a short line ends the file", Block("A", "1", row) + "\n" + Block("B", "1", row), {"A"}, 1.0},
       {"an empty file", "", {}, 1.0},
   };
@@ -215,6 +219,12 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
   }
   popups.ExpectMessage(kErrorInReadingText);
   EXPECT_EQ(LoadExdData((dir / "none.exd").string(), "none"), -1);
+  // A project ID too long to register stops the import before anything changes.
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
+                     std::string(250, 'p'));
+  popups.ExpectMessage("project ID is too long");
+  EXPECT_EQ(LoadExdData(Write("good.exd", good), "good"), -1);
+  EXPECT_TRUE(EncodeCurrentProject() == before);
 }
 
 TEST_F(ExdImport, TheQuestionsAtARegisteredIdAndABlockOfNoPoints) {
