@@ -8,6 +8,7 @@
 #include "app/measurement_run.h"
 #include "app/setup_callbacks.h"
 #include "app/startup.h"
+#include "fileio/companion_files.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
 #include "fileio/fmodel_files.h"
@@ -34,6 +35,7 @@ int RegisterProgramCallbacks() {
   if (int s = zv::analysis::RegisterRepCurveCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterRepCurveFileCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterImportCallbacks(); s < 0 && status == 0) status = s;
+  if (int s = zv::fileio::RegisterCompanionImportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::fileio::RegisterExportCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::model::RegisterForwardRunCallbacks(); s < 0 && status == 0) status = s;
   if (int s = zv::analysis::RegisterPairAnalysisCallbacks(); s < 0 && status == 0) status = s;

@@ -15,11 +15,11 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc import = Menu(MAINMENU_FILE_IMPORT_SUBMENU, "IMPORT_SUBMENU", "__Import");
   import.items = {
       Item(MAINMENU_FILE_IMPORT_ASCII, "ASCII", "ASCII Format Data", "Load_TwoChnlDataCallback"),
-      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA",
-           "Measurements from [Quorvet]"),  // Load_PrevRawDataCallback
-      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]"),  // Load_Analysis
-      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE",
-           "Exp. Dispersion Data [Zelvora 1.0]"),  // LoadExdFileMenuCallback
+      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA", "Measurements from [Quorvet]",
+           "Load_PrevRawDataCallback"),
+      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]", "Load_Analysis"),
+      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE", "Exp. Dispersion Data [Zelvora 1.0]",
+           "LoadExdFileMenuCallback"),
   };
   MenuDesc exports = Menu(MAINMENU_FILE_EXPORT_SUBMENU, "EXPORT_SUBMENU", "__Export");
   exports.items = {

@@ -26,6 +26,7 @@
 #include "fileio/file_store.h"
 #include "fileio/modeling_section.h"
 #include "fileio/setup_section.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
 #include "modeling/records/inv_record.h"
@@ -94,6 +95,7 @@ class ProjectCommands : public testing::Test {
   void TearDown() override {
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
+    zv::model::LastInvIteration = 0;
   }
 
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
@@ -180,9 +182,11 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   const std::string f2 = PathOf("two.da");
   const std::string f3 = PathOf("three.da");
   SaveAsNewFile(f1);
+  zv::model::LastInvIteration = 9;
   ASSERT_EQ(OpenFileProc(f1), 0);
   EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
             (Items{{"INV 0", 0}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
+  EXPECT_EQ(zv::model::LastInvIteration, 3) << "the largest INV item, as the run left it";
   EXPECT_EQ(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
             (Items{{"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}}));
   EXPECT_EQ(
@@ -287,10 +291,12 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   StoreModelSourceValues(lists, p.lists);
 
   UseFixtureProject();
+  zv::model::LastInvIteration = 3;
   const std::string older = PathOf("older.da");
   WriteBytes(older,
              ByteBuffer(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(analysis.Size())));
   ASSERT_EQ(OpenFileProc(older), 0);
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "no history rows";
   EXPECT_EQ(zv::model::FModelParam->capLayers, 50);
   EXPECT_EQ(zv::model::TheoDispInfo->plotMarker, 11);
   EXPECT_EQ(zv::model::INV->runCount, 5);
@@ -300,10 +306,12 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
 
   UseFixtureProject();
+  zv::model::LastInvIteration = 3;
   WriteBytes(older, ByteBuffer(fixture.begin(), fixture.end() - static_cast<std::ptrdiff_t>(lists.Size())));
   ASSERT_EQ(OpenFileProc(older), 0);
   EXPECT_EQ(zv::model::FModelParam->capLayers, 4) << "the records the file holds";
   EXPECT_EQ(zv::model::INV->capRows, 4);
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "no items name the rows";
   EXPECT_TRUE(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
   EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
 }
