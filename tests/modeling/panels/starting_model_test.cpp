@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/resource/cdisppnl.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "app/resource/meassetup.h"
+#include "modeling/engine/run_guard.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
@@ -159,6 +161,17 @@ TEST_F(StartingModel, SetLayersLaysTheTableOutToMaxDepthOrKeepsTheGivenThickness
   ASSERT_EQ(ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit), 0);
   EXPECT_EQ(Column(1), (std::vector<double>{1.5, 3.0, 4.5, 6.0, 7.5}));
   EXPECT_EQ(Column(3), std::vector<double>(5, 150.0));
+}
+
+TEST_F(StartingModel, TheCurvesAveragedDuringARunLeaveTheTableAlone) {
+  CurvesWithLongestWavelength(20.0);
+  const int before = Layers();
+  RunActiveGuard running;
+  popups.ExpectMessage(kHaltFirstText);
+  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotCDISPPNL), CDISPPNL_CDISP_CALCUPD,
+                       ui::kEventCommit);
+  EXPECT_EQ(Layers(), before);
+  EXPECT_EQ(Double(FMODELING_MAXDEPTH), 0.0);
 }
 
 class AutoPreInversion : public StartingModel {
