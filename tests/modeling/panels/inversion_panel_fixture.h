@@ -49,6 +49,7 @@ class InversionPanelTest : public ForwardRunTest {
   void TearDown() override {
     ForwardRunTest::TearDown();
     ResetInversionState();
+    DepthToWaveLRatio = 0.0;
   }
 
   std::vector<std::string> Items(int panel, int control) const {

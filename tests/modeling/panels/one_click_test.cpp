@@ -13,6 +13,7 @@
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "app/shell_globals.h"
+#include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/forward_run_panel.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/model.h"
 #include "platform/ui/runtime.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/util/started_program.h"
 #include "tests/util/test_util.h"
 
@@ -34,6 +36,7 @@ using namespace zv::res;
 class DemoDataOneClick : public zv::test::StartedProgram {
  protected:
   void SetUp() override {
+    ResetInversionState();
     StartedProgram::SetUp();
     if (HasFatalFailure()) return;
     const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
@@ -60,6 +63,8 @@ class DemoDataOneClick : public zv::test::StartedProgram {
   void TearDown() override {
     if (!previousDir.empty()) fs::current_path(previousDir);
     StartedProgram::TearDown();
+    ResetInversionState();
+    DepthToWaveLRatio = 0.0;
   }
   static zv::app::CommandStatus Run(int command, std::vector<std::string> args) {
     return zv::app::RunBatchCommand({command, std::move(args), 1}).status;
