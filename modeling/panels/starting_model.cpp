@@ -202,7 +202,10 @@ int SetupLayeringCallback(int, int, int event, void*, int, int) {
 }
 
 int RegisterStartingModelCallbacks() {
-  zv::analysis::SetAfterAveragingHook([] { AutoSetupStartingModelParameters(1); });
+  // The forward model is not replaced under a running computation.
+  zv::analysis::SetAfterAveragingHook([] {
+    if (!RefuseDuringRun()) AutoSetupStartingModelParameters(1);
+  });
   return ui::RegisterCtrlCallback("SetupLayeringCallback", &SetupLayeringCallback);
 }
 

@@ -40,7 +40,8 @@ int RunAutoPreInversion();
 int SetupLayeringCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 
-/// Registers SetupLayeringCallback and lays the table out after every averaging of the curves.
+/// Registers SetupLayeringCallback and lays the table out after every averaging of the curves
+/// (flag 1), unless a computation runs.
 int RegisterStartingModelCallbacks();
 
 }  // namespace zv::model

@@ -1,0 +1,135 @@
+// The batch commands preInversion and inversion, run in the program: their arguments, the layer
+// table they lay out, and their outcome.
+
+#include "modeling/panels/inversion_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/resource/fmodeling.h"
+#include "app/resource/inversion.h"
+#include "modeling/panels/smp_candidates.h"
+#include "modeling/panels/inversion_command.h"
+#include "platform/ui/runtime.h"
+#include "tests/analysis/panels/dispersion_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::model {
+namespace {
+
+namespace ui = zv::ui;
+using zv::app::CommandStatus;
+
+class InversionBatch : public zv::test::DispersionProject {
+ protected:
+  void SetUp() override {
+    DispersionProject::SetUp();
+    ResetPreInversionFactor();
+    zv::app::CurrentProjectPath = (temp / "batch.da").string();
+    previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previousDir);
+    ResetPreInversionFactor();
+    DispersionProject::TearDown();
+  }
+  static zv::app::CommandResult Run(int command, std::vector<std::string> args) {
+    return zv::app::RunBatchCommand({command, std::move(args), 1});
+  }
+  std::vector<double> Thicknesses() const {
+    const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+    int n = 0;
+    ui::GetCtrlVal(fm, zv::res::FMODELING_NLAYERS, n);
+    std::vector<double> h;
+    for (int row = 1; row <= n; ++row) {
+      double v = 0.0;
+      ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {1, row}, v);
+      h.push_back(v);
+    }
+    return h;
+  }
+  zv::test::TempDir temp;
+  std::filesystem::path previousDir;
+};
+
+TEST_F(InversionBatch, BadArgumentsFailTheLineBeforeAnythingChanges) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{}, "missing first thickness"},
+      {{"2", "0"}, "missing layering mode"},
+      {{"2", "x", "1"}, "maximum depth"},
+      {{"2", "-1", "1"}, "the maximum depth must not be negative"},
+      {{"0", "10", "1"}, "the first thickness must be above 0"},
+      {{"1e-300", "1e300", "1"}, "more than 256 layers"},
+      {{"1", "10", "2", "0.5"}, "missing layer count"},
+      {{"1", "10", "2", "0.5", "257"}, "the layer count must lie in 1..256"},
+      {{"1", "10", "2", "0.5", "2", "3"}, "missing thickness 2"},
+      {{"1", "10", "2", "0.5", "2", "3", "-4"}, "thickness 2 must be above 0"},
+  };
+  for (const Case& c : cases) {
+    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
+    EXPECT_EQ(r.status, CommandStatus::Failed) << c.reason;
+    EXPECT_NE(r.text.find(c.reason), std::string::npos) << r.text;
+  }
+}
+
+TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFails) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<double> thickness;
+  };
+  std::vector<double> seventeen;
+  for (double h : {0.5, 1.0, 2.0, 4.0}) seventeen.insert(seventeen.end(), 4, h);
+  seventeen.push_back(8.0);
+  const Case cases[] = {
+      {{"0.5", "30", "1"}, seventeen},  // the sum reaches 30 exactly after sixteen layers
+      {{"2", "0", "1"}, {2.0}},         // no included array curve: depth 0
+      {{"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}, {1.5, 2.5, 40.0}},
+  };
+  for (const Case& c : cases) {
+    popups.ExpectMessage("No dispersion curves")
+        .ExpectMessage("sampling points")
+        .ExpectMessage(kNoGlobalCurveText);
+    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
+    EXPECT_EQ(r.status, CommandStatus::Failed);
+    EXPECT_EQ(r.text, "no starting-model candidate was evaluated");
+    EXPECT_EQ(Thicknesses(), c.thickness);
+  }
+}
+
+TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
+  const int key = AddMeasurement("a", {2.0, 4.0});
+  AddPair(key, 0, 1);
+  zv::analysis::DispCurveRecord& curve = AddArray(key, 0, 1);
+  for (int i = 1; i <= curve.NumPoints; ++i) curve.WaveL[i] = 10.0 * i / curve.NumPoints;  // longest 10
+  for (int line = 0; line < 3; ++line)  // each line: no global curve to load, to sample, to start from
+    popups.ExpectMessage("No dispersion curves")
+        .ExpectMessage("sampling points")
+        .ExpectMessage(kNoGlobalCurveText);
+  Run(zv::app::kBatchPreInversion, {"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
+  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
+  Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // again 0.25
+  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
+  ResetPreInversionFactor();
+  Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // 0.5: depth 5
+  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
+}
+
+TEST_F(InversionBatch, ARefusedInversionFailsItsLineButTheProjectIsSavedAndReported) {
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
+  popups.ExpectMessage("Invalid value of thickness");  // the panel refuses the start-up table
+  const zv::app::CommandResult r = Run(zv::app::kBatchInversion, {});
+  EXPECT_EQ(r.status, CommandStatus::Failed);
+  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(std::filesystem::exists(temp / "batch_f.results"));
+}
+
+}  // namespace
+}  // namespace zv::model

@@ -1,0 +1,228 @@
+// The faces of the modeling page, the INVERSION panel's switches, its opening and closing, the
+// results panel with its file, and the one-click inversion.
+
+#include "modeling/panels/inversion_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/resource/analresult.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/fmodeling.h"
+#include "app/resource/mainmenu.h"
+#include "app/shell_globals.h"
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/panels/inversion_command.h"
+#include "modeling/panels/results_panel.h"
+#include "platform/ui/events.h"
+#include "tests/modeling/panels/inversion_panel_fixture.h"
+#include "tests/util/test_util.h"
+
+namespace zv::model {
+namespace {
+
+namespace ui = zv::ui;
+namespace fs = std::filesystem;
+using namespace zv::res;
+
+class InversionWindow : public InversionPanelTest {
+ protected:
+  void SetUp() override {
+    InversionPanelTest::SetUp();
+    ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+    result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  }
+  int Attr(int panel, int control, ui::Attr attr) const {
+    int v = -1;
+    ui::GetCtrlAttribute(panel, control, attr, v);
+    return v;
+  }
+  std::string SaswTitle() const {
+    std::string title;
+    ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title, title);
+    return title;
+  }
+  int Index(int panel, int control) const {
+    int i = -1;
+    ui::GetCtrlIndex(panel, control, i);
+    return i;
+  }
+  bool Visible(int panel) const {
+    int v = 0;
+    ui::GetPanelAttribute(panel, ui::Attr::Visible, v);
+    return v != 0;
+  }
+  int Commit(int panel, int control, int eventData2 = 0) {
+    return ui::CallCtrlCallback(panel, control, ui::kEventCommit, 0, eventData2);
+  }
+  int bar = 0;
+  int result = 0;
+};
+
+TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
+  ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV), 0);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 1);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 0);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 1);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_PLOT_INV, ui::Attr::Visible), 1);
+  EXPECT_EQ(SaswTitle(), "Vavozed 2.3 - site7 [F. Modeling and Inversion Analysis]");
+  EXPECT_EQ(Index(exdthd, EXDTHD_THDTYPE), 1);
+  EXPECT_EQ(Index(exdthd, EXDTHD_EXDTYPE), 4);  // the global curve
+  EXPECT_EQ(Index(exdthd, EXDTHD_ARRAYDISPID), 0);
+  EXPECT_TRUE(Visible(exdthd));
+  EXPECT_FALSE(Visible(zv::app::PanelHandle(zv::app::kSlotDISPCURV)));
+
+  FModelParam->dispCurvType = 2;
+  ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
+  EXPECT_EQ(Index(exdthd, EXDTHD_EXDTYPE), 5);  // the array curves
+
+  ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 0);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 1);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 0);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_PLOT_INV, ui::Attr::Visible), 0);
+  EXPECT_EQ(SaswTitle(), zv::app::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
+}
+
+TEST_F(InversionWindow, TheCovarianceSwitchesDimTheirFactorsAndSetTheDataOption) {
+  ui::SetCtrlVal(inversion, INVERSION_CM_COV, 1);
+  Commit(inversion, INVERSION_CM_COV);
+  for (int c : {INVERSION_UF_H, INVERSION_UF_VS, INVERSION_UF_VPH})
+    EXPECT_EQ(Attr(inversion, c, ui::Attr::Dimmed), 1);
+  for (int c : {INVERSION_UF_H_REL, INVERSION_UF_VS_REL}) EXPECT_EQ(Attr(inversion, c, ui::Attr::Dimmed), 0);
+  int cd = 0;
+  ui::GetCtrlVal(inversion, INVERSION_CD_COV, cd);
+  EXPECT_EQ(cd, -1);
+  EXPECT_EQ(DataCovOption, -1);
+
+  ui::SetCtrlVal(inversion, INVERSION_CD_COV, 1);
+  Commit(inversion, INVERSION_CD_COV);
+  EXPECT_EQ(DataCovOption, 1);
+  EXPECT_EQ(Attr(inversion, INVERSION_UF_VPH, ui::Attr::Dimmed), 0);
+
+  ui::SetCtrlVal(inversion, INVERSION_CM_COV, 0);
+  Commit(inversion, INVERSION_CM_COV);
+  for (int c : {INVERSION_UF_H, INVERSION_UF_VS, INVERSION_UF_VPH})
+    EXPECT_EQ(Attr(inversion, c, ui::Attr::Dimmed), 0);
+  for (int c : {INVERSION_UF_H_REL, INVERSION_UF_VS_REL}) EXPECT_EQ(Attr(inversion, c, ui::Attr::Dimmed), 1);
+  EXPECT_EQ(DataCovOption, 1);  // an absolute prior leaves the data option alone
+}
+
+TEST_F(InversionWindow, TheInversionPanelOpensFromTheMenuAndTheButtonAndCloses) {
+  ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "old");
+  ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_INVERSION_PARAM_OPTIONS), 0);
+  EXPECT_TRUE(Visible(inversion));
+  EXPECT_EQ(ui::GetActivePanel(), inversion);
+  std::string status;
+  ui::GetCtrlVal(exdthd, EXDTHD_STATUSMSG, status);
+  EXPECT_EQ(status, "");
+  EXPECT_EQ(INV->nLayers, 3) << "the given model became row 0";
+  Commit(inversion, INVERSION_CLOSE);
+  EXPECT_FALSE(Visible(inversion));
+  EXPECT_EQ(Commit(exdthd, EXDTHD_RUN_INVERSION), 0);
+  EXPECT_TRUE(Visible(inversion));
+  EXPECT_EQ(Commit(inversion, INVERSION_INV_SMP), 0);
+  EXPECT_EQ(Commit(inversion, INVERSION_MODELPARM), 0);
+}
+
+TEST_F(InversionWindow, NoToTheHaltQuestionClearsAPendingRequest) {
+  HaltProcessFlag = 1;
+  popups.ExpectConfirm(0, "Do you want to halt the process ?");
+  Commit(exdthd, EXDTHD_HALTPROCESS);
+  EXPECT_EQ(HaltProcessFlag, 0);
+}
+
+TEST_F(InversionWindow, OneClickRunsCandidatesInversionSaveResultsBoxAndReport) {
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 2);
+  ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
+  ASSERT_EQ(Commit(inversion, INVERSION_ONECLICK_RUN), 0);
+  for (int k = 1; k <= 10; ++k) EXPECT_GT(SMP->rowRMS[k], 0.0) << "candidate " << k;
+  EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), (std::vector<std::string>{"INV 0", "INV 1", "INV 2"}));
+  EXPECT_EQ(LastInvIteration, 2);
+  EXPECT_LT(INV->rowRMS[2], INV->rowRMS[0]);
+  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(Visible(result));
+  std::string box;
+  ui::GetCtrlVal(result, ANALRESULT_RESULTS, box);
+  EXPECT_EQ(box.rfind("Layer No.", 0), 0u) << box;
+  const std::string report = zv::test::ReadFileBytes(dir / "site7_f.results");
+  EXPECT_NE(report.find("     Layer   Resolution"), std::string::npos);
+  EXPECT_FALSE(RunActive());
+}
+
+TEST_F(InversionWindow, OneClickStillSavesAndReportsWhenTheInversionIsRefused) {
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
+  popups.ExpectMessage(kNoIterationsText);
+  Commit(inversion, INVERSION_ONECLICK_RUN);
+  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
+}
+
+TEST_F(InversionWindow, TheResultsBoxShowsTheChosenSectionOfTheRowInIterno) {
+  ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 1);
+  ASSERT_EQ(Commit(inversion, INVERSION_RUN_INV), 0);
+  ASSERT_EQ(Commit(exdthd, EXDTHD_RESULT_BOX), 0);
+  EXPECT_TRUE(Visible(result));
+  EXPECT_EQ(Index(result, ANALRESULT_SEL_RESULT), 0);
+  std::string box;
+  ui::GetCtrlVal(result, ANALRESULT_RESULTS, box);
+  EXPECT_NE(box.find("Cs(Upper)"), std::string::npos);
+  ui::SetCtrlIndex(result, ANALRESULT_SEL_RESULT, 3);
+  Commit(result, ANALRESULT_SEL_RESULT);
+  ui::GetCtrlVal(result, ANALRESULT_RESULTS, box);
+  std::string expected;
+  GetResultTextBox(3, 1, expected, *INV);
+  EXPECT_EQ(box, expected);
+  Commit(result, ANALRESULT_CLOSE);
+  EXPECT_FALSE(Visible(result));
+}
+
+TEST_F(InversionWindow, TheReportFileIsNamedAfterTheProjectAndWrittenWhole) {
+  struct Case {
+    std::string projectPath;
+    std::string name;
+  };
+  for (const Case& c : {Case{"C:\\work\\site7.da", "site7_f.results"},
+                        Case{"/data/my.site/b.x.da", "b_f.results"}, Case{"", "site7_f.results"}}) {
+    zv::app::CurrentProjectPath = c.projectPath;
+    EXPECT_EQ(DefaultResultsFileName(), c.name) << c.projectPath;
+  }
+  zv::app::CurrentProjectPath = "C:\\work\\site7.da";
+  ASSERT_EQ(Commit(result, ANALRESULT_SAVE_RESULT, -1), 0);
+  std::string expected;
+  for (int s = 0; s < 4; ++s) {
+    std::string part;
+    GetResultTextBox(s, 0, part, *INV);
+    expected += part + "\n\n\n";
+  }
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "site7_f.results"), expected);
+}
+
+TEST_F(InversionWindow, ACancelledDialogWritesNothingAndAFailedWriteKeepsWhatWasThere) {
+  popups.ExpectFileSelect(0, "", "File Save ");
+  EXPECT_EQ(Commit(inversion, INVERSION_SAVE_RESULT), -1);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  // A folder that cannot hold the file, and a target that cannot be replaced.
+  { std::ofstream(dir / "plain") << "x"; }
+  const std::string inside = (dir / "plain" / "r.results").string();
+  popups.ExpectFileSelect(2, inside, "File Save ");
+  popups.ExpectMessage("Error in opening file " + inside);
+  EXPECT_EQ(Commit(result, ANALRESULT_SAVE_RESULT), -1);
+  fs::create_directories(dir / "taken.results" / "kept");
+  const std::string taken = (dir / "taken.results").string();
+  popups.ExpectFileSelect(2, taken, "File Save ");
+  popups.ExpectMessage("Error in opening file " + taken);
+  EXPECT_EQ(Commit(result, ANALRESULT_SAVE_RESULT), -1);
+  EXPECT_TRUE(fs::exists(dir / "taken.results" / "kept"));
+  EXPECT_FALSE(fs::exists(taken + ".tmp"));
+}
+
+}  // namespace
+}  // namespace zv::model
