@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 
 constexpr int kTimeLimitSeconds = 120;
 
-// The site: four layers over a half-space (thickness 0).
+// The site: the five-layer profile of the inversion tests (1.5, 3, 5 and 8 m over a
+// half-space; Poisson's ratio 1/3 and density 1.8 are the site model's defaults).
 const std::vector<zv::sim::SiteLayer> kLayers = {
-    {1.5, 140.0}, {2.5, 190.0}, {4.0, 260.0}, {6.0, 340.0}, {0.0, 450.0}};
+    {1.5, 150.0}, {3.0, 220.0}, {5.0, 300.0}, {8.0, 420.0}, {0.0, 600.0}};
 
 struct Pair {
   const char* stem;
