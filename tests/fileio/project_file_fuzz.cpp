@@ -1,15 +1,12 @@
 // Fuzz entry point of the project-file reader: any bytes are decoded; a file that is accepted
 // is written again and must read back to the same bytes. Built by the CMake option
-// ZV_BUILD_FUZZ: with clang as a libFuzzer target, otherwise as a program that replays the
-// files named on its command line (to reproduce a crash found elsewhere).
+// ZV_BUILD_FUZZ: with clang as a libFuzzer target, otherwise with the replay program of
+// tests/util/fuzz_replay_main.cpp (to reproduce a crash found elsewhere).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <span>
-#include <vector>
 
 #include "fileio/project_file.h"
 
@@ -36,15 +33,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
-
-#ifndef ZV_LIBFUZZER
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::printf("%s: read\n", argv[i]);
-  }
-  return 0;
-}
-#endif
