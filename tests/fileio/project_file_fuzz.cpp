@@ -1,7 +1,7 @@
 // Fuzz entry point of the project-file reader: any bytes are decoded; a file that is accepted
 // is written again and must read back to the same bytes. Built by the CMake option
 // ZV_BUILD_FUZZ: with clang as a libFuzzer target, otherwise with the replay program of
-// tests/util/fuzz_replay_main.cpp (to reproduce a crash found elsewhere).
+// tests/fileio/fuzz_replay_main.cpp (to reproduce a crash found elsewhere).
 
 #include <cstddef>
 #include <cstdint>
