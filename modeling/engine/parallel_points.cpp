@@ -17,6 +17,9 @@ namespace zv::model {
 namespace {
 
 constexpr int kMaxThreads = 1024;
+// Points a loop hands out beyond the one being taken up, per worker: enough to keep every
+// worker busy while one point takes longer, few enough that a halt wastes little.
+constexpr int kAheadPerWorker = 2;
 
 int threadOverride = 0;
 PointSolveSeam solveSeam;
@@ -54,15 +57,20 @@ bool RunSerial(const PointLoop& loop) {
 // are claimed in order, so every point below `next` is solved or being solved.
 struct Shared {
   std::mutex mutex;
-  std::condition_variable doneChanged;
+  std::condition_variable changed;
   int next = 0;
+  int taken = 0;      // points taken up by the calling thread
+  int window = 0;     // points handed out beyond `taken`
   bool stop = false;  // no further claims
   std::vector<char> done;
   std::vector<std::exception_ptr> failure;
 
   void Stop() {
-    std::lock_guard lock(mutex);
-    stop = true;
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
   }
 };
 
@@ -70,7 +78,8 @@ void Work(const PointLoop& loop, const PointSolveSeam& seam, Shared& shared, int
   for (;;) {
     int i = 0;
     {
-      std::lock_guard lock(shared.mutex);
+      std::unique_lock lock(shared.mutex);
+      shared.changed.wait(lock, [&] { return shared.stop || shared.next < shared.taken + shared.window; });
       if (shared.stop || shared.next >= loop.count) return;
       i = shared.next++;
     }
@@ -81,7 +90,7 @@ void Work(const PointLoop& loop, const PointSolveSeam& seam, Shared& shared, int
       if (failure) shared.stop = true;  // no point after a failed one is needed
       shared.failure[static_cast<std::size_t>(i)] = std::move(failure);
     }
-    shared.doneChanged.notify_all();
+    shared.changed.notify_all();
   }
 }
 
@@ -115,6 +124,7 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   Shared shared;
   shared.done.assign(static_cast<std::size_t>(loop.count), 0);
   shared.failure.assign(static_cast<std::size_t>(loop.count), nullptr);
+  shared.window = kAheadPerWorker * workers;
   const PointSolveSeam seam = solveSeam;  // the workers' copy
   std::vector<std::jthread> pool;
   // Declared after the pool, so it runs first on every way out: no new point starts, then the
@@ -151,13 +161,16 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
           solveHere = true;
           break;
         }
-        if (shared.doneChanged.wait_until(lock, lastIdle + interval, [&] { return shared.done[slot] != 0; }))
+        if (shared.changed.wait_until(lock, lastIdle + interval, [&] { return shared.done[slot] != 0; }))
           break;
         lock.unlock();
         const bool stop = loop.idle && loop.idle();
         lastIdle = Clock::now();
         lock.lock();
-        if (stop) shared.stop = true;
+        if (stop) {
+          shared.stop = true;
+          shared.changed.notify_all();
+        }
       }
       if (!solveHere) failure = shared.failure[slot];
     }
@@ -165,6 +178,11 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
     if (failure) std::rethrow_exception(failure);
     if (!loop.apply(i)) return false;
     lastIdle = Clock::now();
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.taken = i + 1;
+    }
+    shared.changed.notify_all();
   }
   return true;
 }

@@ -2,9 +2,9 @@
 // The points of one evaluation solved on worker threads. The points are independent: each is
 // solved whole on one worker and writes only its own slots; the calling thread takes them up in
 // point order as they are done (records, progress lines, events and the halt test stay on it),
-// so the result is the serial run's bit for bit, whatever the number of threads. A point is
-// handed out only after every point before it, so a loop stopped after point i has solved at
-// most the points already in flight beyond it, and none of them is taken up.
+// so the result is the serial run's bit for bit, whatever the number of threads. Points are
+// handed out in order and at most 2 per worker beyond the one being taken up (a batch), so a
+// loop stopped at point i has solved at most that batch beyond it, and none of it is taken up.
 
 #include <functional>
 
