@@ -1,7 +1,9 @@
 // A whole 2-D inversion through RunInvAnal, headless (no panels; the result files go to a
 // temporary folder): the 10-layer soil model's curve at 50 wavelengths from 1 to 60 m,
 // thicknesses and S-wave velocities as model parameters (19), five iterations from 1.2 times
-// the true velocities.
+// the true velocities. Also the small 3-D array case of the inversion tests (three layers, two
+// receiver pairs at six frequencies, Vs as the model parameters) from 1.15 times the truth over
+// three iterations.
 
 #include <filesystem>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "modeling/panels/inversion_command.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/util/models.h"
 #include "tests/util/test_util.h"
 
@@ -88,6 +91,28 @@ void BM_Inversion2D(benchmark::State& state) {
   state.counters["rms_last"] = INV->rowRMS[LastInvIteration];
 }
 BENCHMARK(BM_Inversion2D)->Unit(benchmark::kMillisecond);
+
+void BM_Inversion3DSmall(benchmark::State& state) {
+  Session session;
+  const std::vector<double> observed = small3d::ObservedCurves();
+  if (observed.empty()) {
+    state.SkipWithError("the small 3-D case has no curves");
+    return;
+  }
+  int rc = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rc = small3d::PrepareInversion(observed, 1.15, 3);
+    state.ResumeTiming();
+    if (rc == 0) rc = FS_RunIAnal();
+    benchmark::DoNotOptimize(rc);
+  }
+  state.counters["rc"] = rc;
+  state.counters["iterations"] = LastInvIteration;
+  state.counters["rms0"] = INV->rowRMS[0];
+  state.counters["rms_last"] = INV->rowRMS[LastInvIteration];
+}
+BENCHMARK(BM_Inversion3DSmall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

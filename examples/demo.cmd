@@ -12,3 +12,10 @@ masking 8-16m 0 2500 2400 35 30
 masking 16-32m 0 2500 2400 35 30
 * The representative dispersion curves: one global curve and one per pair, saved.
 calcVel
+* A starting model from the curves: layers of 2 m, doubling every four layers, down to half the
+* longest array-curve wavelength; ten candidate profiles, the best adopted; the project saved.
+preInversion 2 0 1
+* The inversion from the adopted model; the project saved and demo_f.results written.
+inversion
+* The whole report (phase spectra, dispersion curves, inversion results) as PostScript.
+report demo.ps

@@ -36,4 +36,13 @@ struct DemoFile {
 /// to the same double. Returns 0, or -1 with the reason in message when the site cannot be set up.
 int MakeDemoFiles(std::vector<DemoFile>& files, std::string& message);
 
+/// The demo's start project, committed beside the command file; the demo runs on a copy of it.
+inline constexpr char kDemoStartProject[] = "demo_start.da";
+
+/// The program's start-up project with a 2-D forward model (analysis type 2), as the program
+/// itself saves it: the program is started without a window, its forward model set to 2-D, the
+/// project saved into a temporary folder, and everything released again. Returns 0 with the
+/// file's bytes, or -1 with the reason in message.
+int MakeDemoStartProject(std::string& bytes, std::string& message);
+
 }  // namespace zv::demo

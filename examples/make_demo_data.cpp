@@ -1,4 +1,4 @@
-// Writes the demo's data files into a folder (default: the working directory):
+// Writes the demo's data files and its start project into a folder (default: the working directory):
 //   zv_make_demo_data [folder]
 
 #include <filesystem>
@@ -26,5 +26,19 @@ int main(int argc, char** argv) {
     }
     std::cout << path.string() << "\n";
   }
+  std::string project;
+  if (zv::demo::MakeDemoStartProject(project, message) != 0) {
+    std::cerr << "zv_make_demo_data: " << message << "\n";
+    return 1;
+  }
+  const std::filesystem::path path = folder / zv::demo::kDemoStartProject;
+  std::ofstream out(path, std::ios::binary);
+  out << project;
+  out.close();
+  if (!out) {
+    std::cerr << "zv_make_demo_data: cannot write " << path.string() << "\n";
+    return 1;
+  }
+  std::cout << path.string() << "\n";
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 
 #include "analysis/records/pmeas_info.h"
@@ -145,8 +146,12 @@ void StoreCurves(ByteWriter& out, const zv::app::OwningList<T>& list) {
   for (int i = 1; i <= g; ++i) StoreCurve(out, *ListGetItem(list, i));
 }
 
-bool ReadMask(ByteReader& in, MaskingInfo& m) {
-  in.Int32(m.Key, "the mask's key");
+int MapKey(const AnalysisLayout& layout, int key) {
+  return layout.mapKey ? layout.mapKey(key) : key;
+}
+
+bool ReadMask(ByteReader& in, MaskingInfo& m, const AnalysisLayout& layout) {
+  if (in.Int32(m.Key, "the mask's key")) m.Key = MapKey(layout, m.Key);
   in.Int32(m.ChA, "the mask's channel A");
   in.Int32(m.ChB, "the mask's channel B");
   in.Double(m.FreqInit, "the mask's initial frequency");
@@ -177,9 +182,12 @@ bool ReadGabor(ByteReader& in, PMeasInfo& r) {
   return in.Ok();
 }
 
-std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db) {
-  int key = 0;
-  if (!in.Int32(key, "the pair record's key")) return nullptr;
+std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db, const AnalysisLayout& layout) {
+  int stored = 0;
+  if (!in.Int32(stored, "the pair record's key")) return nullptr;
+  const long long unshifted = static_cast<long long>(stored) - layout.pairKeyOffset;
+  if (layout.pairKeyOffset != 0 && !in.InRange(unshifted, 0, INT_MAX, "key of a pair record")) return nullptr;
+  const int key = MapKey(layout, static_cast<int>(unshifted));
   const int lines = LinesOfKey(db, key);
   if (lines <= 0) {
     in.Fail(ReadStatus::Damaged,
@@ -224,10 +232,10 @@ std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db) {
   return r;
 }
 
-std::unique_ptr<DispCurveRecord> ReadCurve(ByteReader& in) {
+std::unique_ptr<DispCurveRecord> ReadCurve(ByteReader& in, const AnalysisLayout* mapped) {
   auto c = std::make_unique<DispCurveRecord>();
   int np = 0;
-  in.Int32(c->Key, "the curve's key");
+  if (in.Int32(c->Key, "the curve's key") && mapped != nullptr) c->Key = MapKey(*mapped, c->Key);
   in.Int32(np, "the curve's point count");
   in.Int32(c->Chan1, "the curve's first integer");
   in.Int32(c->Chan2, "the curve's second integer");
@@ -242,12 +250,14 @@ std::unique_ptr<DispCurveRecord> ReadCurve(ByteReader& in) {
   return c;
 }
 
-bool ReadCurves(ByteReader& in, zv::app::OwningList<DispCurveRecord>& list, const char* name) {
+// `mapped`: the layout whose key map the curves' keys go through; null keeps them.
+bool ReadCurves(ByteReader& in, zv::app::OwningList<DispCurveRecord>& list, const char* name,
+                const AnalysisLayout* mapped) {
   zv::app::FreeDispList(list.get());
   int g = 0;
   if (!in.Int32(g, "the number of curves") || !in.Need(g, kCurveFixedBytes, "curves")) return false;
   for (int i = 1; i <= g; ++i) {
-    std::unique_ptr<DispCurveRecord> curve = ReadCurve(in);
+    std::unique_ptr<DispCurveRecord> curve = ReadCurve(in, mapped);
     if (!curve) {
       in.AddContext(std::string("in ") + name + " curve " + std::to_string(i));
       return false;
@@ -278,12 +288,12 @@ void StoreAnalysis(ByteWriter& out, const DataBaseRecord& db) {
   StoreCurves(out, db.ADispList);
 }
 
-int ReadAnalysis(ByteReader& in, DataBaseRecord& db) {
+int ReadAnalysis(ByteReader& in, DataBaseRecord& db, const AnalysisLayout& layout) {
   int p = 0;
   if (!in.Int32(p, "the number of masks") || !in.Need(p, kMaskBytes, "masks")) return -1;
   for (int i = 1; i <= p; ++i) {
     auto mask = std::make_unique<MaskingInfo>();
-    if (!ReadMask(in, *mask)) return -1;
+    if (!ReadMask(in, *mask, layout)) return -1;
     zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
   }
 
@@ -294,14 +304,15 @@ int ReadAnalysis(ByteReader& in, DataBaseRecord& db) {
       !in.Need(q, kPairFixedBytes + kPairBytesPerLine, "pair records"))
     return -1;
   for (int i = 1; i <= q; ++i) {
-    std::unique_ptr<PMeasInfo> pair = ReadPair(in, db);
+    std::unique_ptr<PMeasInfo> pair = ReadPair(in, db, layout);
     if (!pair) {
       in.AddContext("in pair record " + std::to_string(i));
       return -1;
     }
     zv::lists::ListInsertItem(db.PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
   }
-  if (!ReadCurves(in, db.GDispList, "global") || !ReadCurves(in, db.ADispList, "pair")) return -1;
+  if (!ReadCurves(in, db.GDispList, "global", nullptr) || !ReadCurves(in, db.ADispList, "pair", &layout))
+    return -1;
   return 0;
 }
 

@@ -6,6 +6,8 @@
 // 2M doubles, M mask flags and 3 x M point values, then its settings and its Gabor maps
 // (FREQDIV x TIMEDIV cells of three doubles).
 
+#include <functional>
+
 #include "app/database.h"
 #include "fileio/byte_buffer.h"
 
@@ -16,10 +18,19 @@ namespace zv::fileio {
 /// (the count holds only the records written).
 void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db);
 
+/// How keys are stored. The project file holds them as they are. The companion program's
+/// analysis file (*.ia) stores a pair record's key plus one (`pairKeyOffset` 1), and its keys are
+/// that program's: `mapKey` turns the key of a mask, a pair record or an array curve into the
+/// project's (identity when empty). The key of a global curve is kept.
+struct AnalysisLayout {
+  int pairKeyOffset = 0;
+  std::function<int(int)> mapKey;
+};
+
 /// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
 /// are appended, pair records and curves replace those held. Returns 0, or -1 with the reader's
 /// status: a pair record that cannot be sized, Gabor divisions outside 0..50, a point count
 /// beyond the lines or a phase option outside 0..2 are Damaged.
-int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db);
+int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {});
 
 }  // namespace zv::fileio

@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "modeling/fmodel/fmodel_checks.h"
+
 namespace zv::fileio {
 
 using zv::model::DMatrix;
@@ -18,8 +20,13 @@ namespace {
 // counts of a run) from there. Arrays stored to capacity are also bounded by the bytes left;
 // the others only by these.
 constexpr long long kMaxCapacity = 1 << 20;
-// Doubles of the history matrices of one InvAnalRecord (the defaults need about 440 000).
-constexpr long long kMaxHistoryDoubles = 1 << 22;
+// Rows of a history: NITER and ALPHA_POINT take at most 1000, and a run keeps its rows 0..k
+// below capRows, so no record this program writes has more than rows 0..1001.
+constexpr long long kMaxHistoryRowCapacity = 1001;
+// Doubles of the history matrices of one InvAnalRecord (256 MiB). The defaults need about
+// 440 000, 1000 rows at the default capacities about 8.6 million; a 1000-row history may hold
+// about 33 000 doubles per row (some 4000 layers, or 16 000 curve values).
+constexpr long long kMaxHistoryDoubles = 1LL << 25;
 
 std::size_t Count(long long n) {
   return static_cast<std::size_t>(std::max(n, 0LL));
@@ -139,24 +146,30 @@ bool ReadFModelBody(ByteReader& in, FModelRecord& r, const FModelRecord* model) 
 
 // Items 2..25 of image C or D into r, whose capLayers the caller has read.
 bool ReadInvAnalBody(ByteReader& in, InvAnalRecord& r) {
-  if (!in.InRange(r.capLayers, 0, kMaxCapacity, "history layer capacity")) return false;
+  // A record holds at most kMaxLayers layers, and a run grows the columns to its count + 1.
+  if (!in.InRange(r.capLayers, 0, zv::model::kMaxLayers + 1LL, "history layer capacity")) return false;
   in.Int32(r.capCurves, "the history pair capacity");
   if (!Capacity(in, r.capPoints, 0, "history point capacity") ||
       !Capacity(in, r.capArrayData, 0, "history array-data capacity") ||
       !Capacity(in, r.capRows, 0, "history row capacity"))
     return false;
-  const long long rows = static_cast<long long>(r.capRows) + 1;
-  const long long matrixDoubles =
-      rows * (8LL * (r.capLayers + 1LL) + (r.capPoints + 1LL) + 2LL * (r.capArrayData + 1LL) + 1);
-  if (!in.InRange(matrixDoubles, 0, kMaxHistoryDoubles, "size of the history matrices")) return false;
   in.Int32(r.spareCount, "the reserved count");
   in.Int32(r.nLayers, "the history layer count");
   in.Int32(r.nCurves, "the history curve count");
   in.Int32(r.runCount, "the history row count");
   in.Int32(r.nPoints, "the history point count");
+  if (!in.InRange(r.runCount, 0, kMaxCapacity, "history row count")) return false;
+  // The file holds capRows RMS errors. A run count above the row capacity (written by earlier
+  // versions, whose panel reading did not grow the rows) grows it as a run's resize would.
+  const int storedRms = r.capRows;
+  if (r.runCount > r.capRows) r.capRows = r.runCount + 1;
+  if (!in.InRange(r.capRows, 0, kMaxHistoryRowCapacity, "history row capacity")) return false;
+  const long long rows = static_cast<long long>(r.capRows) + 1;
+  const long long matrixDoubles =
+      rows * (8LL * (r.capLayers + 1LL) + (r.capPoints + 1LL) + 2LL * (r.capArrayData + 1LL) + 1);
+  if (!in.InRange(matrixDoubles, 0, kMaxHistoryDoubles, "size of the history matrices")) return false;
   if (!in.InRange(r.nLayers, 0, r.capLayers, "history layer count") ||
       !in.InRange(r.nCurves, 0, kMaxCapacity, "history curve count") ||
-      !in.InRange(r.runCount, 0, r.capRows, "history row count") ||
       !in.InRange(r.nPoints, 0, r.capPoints + 1LL, "history point count") ||
       !in.InRange(static_cast<long long>(r.nPoints) * r.nCurves, 0, r.capArrayData + 1LL,
                   "history curve values"))
@@ -164,10 +177,10 @@ bool ReadInvAnalBody(ByteReader& in, InvAnalRecord& r) {
   in.Double(r.ratioFrom, "the first depth-to-wavelength ratio");
   in.Double(r.ratioTo, "the last depth-to-wavelength ratio");
   const long long resolution = (static_cast<long long>(r.runCount) + 1) * r.nLayers;
-  if (!in.Need(HistoryDoubles(r) + r.capRows + resolution, kDoubleSize, "history values")) return false;
+  if (!in.Need(HistoryDoubles(r) + storedRms + resolution, kDoubleSize, "history values")) return false;
   zv::model::AllocateInvAnalArrays(r);
   VisitHistory(r, [&in](DMatrix& m, long row, long j) { in.Double(m[row][j], "a history value"); });
-  for (long i = 0; i < r.capRows; ++i) in.Double(r.rowRMS[i], "an RMS error");
+  for (long i = 0; i < storedRms; ++i) in.Double(r.rowRMS[i], "an RMS error");
   for (long row = 0; row <= r.runCount; ++row)
     for (long j = 0; j < r.nLayers; ++j) in.Double(r.rowResolution[row][j], "a resolution");
   in.Double(r.UF_H, "UF_H");

@@ -30,6 +30,7 @@
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
@@ -106,12 +107,12 @@ void FillModelSourceLists(const ModelSourceValues& lists) {
   AppendModelSources(kInvSmp, lists.invSmp, 1);
 }
 
-DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
-  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
-    return {DuplicateIdChoice::Action::Overwrite, {}};
-  std::string answer;
-  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
-  return {DuplicateIdChoice::Action::Rename, answer};
+// The last iteration of the inversion whose rows the project holds: the largest k of the
+// "INV k" items of ITERNO, as a run leaves them, within the rows INV keeps; 0 without any.
+int LastIterationOf(const std::vector<int>& iterNo) {
+  int last = 0;
+  for (int v : iterNo) last = std::max(last, v);
+  return zv::model::INV ? std::min(last, std::max(zv::model::INV->runCount, 0)) : 0;
 }
 
 // The modeling records of the file, defaults for those it lacks, and the model-source lists.
@@ -148,6 +149,8 @@ void InstallModeling(ProjectData& data) {
     // The items would name rows of the records of the project open before.
     zv::model::ResetModelSourceLists();
   }
+  zv::model::LastInvIteration =
+      LastIterationOf(data.modeling == kSectionComplete ? m.lists.iterNo : std::vector<int>{});
 }
 
 // Puts a project read from `path` in use and shows it.
@@ -233,6 +236,14 @@ void EmptyProjectDatabase() {
 }
 
 }  // namespace
+
+DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::string& /*measID*/) {
+  if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1)
+    return {DuplicateIdChoice::Action::Overwrite, {}};
+  std::string answer;
+  if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
+  return {DuplicateIdChoice::Action::Rename, answer};
+}
 
 ModelSourceValues CurrentModelSourceValues() {
   return {ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};

@@ -11,6 +11,7 @@
 
 #include "fileio/byte_buffer.h"
 #include "fileio/modeling_section.h"
+#include "fileio/setup_section.h"
 
 namespace zv::fileio {
 
@@ -25,6 +26,11 @@ inline constexpr char kRemoveAllText[] = "All the measurements will be removed. 
 inline constexpr char kDuplicateIdText[] = "The same measurement ID is in the list. Overwrite it ?";
 inline constexpr char kNewMeasIdText[] = "Enter a new measurement ID.";
 inline constexpr char kSaveFailedText[] = "The project could not be saved.";
+
+/// The questions about an ID entry whose IDs are registered already: "The same measurement ID is
+/// in the list. Overwrite it ?" (Yes: overwrite), else "Enter a new measurement ID." (the typed
+/// ID: rename; Cancel: cancel the read).
+DuplicateIdChoice AskAboutDuplicate(const std::string& projID, const std::string& measID);
 
 /// Opens a project file: `path`, or the file chosen in the "File Open" dialog (starting in
 /// ProjectDir) when there is none. The file is read whole into fresh records, which then replace

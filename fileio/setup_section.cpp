@@ -83,17 +83,23 @@ void StoreHWSetup(ByteWriter& out, const HWSetup& hw) {
   out.Int32(hw.nAverages);
 }
 
+bool IsCompanion(SetupLayout layout) {
+  return layout == SetupLayout::Companion;
+}
+
 // Reads the HWSetup fields after the stored key (which the caller has read and dropped).
-bool ReadHWSetupBody(ByteReader& in, HWSetup& hw) {
+bool ReadHWSetupBody(ByteReader& in, HWSetup& hw, SetupLayout layout) {
+  const bool companion = IsCompanion(layout);
   int nch = 0;
   if (!in.Int32(nch, "the channel count")) return false;
-  if (nch <= 0) nch = kDefaultChannelCount;
+  if (nch <= 0 && !companion) nch = kDefaultChannelCount;
   if (!in.InRange(nch, 1, kMaxChannels, "channel count")) return false;
   hw.nChannels = nch;
-  if (!in.Int32(hw.nLines, "the line count") || !in.InRange(hw.nLines, 0, kMaxLines, "line count"))
+  if (!in.Int32(hw.nLines, "the line count") ||
+      !in.InRange(hw.nLines, companion ? 1 : 0, kMaxLines, "line count"))
     return false;
   if (!in.Double(hw.freqSpan, "the frequency span")) return false;
-  if (hw.freqSpan < 0.0) {
+  if (hw.freqSpan < 0.0 && !companion) {
     in.Double(hw.freqStart, "the start frequency");
     in.Double(hw.freqEnd, "the end frequency");
     in.Int32(hw.bandOffset, "the band offset");
@@ -139,7 +145,7 @@ int RenamedEntryKey(const DataBaseRecord& db, int storedKey, const std::vector<i
 // entry takes over a registered measurement's records. -1 after a failure of the reader.
 int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID, const std::string& measID,
                   int storedKey, const std::vector<int>& fileKeys, const DuplicateIdHandler& onDuplicate,
-                  bool& reuse) {
+                  SetupLayout layout, bool& reuse) {
   reuse = false;
   if (!in.InRange(storedKey, 0, INT_MAX, "measurement key")) return -1;
   if (projID.size() > zv::app::kMaxProjIDLength) {
@@ -150,6 +156,13 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
   const int registered = zv::app::GetKeyFromID(db, projID, measID);
   if (registered < 0) {
     IDInfo* holder = nullptr;
+    if (IsCompanion(layout)) {
+      // Another program's keys: a key taken here (or none) gives the entry a fresh one.
+      const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
+      const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, measID, fresh) : -1;
+      if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + measID + "\"");
+      return key;
+    }
     if (storedKey != 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
       in.Fail(ReadStatus::Damaged,
               "measurement key " + std::to_string(storedKey) + " is given to two measurements");
@@ -190,7 +203,7 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
 
 // One ID entry with its HWSetup.
 bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate) {
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout) {
   int storedKey = 0;
   zv::analysis::TextField projField{};
   zv::analysis::TextField measField{};
@@ -199,11 +212,15 @@ bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   if (!in.Text(measField, "the measurement ID")) return false;
   std::string projID;
   int overSampling = 0;
-  SplitProjectIdField(zv::analysis::FieldText(projField), projID, overSampling);
+  if (IsCompanion(layout))
+    projID = zv::analysis::FieldString(projField);
+  else
+    SplitProjectIdField(zv::analysis::FieldText(projField), projID, overSampling);
   const std::string measID = zv::analysis::FieldString(measField);
 
   bool reuse = false;
-  const int key = RegisterEntry(in, db, projID, measID, storedKey, state.fileKeys, onDuplicate, reuse);
+  const int key =
+      RegisterEntry(in, db, projID, measID, storedKey, state.fileKeys, onDuplicate, layout, reuse);
   if (key <= 0) return false;
   if (state.firstKey < 0) state.firstKey = key;
   state.loadKeys.push_back(key);
@@ -217,15 +234,16 @@ bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   int droppedKey = 0;
   in.Int32(droppedKey, "the set-up's key");
   hw->key = key;
-  hw->overSampling = overSampling;
-  if (!ReadHWSetupBody(in, *hw)) return false;
+  // The companion layout has no oversampling factor: an overwritten set-up keeps its own.
+  if (!IsCompanion(layout) || created) hw->overSampling = overSampling;
+  if (!ReadHWSetupBody(in, *hw, layout)) return false;
   if (created) zv::lists::ListInsertItem(db.HWSetupList, std::move(created), zv::lists::kEndOfList);
   return true;
 }
 
 // The stored keys of the next n ID entries, read ahead on a copy of the reader; stops quietly
 // where the entries cannot be read (the real read then reports why).
-std::vector<int> StoredKeys(const ByteReader& in, int n) {
+std::vector<int> StoredKeys(const ByteReader& in, int n, SetupLayout layout) {
   ByteReader ahead = in;
   std::vector<int> keys;
   for (int i = 0; i < n; ++i) {
@@ -234,7 +252,7 @@ std::vector<int> StoredKeys(const ByteReader& in, int n) {
     zv::analysis::TextField text{};
     HWSetup scratch;
     if (!ahead.Int32(storedKey, "") || !ahead.Text(text, "") || !ahead.Text(text, "") ||
-        !ahead.Int32(droppedKey, "") || !ReadHWSetupBody(ahead, scratch))
+        !ahead.Int32(droppedKey, "") || !ReadHWSetupBody(ahead, scratch, layout))
       break;
     keys.push_back(storedKey);
   }
@@ -392,13 +410,18 @@ void StoreRawData(ByteWriter& out, const DataBaseRecord& db) {
 }
 
 int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate) {
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout) {
+  const bool companion = IsCompanion(layout);
   int n = 0;
   if (!in.Int32(n, "the number of measurements") || !in.Need(n, kMinIdEntryBytes, "measurement entries"))
     return -1;
-  state.fileKeys = StoredKeys(in, n);
+  if (companion && n == 0) {
+    in.Fail(ReadStatus::Damaged, "the set-up file holds no measurement");
+    return -1;
+  }
+  state.fileKeys = StoredKeys(in, n, layout);
   for (int i = 1; i <= n; ++i) {
-    if (!ReadIdEntry(in, db, state, onDuplicate)) {
+    if (!ReadIdEntry(in, db, state, onDuplicate, layout)) {
       in.AddContext("in measurement " + std::to_string(i) + " of " + std::to_string(n));
       return -1;
     }
@@ -407,11 +430,14 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   if (!in.Int32(m, "the number of measurement set-ups") ||
       !in.Need(m, kMinMeasSetupBytes, "measurement set-ups"))
     return -1;
-  if (m > static_cast<int>(state.loadKeys.size())) {
-    in.Fail(ReadStatus::Damaged, std::to_string(m) + " measurement set-ups for " +
-                                     std::to_string(state.loadKeys.size()) + " measurements");
+  const int entries = static_cast<int>(state.loadKeys.size());
+  if (companion ? m < entries : m > entries) {
+    in.Fail(ReadStatus::Damaged,
+            std::to_string(m) + " measurement set-ups for " + std::to_string(entries) + " measurements");
     return -1;
   }
+  // Surplus set-ups of a companion file have no measurement and are not read.
+  if (companion) m = entries;
   for (int j = 1; j <= m; ++j) {
     if (!ReadMeasSetup(in, db, state, state.loadKeys[static_cast<std::size_t>(j - 1)])) {
       in.AddContext("in measurement set-up " + std::to_string(j));
@@ -421,21 +447,29 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   return 0;
 }
 
-int ReadRawData(ByteReader& in, DataBaseRecord& db, const SetupSectionState& state) {
+int ReadRawData(ByteReader& in, DataBaseRecord& db, const SetupSectionState& state, SetupLayout layout) {
+  const bool companion = IsCompanion(layout);
   int r = 0;
   if (!in.Int32(r, "the number of raw-data records") || !in.Need(r, kMinRawDataBytes, "raw-data records"))
     return -1;
-  if (r > static_cast<int>(state.loadKeys.size())) {
-    in.Fail(ReadStatus::Damaged, std::to_string(r) + " raw-data records for " +
-                                     std::to_string(state.loadKeys.size()) + " measurements");
+  const int entries = static_cast<int>(state.loadKeys.size());
+  if (companion ? r < entries : r > entries) {
+    in.Fail(ReadStatus::Damaged,
+            std::to_string(r) + " raw-data records for " + std::to_string(entries) + " measurements");
     return -1;
   }
+  const int stored = r;
+  if (companion) r = entries;
   for (int i = 1; i <= r; ++i) {
     if (!ReadRawRecord(in, db, state.loadKeys[static_cast<std::size_t>(i - 1)])) {
       in.AddContext("in raw-data record " + std::to_string(i));
       return -1;
     }
   }
+  // A companion file ends with one value that nothing uses; it follows the last record, so it
+  // is read only when no surplus record stands before it.
+  double trailing = 0.0;
+  if (companion && stored == entries && !in.Double(trailing, "the value after the raw data")) return -1;
   return 0;
 }
 

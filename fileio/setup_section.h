@@ -40,6 +40,13 @@ struct SetupSectionState {
   double unitFactor = 1.0;  ///< unitFactor of the last measurement set-up read
 };
 
+/// The layouts of ID entries, set-up and raw-data records. The companion program's set-up
+/// (*.sms) and raw-data (*.srd) files store the project ID plain, nothing after a negative span,
+/// and channel and line counts of at least 1; an ID entry whose stored key another measurement
+/// holds is registered under a fresh key instead of being refused, records beyond the ID
+/// entries are not read, and fewer set-up or raw-data records than ID entries are refused.
+enum class SetupLayout { ProjectFile, Companion };
+
 /// Channel count of the per-channel fields of a HWSetup in the file: a count of 0 or less is
 /// read as 8, so it is written that way too.
 int FileChannelCount(const zv::app::HWSetup& hw);
@@ -72,9 +79,10 @@ void StoreRawData(ByteWriter& out, const zv::app::DataBaseRecord& db);
 /// Truncated, Damaged (a count out of bounds, a negative key, a key claimed by two different
 /// IDs, more set-ups than ID entries) or Cancelled.
 int ReadMHWSetup(ByteReader& in, zv::app::DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate);
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout = SetupLayout::ProjectFile);
 /// Reads section 2 into `db` with the keys of `state`. Returns 0, or -1 (a record beyond the ID
 /// entries is Damaged).
-int ReadRawData(ByteReader& in, zv::app::DataBaseRecord& db, const SetupSectionState& state);
+int ReadRawData(ByteReader& in, zv::app::DataBaseRecord& db, const SetupSectionState& state,
+                SetupLayout layout = SetupLayout::ProjectFile);
 
 }  // namespace zv::fileio

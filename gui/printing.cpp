@@ -12,6 +12,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace zv::gui {
@@ -37,7 +40,8 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
           QPrinter::PrinterMode mode, const std::function<void(QPainter&)>& draw) {
   if (size.isEmpty()) size = QSize(640, 400);
   QPrinter printer(mode);
-  if (int status = OpenPrinter(printer, size, fileName, showDialog); status < 0) return status;
+  const std::string target = fileName.empty() ? PrintDirFile() : fileName;
+  if (int status = OpenPrinter(printer, size, target, showDialog); status < 0) return status;
   QPainter painter;
   if (!painter.begin(&printer)) return zv::ui::kErrNotSupported;
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -52,6 +56,19 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
 }
 
 }  // namespace
+
+std::string PrintDirFile() {
+  const char* dir = std::getenv(kPrintDirVariable);
+  if (dir == nullptr || *dir == '\0') return {};
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zelvora-print-%04d.pdf", n);
+    const fs::path path = fs::path(dir) / name;
+    if (!fs::exists(path, error)) return path.string();
+  }
+}
 
 int PrintWidget(QWidget& widget, const std::string& fileName, bool fitToPage, bool showDialog) {
   widget.ensurePolished();

@@ -5,6 +5,8 @@
 // that the program sets for printing and restores afterwards show on paper only. Results are
 // the runtime's status codes: kOk, kErrCancelled when the dialog is cancelled,
 // kErrNotSupported when there is no printer to print on or the file cannot be written.
+// With ZELVORA_PRINT_DIR set to a folder, a printout meant for the printer goes to the next free
+// numbered PDF file of that folder instead ("zelvora-print-0001.pdf", ...), without the dialog.
 
 #include "platform/ui/model.h"
 
@@ -15,6 +17,12 @@
 class QWidget;
 
 namespace zv::gui {
+
+/// The setting that sends printouts to numbered PDF files.
+inline constexpr char kPrintDirVariable[] = "ZELVORA_PRINT_DIR";
+
+/// The next free numbered PDF file of the ZELVORA_PRINT_DIR folder; empty when it is not set.
+std::string PrintDirFile();
 
 /// Prints the widget as it shows now. `fitToPage`: scaled to fill the page (aspect kept);
 /// otherwise at its size on the screen.

@@ -163,10 +163,37 @@ std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInpu
   return noise;
 }
 
-void RejectNoiseGroups(std::vector<WaveGroup>& groups, const std::vector<NoisePeak>& noise, double df,
-                       double dF, double finalFreq) {
+void RejectNoiseGroups(WaveGroupTable& table, const std::vector<NoisePeak>& noise, double df, double dF,
+                       double finalFreq, double threshold) {
+  std::vector<WaveGroup>& groups = table.groups;
   if (groups.empty()) return;
-  auto reject = [](WaveGroup& g) { g.velocity = -std::abs(g.velocity); };
+  // A noise peak belongs to a group only when the group's band reaches it. The band of a peak
+  // ends at a valley of the row profile or where the profile falls to background (the rows
+  // FlagRows masks as background), so another valley or a background row between the group and
+  // the noise frequency separates the two and the noise peak rejects nothing. The walk alone
+  // does not see this: past the second of two valleys its last peak is still the one before
+  // both, and a small ripple peak with no valley above it reaches across background rows up to
+  // a valley among the noise rows at the top of the band. A noise peak up there would then
+  // reject the strongest group, or a ripple whose band, bounded by no valley, runs from row 1
+  // to the top, and the whole pair would be masked.
+  auto separated = [&](const WaveGroup& group, double fN) {
+    const double fg = group.row * dF;
+    const double lo = std::min(fg, fN);
+    const double hi = std::max(fg, fN);
+    for (const WaveGroup& other : groups)
+      if (!other.peak && other.row != group.row && lo < other.row * dF && other.row * dF < hi) return true;
+    for (std::size_t r = 0; r < table.peakLevel.size(); ++r) {
+      const double f = static_cast<double>(r) * dF;
+      if (static_cast<int>(r) != group.row && lo <= f && f <= hi && table.peakLevel[r] <= threshold)
+        return true;
+    }
+    return false;
+  };
+  auto reject = [&](WaveGroup& g, double fN) {
+    if (separated(g, fN)) return false;
+    g.velocity = -std::abs(g.velocity);
+    return true;
+  };
   for (const NoisePeak& entry : noise) {
     const double fN = entry.line * df;
     double lastPeak = groups.front().peak ? -1.0 : 0.0;
@@ -175,7 +202,7 @@ void RejectNoiseGroups(std::vector<WaveGroup>& groups, const std::vector<NoisePe
       const double f = groups[g].row * dF;
       if (groups[g].peak) {
         if (lastValley <= fN && fN <= f) {
-          reject(groups[g]);
+          reject(groups[g], fN);
           break;
         }
         lastPeak = f;
@@ -187,17 +214,14 @@ void RejectNoiseGroups(std::vector<WaveGroup>& groups, const std::vector<NoisePe
               before = h;
               break;
             }
-          reject(groups[before]);
+          reject(groups[before], fN);
           break;
         }
         lastValley = f;
       }
     }
-    const WaveGroup& last = groups.back();
-    if (last.peak && last.row * dF <= fN && fN <= finalFreq) {
-      reject(groups.back());
-      break;
-    }
+    WaveGroup& last = groups.back();
+    if (last.peak && last.row * dF <= fN && fN <= finalFreq && reject(last, fN)) break;
   }
 }
 
@@ -318,7 +342,7 @@ AutoMaskRound AutoMaskingRound(const PMeasInfo& pair, const AutoMaskInputs& inpu
   const double threshold = g.CNTTHRESHOLD;
   WaveGroupTable table = IdentifyWaveGroup(nF, nT, dT, pair.GaborMap[2], threshold, inputs.spacing,
                                            inputs.smV[0], inputs.smV[3]);
-  RejectNoiseGroups(table.groups, IdentifyBGNoise(pair, inputs), inputs.df, dF, g.FINALFREQ);
+  RejectNoiseGroups(table, IdentifyBGNoise(pair, inputs), inputs.df, dF, g.FINALFREQ, threshold);
   const std::vector<int> rows = FlagRows(table, threshold);
   round.masks = LinesToMasks(FlagLines(rows, pair, inputs, dF), inputs);
 

@@ -74,9 +74,13 @@ WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable&
 /// record's impulse response is shorter than 2N.
 std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInputs& inputs);
 
-/// Rejects the groups that coincide with noise peaks (their velocity made negative).
-void RejectNoiseGroups(std::vector<WaveGroup>& groups, const std::vector<NoisePeak>& noise, double df,
-                       double dF, double finalFreq);
+/// Rejects the groups that coincide with noise peaks (their velocity made negative): walking the
+/// groups in row order, a noise peak between a valley and a peak rejects that peak, one between
+/// a peak and a valley the peak before, and one above the last peak (up to `finalFreq`) the last
+/// peak, which ends the rejection. A noise peak rejects a group only when no other valley and
+/// no background row (profile level at most `threshold`) lies between the two.
+void RejectNoiseGroups(WaveGroupTable& table, const std::vector<NoisePeak>& noise, double df, double dF,
+                       double finalFreq, double threshold);
 
 /// Row flags (1 = mask the row's band): bands of rejected peaks, valleys and background rows.
 std::vector<int> FlagRows(const WaveGroupTable& table, double threshold);

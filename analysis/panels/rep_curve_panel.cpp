@@ -18,6 +18,8 @@ namespace {
 using namespace zv::res;
 namespace ui = zv::ui;
 
+AfterAveragingHook afterAveraging = nullptr;
+
 int Panel() {
   return zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
 }
@@ -101,6 +103,10 @@ int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
   return 0;
 }
 
+void SetAfterAveragingHook(AfterAveragingHook hook) {
+  afterAveraging = hook;
+}
+
 int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit || !CDispParameter) return 0;
   UpdateDispDlgPanel();
@@ -115,6 +121,7 @@ int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
   PerformAveraging(*CDispParameter, data, takeAllGlobal, takeAllArray);
   ui::SetWaitCursor(0);
   DispCurvPlot(1);
+  if (afterAveraging != nullptr) afterAveraging();
   return 0;
 }
 

@@ -17,7 +17,13 @@ void UpdateDispDlgPanel();
 /// REPDISPCURV of DISPCURV (commit): shows CDISPPNL as the active panel and fills it.
 int SetupCompDispCurveCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                int eventData2);
-/// CDISP_CALCUPD (commit): reads the panel, averages with the two take-all switches, redraws.
+/// Work done after every averaging of CDISP_CALCUPD (the starting model laid out from the new
+/// curves); installed by the modeling side. Empty: nothing.
+using AfterAveragingHook = void (*)();
+void SetAfterAveragingHook(AfterAveragingHook hook);
+
+/// CDISP_CALCUPD (commit): reads the panel, averages with the two take-all switches, redraws,
+/// then runs the after-averaging hook.
 int CDispCalcUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 /// CDISPCANCEL (commit): hides CDISPPNL.

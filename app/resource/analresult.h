@@ -5,5 +5,9 @@
 namespace zv::res {
 
 inline constexpr int ANALRESULT = 2;
+inline constexpr int ANALRESULT_SEL_RESULT = 2;
+inline constexpr int ANALRESULT_RESULTS = 3;
+inline constexpr int ANALRESULT_SAVE_RESULT = 4;
+inline constexpr int ANALRESULT_CLOSE = 5;
 
 }  // namespace zv::res

@@ -8,9 +8,10 @@ zv::ui::PanelDesc DescribeExdthd() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc page = Panel(EXDTHD, "EXDTHD", "F. Modeling and Inversion");
   page.controls = {
-      Button(EXDTHD_RUN_INVERSION, "RUN_INVERSION", "Run Inversion"),  // RunInvAnalCallback
+      Button(EXDTHD_RUN_INVERSION, "RUN_INVERSION", "Run Inversion").Callback("RunInvAnalCallback"),
       Button(EXDTHD_RUN_FMODEL, "RUN_FMODEL", "Run F. Modeling").Callback("RunFModelCallback"),
       Button(EXDTHD_HALTPROCESS, "HALTPROCESS", "Halt").Callback("HaltProcessCallback"),
+      Button(EXDTHD_RESULT_BOX, "RESULT_BOX", "Results").Callback("ResultBoxCallback"),
       Button(EXDTHD_PRF_DISPCV, "PRF_DISPCV", "Profile and Disp. Curves").Callback("OpenFModelParamCallback"),
       // The face of the page: 1 forward modeling, any other value inversion (ChooseAnalysisCallback).
       Ring(EXDTHD_FMDORINV, "FMDORINV", "Analysis", {{"F. Modeling", 1}, {"Inversion", 2}})
@@ -18,10 +19,12 @@ zv::ui::PanelDesc DescribeExdthd() {
           .Callback("ChooseAnalysisCallback"),
       // History rows: "INV %d" (value k), "SMP %d" (value -k).
       ListBox(EXDTHD_ITERNO, "ITERNO", "Iteration", {}, zv::ui::DataType::Int)
-          .Hidden(),  // InvAnalIterNoCallback
+          .Hidden()
+          .Callback("InvAnalIterNoCallback"),
       Ring(EXDTHD_PLOT_INV, "PLOT_INV", "Plot", {{"Profile", 0}, {"Resolution", 1}, {"RMS Error", 2}})
           .Default(0)
-          .Hidden(),  // PlotInvResultCallback
+          .Hidden()
+          .Callback("PlotInvResultCallback"),
       TextBox(EXDTHD_STATUSMSG, "STATUSMSG", "Status"),
       TextBox(EXDTHD_PROCESSMSG, "PROCESSMSG", "Process"),
       NumericDouble(EXDTHD_RMSERROR, "RMSERROR", "RMS Error").Indicator(),

@@ -24,5 +24,6 @@ inline constexpr int EXDTHD_MARKER = 21;
 inline constexpr int EXDTHD_SELDISPCURV = 22;
 inline constexpr int EXDTHD_HALTPROCESS = 23;
 inline constexpr int EXDTHD_PRF_DISPCV = 40;
+inline constexpr int EXDTHD_RESULT_BOX = 41;
 
 }  // namespace zv::res

@@ -53,7 +53,9 @@ zv::ui::PanelDesc DescribeFModeling() {
       // Automatic layering: 0 "Default" builds the thicknesses, 2 "Given" keeps the table's.
       NumericDouble(FMODELING_MAXDEPTH, "MAXDEPTH", "Max. Depth", 0.0),
       Ring(FMODELING_AUTOLAYERTYPE, "AUTOLAYERTYPE", "Layering", {{"Default", 0}, {"Given", 2}}).Default(0),
-      Button(FMODELING_SETLAYERING, "SETLAYERING", "Set Layers"),  // SetupLayeringCallback
+      Button(FMODELING_SETLAYERING, "SETLAYERING", "Set Layers").Callback("SetupLayeringCallback"),
+      // Depth of the generated layers, the half-space not counted.
+      NumericDouble(FMODELING_TOTALDEPTH, "TOTALDEPTH", "Total Depth", 0.0).Indicator(),
       // Dispersion data: 1 global representative curve, 2 array curves.
       Ring(FMODELING_GLOBAL_ARRAY, "GLOBAL_ARRAY", "Dispersion Curve", {{"Global", 1}, {"Array", 2}})
           .Default(2)

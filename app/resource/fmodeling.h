@@ -48,5 +48,6 @@ inline constexpr int FMODELING_CLOSE = 41;
 inline constexpr int FMODELING_MAXDEPTH = 42;
 inline constexpr int FMODELING_AUTOLAYERTYPE = 43;
 inline constexpr int FMODELING_SETLAYERING = 44;
+inline constexpr int FMODELING_TOTALDEPTH = 45;
 
 }  // namespace zv::res

@@ -29,5 +29,6 @@ inline constexpr int INVERSION_CONST_MP_H = 22;
 inline constexpr int INVERSION_CONST_MP_VS = 23;
 inline constexpr int INVERSION_UPDATERHONU = 24;
 inline constexpr int INVERSION_CLOSE = 25;
+inline constexpr int INVERSION_SAVE_RESULT = 26;
 
 }  // namespace zv::res

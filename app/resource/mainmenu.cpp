@@ -15,11 +15,11 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   MenuDesc import = Menu(MAINMENU_FILE_IMPORT_SUBMENU, "IMPORT_SUBMENU", "__Import");
   import.items = {
       Item(MAINMENU_FILE_IMPORT_ASCII, "ASCII", "ASCII Format Data", "Load_TwoChnlDataCallback"),
-      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA",
-           "Measurements from [Quorvet]"),  // Load_PrevRawDataCallback
-      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]"),  // Load_Analysis
-      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE",
-           "Exp. Dispersion Data [Zelvora 1.0]"),  // LoadExdFileMenuCallback
+      Item(MAINMENU_FILE_IMPORT_PREVRAWDATA, "PREVRAWDATA", "Measurements from [Quorvet]",
+           "Load_PrevRawDataCallback"),
+      Item(MAINMENU_FILE_IMPORT_ANALYSIS, "ANALYSIS", "Analysis Data from [Quorvet]", "Load_Analysis"),
+      Item(MAINMENU_FILE_IMPORT_EXDFILE, "EXDFILE", "Exp. Dispersion Data [Zelvora 1.0]",
+           "LoadExdFileMenuCallback"),
   };
   MenuDesc exports = Menu(MAINMENU_FILE_EXPORT_SUBMENU, "EXPORT_SUBMENU", "__Export");
   exports.items = {
@@ -29,22 +29,22 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
   };
   MenuDesc printPanel = Menu(MAINMENU_FILE_PRINTPANEL_SUBMENU, "PRINTPANEL_SUBMENU", "__Print Panel");
   printPanel.items = {
-      Item(MAINMENU_FILE_PRINTPANEL_MDISPA, "MDISPA", "Measurements"),      // PrintMeasDispABCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DSPCVP, "DSPCVP", "Dispersion Curve"),  // PrintDCPanelCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DCVP_PRF, "DCVP_PRF",
-           "Disp. Curve and Profile"),                                           // PrintDCPRFPanelCallback
-      Item(MAINMENU_FILE_PRINTPANEL_DISPCV, "DISPCV", "Exp. Dispersion Curve"),  // PrintDispCurveCallback
-      Item(MAINMENU_FILE_PRINTPANEL_FMINV, "FMINV", "Exp. and Theo. Disp. Curves"),  // PrintFmInvCallback
-      Item(MAINMENU_FILE_PRINTPANEL_PROFWIN, "PROFWIN", "S-Wave Ve_l. Profile"),     // PrintProfWinCallback
+      Item(MAINMENU_FILE_PRINTPANEL_MDISPA, "MDISPA", "Measurements", "PrintMeasDispABCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DSPCVP, "DSPCVP", "Dispersion Curve", "PrintDCPanelCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DCVP_PRF, "DCVP_PRF", "Disp. Curve and Profile",
+           "PrintDCPRFPanelCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_DISPCV, "DISPCV", "Exp. Dispersion Curve", "PrintDispCurveCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_FMINV, "FMINV", "Exp. and Theo. Disp. Curves", "PrintFmInvCallback"),
+      Item(MAINMENU_FILE_PRINTPANEL_PROFWIN, "PROFWIN", "S-Wave Ve_l. Profile", "PrintProfWinCallback"),
   };
   MenuDesc printPs = Menu(MAINMENU_FILE_PRINTPS_SUBMENU, "PRINTPS_SUBMENU", "Plot to PostS__cript File");
   printPs.items = {
-      Item(MAINMENU_FILE_PRINTPS_PHASE, "PHASE", "__Phase Spectra"),  // PrintPsPhaseCallback
-      Item(MAINMENU_FILE_PRINTPS_DISPCURV, "DISPCURV",
-           "Phase Vel. __Dispersion Curves"),  // PrintPsDispCurvCallback
-      Item(MAINMENU_FILE_PRINTPS_SVELPRF, "SVELPRF",
-           "__Results of Inversion Analysis"),                       // PrintPsSwavePrfCallback
-      Item(MAINMENU_FILE_PRINTPS_ALLABOVE, "ALLABOVE", "__Report"),  // PrintReportCallback
+      Item(MAINMENU_FILE_PRINTPS_PHASE, "PHASE", "__Phase Spectra", "PrintPsPhaseCallback"),
+      Item(MAINMENU_FILE_PRINTPS_DISPCURV, "DISPCURV", "Phase Vel. __Dispersion Curves",
+           "PrintPsDispCurvCallback"),
+      Item(MAINMENU_FILE_PRINTPS_SVELPRF, "SVELPRF", "__Results of Inversion Analysis",
+           "PrintPsSwavePrfCallback"),
+      Item(MAINMENU_FILE_PRINTPS_ALLABOVE, "ALLABOVE", "__Report", "PrintReportCallback"),
   };
   MenuDesc file = Menu(MAINMENU_FILE, "FILE", "__File");
   file.items = {
@@ -79,6 +79,7 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
            "DispersionModeCallback"),
       Item(MAINMENU_DISPERSION_CALC, "CALC", "Ca__lculate", "MaskingCalcDispMenuCallback"),
       Item(MAINMENU_DISPERSION_REPR_DISP, "REPR_DISP", "__Representative Disp", "CalcRepDispMenuCallback"),
+      Item(MAINMENU_DISPERSION_TOMOGRAPHY, "TOMOGRAPHY", "__Tomographic Image", "DrawTomoGrafCallback"),
       Item(MAINMENU_DISPERSION_REDRAW, "REDRAW", "Re__draw", "RedrawMenuCallback"),
       Separator(MAINMENU_DISPERSION_SEPARATOR),
       Item(MAINMENU_DISPERSION_AXISATTRIB, "AXISATTRIB", "__Axis Attributes", "DispCVAxisAttrMenuCallback"),
@@ -88,17 +89,17 @@ zv::ui::MenuBarDesc DescribeMainMenu() {
       Item(MAINMENU_MODELING_FMODELPARAM, "FMODELPARAM", "Parameters", "FModelParamCallback"),
       Item(MAINMENU_MODELING_RUN_FMODELING, "RUN_FMODELING", "Run Forward Modeling",
            "RunFModelingMenuCallback"),
-      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenFModelingWinCallback
+      Item(MAINMENU_MODELING_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenFModelingWinCallback"),
   };
   MenuDesc inversion = Menu(MAINMENU_INVERSION, "INVERSION", "__Inversion Analysis");
   inversion.items = {
       Item(MAINMENU_INVERSION_INVANAL, "INVANAL", "__Inversion Analysis", "Run_InvAnalCallback"),
-      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP",
-           "Determine __Starting Model Parm."),                                 // DetermineSMPCallback
-      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters"),  // InvAnalysisParamCallback
-      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV",
-           "__Disp. Curve and Profile"),  // OpenInvAnalWincallback
+      Item(MAINMENU_INVERSION_DETERMINSMP, "DETERMINSMP", "Determine __Starting Model Parm.",
+           "DetermineSMPCallback"),
+      Item(MAINMENU_INVERSION_PARAM_OPTIONS, "PARAM_OPTIONS", "__Parameters", "InvAnalysisParamCallback"),
+      Item(MAINMENU_INVERSION_OPENDISPCURV, "OPENDISPCURV", "__Disp. Curve and Profile",
+           "OpenInvAnalWincallback"),
   };
   MenuDesc waveform = Menu(MAINMENU_WAVEFORM, "WAVEFORM", "Full __Waveform");
   waveform.items = {

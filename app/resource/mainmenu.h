@@ -58,6 +58,7 @@ inline constexpr int MAINMENU_DISPERSION_REPR_DISP = 63;
 inline constexpr int MAINMENU_DISPERSION_REDRAW = 64;
 inline constexpr int MAINMENU_DISPERSION_SEPARATOR = 65;
 inline constexpr int MAINMENU_DISPERSION_AXISATTRIB = 66;
+inline constexpr int MAINMENU_DISPERSION_TOMOGRAPHY = 67;
 
 inline constexpr int MAINMENU_MODELING = 70;
 inline constexpr int MAINMENU_MODELING_FMODELPARAM = 71;

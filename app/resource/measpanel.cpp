@@ -42,6 +42,9 @@ zv::ui::PanelDesc DescribeMeasPanel() {
       Button(MEASPANEL_SAVE, "SAVE", "Save").Callback("SaveRawDataCallback"),
       Button(MEASPANEL_SAVEAS, "SAVEAS", "Save As").Callback("SaveAsRawDataCallback"),
       Button(MEASPANEL_RECALL, "RECALL", "Recall").Callback("RecallCallback"),
+      // Auto-save: the button opens the dialog with the next running name; the text holds the name.
+      Button(MEASPANEL_F10, "F10", "F10: Auto Save").Callback("AutoSaveDlgCallback"),
+      String(MEASPANEL_AUTOFILE, "AUTOFILE", "Auto-save name", "Trace_1"),
       Ring(MEASPANEL_MARKERS_ONOFF, "MARKERS_ONOFF", "Markers", {{"Markers Off", 0}, {"Single Marker", 1}})
           .Default(0)
           .Callback("MarkersOnOffCallback"),

@@ -1,6 +1,7 @@
 #include "modeling/engine/history_rows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -12,15 +13,6 @@
 namespace zv::model {
 
 namespace {
-
-// A copy of m with rows 0..rows and columns 0..cols, its stored entries kept.
-DMatrix Regrown(const DMatrix& m, long rows, long cols) {
-  DMatrix grown = dmatrix(0, rows, 0, cols);
-  if (!m.allocated()) return grown;
-  for (long r = 0; r <= std::min(rows, m.rhi()); ++r)
-    for (long c = 0; c <= std::min(cols, m.chi()); ++c) grown[r][c] = m[r][c];
-  return grown;
-}
 
 std::size_t Z(long i) {
   return static_cast<std::size_t>(i);
@@ -42,33 +34,10 @@ InvAnalRecord* HistoryRecord(int historyIndex) {
 }
 
 void GrowHistoryRecord(InvAnalRecord& r, int row, int points, int curves, int layers) {
-  const int capRows = std::max(r.capRows, row);
-  const int capPoints = std::max(r.capPoints, points);
+  // Row `row` lies below capRows: the project file keeps the RMS errors of rows 0..capRows - 1.
   const long long data = static_cast<long long>(points) * std::max(curves, 1);
-  const int capArrayData = static_cast<int>(std::max<long long>(r.capArrayData, data));
-  const int capLayers = std::max(r.capLayers, layers);
-  const bool fresh = !r.rowH.allocated();
-  if (!fresh && capRows == r.capRows && capPoints == r.capPoints && capArrayData == r.capArrayData &&
-      capLayers == r.capLayers)
-    return;
-  r.capRows = capRows;
-  r.capPoints = capPoints;
-  r.capArrayData = capArrayData;
-  r.capLayers = capLayers;
-  if (fresh) {
-    AllocateInvAnalArrays(r);
-    return;
-  }
-  for (DMatrix* m :
-       {&r.rowDepth, &r.rowH, &r.rowVp, &r.rowVs, &r.rowRho, &r.rowNu, &r.rowDamping, &r.rowResolution})
-    *m = Regrown(*m, capRows, capLayers);
-  r.rowFreq = Regrown(r.rowFreq, capRows, capPoints);
-  r.rowVel = Regrown(r.rowVel, capRows, capArrayData);
-  r.rowWaveL = Regrown(r.rowWaveL, capRows, capArrayData);
-  DVector rms = dvector(0, capRows);
-  if (r.rowRMS.allocated())
-    for (long i = 0; i <= std::min<long>(capRows, r.rowRMS.hi()); ++i) rms[i] = r.rowRMS[i];
-  r.rowRMS = std::move(rms);
+  const int values = static_cast<int>(std::min<long long>(data, INT_MAX));
+  GrowInvAnalRecord(r, row < INT_MAX ? row + 1 : row, points, values, layers);
 }
 
 void FS_RefreshDspCurve(int historyIndex, const double* compvel, double rms) {

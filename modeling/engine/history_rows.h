@@ -13,7 +13,8 @@ namespace zv::model {
 InvAnalRecord* HistoryRecord(int historyIndex);
 
 /// Grows r so that it holds row `row` with `points` points of `curves` curves and `layers`
-/// layers, keeping every stored row. Capacities never shrink.
+/// layers, keeping every stored row; capRows ends above `row`, so that the project file, which
+/// keeps capRows RMS errors, keeps that row's. Capacities never shrink.
 void GrowHistoryRecord(InvAnalRecord& r, int row, int points, int curves, int layers);
 
 /// The calculated curve compvel[1..] of the run into TheoDispInfo (by RunDispCurvType and

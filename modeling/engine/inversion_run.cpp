@@ -22,6 +22,7 @@
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/sensitivity.h"
 #include "modeling/panels/exdthd_graph.h"
+#include "modeling/panels/history_plots.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
@@ -75,6 +76,7 @@ void Publish(int k) {
   ui::DisplayPanel(exdthd);
   ui::SetActivePanel(exdthd);
   ExdThdCurvPlot();
+  DrawHistoryView(k);
 }
 
 // Evaluates the current layers; false (after its message) when halted or no point got a velocity.
@@ -113,6 +115,8 @@ int Iterate() {
   const int niter = INV->runCount;
   GrowHistoryRecord(*INV, std::max(niter, 0), 0, 0, Eng.NL);
 
+  // The rows of an earlier run are no longer listed; none of this run is complete yet.
+  LastInvIteration = 0;
   Status("Inv. Analysis: ");
   Process("Evaluating the initial layer system. ");
   double rmsVel = 0.0, rmsAmp = 0.0;

@@ -1,5 +1,6 @@
 #include "modeling/engine/inversion_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,7 @@ std::string PostMParBlock(int iteration, double rmsVel) {
       if (k == 0) continue;
       const double var = Eng.InvH(k, k);
       const double prior = Eng.Cm(k, k);
-      const double sd = std::sqrt(var);
+      const double sd = std::sqrt(std::max(var, 0.0));  // a nearly singular update may leave var < 0
       const double value = LayerValue(kind, i);
       out += Printf("%3ld %12.5lf %12.5lf %12.5lf %12.5lf %12.5lf\n", static_cast<long>(i),
                     prior > 0.0 ? var / prior : 0.0, var, sd, value - 2.0 * sd, value + 2.0 * sd);

@@ -1,5 +1,6 @@
 #include "modeling/engine/result_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -147,7 +148,8 @@ std::string ModelParBlock(int iteration, double rmsVel) {
     if (iteration > 0 && inv && iteration <= inv->rowVs.rhi() && i - 1 <= inv->rowVs.chi() &&
         i - 1 <= inv->rowResolution.chi()) {
       const double s = inv->UF_VS > 1.0 ? inv->UF_VS : inv->UF_VS * inv->rowVs[iteration - 1][i - 1];
-      sd = std::sqrt(s * s * (1.0 - inv->rowResolution[iteration][i - 1]));
+      // A resolution a rounding above 1 (no prior, a nearly singular update) leaves no spread.
+      sd = std::sqrt(std::max(0.0, s * s * (1.0 - inv->rowResolution[iteration][i - 1])));
     }
     out += Printf("%5ld  ", static_cast<long>(i));
     out += Printf("%11.3lf  %11.3lf %12.3lf%12.3lf%12.3lf%12.3lf %9.3lf %11.3lf %11.3lf\n", depth, Eng.H[i],

@@ -14,6 +14,7 @@
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/ui_types.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 
 namespace zv::model {
@@ -99,6 +100,7 @@ void ResetFModel_D() {
     InitializeFModel();
     InitializeTheoDispInfo();
     InitializeInvAnal();
+    LastInvIteration = 0;  // the history it named is gone
   }
   ResetDispersionPart(*FModelParam);
 }

@@ -7,6 +7,8 @@
 #include "modeling/engine/forward_run.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
+#include "modeling/panels/history_plots.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "modeling/toolkit/numeric_error.h"
@@ -61,6 +63,7 @@ int RunFModel(int startProfileMode, int historyIndex) {
   ui::DisplayPanel(page);
   ui::SetActivePanel(page);
   ExdThdCurvPlot();
+  DrawHistoryView(historyIndex);
   return 0;
 }
 
@@ -75,6 +78,7 @@ int RunFModelCallback(int, int, int event, void*, int, int) {
   ui::ResetTextBox(page, EXDTHD_STATUSMSG,
                    global ? "F. Modeling Analysis: Global D." : "F. Modeling Analysis: Array D.");
   RunFModel(0, 0);
+  PutTextResultsInBox();
   ui::SetWaitCursor(0);
   return 0;
 }

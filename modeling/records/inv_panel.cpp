@@ -1,5 +1,7 @@
 #include "modeling/records/inv_panel.h"
 
+#include <algorithm>
+
 #include "app/resource/exdthd.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
@@ -84,6 +86,9 @@ void GetInvParams() {
   const int panel = Inversion();
   for (const IntField& f : kIntFields) zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
   for (const DoubleField& f : kDoubleFields) zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  // Rows 0..runCount fit, stored rows kept; a saved project then holds every row it names.
+  for (InvAnalRecord* r : {INV.get(), SMP.get()})
+    GrowInvAnalRecord(*r, std::max(r->runCount, 0) + 1, 0, 0, 0);
 }
 
 }  // namespace zv::model

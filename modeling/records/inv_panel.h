@@ -20,7 +20,8 @@ void ResetModelSourceLists();
 void SetInvParams();
 
 /// Reads the same controls back into SMP and INV (runCount, ratios, MODELPARM, uncertainty
-/// factors, bounds). Nothing while the records do not exist.
+/// factors, bounds) and grows each record's rows above its runCount, keeping the stored rows.
+/// Nothing while the records do not exist.
 void GetInvParams();
 
 }  // namespace zv::model

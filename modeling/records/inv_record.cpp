@@ -22,6 +22,48 @@ void AllocateInvAnalArrays(InvAnalRecord& r) {
   r.rowRMS = dvector(0, rows);
 }
 
+namespace {
+
+// A copy of m with rows 0..rows and columns 0..cols, its stored entries kept.
+DMatrix Regrown(const DMatrix& m, long rows, long cols) {
+  DMatrix grown = dmatrix(0, rows, 0, cols);
+  if (!m.allocated()) return grown;
+  for (long r = 0; r <= std::min(rows, m.rhi()); ++r)
+    for (long c = 0; c <= std::min(cols, m.chi()); ++c) grown[r][c] = m[r][c];
+  return grown;
+}
+
+}  // namespace
+
+void GrowInvAnalRecord(InvAnalRecord& r, int capRows, int capPoints, int capArrayData, int capLayers) {
+  capRows = std::max(r.capRows, capRows);
+  capPoints = std::max(r.capPoints, capPoints);
+  capArrayData = std::max(r.capArrayData, capArrayData);
+  capLayers = std::max(r.capLayers, capLayers);
+  const bool fresh = !r.rowH.allocated();
+  if (!fresh && capRows == r.capRows && capPoints == r.capPoints && capArrayData == r.capArrayData &&
+      capLayers == r.capLayers)
+    return;
+  r.capRows = capRows;
+  r.capPoints = capPoints;
+  r.capArrayData = capArrayData;
+  r.capLayers = capLayers;
+  if (fresh) {
+    AllocateInvAnalArrays(r);
+    return;
+  }
+  for (DMatrix* m :
+       {&r.rowDepth, &r.rowH, &r.rowVp, &r.rowVs, &r.rowRho, &r.rowNu, &r.rowDamping, &r.rowResolution})
+    *m = Regrown(*m, capRows, capLayers);
+  r.rowFreq = Regrown(r.rowFreq, capRows, capPoints);
+  r.rowVel = Regrown(r.rowVel, capRows, capArrayData);
+  r.rowWaveL = Regrown(r.rowWaveL, capRows, capArrayData);
+  DVector rms = dvector(0, capRows);
+  if (r.rowRMS.allocated())
+    for (long i = 0; i <= std::min<long>(capRows, r.rowRMS.hi()); ++i) rms[i] = r.rowRMS[i];
+  r.rowRMS = std::move(rms);
+}
+
 InvAnalRecord MakeDefaultInvAnalRecord(bool smp) {
   InvAnalRecord r;
   r.capLayers = 50;

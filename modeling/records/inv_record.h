@@ -58,6 +58,11 @@ InvAnalRecord MakeDefaultInvAnalRecord(bool smp);
 /// Negative capacities count as 0.
 void AllocateInvAnalArrays(InvAnalRecord& r);
 
+/// Raises r's capacities to at least `capRows`, `capPoints`, `capArrayData` and `capLayers`,
+/// keeping every stored entry (new entries are 0). Capacities never shrink; nothing happens
+/// when none grows and the matrices exist.
+void GrowInvAnalRecord(InvAnalRecord& r, int capRows, int capPoints, int capArrayData, int capLayers);
+
 /// Creates INV and SMP with their defaults.
 void InitializeInvAnal();
 /// Releases INV, then SMP, with all their matrices; both globals become null.

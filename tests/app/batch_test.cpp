@@ -164,6 +164,7 @@ TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {
 }
 
 TEST_F(BatchRun, UnknownKeywordsAndFailedCommandsAreReportedAndTheRunGoesOn) {
+  UnregisterBatchCommand(kBatchReport);  // a keyword whose command this build lacks
   popups.ExpectMessage("Error in reading the file.");
   EXPECT_EQ(Run("Export out.txt m1 1 2 0\nimport fail m1\nreport r.ps\nimport popup m2\nimport c m3\n"), 1);
   ASSERT_EQ(calls.size(), 3u) << "the later lines still run";

@@ -1,11 +1,14 @@
 // The demo as the README's run command shows it: examples/run-demo with the built program, in a
 // fresh folder, stdin closed and a time limit. Each command of the demo's command file writes
 // one line to stderr, every pair is imported and gets its dispersion points, the global
-// representative curve follows the site's V(f), and the run ends with status 0.
+// representative curve follows the site's V(f), the inversion from the best of ten starting
+// models lowers the RMS error and finds the site's time-averaged S-wave velocities, the report
+// demo.ps renders with the pages the saved project calls for, and the run ends with status 0.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
@@ -18,6 +21,8 @@
 #include "analysis/records/disp_curves.h"
 #include "app/database.h"
 #include "fileio/project_file.h"
+#include "tests/util/ghostscript.h"
+#include "tests/util/inversion_checks.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -62,6 +67,23 @@ std::vector<std::pair<double, double>> SiteCurve() {
   return table;
 }
 
+// The layers of examples/site.txt: the rows of five numbers (thickness, Vs, ...) before its V(f)
+// table; the last is the half-space.
+zv::test::LayerProfile SiteLayers() {
+  zv::test::LayerProfile layers;
+  std::istringstream in(zv::test::ReadFileBytes(SourceFolder() / "examples" / "site.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# frequency", 0) == 0) break;
+    std::istringstream row(line);
+    row.imbue(std::locale::classic());
+    double h = 0.0, vs = 0.0, vp = 0.0, nu = 0.0, rho = 0.0;
+    if (line.starts_with("#") || !(row >> h >> vs >> vp >> nu >> rho)) continue;
+    layers.thickness.push_back(h);
+    layers.vs.push_back(vs);
+  }
+  return layers;
+}
+
 // V(f) by linear interpolation in the table; 0 outside it.
 double SiteVelocity(const std::vector<std::pair<double, double>>& table, double f) {
   for (std::size_t i = 1; i < table.size(); ++i)
@@ -70,6 +92,45 @@ double SiteVelocity(const std::vector<std::pair<double, double>>& table, double 
       return table[i - 1].second + t * (table[i].second - table[i - 1].second);
     }
   return 0.0;
+}
+
+struct ReportPageCounts {
+  int phase = 0;
+  int dispersion = 0;
+  int inversion = 0;
+};
+
+// The pages of the whole report on a project: four phase graphs a page (pair records with a
+// key, an identity and a frequency step above 0; a page with the footer alone when there are
+// none), two dispersion pages (one without pair records), and for the inversion two pages per
+// history row from 0 to the last iteration listed in ITERNO plus the closing empty page (one
+// page with the footer alone when no curve is stored). The inversion pages use the ITERNO items
+// saved with the project, as reopening it does.
+ReportPageCounts ExpectedReportPages(const zv::fileio::ProjectData& project) {
+  ReportPageCounts pages;
+  const zv::app::DataBaseRecord& db = *project.db;
+  int drawn = 0;
+  const int pairs = zv::lists::ListNumItems(db.PMeasInfoList.get());
+  for (int position = 1; position <= pairs; ++position) {
+    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(db.PMeasInfoList.get(), position);
+    zv::app::IDInfo* id = nullptr;
+    zv::app::HWSetup* hw = nullptr;
+    if (pair == nullptr || pair->Key <= 0 || zv::app::FindFirstByKey(db.IDList.get(), pair->Key, id) < 0 ||
+        zv::app::FindFirstByKey(db.HWSetupList.get(), pair->Key, hw) < 0 || !(hw->deltaF > 0.0))
+      continue;
+    ++drawn;
+  }
+  pages.phase = std::max(1, (drawn + 3) / 4);
+  pages.dispersion = pairs > 0 ? 2 : 1;
+  const zv::model::InvAnalRecord* inv = project.model.inv.get();
+  int rows = 0;
+  if (inv != nullptr && inv->nPoints > 0) {
+    int last = 0;
+    for (int value : project.model.lists.iterNo) last = std::max(last, value);
+    rows = last + 1;
+  }
+  pages.inversion = 2 * rows + 1;
+  return pages;
 }
 
 TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
@@ -122,18 +183,40 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   ASSERT_EQ(decoded.status, zv::fileio::ReadStatus::Ok) << decoded.message;
   const zv::analysis::GDisp* global = zv::lists::ListGetItem(decoded.data.db->GDispList, 1);
   ASSERT_NE(global, nullptr) << "calcVel saved a global curve";
-  const std::vector<std::pair<double, double>> site = SiteCurve();
-  ASSERT_GT(site.size(), 100u);
+  const std::vector<std::pair<double, double>> siteCurve = SiteCurve();
+  ASSERT_GT(siteCurve.size(), 100u);
   int compared = 0;
   for (int i = 1; i <= global->NumPoints; ++i) {
     const double f = global->Freq[i];
     if (f < 5.0) continue;
-    const double truth = SiteVelocity(site, f);
+    const double truth = SiteVelocity(siteCurve, f);
     ASSERT_GT(truth, 0.0) << f;
     EXPECT_NEAR(global->Vel[i] / truth, 1.0, 0.03) << "at " << f << " Hz";
     ++compared;
   }
   EXPECT_GT(compared, 20);
+
+  // preInversion and inversion: ten candidates saved, the inversion's rows, report and result
+  // files; the inverted profile's time-averaged Vs over the top 5 m and 10 m within 5 % of the
+  // site's.
+  zv::test::LayerProfile inverted;
+  zv::test::ExpectInversionOutcome(folder, "demo.da", "demo_f.results", "ProjID", 10, inverted);
+  const zv::test::LayerProfile site = SiteLayers();
+  ASSERT_EQ(site.vs.size(), 4u);
+  for (double z : {5.0, 10.0})
+    EXPECT_NEAR(zv::test::TimeAveragedVs(inverted, z) / zv::test::TimeAveragedVs(site, z), 1.0, 0.05)
+        << "top " << z << " m";
+
+  // report: demo.ps renders cleanly with the pages the saved project calls for.
+  const std::regex reportLine("report demo.ps: report written to ");
+  EXPECT_TRUE(std::regex_search(errors, reportLine)) << errors;
+  const ReportPageCounts expected = ExpectedReportPages(decoded.data);
+  EXPECT_GT(expected.inversion, 3) << "the demo's inversion rows are reported";
+  const zv::test::GhostscriptResult gs = zv::test::RenderCountingPages(folder / "demo.ps");
+  EXPECT_TRUE(zv::test::RendersCleanly(gs));
+  EXPECT_EQ(gs.pages, expected.phase + expected.dispersion + expected.inversion)
+      << expected.phase << " phase, " << expected.dispersion << " dispersion, " << expected.inversion
+      << " inversion pages expected";
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <complex>
 #include <map>
 #include <numbers>
+#include <span>
 #include <sstream>
 
+#include "fileio/project_file.h"
 #include "tests/util/test_util.h"
 
 namespace zv::demo {
@@ -102,6 +104,28 @@ TEST(DemoData, EachPairsPhaseIsTheLagOfTheFartherReceiverAtTheSitesVelocity) {
       EXPECT_NEAR(phase, lag, 5.0 * kDemoNoise) << f << " Hz";
     }
   }
+}
+
+}  // namespace
+}  // namespace zv::demo
+
+namespace zv::demo {
+namespace {
+
+// The committed start project is the program's own start-up project with a 2-D forward model,
+// byte for byte: regenerating it gives the same file, and it opens with analysis type 2.
+TEST(DemoStartProject, TheCommittedStartProjectIsWhatTheProgramSaves) {
+  std::string made, message;
+  ASSERT_EQ(MakeDemoStartProject(made, message), 0) << message;
+  const std::string committed = zv::test::ReadFileBytes(
+      std::filesystem::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples" / kDemoStartProject);
+  EXPECT_EQ(made.size(), committed.size());
+  EXPECT_TRUE(made == committed) << "regenerate it with zv_make_demo_data examples";
+  const zv::fileio::ProjectDecode decoded = zv::fileio::DecodeProject(
+      std::span(reinterpret_cast<const unsigned char*>(committed.data()), committed.size()));
+  ASSERT_EQ(decoded.status, zv::fileio::ReadStatus::Ok) << decoded.message;
+  ASSERT_TRUE(decoded.data.model.fmodel);
+  EXPECT_EQ(decoded.data.model.fmodel->analysis, 2);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include "fileio/project_commands.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +24,7 @@
 #include "fileio/file_store.h"
 #include "fileio/modeling_section.h"
 #include "fileio/setup_section.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
 #include "modeling/records/inv_record.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/fileio/fixture_project.h"
+#include "tests/util/file_size_limit.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
@@ -94,6 +94,7 @@ class ProjectCommands : public testing::Test {
   void TearDown() override {
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
+    zv::model::LastInvIteration = 0;
   }
 
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
@@ -180,9 +181,11 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   const std::string f2 = PathOf("two.da");
   const std::string f3 = PathOf("three.da");
   SaveAsNewFile(f1);
+  zv::model::LastInvIteration = 9;
   ASSERT_EQ(OpenFileProc(f1), 0);
   EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
             (Items{{"INV 0", 0}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
+  EXPECT_EQ(zv::model::LastInvIteration, 3) << "the largest INV item, as the run left it";
   EXPECT_EQ(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
             (Items{{"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}}));
   EXPECT_EQ(
@@ -287,10 +290,12 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   StoreModelSourceValues(lists, p.lists);
 
   UseFixtureProject();
+  zv::model::LastInvIteration = 3;
   const std::string older = PathOf("older.da");
   WriteBytes(older,
              ByteBuffer(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(analysis.Size())));
   ASSERT_EQ(OpenFileProc(older), 0);
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "no history rows";
   EXPECT_EQ(zv::model::FModelParam->capLayers, 50);
   EXPECT_EQ(zv::model::TheoDispInfo->plotMarker, 11);
   EXPECT_EQ(zv::model::INV->runCount, 5);
@@ -300,33 +305,17 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
 
   UseFixtureProject();
+  zv::model::LastInvIteration = 3;
   WriteBytes(older, ByteBuffer(fixture.begin(), fixture.end() - static_cast<std::ptrdiff_t>(lists.Size())));
   ASSERT_EQ(OpenFileProc(older), 0);
   EXPECT_EQ(zv::model::FModelParam->capLayers, 4) << "the records the file holds";
   EXPECT_EQ(zv::model::INV->capRows, 4);
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "no items name the rows";
   EXPECT_TRUE(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
   EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
 }
 
-// Makes every write beyond `bytes` bytes of a file fail (EFBIG) for the object's lifetime.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-};
+using zv::test::FileSizeLimit;
 
 TEST_F(ProjectCommands, AFailedWriteLeavesThePreviousFileAndTheTitle) {
   const std::string path = PathOf("project.da");

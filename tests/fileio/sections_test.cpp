@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "fileio/analysis_section.h"
 #include "fileio/modeling_section.h"
@@ -427,6 +428,77 @@ TEST(ModelingSection, TheLastRowsRmsErrorIsNotStored) {
   ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
   EXPECT_EQ(read.inv->rowRMS[inv.capRows - 1], 3.5);
   EXPECT_EQ(read.inv->rowRMS[inv.capRows], 0.0);
+}
+
+// A history of `rows` rows, each entry telling its row and column apart.
+zv::model::InvAnalRecord FilledHistory(bool smp, int runCount, int layers, int points, int curves) {
+  zv::model::InvAnalRecord r = zv::model::MakeDefaultInvAnalRecord(smp);
+  zv::model::GrowInvAnalRecord(r, runCount + 1, points, points * curves, layers);
+  r.runCount = runCount;
+  r.nLayers = layers;
+  r.nPoints = points;
+  r.nCurves = curves;
+  for (long row = 0; row <= runCount; ++row) {
+    for (long j = 0; j <= layers; ++j) {
+      r.rowVs[row][j] = 100.0 + row + 1e-3 * static_cast<double>(j);
+      r.rowDepth[row][j] = 0.5 * static_cast<double>(j);
+      if (j < layers) r.rowResolution[row][j] = 1.0 / static_cast<double>(row + j + 1);
+    }
+    for (long j = 0; j < static_cast<long>(points) * curves; ++j) r.rowVel[row][j] = row * 1e4 + j;
+    r.rowRMS[row] = 0.25 * static_cast<double>(row);
+  }
+  return r;
+}
+
+TEST(ModelingSection, HistoriesAtThePanelLimitsSaveAndReopenWithEveryRow) {
+  // 1000 iterations and 1000 candidates (NITER and ALPHA_POINT at their limits); the records'
+  // matrices then exceed what the reader once allowed (2^22 doubles from 486 iterations on).
+  zv::model::FModelRecord fmodel = zv::model::MakeDefaultFModelRecord();
+  const zv::model::InvAnalRecord smp = FilledHistory(true, 1000, 60, 40, 1);
+  const zv::model::InvAnalRecord inv = FilledHistory(false, 1000, 12, 30, 7);
+  ByteWriter out;
+  StoreModeling(out, fmodel, zv::model::MakeTheoDispRecord(fmodel), smp, inv,
+                {{0, 1000}, {1000}, {0, -1000}});
+  ByteReader in(out.Bytes());
+  ModelingRecords read;
+  ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+  for (const auto& [written, back] : {std::pair{&smp, read.smp.get()}, std::pair{&inv, read.inv.get()}}) {
+    ASSERT_EQ(back->runCount, 1000);
+    ASSERT_GT(back->capRows, 1000);
+    long differences = 0;
+    auto same = [&differences](double a, double b) { differences += a == b ? 0 : 1; };
+    const long values = static_cast<long>(written->nPoints) * written->nCurves;
+    for (long row = 0; row <= 1000; ++row) {
+      same(back->rowRMS[row], written->rowRMS[row]);
+      for (long j = 0; j <= written->nLayers; ++j) {
+        same(back->rowVs[row][j], written->rowVs[row][j]);
+        same(back->rowDepth[row][j], written->rowDepth[row][j]);
+      }
+      for (long j = 0; j < written->nLayers; ++j)
+        same(back->rowResolution[row][j], written->rowResolution[row][j]);
+      for (long j = 0; j < values; ++j) same(back->rowVel[row][j], written->rowVel[row][j]);
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(back->rowVel[1000][values - 1], 1000 * 1e4 + static_cast<double>(values - 1));
+  }
+}
+
+TEST(ModelingSection, ARunCountAboveTheRowCapacityGrowsTheRowsOnReading) {
+  // Written by versions whose panel reading left the rows as they were.
+  zv::model::FModelRecord fmodel = zv::model::MakeDefaultFModelRecord();
+  zv::model::InvAnalRecord inv = zv::model::MakeDefaultInvAnalRecord(false);
+  inv.runCount = inv.capRows + 10;
+  inv.rowRMS[3] = 1.5;
+  ByteWriter out;
+  StoreModeling(out, fmodel, zv::model::MakeTheoDispRecord(fmodel), zv::model::MakeDefaultInvAnalRecord(true),
+                inv, {{}, {}, {0}});
+  ByteReader in(out.Bytes());
+  ModelingRecords read;
+  ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+  EXPECT_EQ(read.inv->runCount, 60);
+  EXPECT_EQ(read.inv->capRows, 61);
+  EXPECT_EQ(read.inv->rowRMS[3], 1.5);
+  EXPECT_EQ(read.inv->rowRMS[60], 0.0);
 }
 
 TEST(ModelingSection, ATheoreticalImageWithoutReceiverCapacityTakesTheParameterRecordsCapacity) {

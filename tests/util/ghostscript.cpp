@@ -85,6 +85,20 @@ GhostscriptResult RenderPostScriptFile(const std::filesystem::path& file) {
   return result;
 }
 
+GhostscriptResult RenderCountingPages(const std::filesystem::path& file) {
+  GhostscriptResult result;
+  std::string name = file.string();
+  if (!name.empty() && name[0] == '-') name = "./" + name;
+  result.exitStatus =
+      RunCaptured({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", name}, result.output);
+  ScanGhostscriptOutput(result);
+  result.pages = 0;
+  for (std::size_t at = result.output.find("%%BoundingBox:"); at != std::string::npos;
+       at = result.output.find("%%BoundingBox:", at + 1))
+    ++result.pages;
+  return result;
+}
+
 GhostscriptResult RenderPostScriptText(const std::string& text) {
   TempDir dir;
   const std::filesystem::path file = dir / "document.ps";

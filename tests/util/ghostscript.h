@@ -16,11 +16,16 @@ struct GhostscriptResult {
   std::string output;            // standard output and standard error, in order
   bool errorReported = false;    // the output mentions an error
   bool fontSubstituted = false;  // the output reports a missing or substituted font
+  int pages = -1;                // bounding boxes reported by the bbox device, one per page
   bool Clean() const { return exitStatus == 0 && !errorReported && !fontSubstituted; }
 };
 
 /// Renders a PostScript file.
 GhostscriptResult RenderPostScriptFile(const std::filesystem::path& file);
+
+/// Renders a PostScript file on the bbox device, which reports one bounding box per page:
+/// `pages` holds their number.
+GhostscriptResult RenderCountingPages(const std::filesystem::path& file);
 
 /// Renders a PostScript text.
 GhostscriptResult RenderPostScriptText(const std::string& text);

@@ -94,10 +94,55 @@ TEST(AutoMasking, NoisePeaksRejectTheGroupTheyFallIn) {
       {"above the final frequency: none", 99.0, {40.0, 1e-5, 50.0}},
   };
   for (const Case& c : cases) {
-    std::vector<WaveGroup> groups = {
+    WaveGroupTable table;
+    table.groups = {
         {true, 12, 100.0, -1.0, 40.0}, {false, 22, -50.0, -1.0, 1e-5}, {true, 32, 100.0, -1.0, 50.0}};
-    RejectNoiseGroups(groups, {{static_cast<int>(c.noiseHz / 0.5), 1.0, -1.0}}, 0.5, 2.0, 98.0);
-    for (std::size_t g = 0; g < 3; ++g) EXPECT_EQ(groups[g].velocity, c.velocities[g]) << c.what << " " << g;
+    for (int f = 0; f < 50; ++f) table.peakLevel.push_back(TwoGroups(f));
+    RejectNoiseGroups(table, {{static_cast<int>(c.noiseHz / 0.5), 1.0, -1.0}}, 0.5, 2.0, 98.0, 30.0);
+    for (std::size_t g = 0; g < 3; ++g)
+      EXPECT_EQ(table.groups[g].velocity, c.velocities[g]) << c.what << " " << g;
+  }
+}
+
+TEST(AutoMasking, NoisePeaksBeyondAnotherValleyOrBackgroundRowsRejectNothing) {
+  // The profile of TwoGroups; in the second one rows 36..40 (72..80 Hz) fall to background (30).
+  std::vector<double> open, background;
+  for (int f = 0; f < 50; ++f) {
+    open.push_back(TwoGroups(f));
+    background.push_back(f >= 36 && f <= 40 ? 30.0 : TwoGroups(f));
+  }
+  // A group at row 12 (24 Hz) followed by two valleys, rows 22 and 32 (44 and 64 Hz).
+  const std::vector<WaveGroup> twoValleys = {
+      {true, 12, 100.0, -1.0, 40.0}, {false, 22, -50.0, -1.0, 1e-5}, {false, 32, -60.0, -1.0, 1e-5}};
+  // A group at row 12 and a ripple at row 30 (60 Hz) with no valley between them, and a last
+  // valley at row 44 (88 Hz).
+  const std::vector<WaveGroup> ripple = {
+      {true, 12, 100.0, -1.0, 40.0}, {true, 30, 90.0, -1.0, 45.0}, {false, 44, -40.0, -1.0, 1e-5}};
+  struct Case {
+    const char* what;
+    const std::vector<WaveGroup>* groups;
+    const std::vector<double>* profile;
+    double noiseHz;
+    std::vector<double> velocities;  // of the groups after rejection
+  };
+  const std::vector<Case> cases = {
+      {"before the first valley: the group", &twoValleys, &open, 40.0, {-40.0, 1e-5, 1e-5}},
+      {"between the valleys: none", &twoValleys, &open, 50.0, {40.0, 1e-5, 1e-5}},
+      {"above the ripple: the ripple", &ripple, &open, 86.0, {40.0, -45.0, 1e-5}},
+      {"above the ripple, below the background rows: the ripple",
+       &ripple,
+       &background,
+       66.0,
+       {40.0, -45.0, 1e-5}},
+      {"above the ripple beyond the background rows: none", &ripple, &background, 86.0, {40.0, 45.0, 1e-5}},
+  };
+  for (const Case& c : cases) {
+    WaveGroupTable table;
+    table.groups = *c.groups;
+    table.peakLevel = *c.profile;
+    RejectNoiseGroups(table, {{static_cast<int>(c.noiseHz / 0.5), 1.0, -1.0}}, 0.5, 2.0, 98.0, 30.0);
+    for (std::size_t g = 0; g < 3; ++g)
+      EXPECT_EQ(table.groups[g].velocity, c.velocities[g]) << c.what << " " << g;
   }
 }
 

@@ -9,8 +9,11 @@
 
 #include "analysis/panels/rep_curve_data.h"
 #include "app/resource/dispcurv.h"
+#include "app/resource/fmodeling.h"
 #include "app/resource/panel.h"
 #include "fileio/project_commands.h"
+#include "modeling/panels/starting_model.h"
+#include "modeling/records/fmodel_record.h"
 #include "tests/analysis/panels/dispersion_fixture.h"
 #include "tests/util/test_util.h"
 
@@ -47,6 +50,20 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
   zv::ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(type, 4);
   EXPECT_EQ(page, 2);
+  // The starting layer table is laid out to half the longest array wavelength and the array
+  // curves are in the forward-model record.
+  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  double maxDepth = 0.0;
+  int nLayers = 0;
+  zv::ui::GetCtrlVal(fm, zv::res::FMODELING_MAXDEPTH, maxDepth);
+  zv::ui::GetCtrlVal(fm, zv::res::FMODELING_NLAYERS, nLayers);
+  EXPECT_NEAR(maxDepth, 0.5 * zv::model::LargestIncludedArrayWavelength(), 1e-12);
+  EXPECT_GT(maxDepth, 0.0);
+  ASSERT_NE(zv::model::FModelParam, nullptr);
+  EXPECT_EQ(zv::model::FModelParam->nLayers, nLayers);
+  EXPECT_GT(nLayers, 1);
+  EXPECT_EQ(zv::model::FModelParam->dispCurvType, 2);
+  EXPECT_EQ(zv::model::FModelParam->nDispCurves, 2);
 
   const int points = global->NumPoints;
   ASSERT_EQ(zv::fileio::OpenFileProc(zv::app::CurrentProjectPath), 0);
@@ -58,6 +75,7 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
 TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const int a = AddMeasurement("a", {2.0, 4.0});
   AddPair(a, 0, 1, 5.0, 40.0, 0);
+  popups.ExpectMessage("Please fill in the required max. depth.");  // no curve to lay layers out from
   const zv::app::CommandResult r = Run();
   EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
   EXPECT_EQ(r.text, "no point in the global curve");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "tests/modeling/engine/inversion_fixture.h"
+#include "tests/util/test_util.h"
 
 namespace zv::model {
 namespace {
@@ -135,6 +140,16 @@ TEST_F(InversionDriver, ABoundBelowTheTruthHoldsTheParameterUntilTheRunIsTrapped
   EXPECT_EQ(INV->rowVs[LastInvIteration][2], 350.0) << "the half-space sits on its bound";
 }
 
+TEST_F(InversionDriver, AStartAboveItsBoundIsBroughtBackWithinIt) {
+  std::vector<LayerRow> start = kTruth;
+  start[0].vs = 500.0;
+  INV->UB_VS = 450.0;
+  ASSERT_EQ(Invert(start, 4), 0);
+  EXPECT_LE(INV->rowVs[1][0], 450.0);
+  for (int k = 1; k <= 4; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+  EXPECT_NEAR(INV->rowVs[4][0], 150.0, 0.02 * 150.0);
+}
+
 TEST_F(InversionDriver, ResultFilesRepeatTheLayersAsEnteredAndThePosteriorWithinItsPrior) {
   ASSERT_EQ(Invert(kTruth, 1), 0);
   // .fsp: Vp follows from the given Poisson's ratio and is written as 0.0.
@@ -188,6 +203,213 @@ TEST_F(InversionDriver, AnUpdateWithoutUsableDataEndsTheRunAndKeepsRowZero) {
   EXPECT_GT(INV->rowRMS[0], 0.0);
   EXPECT_EQ(Count(Read("zelvora.fdp"), "Iteration no. :"), 1);
   EXPECT_EQ(Read("zelvora.fsp"), "");
+}
+
+TEST_F(InversionDriver, EachBlockOfTheFilesHoldsItsRowAndAFitAtTheToleranceStopsTheRun) {
+  std::vector<LayerRow> start = kTruth;
+  for (LayerRow& r : start) r.vs *= 1.1;
+  ASSERT_EQ(Invert(start, 2), 0);
+  ASSERT_EQ(LastInvIteration, 2);
+  // .fdp: the calculated velocities of block k (fifth column) are row k's.
+  std::istringstream fdp(Read("zelvora.fdp"));
+  std::string line;
+  int block = -1;
+  std::size_t point = 0;
+  int compared = 0;
+  while (std::getline(fdp, line)) {
+    if (line.rfind("Iteration no. :", 0) == 0) {
+      ++block;
+      point = 0;
+      continue;
+    }
+    std::istringstream fields(line);
+    std::vector<double> v;
+    double x = 0.0;
+    while (fields >> x) v.push_back(x);
+    if (v.size() != 5) continue;
+    EXPECT_NEAR(v[4], INV->rowVel[block][static_cast<long>(point)], 5e-6) << block << " " << point;
+    EXPECT_NEAR(v[0], wavelengths[point], 5e-6);
+    ++point;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 3 * 30);
+  // .pfl: 2 NL - 1 lines a block; .fmp: no band around the starting model.
+  const std::string pfl = Read("zelvora.pfl");
+  const std::string firstBlock = pfl.substr(0, pfl.find("\n\n") + 1);
+  EXPECT_EQ(Count(firstBlock, "\n"), 2 + 5) << firstBlock;
+  std::istringstream fmp(Read("zelvora.fmp"));
+  int layers = 0;
+  while (std::getline(fmp, line) && layers < 3) {
+    std::istringstream fields(line);
+    std::vector<double> v;
+    double x = 0.0;
+    while (fields >> x) v.push_back(x);
+    if (v.size() != 10) continue;
+    ++layers;
+    EXPECT_EQ(v[5], v[4]) << line;
+    EXPECT_EQ(v[6], v[4]) << line;
+  }
+  EXPECT_EQ(layers, 3);
+
+  // From the truth the first update fits within the tolerance: its row is the last.
+  ASSERT_EQ(Invert(kTruth, 3), 0);
+  EXPECT_LE(INV->rowRMS[1], 1.0e-5);
+  EXPECT_EQ(LastInvIteration, 1);
+  EXPECT_EQ(Count(Read("zelvora.fdp"), "Iteration no. :"), 2);
+}
+
+// Golden blocks of a two-layer inversion of six points, generated once by this code and checked
+// by hand against the formats of the files; they pin the formats (field widths, precisions,
+// titles, column order, blank lines) of .fsp, .pcm, .n and .r. With ZV_WRITE_GOLDEN set the test
+// writes them instead.
+TEST_F(InversionDriver, ATwoLayerInversionWritesItsGoldenFiles) {
+  wavelengths = {1.0, 2.0, 4.0, 8.0, 16.0, 32.0};
+  SetLayers({{3.0, 0, 200, 1.8, 0.3333}, {0, 0, 300, 1.8, 0.3333}});
+  SetGlobalCurve({160, 175, 200, 240, 280, 300}, wavelengths);
+  INV->MODELPARM = 3;
+  INV->UF_H = 0.2;
+  INV->UF_VS = 0.05;
+  INV->runCount = 1;
+  DataCovOption = 1;
+  DataUncertaintyFactor = 0.05;
+  *TheoDispInfo = *FModelParam;
+  ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
+  ASSERT_EQ(FS_RunIAnal(), 0);
+  for (const char* ext : {"fsp", "pcm", "n", "r"}) {
+    const std::string written = Read(std::string("zelvora.") + ext);
+    const std::string name = std::string("inversion/two_layers.") + ext;
+    if (std::getenv("ZV_WRITE_GOLDEN") != nullptr) {
+      std::ofstream(std::filesystem::path(ZV_TEST_DATA_DIR) / name, std::ios::binary) << written;
+      continue;
+    }
+    EXPECT_EQ(written, Read(zv::test::DataPath(name).string())) << ext;
+  }
+  // In the model-space form each resolution is 1 - postV/priV, the data and model resolutions
+  // have one trace, and the .fmp band is the posterior's two standard deviations.
+  const auto rows = [](const std::string& text, std::size_t fields) {
+    std::vector<std::vector<double>> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream numbers(line);
+      std::vector<double> row;
+      double x = 0.0;
+      while (numbers >> x) row.push_back(x);
+      if (row.size() == fields) out.push_back(row);
+    }
+    return out;
+  };
+  const auto pcm = rows(Read("zelvora.pcm"), 6);  // layer, postV/priV, Var., Std Dev., bounds
+  const auto r = rows(Read("zelvora.r"), 7);      // No., depth, G(maxWaveL), G(diagonal), Diagonal, BG, DIR
+  const auto n = rows(Read("zelvora.n"), 4);
+  const auto fmp = rows(Read("zelvora.fmp"), 10);
+  ASSERT_EQ(pcm.size(), 3u);
+  ASSERT_EQ(r.size(), 3u);
+  ASSERT_EQ(n.size(), 6u);
+  ASSERT_EQ(fmp.size(), 4u);  // two layers in each of the two blocks
+  double dataTrace = 0.0, modelTrace = 0.0;
+  for (const auto& row : n) dataTrace += row[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(r[k][4], 1.0 - pcm[k][1], 1e-5) << k;  // .pcm prints five decimals
+    modelTrace += r[k][4];
+  }
+  EXPECT_NEAR(dataTrace, modelTrace, 1e-6 * modelTrace);
+  for (std::size_t layer = 0; layer < 2; ++layer) {
+    const std::vector<double>& f = fmp[2 + layer];                     // iteration 1
+    EXPECT_NEAR(f[6] - f[4], 2.0 * pcm[1 + layer][3], 1e-3) << layer;  // Cs(Upper) - Cs
+  }
+}
+
+// Every number of rows 0..last of INV and of the run's result files is finite.
+void ExpectFiniteRowsAndFiles(int last) {
+  for (int k = 0; k <= last; ++k) {
+    EXPECT_TRUE(std::isfinite(INV->rowRMS[k])) << k;
+    for (int j = 0; j < INV->nLayers; ++j) {
+      EXPECT_TRUE(std::isfinite(INV->rowVs[k][j])) << k;
+      EXPECT_TRUE(std::isfinite(INV->rowH[k][j])) << k;
+      EXPECT_TRUE(std::isfinite(INV->rowVp[k][j])) << k;
+    }
+    for (long p = 0; p < static_cast<long>(INV->nPoints) * INV->nCurves; ++p)
+      EXPECT_TRUE(std::isfinite(INV->rowVel[k][p])) << k;
+  }
+  for (const char* file : {"zelvora.fdp", "zelvora.fmp", "zelvora.pfl", "zelvora.fsp", "zelvora.pcm",
+                           "zelvora.n", "zelvora.r"}) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string lower = text.str();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("nan"), std::string::npos) << file;
+    EXPECT_EQ(lower.find("inf"), std::string::npos) << file;
+  }
+}
+
+TEST_F(InversionDriver, FailuresEndTheRunAsDecidedWithFiniteRowsAndFiles) {
+  struct Case {
+    const char* name;
+    std::vector<LayerRow> start;
+    std::vector<double> wavelengths;
+    double ufVs;
+    const char* popup;  // nullptr: the run completes
+    int result, last;
+  };
+  const std::vector<LayerRow> deep = {
+      {1.0, 0, 150, 1.8, 0.3333}, {40.0, 0, 250, 1.8, 0.3333}, {0, 0, 400, 1.8, 0.3333}};
+  const Case cases[] = {
+      // Short wavelengths hardly reach the deep layers: without a prior the first update
+      // throws the middle layer's Vs far down, and then the half-space's row of the Hessian
+      // is zero.
+      {"a singular Hessian",
+       deep,
+       {0.5, 0.6, 0.7, 0.8, 0.9, 1.0},
+       -1.0,
+       "Numerical run-time error...",
+       -1,
+       1},
+      {"no velocity at iteration 0", kTruth, std::vector<double>(6, 0.0), 0.05,
+       "Warning: No velocities are calculated at all the given frequencies.", -1, 0},
+      {"no prior", kTruth, {}, -1.0, nullptr, 0, 2},
+  };
+  const std::vector<double> allWavelengths = wavelengths, allObserved = observed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wavelengths = c.wavelengths.empty() ? allWavelengths : c.wavelengths;
+    observed = c.wavelengths.empty() ? allObserved : std::vector<double>(wavelengths.size(), 200.0);
+    std::vector<LayerRow> start = c.start;
+    for (LayerRow& r : start) r.vs *= 1.1;
+    SetLayers(start);
+    SetGlobalCurve(observed, wavelengths);
+    INV->MODELPARM = 1;
+    INV->UF_VS = c.ufVs;
+    INV->runCount = 2;
+    DataCovOption = 1;
+    DataUncertaintyFactor = 0.05;
+    *TheoDispInfo = *FModelParam;
+    ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
+    LastInvIteration = -1;
+    if (c.popup != nullptr) popups.ExpectMessage(c.popup);
+    EXPECT_EQ(FS_RunIAnal(), c.result);
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(LastInvIteration, c.last);
+    ExpectFiniteRowsAndFiles(std::max(c.last, 0));
+    if (c.popup == nullptr) {
+      // Without a prior the posterior has nothing to be compared with.
+      std::istringstream pcm(Read("zelvora.pcm"));
+      std::string line;
+      int rows = 0;
+      while (std::getline(pcm, line)) {
+        std::istringstream fields(line);
+        int layer = 0;
+        double ratio = -1.0, variance = 0.0;
+        if (!(fields >> layer >> ratio >> variance)) continue;
+        ++rows;
+        EXPECT_EQ(ratio, 0.0) << line;
+        EXPECT_GT(variance, 0.0) << line;
+      }
+      EXPECT_EQ(rows, 6);
+    }
+    DiscardResultFiles();
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "modeling/engine/run_settings.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/engine/inversion_fixture.h"
+#include "tests/util/models.h"
 
 namespace zv::model {
 namespace {
@@ -84,6 +85,26 @@ TEST_F(Sensitivity, AHomogeneousProfileHasTheRayleighRatioAsItsTotalDerivative) 
   }
   EXPECT_GT(Eng.G(1, 1), Eng.G(1, 2)) << "the shortest wavelength senses the top layer most";
   EXPECT_LT(Eng.G(Eng.NOBS, 1), Eng.G(Eng.NOBS, 2)) << "the longest senses the half-space most";
+}
+
+TEST_F(Sensitivity, TheVsColumnsOfAFiveLayerProfileSatisfyEulersIdentity) {
+  // Velocities scale with the S-wave velocities at fixed thicknesses and Poisson's ratios, so
+  // the sum over the layers of Vs_i times the velocity's derivative by Vs_i is the velocity.
+  const std::vector<double> w = zv::test::LogSpaced(1.0, 60.0, 50);
+  SetUpInversion({{1.5, 0, 150, 1.8, 0.3333},
+                  {3.0, 0, 220, 1.8, 0.3333},
+                  {5.0, 0, 300, 1.8, 0.3333},
+                  {8.0, 0, 420, 1.8, 0.3333},
+                  {0, 0, 600, 1.8, 0.3333}},
+                 1, std::vector<double>(w.size(), 300.0), w);
+  ASSERT_EQ(Eng.NP, 5);
+  ASSERT_EQ(FS_Gmatrix(), 0);
+  const std::vector<double> v = Curve();
+  for (int n = 1; n <= Eng.NOBS; ++n) {
+    double sum = 0.0;
+    for (int i = 1; i <= 5; ++i) sum += Eng.Vs[i] * Eng.G(n, Eng.ParmTable[Eng.NL + i]);
+    EXPECT_NEAR(sum, v[static_cast<std::size_t>(n)], 0.06 * v[static_cast<std::size_t>(n)]) << n;
+  }
 }
 
 TEST_F(Sensitivity, DerivedPropertiesGiveZeroColumns) {

@@ -157,6 +157,26 @@ TEST_F(InversionCommand, TheCommandIsRefusedWhileARunIsActive) {
   EXPECT_EQ(LastInvIteration, 7) << "nothing ran";
 }
 
+TEST_F(InversionCommand, TheMenuFormStoresTheGivenModelYetStartsFromTheChosenCandidate) {
+  PrepareStart(1);
+  InvAnalRecord& smp = *SMP;
+  smp.nLayers = 3;
+  GrowHistoryRecord(smp, 2, 0, 0, 3);
+  const double vs[] = {165.0, 240.0, 390.0};
+  for (int j = 0; j < 3; ++j) {
+    smp.rowH[2][j] = kTruth[static_cast<std::size_t>(j)].h;
+    smp.rowVs[2][j] = vs[j];
+    smp.rowRho[2][j] = 1.8;
+    smp.rowNu[2][j] = 0.3333;
+    smp.rowDamping[2][j] = 0.01;
+  }
+  zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, "SMP 2", -2);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_INV_SMP, -2);
+  ASSERT_EQ(RunInvAnalMenu(), 0);
+  EXPECT_EQ(INV->ModelSourceIndex, 0);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(INV->rowVs[0][j], vs[j]) << "row 0 is the candidate";
+}
+
 TEST_F(InversionCommand, TheMenuFormStartsFromTheGivenModelWithTheDefaultDataCovariance) {
   PrepareStart(1);
   EXPECT_EQ(DataCovOption, 1);

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/resource/measpanel.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/panels/inversion_command.h"
 #include "modeling/panels/forward_run_panel.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
+#include "tests/util/ui_readback.h"
 
 namespace zv::model {
 namespace {
@@ -114,6 +119,42 @@ TEST_F(RunHaltTest, AHaltEndsTheRunWithEmptyFilesAndClearedCurvesAndTheNextRunSt
   }
 }
 
+TEST_F(RunHaltTest, AHaltDuringTheLoweredEvaluationOfTheSecondParameterEndsTheInversionAfterRowZero) {
+  const std::vector<double> wavelengths = {1.0, 2.0, 3.5, 6.0, 10.0, 16.0, 25.0, 40.0};
+  SetModel({{2.0, 0.0, 180.0, 1.8, 0.3333, 0.01}, {4.0, 0.0, 330.0, 1.8, 0.3333, 0.01}});
+  SetObserved(2, {150, 165, 190, 230, 260, 280, 290, 295}, wavelengths);
+  INV->MODELPARM = 3;  // H1, Vs1, Vs2
+  INV->runCount = 2;
+  INV->ModelSourceIndex = 0;
+  DataCovOption = 1;
+  DataUncertaintyFactor = 0.05;
+  // Iteration 0 evaluates the eight points; H1 is raised and lowered (sixteen), then Vs1 is
+  // raised (eight more) and lowered: the click comes at the third point of the lowered model.
+  bool lowered = false;
+  std::string progress;
+  Tick(8 + 16 + 8 + 3, [this, &lowered, &progress] {
+    lowered = Eng.Vs[1] < 180.0;
+    zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_PROCESSMSG, progress);
+    ClickHalt();
+  });
+  EXPECT_EQ(RunInvAnal(), -1);
+  EXPECT_TRUE(lowered);
+  EXPECT_EQ(progress, "Calculating G matrix: Layer 1 * Deriv. of  H Vs");
+  EXPECT_EQ(HaltProcessFlag, 0);
+  EXPECT_EQ(LastInvIteration, 0);
+  EXPECT_FALSE(RunActive());
+  EXPECT_EQ(INV->rowVs[0][0], 180.0);
+  EXPECT_TRUE(std::isfinite(INV->rowRMS[0]));
+  EXPECT_EQ(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO), (zv::test::ListItemPairs{{"INV 0", 0}}));
+  const std::string fdp = ReadFile("site7.fdp");
+  EXPECT_EQ(fdp.find("Iteration no. :  0"), 0u);
+  EXPECT_EQ(fdp.find("Iteration no. :  1"), std::string::npos);
+  EXPECT_EQ(ReadFile("site7.n"), "") << "the update was not reached";
+  ticker.running = false;
+  zv::ui::ProcessSystemEvents();
+  ResetInversionState();
+}
+
 TEST_F(RunHaltTest, AHaltConfirmedWhileNothingRanDoesNotStopTheNextRun) {
   SetModel({{0.0, 0.0, 200.0, 1800.0, 0.25, 0.01}});
   SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);
@@ -138,6 +179,12 @@ TEST_F(RunHaltTest, EveryGuardedCommandDuringARunIsRefusedAndTheRunCompletes) {
       {"File > Open", [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_OPEN); }},
       {"Recall", [meas] { return zv::ui::PostUserClick(meas, zv::res::MEASPANEL_RECALL); }},
       {"File > Import", [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_IMPORT_ASCII); }},
+      {"Import > Measurements from [Quorvet]",
+       [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_IMPORT_PREVRAWDATA); }},
+      {"Import > Analysis Data from [Quorvet]",
+       [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_IMPORT_ANALYSIS); }},
+      {"Import > Exp. Dispersion Data",
+       [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_IMPORT_EXDFILE); }},
       {"Run button", [this] { return zv::ui::PostUserClick(exdthd, zv::res::EXDTHD_RUN_FMODEL); }},
       {"Run menu", [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING); }},
       {"File > Exit", [bar] { return zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_EXIT); }},

@@ -112,6 +112,26 @@ TEST_F(InversionPanel, SettingsGoToThePanelAndComeBack) {
   EXPECT_EQ(INV->ratioFrom, 0.0);
 }
 
+TEST_F(InversionPanel, ReadingTheCountsGrowsTheRowsAndKeepsTheStoredOnes) {
+  INV->rowVs[0][0] = 123.0;
+  INV->rowRMS[50] = 4.5;
+  SMP->rowVs[10][2] = 321.0;
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 1000);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_POINT, 1000);
+  GetInvParams();
+  // The project file keeps the RMS errors of rows 0..capRows - 1: every row of the run fits.
+  EXPECT_EQ(INV->capRows, 1001);
+  EXPECT_EQ(SMP->capRows, 1001);
+  EXPECT_EQ(INV->rowVs[0][0], 123.0);
+  EXPECT_EQ(INV->rowRMS[50], 4.5);
+  EXPECT_EQ(SMP->rowVs[10][2], 321.0);
+  EXPECT_EQ(INV->rowVs[1000][0], 0.0);
+  // Fewer rows never shrink the record.
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 3);
+  GetInvParams();
+  EXPECT_EQ(INV->capRows, 1001);
+}
+
 TEST_F(InversionPanel, TheGivenModelBecomesTheFirstHistoryRowOnce) {
   SetGivenModel({3.0, 10.0});
   zv::ui::SetCtrlVal(exdthd, zv::res::EXDTHD_RMSERROR, 4.5);

@@ -1,0 +1,79 @@
+#pragma once
+// The tomography view TMGRAFPNL: the global curves of several positions along a line, either
+// stacked at their positions or as an image of phase velocity over position and wavelength,
+// kriged onto the grid of TMGConfig (analysis/tomo/kriging.h). Grid nodes without an estimate
+// are drawn transparent. Control callbacks act on the commit event (the lists also on clicks)
+// and return 0; the menu callback takes (menu bar, item, callback data, panel).
+
+#include "analysis/tomo/kriging.h"
+
+namespace zv::analysis {
+
+inline constexpr char kTomoRangeText[] = "Please set distance and wavelength ranges of non-zero width.";
+inline constexpr char kNoGlobalCurveText[] = "No global dispersion curve is included.";
+
+/// The position and wavelength ranges of TMGConfig as the kriging's grid region.
+KrigBounds get_range();
+
+/// Fills both curve lists from GDispList (flagged curves with points: included; unflagged:
+/// excluded; curves without points: neither), the position, wavelength and velocity ranges
+/// from the included curves, NX 0 → 20 and NY 0 → 10, then SetupTMGConfig.
+void SetupTomografPanel();
+
+/// TMGConfig into the panel's controls (SRCPOS 0.0), then the colour scale.
+void SetupTMGConfig();
+
+/// The panel's ranges, intervals (0 → 20 and 10), colours and velocity range into TMGConfig,
+/// then the colour scale. Nothing is recomputed or redrawn.
+void UpdateTMGConfig();
+
+/// The four entries of the colour map and the two intermediate velocities.
+void MakeTMGColorMap();
+
+/// The colour map, the colour bar on COLORSCALE, the velocity read-outs and the colour controls.
+void RefreshTMGColorScale();
+
+/// The image: kriged anew when `recompute` is 1 or no grid exists, then drawn on TOMOGRAPH.
+/// Returns 0 when drawn; -1 when no image could be computed ("No global dispersion curve is
+/// included." or "Please set distance and wavelength ranges of non-zero width."; the previous
+/// grid and the graph stay). Nodes whose system could not be solved are counted in a message
+/// after the image.
+int GenerateGridAndPlot(int recompute);
+
+/// The stacked view of the included curves on TOMOGRAPH; sets PosMin and PosMax.
+void PlotStackedGD();
+
+/// The view TOMOGRAFTYPE selects: 1 the image (the last grid unless none exists), 0 the curves.
+void DrawTomoGraf();
+
+/// Dispersion > Tomographic Image: hides the analysis, set-up and dispersion-curve pages, shows
+/// TMGRAFPNL, fills it and draws the selected view.
+void DrawTomoGrafCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+int TMGrafSetupUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+/// DRAWTOMOGRAF: kriges and draws the image, and selects the image view.
+int TMGrafCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int SetTomografTypeCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int TMGAdjustIntenseColor(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+/// Moves the selected curve of LIST_EXCLUDED to the end of LIST_INCLUDED and flags its GDisp;
+/// -1 for an empty list, nothing when no GDisp has that name.
+int IncludeTomoGrafCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+/// The reverse of IncludeTomoGrafCallback.
+int ExludeTomoGrafCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+/// LIST_EXCLUDED: a double click includes the selected curve.
+int ExcludedTomoGrafListCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                 int eventData2);
+/// LIST_INCLUDED: double click excludes the selected curve; a click or a new selection shows its
+/// position in SRCPOS.
+int IncludedTomoGrafListCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                 int eventData2);
+
+/// Registers the callbacks above. Returns 0 or the first failure.
+int RegisterTomographyCallbacks();
+
+}  // namespace zv::analysis

@@ -1,0 +1,158 @@
+#include "fileio/auto_save.h"
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/resource/asavedlg.h"
+#include "app/resource/measpanel.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/file_store.h"
+#include "fileio/project_commands.h"
+#include "modeling/toolkit/file_names.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::fileio {
+
+namespace {
+
+namespace fs = std::filesystem;
+using zv::app::PanelHandle;
+
+constexpr char kDefaultBase[] = "Trace";
+constexpr char kAutoSaveExtension[] = ".da";
+
+std::string Text(int slot, int control) {
+  std::string text;
+  zv::ui::GetCtrlVal(PanelHandle(slot), control, text);
+  return text;
+}
+
+// The parts of a text between '_' separators, empty parts skipped.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find('_', start);
+    const std::size_t stop = end == std::string::npos ? text.size() : end;
+    if (stop > start) parts.push_back(text.substr(start, stop - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The integer a text begins with (an optional sign and digits); 0 for none or one out of range.
+int LeadingInteger(const std::string& text) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  const auto [ptr, error] = std::from_chars(first, last, value);
+  return error == std::errc() ? value : 0;
+}
+
+void SetMainWindowTitle(const std::string& path) {
+  zv::ui::SetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title,
+                            zv::app::Printf("%s - %s", zv::app::ProgramTitle.c_str(), path.c_str()));
+}
+
+}  // namespace
+
+std::string NextAutoSaveName(const std::string& current) {
+  const std::vector<std::string> parts = Parts(current);
+  if (parts.empty()) return std::string(kDefaultBase) + "_1";
+  const int number = parts.size() > 1 ? LeadingInteger(parts[1]) : 0;
+  // Counting on from the largest int would overflow; the name then starts again at 1.
+  const long long next = static_cast<long long>(number) + 1;
+  return parts[0] + "_" + std::to_string(next > 0 && next <= INT32_MAX ? next : 1);
+}
+
+std::string AutoSavePathFor(const std::string& folder, const std::string& name) {
+  const std::string dir = folder.empty() ? zv::app::ProjectDir : folder;
+  const std::string file = name + kAutoSaveExtension;
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
+  return dir + std::string(1, fs::path::preferred_separator) + file;
+}
+
+int AutoSaveDlg() {
+  const int dialog = PanelHandle(zv::app::kSlotASAVEDLG);
+  const int page = PanelHandle(zv::app::kSlotMEASPANEL);
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::app::ProjectDir);
+  const std::string next = NextAutoSaveName(Text(zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, next);
+  zv::ui::SetCtrlVal(page, zv::res::MEASPANEL_AUTOFILE, next);
+  zv::ui::DisplayPanel(dialog);
+  zv::ui::SetActivePanel(dialog);
+  return 0;
+}
+
+int AutoSaveMeasurements() {
+  const std::string path = AutoSavePathFor(Text(zv::app::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME),
+                                           Text(zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  zv::ui::SetWaitCursor(1);
+  std::string message;
+  int status = -1;
+  try {
+    const ByteBuffer bytes = EncodeCurrentProject();
+    status = ReplaceFile(path, bytes, false, message);
+  } catch (const std::bad_alloc&) {
+    message = path + ": not enough memory to write the project";
+  }
+  zv::ui::SetWaitCursor(0);
+  if (status < 0) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
+  SetMainWindowTitle(path);
+  return 0;
+}
+
+int AutoSaveDlgCallback(int, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) AutoSaveDlg();
+  return 0;
+}
+
+int AutoSaveCallback(int, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) AutoSaveMeasurements();
+  return 0;
+}
+
+int ChangePathCallback(int, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  std::string chosen;
+  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, "*.*", "*.*", "AutoSave ...",
+                                             zv::ui::FileButton::Ok, false, false, true, false, chosen);
+  if (result == zv::ui::kNoFileSelected || chosen.empty()) return 0;
+  const zv::model::PathAndName parts = zv::model::ExtractPathFName(chosen);
+  const int dialog = PanelHandle(zv::app::kSlotASAVEDLG);
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, parts.folder);
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, parts.name);
+  zv::ui::SetCtrlVal(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, parts.name);
+  return 0;
+}
+
+int AutoSaveCloseCallback(int, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(zv::app::kSlotASAVEDLG));
+  return 0;
+}
+
+int RegisterAutoSaveCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterCtrlCallback("AutoSaveDlgCallback", &AutoSaveDlgCallback));
+  keep(zv::ui::RegisterCtrlCallback("AutoSaveCallback", &AutoSaveCallback));
+  keep(zv::ui::RegisterCtrlCallback("ChangePathCallback", &ChangePathCallback));
+  keep(zv::ui::RegisterCtrlCallback("AutoSaveCloseCallback", &AutoSaveCloseCallback));
+  return status;
+}
+
+}  // namespace zv::fileio

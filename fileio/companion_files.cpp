@@ -1,0 +1,287 @@
+#include "fileio/companion_files.h"
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/display_controls.h"
+#include "app/display_windows.h"
+#include "app/hw_setup_panel.h"
+#include "app/measurement_setup.h"
+#include "app/meas_setup_panel.h"
+#include "app/shell_globals.h"
+#include "app/work_arrays.h"
+#include "platform/analysis/full_time_lines.h"
+#include "fileio/exd_import.h"
+#include "fileio/file_store.h"
+#include "fileio/project_commands.h"
+#include "fileio/trace_text.h"
+#include "modeling/engine/run_guard.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::fileio {
+
+using zv::app::DataBaseRecord;
+using zv::app::OwningList;
+using zv::app::ProgramTitle;
+using zv::lists::ListGetItem;
+using zv::lists::ListNumItems;
+
+namespace {
+
+std::map<int, int> lastKeyMap;
+
+template <class T>
+void CopyList(const OwningList<T>& from, OwningList<T>& to) {
+  for (int i = 1; i <= ListNumItems(from); ++i) {
+    const T* item = ListGetItem(from, i);
+    if (item != nullptr) zv::lists::ListInsertItem(to, std::make_unique<T>(*item), zv::lists::kEndOfList);
+  }
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+CompanionDecode Failure(const ByteReader& in) {
+  return {in.Status(), in.Message()};
+}
+
+// The set-ups the file filled (one per key it gave) must hold a positive factor; their
+// locations are then converted into `unitFactor`.
+bool ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor,
+                      std::string& message) {
+  const std::set<int> distinct(keys.begin(), keys.end());
+  for (int key : distinct) {
+    zv::app::MeasSetup* ms = nullptr;
+    if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0) continue;
+    if (!std::isfinite(ms->unitFactor) || ms->unitFactor <= 0.0) {
+      message = "the length-unit factor " + std::to_string(ms->unitFactor) + " of measurement key " +
+                std::to_string(key) + " is not a positive number";
+      return false;
+    }
+  }
+  for (int key : distinct) {
+    zv::app::MeasSetup* ms = nullptr;
+    if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0 || ms->unitFactor == unitFactor) continue;
+    const double scale = ms->unitFactor / unitFactor;
+    ms->sourceLoc *= scale;
+    for (double& r : ms->recLoc) r *= scale;
+    ms->unitFactor = unitFactor;
+  }
+  return true;
+}
+
+int LinesOf(const DataBaseRecord& db, int key) {
+  zv::app::HWSetup* hw = nullptr;
+  return zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw) > 0 ? hw->nLines : -1;
+}
+
+void ShowReadError(const std::string& path, const std::string& message) {
+  zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + path + ": " + message);
+}
+
+// Puts the measurements read into the project and shows them.
+void InstallMeasurements(CompanionMeasurements& read) {
+  using namespace zv::app;
+  DataBaseRecord& project = *DataBase;
+  // Pair records of a measurement overwritten with another line count are resized afterwards.
+  std::vector<std::pair<int, int>> resized;
+  for (int key : std::set<int>(read.setup.loadKeys.begin(), read.setup.loadKeys.end())) {
+    const int before = LinesOf(project, key);
+    const int after = LinesOf(*read.db, key);
+    if (before >= 0 && before != after) resized.emplace_back(key, after);
+  }
+  project.IDList = std::move(read.db->IDList);
+  project.HWSetupList = std::move(read.db->HWSetupList);
+  project.MeasList = std::move(read.db->MeasList);
+  project.RawDataList = std::move(read.db->RawDataList);
+  for (int i = 1; i <= ListNumItems(project.RawDataList); ++i) {
+    const std::size_t n = ListGetItem(project.RawDataList, i)->TimeData.size();
+    if (n > 0 && n <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines))
+      SetupAuxiallyArrays(static_cast<int>(n));
+  }
+  if (LoadKeyList) {
+    zv::lists::ListClear(LoadKeyList);
+    for (int key : read.setup.loadKeys) zv::lists::ListInsertItem(LoadKeyList, key, zv::lists::kEndOfList);
+  }
+  lastKeyMap = read.keyMap;
+  for (const auto& [key, lines] : resized) UpdatePairMeasArrays(key, lines);
+
+  const std::vector<int>& keys = read.setup.loadKeys;
+  const int shown = keys.size() == 1 ? keys[0] : keys[1];
+  KeyRecords records;
+  GetInfoFromKey(shown, ProjID, measID, records);
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  UpdateHWSetup(ProjID, measID);
+}
+
+// Asks for an existing file; the chosen path, or empty (after "File does not exist." for a name
+// that does not exist).
+std::string ChooseFile(const char* pattern, const char* title) {
+  std::string path;
+  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, pattern, pattern, title,
+                                             zv::ui::FileButton::Load, false, false, true, false, path);
+  if (result == zv::ui::kNoFileSelected) return {};
+  if (result != zv::ui::kExistingFileSelected || !FileExists(path)) {
+    zv::ui::MessagePopup(ProgramTitle, kFileDoesNotExistText);
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<DataBaseRecord> CopyMeasurementLists(const DataBaseRecord& project) {
+  std::unique_ptr<DataBaseRecord> db = zv::app::MakeDataBase();
+  CopyList(project.IDList, db->IDList);
+  CopyList(project.HWSetupList, db->HWSetupList);
+  CopyList(project.MeasList, db->MeasList);
+  CopyList(project.RawDataList, db->RawDataList);
+  return db;
+}
+
+CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
+                                            std::span<const unsigned char> rawDataFile,
+                                            const DataBaseRecord& project, double unitFactor,
+                                            const DuplicateIdHandler& onDuplicate,
+                                            CompanionMeasurements& out) {
+  out.db = CopyMeasurementLists(project);
+  out.setup = {};
+  out.keyMap.clear();
+  ByteReader setup(setupFile);
+  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) {
+    CompanionDecode failure = Failure(setup);
+    failure.message = "set-up file: " + failure.message;
+    return failure;
+  }
+  std::string message;
+  if (!ConvertLocations(*out.db, out.setup.loadKeys, unitFactor, message))
+    return {ReadStatus::Damaged, "set-up file: " + message};
+  ByteReader raw(rawDataFile);
+  if (ReadRawData(raw, *out.db, out.setup, SetupLayout::Companion) < 0) {
+    CompanionDecode failure = Failure(raw);
+    failure.message = "raw-data file: " + failure.message;
+    return failure;
+  }
+  for (std::size_t i = 0; i < out.setup.loadKeys.size() && i < out.setup.fileKeys.size(); ++i)
+    out.keyMap[out.setup.fileKeys[i]] = out.setup.loadKeys[i];
+  return {};
+}
+
+CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
+                                        const DataBaseRecord& project, const std::map<int, int>& keyMap,
+                                        std::unique_ptr<DataBaseRecord>& out) {
+  out = zv::app::MakeDataBase();
+  CopyList(project.IDList, out->IDList);
+  CopyList(project.HWSetupList, out->HWSetupList);
+  AnalysisLayout layout;
+  layout.pairKeyOffset = 1;
+  layout.mapKey = [&keyMap](int key) {
+    const auto found = keyMap.find(key);
+    return found == keyMap.end() ? key : found->second;
+  };
+  ByteReader in(analysisFile);
+  if (ReadAnalysis(in, *out, layout) < 0) return Failure(in);
+  return {};
+}
+
+const std::map<int, int>& CompanionKeyMap() {
+  return lastKeyMap;
+}
+
+void ForgetCompanionKeys() {
+  lastKeyMap.clear();
+}
+
+int LoadPrevRawData(const std::string& rawDataPath) {
+  if (!zv::app::DataBase) return -1;
+  const std::string setupPath = PlaceFileExtName(rawDataPath, "sms");
+  if (!FileExists(setupPath)) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kFileDoesNotExistText) + "\n" + setupPath);
+    return -1;
+  }
+  ByteBuffer setupBytes;
+  ByteBuffer rawBytes;
+  std::string message;
+  if (ReadWholeFile(setupPath, setupBytes, message) < 0 ||
+      ReadWholeFile(rawDataPath, rawBytes, message) < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + message);
+    return -1;
+  }
+  CompanionMeasurements read;
+  zv::ui::SetWaitCursor(1);
+  const CompanionDecode decoded = DecodeCompanionMeasurements(
+      setupBytes, rawBytes, *zv::app::DataBase, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
+  zv::ui::SetWaitCursor(0);
+  if (decoded.status == ReadStatus::Cancelled) return -1;
+  if (decoded.status != ReadStatus::Ok) {
+    const bool inRawData = decoded.message.starts_with("raw-data");
+    ShowReadError(inRawData ? rawDataPath : setupPath, decoded.message);
+    return -1;
+  }
+  zv::ui::SetWaitCursor(1);
+  InstallMeasurements(read);
+  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  zv::ui::SetWaitCursor(0);
+  return 0;
+}
+
+int LoadAnalysis(const std::string& path) {
+  if (!zv::app::DataBase) return -1;
+  ByteBuffer bytes;
+  std::string message;
+  if (ReadWholeFile(path, bytes, message) < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + message);
+    return -1;
+  }
+  std::unique_ptr<DataBaseRecord> read;
+  zv::ui::SetWaitCursor(1);
+  const CompanionDecode decoded = DecodeCompanionAnalysis(bytes, *zv::app::DataBase, lastKeyMap, read);
+  zv::ui::SetWaitCursor(0);
+  if (decoded.status != ReadStatus::Ok) {
+    ShowReadError(path, decoded.message);
+    return -1;
+  }
+  DataBaseRecord& project = *zv::app::DataBase;
+  project.MaskingInfoList = std::move(read->MaskingInfoList);
+  project.PMeasInfoList = std::move(read->PMeasInfoList);
+  project.GDispList = std::move(read->GDispList);
+  project.ADispList = std::move(read->ADispList);
+  return 0;
+}
+
+void Load_PrevRawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  if (zv::model::RefuseDuringRun()) return;
+  const std::string path = ChooseFile(kRawDataFilePattern, "Open File");
+  if (path.empty()) return;
+  zv::ui::ProcessSystemEvents();
+  LoadPrevRawData(path);
+}
+
+void Load_Analysis(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
+  if (zv::model::RefuseDuringRun()) return;
+  const std::string path = ChooseFile(kAnalysisFilePattern, "Load Interpretation and Analysis");
+  if (path.empty()) return;
+  zv::ui::ProcessSystemEvents();
+  LoadAnalysis(path);
+}
+
+int RegisterCompanionImportCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterMenuCallback("Load_PrevRawDataCallback", &Load_PrevRawDataCallback));
+  keep(zv::ui::RegisterMenuCallback("Load_Analysis", &Load_Analysis));
+  keep(zv::ui::RegisterMenuCallback("LoadExdFileMenuCallback", &LoadExdFileMenuCallback));
+  return status;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,35 @@
+#include "modeling/fmodel/starting_layers.h"
+
+#include <cmath>
+
+namespace zv::model {
+
+GeneratedLayers GenerateLayerThicknesses(double h1, double depth, int maxGroups) {
+  GeneratedLayers out;
+  if (!(h1 > 0.0) || !std::isfinite(h1) || !std::isfinite(depth)) return out;
+  double h = h1;
+  for (int group = 0; group < maxGroups; ++group) {
+    if (group > 0) h *= 2.0;
+    for (int k = 0; k < 4; ++k) {
+      out.thickness.push_back(h);
+      out.total += h;
+      if (out.total > depth) return out;
+    }
+  }
+  return out;
+}
+
+StartingLayerDefaults StartingDefaultsForUnit(int unitIndex) {
+  switch (unitIndex) {
+    case 1:
+      return {50.0, 15000.0, 0.0018};
+    case 2:
+      return {2.0, 450.0, 112.5};
+    case 3:
+      return {24.0, 1143.0, 0.0651};
+    default:
+      return {0.5, 150.0, 1800.0};
+  }
+}
+
+}  // namespace zv::model

@@ -1,0 +1,154 @@
+#include "modeling/panels/inversion_batch.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/resource/analresult.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/inversion.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/project_commands.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/fmodel/starting_layers.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "modeling/panels/inversion_command.h"
+#include "modeling/panels/inversion_window.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/panels/smp_candidates.h"
+#include "modeling/panels/starting_model.h"
+#include "modeling/records/inv_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+using zv::app::CommandArguments;
+using zv::app::CommandResult;
+using zv::app::Printf;
+
+constexpr int kCommit = zv::ui::kEventCommit;
+constexpr double kDefaultFactor = 0.5;
+// Starting values of a batch layer table (metres).
+constexpr double kBatchVs = 150.0;
+constexpr double kBatchDensity = 1.8;
+
+double lastFactor = kDefaultFactor;
+
+void ShowInversionPage() {
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
+}
+
+bool Positive(double x) {
+  return std::isfinite(x) && x > 0.0;
+}
+
+// The layer thicknesses of a line; false with `error` set when they are refused.
+bool ReadThicknesses(CommandArguments& args, double h0, double depth, int mode,
+                     std::vector<double>& thickness, std::string& error) {
+  if (mode == 1) {
+    if (!Positive(h0)) {
+      error = "the first thickness must be above 0";
+      return false;
+    }
+    const GeneratedLayers layers = GenerateLayerThicknesses(h0, depth, kMaxBatchLayers / 4);
+    if (!(layers.total > depth)) {
+      error = Printf("the layering would need more than %d layers", kMaxBatchLayers);
+      return false;
+    }
+    thickness = layers.thickness;
+    return true;
+  }
+  int n = 0;
+  if (!args.Integer("layer count", n)) {
+    error = args.Error();
+    return false;
+  }
+  if (n < 1 || n > kMaxBatchLayers) {
+    error = Printf("the layer count must lie in 1..%d", kMaxBatchLayers);
+    return false;
+  }
+  for (int i = 1; i <= n; ++i) {
+    double t = 0.0;
+    if (!args.Decimal(Printf("thickness %d", i), t)) {
+      error = args.Error();
+      return false;
+    }
+    if (!Positive(t)) {
+      error = Printf("thickness %d must be above 0", i);
+      return false;
+    }
+    thickness.push_back(t);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResetPreInversionFactor() {
+  lastFactor = kDefaultFactor;
+}
+
+CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
+  CommandArguments args(call.args);
+  double h0 = 0.0, depth = 0.0;
+  int mode = 0;
+  if (!args.Decimal("first thickness", h0) || !args.Decimal("maximum depth", depth) ||
+      !args.Integer("layering mode", mode))
+    return CommandResult::Failure(args.Error());
+  if (!std::isfinite(depth) || depth < 0.0)
+    return CommandResult::Failure("the maximum depth must not be negative");
+  double factor = lastFactor;
+  if (args.HasNext() && !args.Decimal("depth factor", factor)) return CommandResult::Failure(args.Error());
+  lastFactor = factor;
+
+  ShowInversionPage();
+  OpenFModelParamCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit, nullptr, 0,
+                          0);
+  if (depth == 0.0) depth = factor * LargestIncludedArrayWavelength();
+  std::vector<double> thickness;
+  std::string error;
+  if (!ReadThicknesses(args, h0, depth, mode, thickness, error)) return CommandResult::Failure(error);
+
+  LayOutStartingTable(thickness, kBatchVs, kBatchDensity);
+  RunInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit, nullptr, 0,
+                     0);
+  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  EvalSMParamCallback(inversion, INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
+  const int adopted = AdoptBestCandidate();
+  if (zv::fileio::SaveRawData() < 0) return CommandResult::Failure("the project was not saved");
+  if (adopted < 0) return CommandResult::Failure("no starting-model candidate was evaluated");
+  return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
+                                       adopted, SMP->rowRMS[adopted]));
+}
+
+CommandResult RunInversionCommand(const zv::app::BatchCall&) {
+  ShowInversionPage();
+  const int ran = PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV,
+                                         kCommit, nullptr, 0, 0);
+  const int saved = zv::fileio::SaveRawData();
+  ResultBoxCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
+  const int reported = SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT),
+                                             ANALRESULT_SAVE_RESULT, kCommit, nullptr, 0, -1);
+  if (ran != 0) return CommandResult::Failure();
+  if (saved < 0) return CommandResult::Failure("the project was not saved");
+  if (reported != 0) return CommandResult::Failure("the results file was not written");
+  const int last = LastInvIteration;
+  return CommandResult::Success(Printf("%d iterations, RMS %.4g to %.4g, %s", last, INV->rowRMS[0],
+                                       INV->rowRMS[last], DefaultResultsFileName().c_str()));
+}
+
+int RegisterInversionBatchCommands() {
+  int status = zv::app::RegisterBatchCommand(zv::app::kBatchPreInversion, &RunPreInversionCommand);
+  if (int s = zv::app::RegisterBatchCommand(zv::app::kBatchInversion, &RunInversionCommand);
+      s < 0 && status == 0)
+    status = s;
+  return status;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,27 @@
+#pragma once
+// The batch commands of the inversion: "preInversion" lays out a starting layer table (generated
+// from a first thickness down to a depth, or given), loads the array curves, evaluates the
+// starting-model candidates, adopts the best and saves the project; "inversion" runs the
+// inversion from it, saves the project and writes "<project>_f.results". Both show the modeling
+// page in its inversion face first, so the report covers the last iteration.
+
+#include "app/batch.h"
+
+namespace zv::model {
+
+/// Most layers a preInversion line may lay out.
+inline constexpr int kMaxBatchLayers = 256;
+
+/// "preInversion" h0, depth, mode, factor [, n, t1 .. tn]. Succeeds when a candidate was adopted
+/// and the project saved.
+zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
+/// "inversion". Succeeds when the inversion ran, the project was saved and the report written.
+zv::app::CommandResult RunInversionCommand(const zv::app::BatchCall& call);
+
+/// Forgets the depth factor of earlier preInversion lines (0.5 again).
+void ResetPreInversionFactor();
+
+/// Registers both commands with the batch processor.
+int RegisterInversionBatchCommands();
+
+}  // namespace zv::model

@@ -1,0 +1,162 @@
+#include "modeling/panels/inversion_window.h"
+
+#include "app/main_window.h"
+#include "app/resource/analresult.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/inversion.h"
+#include "app/resource/measpanel.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/panels/exdthd_graph.h"
+#include "modeling/panels/inversion_command.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/panels/smp_candidates.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_panel.h"
+#include "platform/ui/events.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+
+constexpr int kCommit = ui::kEventCommit;
+constexpr int kExdGlobal = 4;
+constexpr int kExdArray = 5;
+
+int Page() {
+  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+}
+
+int Inv() {
+  return zv::app::PanelHandle(zv::app::kSlotINVERSION);
+}
+
+void ShowFace(int face) {
+  zv::app::UpdateWindowFace(face);
+  ui::SetCtrlVal(Page(), EXDTHD_FMDORINV, face);
+}
+
+void OpenInversionPanel() {
+  ui::ResetTextBox(Page(), EXDTHD_STATUSMSG);
+  ui::ResetTextBox(Page(), EXDTHD_PROCESSMSG);
+  SetInvParams();
+  ui::DisplayPanel(Inv());
+  ui::SetActivePanel(Inv());
+}
+
+void Dim(int control, bool dimmed) {
+  ui::SetCtrlAttribute(Inv(), control, ui::Attr::Dimmed, dimmed ? 1 : 0);
+}
+
+}  // namespace
+
+void OpenInvAnalWincallback(int, int, void*, int) {
+  if (RefuseDuringRun()) return;
+  ShowFace(2);
+  const int page = Page();
+  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, zv::app::ProjID);
+  ui::SetPanelAttribute(
+      zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title,
+      zv::app::Printf(kInversionFaceTitle, zv::app::ProjID.c_str(), zv::app::FaceLabel.c_str()));
+  ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
+  ui::SetCtrlIndex(page, EXDTHD_EXDTYPE,
+                   FModelParam && FModelParam->dispCurvType == 1 ? kExdGlobal : kExdArray);
+  ui::SetCtrlIndex(page, EXDTHD_ARRAYDISPID, 0);
+  ExdThdCurvPlot();
+}
+
+void OpenFModelingWinCallback(int, int, void*, int) {
+  if (RefuseDuringRun()) return;
+  ShowFace(1);
+}
+
+void InvAnalysisParamCallback(int, int, void*, int) {
+  if (RefuseDuringRun()) return;
+  OpenInversionPanel();
+}
+
+int RunInvAnalCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  if (RefuseDuringRun()) return -1;
+  OpenInversionPanel();
+  return 0;
+}
+
+int DataCovMatCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  int value = 1;
+  ui::GetCtrlVal(Inv(), INVERSION_CD_COV, value);
+  DataCovOption = value;
+  Dim(INVERSION_UF_VPH, value == -1);
+  return 0;
+}
+
+int MParmCovMatCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  int value = 0;
+  ui::GetCtrlVal(Inv(), INVERSION_CM_COV, value);
+  const bool relative = value != 0;
+  Dim(INVERSION_UF_H, relative);
+  Dim(INVERSION_UF_VS, relative);
+  Dim(INVERSION_UF_H_REL, !relative);
+  Dim(INVERSION_UF_VS_REL, !relative);
+  Dim(INVERSION_UF_VPH, relative);
+  if (relative) {
+    DataCovOption = -1;
+    ui::SetCtrlVal(Inv(), INVERSION_CD_COV, -1);
+  }
+  return 0;
+}
+
+int SelectSMParamCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int InvModelParamCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int InvBoxCloseCallback(int, int, int event, void*, int, int) {
+  if (event == kCommit) ui::HidePanel(Inv());
+  return 0;
+}
+
+int OneClickInversionCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  if (RefuseDuringRun()) return -1;
+  const int inv = Inv();
+  EvalSMParamCallback(inv, INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
+  PerformInvAnalCallback(inv, INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
+  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
+  ResultBoxCallback(Page(), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
+  SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_SAVE_RESULT, kCommit,
+                        nullptr, 0, -1);
+  return 0;
+}
+
+int RegisterInversionWindowCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(ui::RegisterMenuCallback("OpenInvAnalWincallback", &OpenInvAnalWincallback));
+  keep(ui::RegisterMenuCallback("OpenFModelingWinCallback", &OpenFModelingWinCallback));
+  keep(ui::RegisterMenuCallback("InvAnalysisParamCallback", &InvAnalysisParamCallback));
+  keep(ui::RegisterCtrlCallback("RunInvAnalCallback", &RunInvAnalCallback));
+  keep(ui::RegisterCtrlCallback("DataCovMatCallback", &DataCovMatCallback));
+  keep(ui::RegisterCtrlCallback("MParmCovMatCallback", &MParmCovMatCallback));
+  keep(ui::RegisterCtrlCallback("SelectSMParamCallback", &SelectSMParamCallback));
+  keep(ui::RegisterCtrlCallback("InvModelParamCallback", &InvModelParamCallback));
+  keep(ui::RegisterCtrlCallback("InvBoxCloseCallback", &InvBoxCloseCallback));
+  keep(ui::RegisterCtrlCallback("OneClickInversionCallback", &OneClickInversionCallback));
+  return status;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,149 @@
+#include "modeling/panels/results_panel.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/resource/analresult.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/hmsetup.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "modeling/engine/result_files.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/fmodel/results_report.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/toolkit/file_names.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+namespace fs = std::filesystem;
+
+int Result() {
+  return zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+}
+
+const InvAnalRecord* ReportedRecord(int h) {
+  return h < 0 ? SMP.get() : INV.get();
+}
+
+}  // namespace
+
+std::string DefaultResultsFileName() {
+  std::string name = ExtractFName(zv::app::CurrentProjectPath);
+  if (name.empty()) {
+    std::string projectId = zv::app::ProjID;
+    ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, projectId);
+    name = ResultBaseName(projectId);
+  }
+  return zv::app::Printf("%s_f.results", name.c_str());
+}
+
+void GetResultTextBox(int section, int h, std::string& text, const InvAnalRecord& record) {
+  if (!FModelParam || !TheoDispInfo) return;
+  text += ResultSectionText(section, h, record, *FModelParam, *TheoDispInfo);
+}
+
+int ReportedHistoryIndex() {
+  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  int visible = 0;
+  ui::GetCtrlAttribute(page, EXDTHD_ITERNO, ui::Attr::Visible, visible);
+  int h = 0;
+  if (visible) ui::GetCtrlVal(page, EXDTHD_ITERNO, h);
+  return h;
+}
+
+void PutTextResultsInBox() {
+  const int h = ReportedHistoryIndex();
+  int section = 0;
+  ui::GetCtrlIndex(Result(), ANALRESULT_SEL_RESULT, section);
+  std::string text;
+  if (const InvAnalRecord* record = ReportedRecord(h)) GetResultTextBox(section, h, text, *record);
+  ui::ResetTextBox(Result(), ANALRESULT_RESULTS, text);
+}
+
+int WriteResultsFile(const std::string& path) {
+  const int h = ReportedHistoryIndex();
+  std::string text;
+  if (const InvAnalRecord* record = ReportedRecord(h)) {
+    for (int section = 0; section < 4; ++section) {
+      std::string part;
+      GetResultTextBox(section, h, part, *record);
+      text += part + "\n\n\n";
+    }
+  }
+  const fs::path target(path);
+  fs::path temp = target;
+  temp += ".tmp";
+  bool written = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out << text;
+      out.flush();
+      written = static_cast<bool>(out);
+    }
+  }
+  std::error_code error;
+  if (written) fs::rename(temp, target, error);
+  if (!written || error) {
+    fs::remove(temp, error);
+    ui::MessagePopup(zv::app::ProgramTitle, zv::app::Printf("Error in opening file %s\n", path.c_str()));
+    return -1;
+  }
+  return 0;
+}
+
+int ResultModelParamCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) PutTextResultsInBox();
+  return 0;
+}
+
+int ResultBoxCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  ui::DisplayPanel(Result());
+  ui::SetActivePanel(Result());
+  ui::SetCtrlIndex(Result(), ANALRESULT_SEL_RESULT, 0);
+  PutTextResultsInBox();
+  return 0;
+}
+
+int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
+  if (event != ui::kEventCommit) return 0;
+  if (RefuseDuringRun()) return -1;
+  std::string path;
+  if (eventData2 == -1) {
+    path = (fs::current_path() / DefaultResultsFileName()).string();
+  } else {
+    const int chosen = ui::FileSelectPopup(zv::app::ProjectDir, "*.results", "*.results", "File Save ",
+                                           ui::FileButton::Save, false, false, true, false, path);
+    if (chosen == ui::kNoFileSelected || chosen < 0 || path.empty()) return -1;
+  }
+  return WriteResultsFile(path);
+}
+
+int EXDTHDCloseCallback(int, int, int event, void*, int, int) {
+  if (event == ui::kEventCommit) ui::HidePanel(Result());
+  return 0;
+}
+
+int RegisterResultsPanelCallbacks() {
+  int status = 0;
+  auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(ui::RegisterCtrlCallback("ResultModelParamCallback", &ResultModelParamCallback));
+  keep(ui::RegisterCtrlCallback("ResultBoxCallback", &ResultBoxCallback));
+  keep(ui::RegisterCtrlCallback("SaveInvResultCallback", &SaveInvResultCallback));
+  keep(ui::RegisterCtrlCallback("EXDTHDCloseCallback", &EXDTHDCloseCallback));
+  return status;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,46 @@
+#pragma once
+// The results report of the history rows on screen and on file: the ANALRESULT panel shows one
+// section of the report of the row chosen in ITERNO of EXDTHD (row 0 of INV while ITERNO is
+// hidden) in RESULTS, chosen by SEL_RESULT; SAVE_RESULT (of ANALRESULT and of INVERSION) writes
+// all four sections to a "*.results" file, with a file dialog or, when the second event-data word
+// is -1, to "<bare project name>_f.results" in the working directory. The file is written to a
+// temporary beside it and renamed over it when complete.
+
+#include <string>
+
+#include "modeling/records/inv_record.h"
+
+namespace zv::model {
+
+/// Default report name without a dialog: ExtractFName of the project path, or (without a
+/// project path) the result-file base of the project ID, followed by "_f.results".
+std::string DefaultResultsFileName();
+
+/// Appends the text of `section` for history index h of `record` to `text` (nothing for a
+/// section outside 0..3 or without the forward-model records).
+void GetResultTextBox(int section, int h, std::string& text, const InvAnalRecord& record);
+
+/// The history index the report is on: ITERNO's value when ITERNO is visible, else 0.
+int ReportedHistoryIndex();
+
+/// Refills RESULTS with the chosen section of the reported row.
+void PutTextResultsInBox();
+
+/// Writes the whole report of the reported row to `path`. Returns 0, or -1 after "Error in opening
+/// file %s\n" (an existing file then stays as it was).
+int WriteResultsFile(const std::string& path);
+
+int ResultModelParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// RESULT_BOX of EXDTHD: ANALRESULT shown and active, the first section chosen and filled.
+int ResultBoxCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// SAVE_RESULT: writes the report file. Returns 0; -1 when cancelled, refused or not written.
+int SaveInvResultCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+/// CLOSE of ANALRESULT: hides the panel.
+int EXDTHDCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+
+int RegisterResultsPanelCallbacks();
+
+}  // namespace zv::model

@@ -1,0 +1,111 @@
+#include "modeling/panels/smp_candidates.h"
+
+#include <string>
+
+#include "app/resource/exdthd.h"
+#include "app/resource/fmodeling.h"
+#include "app/resource/inversion.h"
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "modeling/engine/engine_state.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/panels/forward_run_panel.h"
+#include "modeling/panels/history_plots.h"
+#include "modeling/panels/starting_model.h"
+#include "modeling/records/array_growth.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_panel.h"
+#include "modeling/records/inv_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+using zv::app::Printf;
+
+bool HasGlobalCurve() {
+  const FModelRecord& f = *FModelParam;
+  const int n = std::min<int>(f.nDispPointsG, static_cast<int>(f.velocityG.size()));
+  for (int i = 0; i < n; ++i)
+    if (f.velocityG[static_cast<std::size_t>(i)] > 0.0) return true;
+  return false;
+}
+
+// The button's and the menu's common part; false when refused before any evaluation.
+bool ReadSettingsAndCount() {
+  GetInvParams();
+  if (SMP->runCount == 0) {
+    ui::MessagePopup(zv::app::ProgramTitle, kNoRatiosText);
+    return false;
+  }
+  return true;
+}
+
+struct WaitCursor {
+  WaitCursor() { ui::SetWaitCursor(1); }
+  ~WaitCursor() { ui::SetWaitCursor(0); }
+};
+
+}  // namespace
+
+int EvalSMParam() {
+  if (!FModelParam || !SMP) return -1;
+  if (!HasGlobalCurve()) {
+    ui::MessagePopup(zv::app::ProgramTitle, kNoGlobalCurveText);
+    return -1;
+  }
+  RunActiveGuard guard;
+  FS_UpdateSMParray();
+  ResetModelSourceLists();
+  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int n = SMP->runCount;
+  const double from = SMP->ratioFrom;
+  const double to = SMP->ratioTo;
+  for (int k = 0; k < n; ++k) {
+    DepthToWaveLRatio = n == 1 ? from : from + k * (to - from) / (n - 1);
+    ui::ResetTextBox(page, EXDTHD_STATUSMSG,
+                     Printf("Starting Model P. %d : alpha=%lg", k + 1, DepthToWaveLRatio));
+    ui::ResetTextBox(page, EXDTHD_PROCESSMSG,
+                     Printf("Calculating %dth profile (Depth/waveL = %lf)", k + 1, DepthToWaveLRatio));
+    if (RunFModel(2, -(k + 1)) < 0) return -1;
+    const std::string label = Printf("SMP %d", k + 1);
+    ui::InsertListItem(page, EXDTHD_ITERNO, -1, label, -(k + 1));
+    ui::InsertListItem(inversion, INVERSION_INV_SMP, -1, label, -(k + 1));
+    ui::InsertListItem(fmodeling, FMODELING_COPYPRF, -1, label, -(k + 1));
+    ui::SetCtrlIndex(page, EXDTHD_ITERNO, k);
+    DrawHistoryView(-(k + 1));
+  }
+  return 0;
+}
+
+int EvalSMParamCallback(int, int, int event, void*, int, int) {
+  if (event != ui::kEventCommit) return 0;
+  if (RefuseDuringRun() || !SMP || !INV) return -1;
+  WaitCursor cursor;
+  if (!ReadSettingsAndCount()) return -1;
+  const int evaluated = EvalSMParam();
+  const int adopted = RunAutoPreInversion();
+  return evaluated < 0 || adopted < 0 ? -1 : 0;
+}
+
+void DetermineSMPCallback(int, int, void*, int) {
+  if (RefuseDuringRun() || !SMP || !INV) return;
+  WaitCursor cursor;
+  if (ReadSettingsAndCount()) EvalSMParam();
+}
+
+int RegisterSMPCandidateCallbacks() {
+  int status = ui::RegisterCtrlCallback("EvalSMParamCallback", &EvalSMParamCallback);
+  if (int s = ui::RegisterMenuCallback("DetermineSMPCallback", &DetermineSMPCallback); s < 0 && status == 0)
+    status = s;
+  return status;
+}
+
+}  // namespace zv::model

@@ -1,0 +1,28 @@
+#pragma once
+// Starting-model candidates: one forward run per depth-to-wavelength ratio between ALPHA_FROM
+// and ALPHA_TO (ALPHA_POINT of them) with the analytical first-guess profile, candidate k stored
+// as row k of SMP and offered as "SMP k" (value -k) in ITERNO, INV_SMP and COPYPRF. The whole
+// evaluation holds the run-active guard from its first to its last candidate.
+
+namespace zv::model {
+
+inline constexpr char kNoRatiosText[] = "Please enter the number of Depth-to-WaveL Ratios.";
+inline constexpr char kNoGlobalCurveText[] = "Please calculate the global rep. dispersion curve, first.";
+
+/// Evaluates the candidates of SMP's settings. Returns 0 when every candidate was evaluated;
+/// -1 when the global curve is missing (after its message; lists and SMP unchanged) or a
+/// candidate run failed or was halted (earlier candidates stay).
+int EvalSMParam();
+
+/// RUN_SMP (commit): GetInvParams; ALPHA_POINT 0 shows kNoRatiosText and does nothing more;
+/// otherwise EvalSMParam, then RunAutoPreInversion whatever the evaluation achieved. Returns 0;
+/// -1 when refused (a run is active, no ratio), when the evaluation failed or no candidate was
+/// adopted.
+int EvalSMParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
+/// Inversion > Determine Starting Model Parm.: the same without adopting a candidate.
+void DetermineSMPCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+int RegisterSMPCandidateCallbacks();
+
+}  // namespace zv::model

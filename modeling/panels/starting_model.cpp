@@ -1,0 +1,209 @@
+#include "modeling/panels/starting_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analysis/panels/rep_curve_data.h"
+#include "analysis/panels/rep_curve_panel.h"
+#include "app/database.h"
+#include "app/resource/exdthd.h"
+#include "app/resource/fmodeling.h"
+#include "app/resource/hmsetup.h"
+#include "app/resource/inversion.h"
+#include "app/resource/measpanel.h"
+#include "app/resource/meassetup.h"
+#include "app/shell_globals.h"
+#include "modeling/engine/run_guard.h"
+#include "modeling/fmodel/starting_layers.h"
+#include "modeling/panels/fmodel_panel.h"
+#include "modeling/records/inv_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/nice_numbers.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::model {
+
+namespace {
+
+using namespace zv::res;
+namespace ui = zv::ui;
+
+constexpr int kCommit = ui::kEventCommit;
+
+int Fm() {
+  return zv::app::PanelHandle(zv::app::kSlotFMODELING);
+}
+
+void OpenFModelPanel() {
+  OpenFModelParamCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit, nullptr, 0,
+                          0);
+}
+
+// The length unit of MEASSETUP (index and metres per unit), the factor stored in the current
+// measurement's set-up when it has one.
+int TakeLengthUnit() {
+  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  double factor = 1.0;
+  int index = 0;
+  ui::GetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, factor);
+  ui::GetCtrlIndex(meassetup, MEASSETUP_LENGTHUNIT, index);
+  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::app::ProjID);
+  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::app::measID);
+  const int key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
+  zv::app::KeyRecords records;
+  std::string projID, measIDText;
+  if (key > 0 && zv::app::GetInfoFromKey(key, projID, measIDText, records) == key && records.meas != nullptr)
+    records.meas->unitFactor = factor;
+  return index;
+}
+
+// The thicknesses of the table's first NLAYERS rows.
+std::vector<double> TableThicknesses() {
+  int n = 0;
+  ui::GetCtrlVal(Fm(), FMODELING_NLAYERS, n);
+  int rows = 0;
+  ui::GetNumTableRows(Fm(), FMODELING_SOILPROFILE, rows);
+  std::vector<double> h;
+  for (int row = 1; row <= std::min(n, rows); ++row) {
+    double value = 0.0;
+    ui::GetTableCellVal(Fm(), FMODELING_SOILPROFILE, {1, row}, value);
+    h.push_back(value);
+  }
+  return h;
+}
+
+}  // namespace
+
+double LargestIncludedArrayWavelength() {
+  const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
+  double largest = 0.0;
+  const int count = zv::lists::ListNumItems(data.arrays);
+  for (int position = 1; position <= count; ++position) {
+    const zv::analysis::ADisp* curve = zv::lists::ListGetItem(data.arrays, position);
+    if (curve == nullptr || curve->NumPoints < 1) continue;
+    zv::analysis::PMeasInfo* pair = nullptr;
+    if (zv::analysis::CheckifIncluded(data.pairs, curve->Key, curve->Chan1, curve->Chan2, pair) != 1)
+      continue;
+    const int last = static_cast<int>(std::min<long>(curve->NumPoints, curve->WaveL.hi()));
+    for (int i = 1; i <= last; ++i)
+      if (std::isfinite(curve->WaveL[i])) largest = std::max(largest, curve->WaveL[i]);
+  }
+  return largest;
+}
+
+void LayOutStartingTable(const std::vector<double>& thickness, double vs, double density) {
+  const int fm = Fm();
+  OpenFModelPanel();
+  ui::SetCtrlVal(fm, FMODELING_NLAYERS, static_cast<int>(thickness.size()));
+  UpdateFModelNLayersCallback(fm, FMODELING_NLAYERS, kCommit, nullptr, 0, 0);
+  for (std::size_t i = 0; i < thickness.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const double values[6] = {thickness[i], 0.0, vs, density, 0.3333, 0.02};
+    for (int column = 1; column <= 6; ++column)
+      ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {column, row}, values[column - 1]);
+  }
+  ui::SetCtrlVal(fm, FMODELING_GLOBAL_ARRAY, 2);
+  DispCurveLoadCallback(fm, FMODELING_LOADDISPCURV, kCommit, nullptr, 0, 0);
+  FM_GlobalArrayDispOption(fm, FMODELING_GLOBAL_ARRAY, kCommit, nullptr, 0, 0);
+  FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
+}
+
+double AutoSetupStartingModelParameters(int flag) {
+  const int fm = Fm();
+  double depth = 0.0;
+  if (flag == 1) {
+    depth = 0.5 * LargestIncludedArrayWavelength();
+  } else {
+    ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
+  }
+  if (!(depth > 0.0) || !std::isfinite(depth)) {
+    ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
+    return depth;
+  }
+  OpenFModelPanel();
+  const int unit = TakeLengthUnit();
+  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  if (flag == 1) ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
+  double h1 = defaults.firstThickness;
+  if (h1 > 0.3 * depth) h1 = ui::NiceNumber(0.3 * depth, 1);
+  int layering = 0;
+  ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
+  std::vector<double> thickness;
+  double total = 0.0;
+  if (layering == 0) {
+    GeneratedLayers generated = GenerateLayerThicknesses(h1, depth);
+    thickness = std::move(generated.thickness);
+    total = generated.total;
+    thickness.push_back(total * 1000.0);
+  } else {
+    thickness = TableThicknesses();
+    // The kept layers' depth: every thickness but the last, which is the half-space.
+    for (std::size_t i = 0; i + 1 < thickness.size(); ++i) total += thickness[i];
+  }
+  ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, total);
+  LayOutStartingTable(thickness, defaults.vs, defaults.density);
+  return depth;
+}
+
+int AdoptBestCandidate() {
+  if (!SMP) return -1;
+  const int fm = Fm();
+  int n = 0;
+  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_ALPHA_POINT, n);
+  int best = 0;
+  double least = 1e30;
+  for (int i = 1; i <= n; ++i) {
+    int index = -1;
+    if (ui::GetIndexFromValue(fm, FMODELING_COPYPRF, index, -i) != 0 || index < 0) continue;
+    if (!SMP->rowRMS.allocated() || i > SMP->rowRMS.hi()) break;
+    const double rms = SMP->rowRMS[i];
+    if (rms > 0.0 && rms < least) {
+      best = i;
+      least = rms;
+    }
+  }
+  if (best == 0) return -1;
+  int index = -1;
+  ui::GetIndexFromValue(fm, FMODELING_COPYPRF, index, -best);
+  ui::SetCtrlIndex(fm, FMODELING_COPYPRF, index);
+  UpdateFModelNLayersCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
+  CopyFromGivenPRFCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
+  ApplyDefaultVal2ColCallback(fm, FMODELING_UPDATE_PROFILE2, kCommit, nullptr, 0, 0);
+  FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
+  return best;
+}
+
+int RunAutoPreInversion() {
+  if (AdoptBestCandidate() < 0) return -1;
+  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
+  return 0;
+}
+
+int SetupLayeringCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  if (RefuseDuringRun()) return -1;
+  const int fm = Fm();
+  double depth = 0.0;
+  int layering = 0;
+  ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
+  ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
+  if (depth == 0.0 && layering == 0) {
+    ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
+    return -1;
+  }
+  const double used = AutoSetupStartingModelParameters(0);
+  ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, used);
+  return 0;
+}
+
+int RegisterStartingModelCallbacks() {
+  zv::analysis::SetAfterAveragingHook([] { AutoSetupStartingModelParameters(1); });
+  return ui::RegisterCtrlCallback("SetupLayeringCallback", &SetupLayeringCallback);
+}
+
+}  // namespace zv::model

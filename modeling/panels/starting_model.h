@@ -1,0 +1,46 @@
+#pragma once
+// The starting model from the representative curves: the layer table of FMODELING laid out
+// automatically (after every calculation of the curves, and by SETLAYERING), and the adoption of
+// the best starting-model candidate (the SMP row of least RMS error) as the forward model. Both
+// drive the forward-modeling panel through its callbacks, as if its controls were operated.
+
+#include <vector>
+
+namespace zv::model {
+
+/// Text shown when the layering has no positive maximum depth.
+inline constexpr char kNoMaxDepthText[] = "Please fill in the required max. depth.";
+
+/// The largest wavelength over the points of the array curves whose pair is included and which
+/// have points; 0 when there is none.
+double LargestIncludedArrayWavelength();
+
+/// Puts `thickness` into SOILPROFILE (after showing the record and resizing the table through
+/// NLAYERS) with Vp 0, the given Vs and density, Poisson's ratio 0.3333 and damping 0.02; then
+/// array curves (GLOBAL_ARRAY 2) loaded, the panel read into FModelParam and hidden.
+void LayOutStartingTable(const std::vector<double>& thickness, double vs, double density);
+
+/// Lays out the layer table: flag 1 to half the largest included array wavelength (written to
+/// MAXDEPTH), flag 0 to MAXDEPTH; AUTOLAYERTYPE 0 generates the thicknesses (plus a half-space
+/// of 1000 x their sum), any other type keeps the table's. Returns the depth used. A depth that
+/// is not above 0 shows kNoMaxDepthText and changes nothing.
+double AutoSetupStartingModelParameters(int flag);
+
+/// The SMP row of least RMS error (above 0) among candidates 1..ALPHA_POINT offered as items of
+/// COPYPRF (the first of equal errors) into FModelParam and the table, the panel read back and
+/// hidden. Returns the candidate, or -1 (nothing changes) when none is eligible.
+int AdoptBestCandidate();
+
+/// AdoptBestCandidate, then the project saved (the save button of MEASPANEL). 0, or -1 when no
+/// candidate was adopted.
+int RunAutoPreInversion();
+
+/// SETLAYERING (commit): MAXDEPTH 0 with the "Default" layering shows kNoMaxDepthText; otherwise
+/// AutoSetupStartingModelParameters(0), whose depth goes back into MAXDEPTH. Refused during a run.
+int SetupLayeringCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+
+/// Registers SetupLayeringCallback and lays the table out after every averaging of the curves.
+int RegisterStartingModelCallbacks();
+
+}  // namespace zv::model

@@ -1,0 +1,108 @@
+// The phase-spectra pages: per pair record the wrapped phase of the frequency response and of
+// the smoothed impulse-response spectrum over its frequency lines, under grey boxes for its
+// masks; four graphs a page from top to bottom.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/database.h"
+#include "app/shell_globals.h"
+#include "platform/ui/popups.h"
+#include "plot/ps_document.h"
+#include "plot/ps_primitives.h"
+#include "plot/report/report_graph.h"
+#include "plot/report/report_pages.h"
+
+namespace zv::plot::report {
+
+namespace {
+
+constexpr int kGraphsPerPage = 4;
+
+// Lines drawn for a pair: from the end frequency of imported data, else every line of the
+// measurement, and never more than the pair's arrays and the measurement hold.
+int LineCount(const zv::app::HWSetup& hw, const zv::analysis::PMeasInfo& pair) {
+  const double m = std::nearbyint(hw.freqEnd / hw.deltaF);
+  double n = std::isfinite(m) && m != 0.0 ? m + 1.0 : static_cast<double>(hw.nLines);
+  n = std::min({n, static_cast<double>(hw.nLines), static_cast<double>(pair.PhaseWrapped.size()),
+                static_cast<double>(pair.SmPhaseWrapped.size())});
+  return n > 0.0 ? static_cast<int>(n) : 0;
+}
+
+}  // namespace
+
+void PrintPsPhase() {
+  PageFooter();
+  const auto* pairs = zv::app::DataBase ? zv::app::DataBase->PMeasInfoList.get() : nullptr;
+  const int count = zv::lists::ListNumItems(pairs);
+  if (count == 0) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+    return;
+  }
+  const auto* masks = zv::app::DataBase->MaskingInfoList.get();
+  int slot = 0;
+  for (int position = 1; position <= count; ++position) {
+    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    if (pair == nullptr || pair->Key <= 0) continue;
+    std::string projectId;
+    std::string measurementId;
+    zv::app::KeyRecords records;
+    if (zv::app::GetInfoFromKey(pair->Key, projectId, measurementId, records) == -1 || records.hw == nullptr)
+      continue;
+    if (!(records.hw->deltaF > 0.0) || !std::isfinite(records.hw->deltaF)) continue;
+    const double df = records.hw->deltaF;
+    const double span = records.hw->freqSpan;
+
+    const int n = LineCount(*records.hw, *pair);
+    std::vector<float> f(static_cast<std::size_t>(n));
+    std::vector<float> a(f.size());
+    std::vector<float> b(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      f[i] = static_cast<float>(static_cast<double>(i) * df);
+      a[i] = static_cast<float>(pair->PhaseWrapped[i]);
+      b[i] = static_cast<float>(pair->SmPhaseWrapped[i]);
+    }
+
+    std::vector<float> maskStart;
+    std::vector<float> maskEnd;
+    std::vector<int> jumps;
+    const int maskCount = zv::lists::ListNumItems(masks);
+    for (int m = 1; m <= maskCount; ++m) {
+      const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(masks, m);
+      if (mask == nullptr || mask->Key != pair->Key || mask->ChA != pair->ChA || mask->ChB != pair->ChB)
+        continue;
+      maskStart.push_back(static_cast<float>(mask->FreqInit));
+      maskEnd.push_back(static_cast<float>(mask->FreqFinal > span && span > 0.0 ? span : mask->FreqFinal));
+      jumps.push_back(mask->JumpNo);
+    }
+
+    if (++slot > kGraphsPerPage) {
+      ps_newpage();
+      PageFooter();
+      slot = 1;
+    }
+    const float y = 5.5f * static_cast<float>(kGraphsPerPage - slot) + 1.5f;
+    std::string title = projectId + ":" + measurementId;
+    if (pair->Included == 1) title += " [Included in Disp. Curve]";
+
+    SetAxSize(15.0f, 4.0f, 2.0f, y);
+    SetTics(5, 4, 2, 2);
+    SetAxRange(0.0f, 0.0f, -180.0f, 180.0f);
+    SetLabel("Frequency, Hz", "", title);
+    ps_font("Courier", 0.15f);
+    ps_solid_line();
+    PlotMaskingBox(f, a, n, maskStart, maskEnd, jumps, static_cast<int>(jumps.size()), 0, 1);
+    ps_solid_line();
+    ps_line_width(0.5f);
+    ps_gray(0.0f);
+    PlotGraf(f, a, n, 0, 1, 1, 1, 1, 0);
+    ps_line_width(0.1f);
+    ps_solid_line();
+    ps_gray(0.0f);
+    PlotGraf(f, b, n, 0, 1, 1, 1, 1, 0);
+  }
+}
+
+}  // namespace zv::plot::report

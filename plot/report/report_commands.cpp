@@ -1,0 +1,129 @@
+#include "plot/report/report_commands.h"
+
+#include <string>
+
+#include "app/database.h"
+#include "app/shell_globals.h"
+#include "modeling/records/inv_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+#include "plot/ps_document.h"
+#include "plot/ps_format.h"
+#include "plot/report/report_pages.h"
+
+namespace zv::plot::report {
+
+namespace {
+
+// Shared by the commands: the file chosen last and the folder its dialog starts in.
+std::string outputPath;
+std::string startFolder;
+
+enum class Refusal { MeasList, PairList, RunCount };
+
+struct Command {
+  Refusal guard;
+  const char* refusal;
+  const char* dialogTitle;
+  void (*compose)();
+};
+
+void ComposeReport() {
+  PrintPsPhase();
+  ps_newpage();
+  PrintPsDispCurv();
+  ps_newpage();
+  PrintPsSwavePrf();
+}
+
+bool Refused(Refusal guard) {
+  const zv::app::DataBaseRecord* db = zv::app::DataBase.get();
+  switch (guard) {
+    case Refusal::MeasList:
+      return db == nullptr || zv::lists::ListNumItems(db->MeasList.get()) == 0;
+    case Refusal::PairList:
+      return db == nullptr || zv::lists::ListNumItems(db->PMeasInfoList.get()) == 0;
+    case Refusal::RunCount:
+      return zv::model::INV == nullptr || zv::model::INV->runCount <= 0;
+  }
+  return true;
+}
+
+// Opens the document, composes it and closes it; -1 when it could not be created or completed.
+int Write(const std::string& path, void (*compose)()) {
+  zv::ui::SetWaitCursor(1);
+  int status = 0;
+  if (ps_iniplot(path, kReportPageWidth) != 0) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, FormatC(kOpenErrorFormat, path.c_str()));
+    status = -1;
+  }
+  compose();
+  std::string name = path;
+  if (ps_endplot(name, 'f') != 0) status = -1;
+  zv::ui::SetWaitCursor(0);
+  return status;
+}
+
+void Run(const Command& command) {
+  if (Refused(command.guard)) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, command.refusal);
+    return;
+  }
+  startFolder = zv::app::ProjectDir;
+  outputPath.clear();
+  zv::ui::FileSelectPopup(startFolder, "*.ps", "*.ps", command.dialogTitle, zv::ui::FileButton::Ok, false,
+                          false, true, false, outputPath);
+  if (outputPath.empty()) return;
+  Write(outputPath, command.compose);
+}
+
+}  // namespace
+
+void PrintPsPhaseCallback(int, int, void*, int) {
+  Run({Refusal::MeasList, kNoPhaseSpectraText, "Print the phase spectra to PS file", &PrintPsPhase});
+}
+
+void PrintPsDispCurvCallback(int, int, void*, int) {
+  Run({Refusal::PairList, kNoDispCurvesText, "Print the dispersion curve to PS file", &PrintPsDispCurv});
+}
+
+void PrintPsSwavePrfCallback(int, int, void*, int) {
+  Run({Refusal::RunCount, kNoInversionText, "Results of the inv. analysis to PS file ...", &PrintPsSwavePrf});
+}
+
+void PrintReportCallback(int, int, void*, int) {
+  Run({Refusal::MeasList, kNoPhaseSpectraText, "Print the report to PS file", &ComposeReport});
+}
+
+int WriteReport(const std::string& path) {
+  if (Refused(Refusal::MeasList)) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+    return -1;
+  }
+  return Write(path, &ComposeReport);
+}
+
+zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {
+  zv::app::CommandArguments args(call.args);
+  std::string name;
+  if (!args.Text("PostScript file", name)) return zv::app::CommandResult::Failure(args.Error());
+  const std::string path = zv::app::PathInWorkingDirectory(name);
+  if (WriteReport(path) != 0) return zv::app::CommandResult::Failure("no report written to " + path);
+  return zv::app::CommandResult::Success("report written to " + path);
+}
+
+int RegisterReportCallbacks() {
+  int status = 0;
+  const auto keep = [&status](int s) {
+    if (s < 0 && status == 0) status = s;
+  };
+  keep(zv::ui::RegisterMenuCallback("PrintPsPhaseCallback", &PrintPsPhaseCallback));
+  keep(zv::ui::RegisterMenuCallback("PrintPsDispCurvCallback", &PrintPsDispCurvCallback));
+  keep(zv::ui::RegisterMenuCallback("PrintPsSwavePrfCallback", &PrintPsSwavePrfCallback));
+  keep(zv::ui::RegisterMenuCallback("PrintReportCallback", &PrintReportCallback));
+  keep(zv::app::RegisterBatchCommand(zv::app::kBatchReport, &RunReportCommand));
+  return status;
+}
+
+}  // namespace zv::plot::report

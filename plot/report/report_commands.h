@@ -1,0 +1,35 @@
+#pragma once
+// The four commands of File > "Plot to PostScript File": the phase spectra, the dispersion
+// curves, the inversion results, or all three as one report, each written to a PostScript file
+// chosen in a file dialog; the report written to a given path without a dialog; and the batch
+// command `report` that calls it.
+
+#include <string>
+
+#include "app/batch.h"
+
+namespace zv::plot::report {
+
+/// Shown (titled with the program title) when the document cannot be created.
+inline constexpr char kOpenErrorFormat[] = "Error in opening file %s\n";
+
+/// Page width of the report's documents, cm.
+inline constexpr float kReportPageWidth = 21.59f;
+
+void PrintPsPhaseCallback(int menuBar, int menuItem, void* callbackData, int panel);
+void PrintPsDispCurvCallback(int menuBar, int menuItem, void* callbackData, int panel);
+void PrintPsSwavePrfCallback(int menuBar, int menuItem, void* callbackData, int panel);
+void PrintReportCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
+/// The whole report (phase spectra, dispersion curves, inversion results) to `path` without a
+/// dialog. Returns 0; -1 when refused (no measurement: its message), when the document cannot
+/// be created (messages) or when it could not be completed.
+int WriteReport(const std::string& path);
+
+/// The batch command `report` <PostScript file>: the file relative to the working directory.
+zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call);
+
+/// Registers the four menu callbacks by name and the batch command.
+int RegisterReportCallbacks();
+
+}  // namespace zv::plot::report

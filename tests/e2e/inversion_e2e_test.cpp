@@ -1,0 +1,111 @@
+// A whole inversion through the real program without a window: pair transfer functions of a
+// known five-layer site (exp(-i 2 pi f d / V(f)), V from the engine's 2-D kernel) are imported
+// into a start project with a 2-D forward model, masked, averaged, and inverted by the command
+// file's preInversion and inversion lines. The inverted profile's time-averaged S-wave velocity
+// over the top 5 m and 10 m must come within 5 % of the site's.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "examples/demo_data.h"
+#include "sim/site_model.h"
+#include "tests/util/inversion_checks.h"
+#include "tests/util/test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTimeLimitSeconds = 120;
+
+// The site: four layers over a half-space (thickness 0).
+const std::vector<zv::sim::SiteLayer> kLayers = {
+    {1.5, 140.0}, {2.5, 190.0}, {4.0, 260.0}, {6.0, 340.0}, {0.0, 450.0}};
+
+struct Pair {
+  const char* stem;
+  const char* id;
+  double near, far;
+};
+const Pair kPairs[] = {
+    {"p12", "1-2m", 1, 2}, {"p24", "2-4m", 2, 4}, {"p48", "4-8m", 4, 8}, {"p816", "8-16m", 8, 16}};
+
+std::string Number(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The transfer function exp(-i 2 pi f d / V(f)) from 0 to 200 Hz in 0.5 Hz steps.
+std::string PairFile(const zv::sim::Site& site, const Pair& pair) {
+  std::string text = "# frequency (Hz)  real part  imaginary part\n";
+  for (int i = 0; i <= 400; ++i) {
+    const double f = 0.5 * i;
+    const double phase =
+        f > 0.0 ? -2.0 * std::numbers::pi * f * (pair.far - pair.near) / site.PhaseVelocity(f) : 0.0;
+    const std::complex<double> h = std::polar(1.0, phase);
+    text += Number(f) + " " + Number(h.real()) + " " + Number(h.imag()) + "\n";
+  }
+  return text;
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearTheSite) {
+  zv::sim::SiteSettings settings;
+  settings.layers = kLayers;
+  zv::sim::Site site;
+  std::string message;
+  ASSERT_EQ(site.Setup(settings, message), 0) << message;
+
+  zv::test::TempDir folder;
+  std::string project;
+  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
+  Write(folder / "site.da", project);
+  std::string commands;
+  for (const Pair& p : kPairs) {
+    Write(folder / (std::string(p.stem) + ".hyx"), PairFile(site, p));
+    commands +=
+        std::string("import ") + p.stem + " " + p.id + " " + Number(p.near) + " " + Number(p.far) + "\n";
+  }
+  for (const Pair& p : kPairs) commands += std::string("masking ") + p.id + " 0 2500 2400 35 30\n";
+  commands += "calcVel\npreInversion 0.5 0 1\ninversion\n";
+  Write(folder / "run.cmd", commands);
+
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+                              std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
+                              "' auto old site.da run.cmd </dev/null >stdout.log 2>stderr.log";
+  const int raw = std::system(command.c_str());
+  const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");
+  ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << errors;
+  EXPECT_NE(errors.find("line 10: preInversion: "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("line 11: inversion: "), std::string::npos) << errors;
+
+  zv::test::LayerProfile inverted;
+  zv::test::ExpectInversionOutcome(folder.path(), "site.da", "site_f.results", "ProjID", 10, inverted);
+  zv::test::LayerProfile truth;
+  for (const zv::sim::SiteLayer& layer : kLayers) {
+    truth.thickness.push_back(layer.thickness);
+    truth.vs.push_back(layer.vs);
+  }
+  for (double z : {5.0, 10.0})
+    EXPECT_NEAR(zv::test::TimeAveragedVs(inverted, z) / zv::test::TimeAveragedVs(truth, z), 1.0, 0.05)
+        << "top " << z << " m\n"
+        << errors;
+}
+
+}  // namespace

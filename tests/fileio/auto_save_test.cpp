@@ -1,0 +1,231 @@
+// Auto-save in the started program (headless): the running names, the file written through the
+// safe replace, the project's own path and Save afterwards, and failed writes.
+
+#include "fileio/auto_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/resource/asavedlg.h"
+#include "app/resource/measpanel.h"
+#include "app/shell_globals.h"
+#include "fileio/project_commands.h"
+#include "modeling/records/fmodel_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+#include "tests/util/file_size_limit.h"
+#include "tests/util/started_program.h"
+#include "tests/util/test_util.h"
+
+namespace zv::fileio {
+namespace {
+
+namespace fs = std::filesystem;
+using zv::app::PanelHandle;
+
+std::string Bytes(const fs::path& path) {
+  return zv::test::ReadFileBytes(path);
+}
+
+std::string Encoded() {
+  const ByteBuffer bytes = EncodeCurrentProject();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class AutoSave : public zv::test::StartedProgram {
+ protected:
+  static int Page() { return PanelHandle(zv::app::kSlotMEASPANEL); }
+  static int Dialog() { return PanelHandle(zv::app::kSlotASAVEDLG); }
+  static std::string Text(int panel, int control) {
+    std::string text;
+    zv::ui::GetCtrlVal(panel, control, text);
+    return text;
+  }
+  static std::string Title() {
+    std::string title;
+    zv::ui::GetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+    return title;
+  }
+  static void PressF10() {
+    AutoSaveDlgCallback(Page(), zv::res::MEASPANEL_F10, zv::ui::kEventCommit, nullptr, 0, 0);
+  }
+  static void PressSave() {
+    AutoSaveCallback(Dialog(), zv::res::ASAVEDLG_AUTOSAVE, zv::ui::kEventCommit, nullptr, 0, 0);
+  }
+  // The dialog opened (the name counted on) and pointed at `dir`.
+  static void OpenDialogFor(const fs::path& dir) {
+    PressF10();
+    zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_PATHNAME, dir.string());
+  }
+  // The project's own file, saved with Save.
+  void SaveOwnProject(const fs::path& path) {
+    zv::app::CurrentProjectPath = path.string();
+    ASSERT_EQ(SaveRawData(), 0);
+  }
+
+  zv::test::TempDir folder;
+};
+
+TEST(AutoSaveNames, TheNextNameCountsTheSecondPartOn) {
+  struct Case {
+    const char* text;
+    const char* next;
+  };
+  const Case cases[] = {{"Trace_1", "Trace_2"}, {"Site_09", "Site_10"}, {"Site_3_b", "Site_4"},
+                        {"my_site_3", "my_1"},  {"Trace", "Trace_1"},   {"", "Trace_1"},
+                        {"__", "Trace_1"},      {"_run_7", "run_8"},    {"Run_2147483647", "Run_1"}};
+  for (const Case& c : cases) EXPECT_EQ(NextAutoSaveName(c.text), c.next) << "'" << c.text << "'";
+}
+
+TEST(AutoSaveNames, TheFolderIsJoinedByOneSeparatorAndAnEmptyOneMeansTheProjectFolder) {
+  const std::string kept = zv::app::ProjectDir;
+  zv::app::ProjectDir = "/projects";
+  EXPECT_EQ(AutoSavePathFor("/data", "Trace_2"), "/data/Trace_2.da");
+  EXPECT_EQ(AutoSavePathFor("/data/", "Trace_2"), "/data/Trace_2.da");
+  EXPECT_EQ(AutoSavePathFor("C:\\data\\", "Trace_2"), "C:\\data\\Trace_2.da");
+  EXPECT_EQ(AutoSavePathFor("", "Trace_2"), "/projects/Trace_2.da");
+  const std::string longName(300, 'n');
+  EXPECT_EQ(AutoSavePathFor("/data", longName), "/data/" + longName + ".da") << "no length limit";
+  zv::app::ProjectDir = kept;
+}
+
+TEST_F(AutoSave, EveryOpeningOfTheDialogCountsOnAndShowsTheProjectFolder) {
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "Trace_1");
+  PressF10();
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_FILENAME), "Trace_2");
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "Trace_2");
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_PATHNAME), zv::app::ProjectDir);
+  int visible = 0;
+  zv::ui::GetPanelAttribute(Dialog(), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 1);
+  PressF10();
+  PressF10();
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "Trace_4") << "also with nothing saved in between";
+  AutoSaveCloseCallback(Dialog(), zv::res::ASAVEDLG_CLOSE, zv::ui::kEventCommit, nullptr, 0, 0);
+  zv::ui::GetPanelAttribute(Dialog(), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 0);
+}
+
+TEST_F(AutoSave, ChangePathTakesTheFolderAndTheBareNameAndACancelChangesNothing) {
+  PressF10();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "site.7.da").string(), "AutoSave ...");
+  ChangePathCallback(Dialog(), zv::res::ASAVEDLG_CHANGEPATH, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_PATHNAME), folder.path().string() + "/");
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_FILENAME), "site");
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "site");
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "AutoSave ...");
+  ChangePathCallback(Dialog(), zv::res::ASAVEDLG_CHANGEPATH, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "site");
+  PressSave();
+  EXPECT_TRUE(Bytes(folder / "site.da") == Encoded());
+}
+
+TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForSave) {
+  const fs::path own = folder / "own.da";
+  SaveOwnProject(own);
+  const std::string ownFirst = Bytes(own);
+  OpenDialogFor(folder.path());
+  PressSave();
+  const fs::path autoFile = folder / "Trace_2.da";
+  const std::string written = Bytes(autoFile);
+  EXPECT_TRUE(written == Encoded());
+  EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
+  EXPECT_EQ(Title(), zv::app::ProgramTitle + " - " + autoFile.string());
+  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Trace_2.da", "own.da"})) << "no backup copy";
+
+  // A second auto-save under the same name overwrites silently (no popup is scripted).
+  zv::model::FModelParam->layerVs[0] = 321.0;
+  PressSave();
+  const std::string second = Bytes(autoFile);
+  EXPECT_TRUE(second != written);
+  EXPECT_TRUE(second == Encoded());
+
+  // Save writes the project's own file, with the backup copy of the file before.
+  ASSERT_EQ(SaveRawData(), 0);
+  EXPECT_TRUE(Bytes(own) == second);
+  EXPECT_TRUE(Bytes(folder / "own.da.bkup") == ownFirst);
+  EXPECT_TRUE(Bytes(autoFile) == second);
+
+  // It reopens as a project (the theoretical record's reset aside, the same records).
+  ASSERT_EQ(OpenFileProc(autoFile.string()), 0);
+  EXPECT_EQ(zv::app::CurrentProjectPath, autoFile.string());
+  EXPECT_EQ(zv::model::FModelParam->layerVs[0], 321.0);
+}
+
+TEST_F(AutoSave, AFullDiskKeepsTitlePathAndEarlierFileAndLeavesNoTemporaryFile) {
+  const fs::path own = folder / "own.da";
+  SaveOwnProject(own);
+  OpenDialogFor(folder.path());
+  PressSave();
+  const fs::path autoFile = folder / "Trace_2.da";
+  const std::string earlier = Bytes(autoFile);
+  const std::string title = Title();
+  zv::model::FModelParam->layerVs[0] = 999.0;
+  {
+    zv::test::FileSizeLimit limit(1000);
+    popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + autoFile.string());
+    EXPECT_EQ(AutoSaveMeasurements(), -1);
+  }
+  EXPECT_TRUE(Bytes(autoFile) == earlier);
+  EXPECT_EQ(Title(), title);
+  EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
+  EXPECT_EQ(zv::model::FModelParam->layerVs[0], 999.0) << "the project in memory stays";
+  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Trace_2.da", "own.da"}));
+}
+
+TEST_F(AutoSave, AFolderThatCannotBeWrittenFailsWithTheMessageOnStandardErrorWithoutAWindow) {
+  // The refusal of a read-only folder is checked in a child process that gives up root's rights
+  // (root may write anywhere); its popups go to standard error as in a run without a window.
+  const fs::path locked = folder / "locked";
+  fs::create_directory(locked);
+  zv::test::WriteFileBytes(locked / "Trace_2.da", "earlier");
+  ::chmod(locked.c_str(), 0555);
+  OpenDialogFor(locked);
+  const std::string title = Title();
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(pipeFds[1], STDERR_FILENO);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    zv::ui::UnattendedPopups unattended;
+    zv::ui::SetPopupHandler(&unattended);
+    const bool ok = AutoSaveMeasurements() == -1 && Title() == title && zv::app::CurrentProjectPath.empty();
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    err.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(locked.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_NE(err.find(kSaveFailedText), std::string::npos) << err;
+  EXPECT_NE(err.find((locked / "Trace_2.da").string()), std::string::npos) << err;
+  EXPECT_TRUE(Bytes(locked / "Trace_2.da") == "earlier");
+  EXPECT_EQ(Names(locked), std::vector<std::string>{"Trace_2.da"}) << "no temporary file";
+}
+
+}  // namespace
+}  // namespace zv::fileio

@@ -1,0 +1,105 @@
+#pragma once
+// Fuzz bodies of the three companion-file readers, shared by the libFuzzer entry points and the
+// regression test that runs them over the fixture files and every cut of them. Each reads any
+// bytes in place of one file (the other files are those of the fixture project); what a reader
+// accepts must give records that the rest of the program can use as they are sized.
+
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "fileio/companion_files.h"
+#include "fileio/exd_import.h"
+#include "platform/analysis/full_time_lines.h"
+#include "tests/fileio/companion_fixture.h"
+
+namespace zv::fileio::fuzz {
+
+inline void CompanionCheck(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    __builtin_trap();
+  }
+}
+
+// A project holding one measurement of its own under key 1, as after start-up.
+inline std::unique_ptr<zv::app::DataBaseRecord> StartUpLikeProject() {
+  auto db = zv::app::MakeDataBase();
+  zv::app::InsertNewIDInfo(*db, "ProjID", "measID", 1);
+  return db;
+}
+
+inline void CheckMeasurements(const CompanionMeasurements& read) {
+  for (int key : read.setup.loadKeys) {
+    zv::app::HWSetup* hw = nullptr;
+    zv::app::MeasSetup* ms = nullptr;
+    zv::app::RawData* rd = nullptr;
+    CompanionCheck(zv::app::FindFirstByKey(read.db->HWSetupList.get(), key, hw) > 0, "a set-up per entry");
+    CompanionCheck(hw->nChannels >= 1 && hw->nLines >= 1, "channels and lines of at least 1");
+    CompanionCheck(hw->coupling.size() == static_cast<std::size_t>(hw->nChannels), "per-channel arrays");
+    CompanionCheck(zv::app::FindFirstByKey(read.db->MeasList.get(), key, ms) > 0, "a geometry per entry");
+    CompanionCheck(ms->recLoc.size() == static_cast<std::size_t>(hw->nChannels), "a receiver per channel");
+    CompanionCheck(zv::app::FindFirstByKey(read.db->RawDataList.get(), key, rd) > 0, "raw data per entry");
+    CompanionCheck(rd->TimeData.size() >= static_cast<std::size_t>(hw->nChannels) * 2 * hw->nLines,
+                   "raw data of the set-up's size");
+  }
+}
+
+inline DuplicateIdChoice OverwriteAll(const std::string&, const std::string&) {
+  return {DuplicateIdChoice::Action::Overwrite, {}};
+}
+
+inline void FuzzSetupFile(std::span<const unsigned char> bytes) {
+  const test::CompanionFiles files = test::WriteCompanionFiles(*test::MakeCompanionProject());
+  CompanionMeasurements read;
+  if (DecodeCompanionMeasurements(bytes, files.srd, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
+      ReadStatus::Ok)
+    CheckMeasurements(read);
+}
+
+inline void FuzzRawDataFile(std::span<const unsigned char> bytes) {
+  const test::CompanionFiles files = test::WriteCompanionFiles(*test::MakeCompanionProject());
+  CompanionMeasurements read;
+  if (DecodeCompanionMeasurements(files.sms, bytes, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
+      ReadStatus::Ok)
+    CheckMeasurements(read);
+}
+
+inline void FuzzAnalysisFile(std::span<const unsigned char> bytes) {
+  const auto project = CopyMeasurementLists(*test::MakeCompanionProject());
+  std::unique_ptr<zv::app::DataBaseRecord> read;
+  if (DecodeCompanionAnalysis(bytes, *project, {{1, 1}, {2, 2}}, read).status != ReadStatus::Ok) return;
+  for (int i = 1; i <= zv::lists::ListNumItems(read->PMeasInfoList); ++i) {
+    const zv::analysis::PMeasInfo& p = *zv::lists::ListGetItem(read->PMeasInfoList, i);
+    zv::app::HWSetup* hw = nullptr;
+    CompanionCheck(zv::app::FindFirstByKey(project->HWSetupList.get(), p.Key, hw) > 0,
+                   "a pair's measurement");
+    CompanionCheck(p.ChA >= 0 && p.ChA < hw->nChannels && p.ChB >= 0 && p.ChB < hw->nChannels,
+                   "pair channels");
+    CompanionCheck(p.MaskFlag.size() >= static_cast<std::size_t>(hw->nLines), "pair arrays of the lines");
+    CompanionCheck(p.NumDispPoints >= 0 && p.NumDispPoints <= hw->nLines, "points within the lines");
+    CompanionCheck(p.GaborConfig.TIMEDIV <= zv::analysis::kGaborDivisionsMax &&
+                       p.GaborConfig.FREQDIV <= zv::analysis::kGaborDivisionsMax,
+                   "Gabor grid within its maps");
+  }
+}
+
+// The .exd parser: an accepted file gives whole curves of finite values and IDs that fit.
+inline void FuzzExdFile(std::span<const unsigned char> bytes) {
+  ExdFile file;
+  const std::string name = "site";
+  if (!ParseExdText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, file)
+           .ok)
+    return;
+  for (const ExdCurve& c : file.curves) {
+    CompanionCheck(!c.id.empty() && c.id.size() + 1 + name.size() <= zv::app::kMaxMeasIDLength, "ID length");
+    CompanionCheck(c.frequency.size() == c.velocity.size() && c.wavelength.size() == c.velocity.size(),
+                   "whole rows");
+    for (std::size_t i = 0; i < c.velocity.size(); ++i)
+      CompanionCheck(
+          std::isfinite(c.velocity[i]) && std::isfinite(c.frequency[i]) && std::isfinite(c.wavelength[i]),
+          "finite values");
+  }
+}
+
+}  // namespace zv::fileio::fuzz
