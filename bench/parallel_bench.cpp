@@ -1,8 +1,8 @@
 // The points of an evaluation on 1, 2, 4 and 8 threads (the argument), headless with the result
 // files in a temporary folder: the 3-D array run of 6 receiver pairs at 30 frequencies at the
-// forward-run tolerance, and a small 3-D inversion (3 layers, Vs of each, 2 pairs at 6
-// frequencies, 3 iterations from 1.15 times the truth). Each benchmark first runs its case on
-// one thread and fails when the timed runs give other numbers or files.
+// forward-run tolerance, and the small 3-D inversion of the inversion tests (3 layers, Vs of
+// each, 2 pairs at 6 frequencies, 3 iterations from 1.15 times the truth). Each benchmark first runs its case
+// on one thread and fails when the timed runs give other numbers or files.
 
 #include <bit>
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "modeling/panels/forward_run_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
+#include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/util/models.h"
 #include "tests/util/test_util.h"
 
@@ -155,39 +156,13 @@ BENCHMARK(BM_ParallelArrayRun3D)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// 2 m at 150 m/s and 4 m at 250 m/s over 400 m/s (Poisson's ratio 0.33, damping 0.02); pairs
-// 2-4 m and 4-8 m at 6 frequencies from 15 to 80 Hz; Vs inverted from 1.15 times the truth.
-const std::vector<double> kH = {2.0, 4.0, 0.0}, kVs = {150.0, 250.0, 400.0}, kRho = {1.8, 1.8, 1.8},
-                          kNu = {0.33, 0.33, 0.33};
-
-void ObserveTruth() {
-  SetLayers(kH, kVs, kRho, kNu, 0.02);
-  ArrayCurves({2, 4, 8}, 15.0, 80.0, 6);
-  RunFModel(0, 0);
-  FModelRecord& f = *FModelParam;
-  const FModelRecord& t = *TheoDispInfo;
-  GrowPointCapacity(f, t.nDispPoints);
-  f.xArray = t.xArray;
-  f.velocityA = t.velocityA;
-  f.wavelengthA = t.wavelengthA;
-  f.DispCurvInfo = 1;
-  Outcome{}.TakeFiles();
-}
-
-Outcome Inversion3D() {
-  std::vector<double> start = kVs;
-  for (double& x : start) x *= 1.15;
-  SetLayers(kH, start, kRho, kNu, 0.02);
+// The small 3-D case of the inversion tests (small3d in the inversion fixture).
+Outcome Inversion3D(const std::vector<double>& observed) {
+  Outcome{}.TakeFiles();  // none left from before
   InitializeInvAnal();
   RunLabel.clear();
-  INV->MODELPARM = 1;
-  INV->UF_VS = 0.05;
-  INV->runCount = 3;
-  DataCovOption = 1;
-  DataUncertaintyFactor = 0.05;
-  *TheoDispInfo = *FModelParam;
   Outcome o;
-  o.Add(FS_AllocMemoryBlocks());
+  o.Add(small3d::PrepareInversion(observed, 1.15, 3));
   o.Add(FS_RunIAnal());
   o.Add(LastInvIteration);
   for (const DMatrix* mat : {&INV->rowVs, &INV->rowVel})
@@ -202,11 +177,15 @@ Outcome Inversion3D() {
 void BM_ParallelInversion3D(benchmark::State& state) {
   Session session;
   SetPointThreads(1);
-  ObserveTruth();
-  const Outcome serial = Inversion3D();
+  const std::vector<double> observed = small3d::ObservedCurves();
+  if (observed.empty()) {
+    state.SkipWithError("the small 3-D case has no curves");
+    return;
+  }
+  const Outcome serial = Inversion3D(observed);
   SetPointThreads(static_cast<int>(state.range(0)));
   Outcome last;
-  for (auto _ : state) last = Inversion3D();
+  for (auto _ : state) last = Inversion3D(observed);
   if (!(last == serial)) state.SkipWithError("the results differ from the serial run's");
   state.counters["iterations"] = LastInvIteration;
   state.counters["points"] = Eng.NOBS;
