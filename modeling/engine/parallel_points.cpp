@@ -17,9 +17,9 @@ namespace zv::model {
 namespace {
 
 constexpr int kMaxThreads = 1024;
-// Points a loop hands out beyond the one being taken up, per worker: enough to keep every
-// worker busy while one point takes longer, few enough that a halt wastes little.
-constexpr int kAheadPerWorker = 2;
+// Points a loop hands out beyond the one being taken up, per worker: enough that the workers
+// never wait for the calling thread (which may be busy or not scheduled for a while), few
+// enough to bound the work a halt throws away.
 
 int threadOverride = 0;
 PointSolveSeam solveSeam;
@@ -124,7 +124,7 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   Shared shared;
   shared.done.assign(static_cast<std::size_t>(loop.count), 0);
   shared.failure.assign(static_cast<std::size_t>(loop.count), nullptr);
-  shared.window = kAheadPerWorker * workers;
+  shared.window = kPointsAheadPerWorker * workers;
   const PointSolveSeam seam = solveSeam;  // the workers' copy
   std::vector<std::jthread> pool;
   // Declared after the pool, so it runs first on every way out: no new point starts, then the

@@ -3,8 +3,9 @@
 // solved whole on one worker and writes only its own slots; the calling thread takes them up in
 // point order as they are done (records, progress lines, events and the halt test stay on it),
 // so the result is the serial run's bit for bit, whatever the number of threads. Points are
-// handed out in order and at most 2 per worker beyond the one being taken up (a batch), so a
-// loop stopped at point i has solved at most that batch beyond it, and none of it is taken up.
+// handed out in order, at most kPointsAheadPerWorker per worker beyond the one being taken up;
+// once a loop stops no point starts, the points in flight (one per worker) finish, and none
+// beyond the stopping point is taken up.
 
 #include <functional>
 
@@ -14,6 +15,8 @@ namespace zv::model {
 inline constexpr char kThreadsVariable[] = "ZELVORA_THREADS";
 /// Longest wait of the calling thread between two calls of a loop's idle function.
 inline constexpr int kIdleIntervalMs = 50;
+/// Points handed out beyond the one being taken up, per worker.
+inline constexpr int kPointsAheadPerWorker = 16;
 
 /// Threads for the points of an evaluation: the test override when set, else ZELVORA_THREADS
 /// when it holds a whole number 1..1024, else the hardware's count (at least 1). With 1 the

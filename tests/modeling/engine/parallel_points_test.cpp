@@ -74,14 +74,14 @@ TEST(ParallelPoints, EveryPointIsTakenUpOnceInOrderWithTheSameValuesForAnyThread
   EXPECT_EQ(LoopWorkers(4, 0), 1);
 }
 
-TEST(ParallelPoints, AnApplyThatStopsEndsTheLoopThereAndAtMostOneBatchBeyondItWasSolved) {
+TEST(ParallelPoints, AnApplyThatStopsEndsTheLoopThereAndNoMoreThanTheHandedOutPointsWereSolved) {
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
-    Recorder r(60);
+    Recorder r(200);
     r.stopAt = 9;
     EXPECT_FALSE(RunPointLoop(threads, r.Loop()));
     EXPECT_EQ(r.applied, Iota(10));
-    EXPECT_LE(r.solved.load(), 10 + 2 * threads);
+    EXPECT_LE(r.solved.load(), 10 + (threads > 1 ? kPointsAheadPerWorker * threads : 0));
   }
 }
 
@@ -122,7 +122,9 @@ TEST(ParallelPoints, TheSeamRunsBeforeEachSolveAndItsExceptionIsThePointsFailure
 }
 
 TEST(ParallelPoints, TheCallingThreadIdlesWhileAPointTakesLongAndAStopThereEndsTheHandingOut) {
-  Recorder r(12);
+  // More points than two workers may be handed out while the first one waits.
+  const int n = 2 * kPointsAheadPerWorker + 12;
+  Recorder r(n);
   PointLoop loop = r.Loop();
   const auto solve = loop.solve;
   loop.solve = [solve](int worker, int i) {
@@ -136,7 +138,7 @@ TEST(ParallelPoints, TheCallingThreadIdlesWhileAPointTakesLongAndAStopThereEndsT
   };
   EXPECT_TRUE(RunPointLoop(2, loop)) << "an apply that does not stop takes every point up";
   EXPECT_GE(idles, 1);
-  EXPECT_EQ(r.applied, Iota(12));
+  EXPECT_EQ(r.applied, Iota(n));
   // After the stop the points not yet handed out are solved here, one after another.
   EXPECT_EQ(r.solvedBy.back(), std::this_thread::get_id());
 }

@@ -224,8 +224,7 @@ TEST_F(ParallelRunTest, AHaltDuringAParallelRunEndsItWithinOneBatchAndLeavesWhat
   const Outcome parallel = halted(4);
   ExpectSame(parallel, serial);
   for (const auto& [name, text] : parallel.files) EXPECT_EQ(text, "") << name;
-  // At most the batch handed out beyond the halted point (2 per worker) was solved.
-  EXPECT_LE(solved.load(), serialSolved + 2 * 4 - 1);
+  EXPECT_LE(solved.load(), serialSolved + kPointsAheadPerWorker * 4);
   // The next run is whole again.
   SetPointSolveSeam(nullptr);
   ExpectSame(Run(4), whole);
