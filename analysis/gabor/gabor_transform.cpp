@@ -51,10 +51,18 @@ struct Lanes {
   alignas(64) double si[kLanes] = {};
 };
 
+// Under ThreadSanitizer the clones' resolver, which the loader runs before the sanitizer's
+// runtime is set up, is instrumented and crashes the program at start: that build has the
+// default code only.
+#if defined(__SANITIZE_THREAD__)
+#define ZV_HORNER_CLONES
+#else
+#define ZV_HORNER_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+
 // Horner's rule for p(z) = sum c_j z^j, j = 0..count-1, at every lane; the result is added to
 // acc x zb (the outer Horner step over the blocks).
-[[gnu::target_clones("avx512f", "avx2", "default")]] void HornerBlock(const double* cr, const double* ci,
-                                                                      int count, Lanes& lanes) {
+ZV_HORNER_CLONES void HornerBlock(const double* cr, const double* ci, int count, Lanes& lanes) {
   alignas(64) double pr[kLanes] = {};
   alignas(64) double pi[kLanes] = {};
   for (int j = count - 1; j >= 0; --j) {

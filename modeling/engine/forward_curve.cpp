@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/resource/exdthd.h"
@@ -10,6 +11,7 @@
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/layer_model.h"
+#include "modeling/engine/parallel_points.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/sampling.h"
 #include "modeling/engine/sasw2d.h"
@@ -43,44 +45,95 @@ bool Halted() {
   return true;
 }
 
-// Fundamental-mode 2-D velocity of the engine's layer model at one wavelength.
-double Velocity2D(double wavelength) {
-  int nl = Eng.NL;
-  int one = 1;
-  double x[2] = {0.0, wavelength};
-  double v[2] = {0.0, 0.0};
-  FS_SASW2D(&nl, Eng.H.base(), Eng.Vs.base(), Eng.Vp.base(), Eng.ShearMod.base(), Eng.Rho.base(),
-            Eng.YoungMod.base(), Eng.Nu.base(), &one, x, v);
-  return v[1];
+// The engine's layer model as the kernels read it, copied at the start of an evaluation so
+// that the workers read nothing the calling thread writes (1-based, NL layers).
+struct LayerCopy {
+  int NL = 0;
+  std::vector<double> H, Vs, Vp, ShearMod, Rho, YoungMod, Nu, damping;
+
+  LayerCopy() : NL(Eng.NL) {
+    const auto copy = [this](const EDArray& from, std::vector<double>& to) {
+      to.assign(static_cast<std::size_t>(std::max(NL, 0)) + 1, 0.0);
+      for (int i = 1; i <= NL; ++i) to[static_cast<std::size_t>(i)] = from[i];
+    };
+    copy(Eng.H, H);
+    copy(Eng.Vs, Vs);
+    copy(Eng.Vp, Vp);
+    copy(Eng.ShearMod, ShearMod);
+    copy(Eng.Rho, Rho);
+    copy(Eng.YoungMod, YoungMod);
+    copy(Eng.Nu, Nu);
+    copy(Eng.damping, damping);
+  }
+  LayerCopy(const LayerCopy&) = delete;
+  LayerCopy& operator=(const LayerCopy&) = delete;
+
+  // Fundamental-mode 2-D velocity at one wavelength. Re-entrant: any thread.
+  double Velocity2D(double wavelength) const {
+    int nl = NL;
+    int one = 1;
+    double x[2] = {0.0, wavelength};
+    double v[2] = {0.0, 0.0};
+    // The kernel takes the arrays by non-const pointer but does not write them.
+    auto* self = const_cast<LayerCopy*>(this);
+    FS_SASW2D(&nl, self->H.data(), self->Vs.data(), self->Vp.data(), self->ShearMod.data(), self->Rho.data(),
+              self->YoungMod.data(), self->Nu.data(), &one, x, v);
+    return v[1];
+  }
+};
+
+// The idle call of a point loop: pending events run; a halt asked for stops the handing out
+// (the flag stays set for the next point's halt test).
+bool HaltRequested() {
+  zv::ui::ProcessSystemEvents();
+  return HaltProcessFlag == 1;
 }
 
-// The 3-D kernel of one run: its inputs and its own context (one per point loop).
+// Runs `count` points: solve(worker, index) on the workers, apply(index) in order here.
+bool RunPoints(int count, std::function<void(int, int)> solve, std::function<bool(int)> apply) {
+  PointLoop loop;
+  loop.count = count;
+  loop.solve = std::move(solve);
+  loop.apply = std::move(apply);
+  loop.idle = HaltRequested;
+  return RunPointLoop(PointThreads(), loop);
+}
+
+// The 3-D kernel of one evaluation: its inputs (on a copy of the layers) and one context per
+// worker thread, each with the current receiver set-up.
 struct Kernel3D {
+  LayerCopy layers;
   Sasw3DInputs in;
-  Sasw3DContext ctx;
-  std::vector<DComplex> buffer;
+  std::vector<Sasw3DContext> ctx;
+  std::vector<std::vector<DComplex>> buffer;
 
   Kernel3D() {
-    in.layers = LayerProfile{Eng.NL,         Eng.H.base(),  Eng.ShearMod.base(),
-                             Eng.Rho.base(), Eng.Nu.base(), Eng.damping.base()};
+    in.layers = LayerProfile{layers.NL,         layers.H.data(),  layers.ShearMod.data(),
+                             layers.Rho.data(), layers.Nu.data(), layers.damping.data()};
     in.mesh = MeshSettings{RunSettings.nSubLayers, RunSettings.fDispBulb, RunSettings.Enhanced3D};
     in.Tol3D = RunSettings.Tol3D;
-    buffer.assign(static_cast<std::size_t>(std::max(Eng.NRECLOC, 0)) + 2, DComplex{});
+    const int threads = PointThreads();
+    ctx.resize(static_cast<std::size_t>(threads));
+    buffer.assign(static_cast<std::size_t>(threads),
+                  std::vector<DComplex>(static_cast<std::size_t>(std::max(Eng.NRECLOC, 0)) + 2, DComplex{}));
   }
 
-  // Makes receiver set-up k current for the engine and this context.
+  // Makes receiver set-up k current for the engine and every context.
   void Receivers(int k) {
-    CurrentReceivers* contexts[] = {&ctx.receivers};
+    std::vector<CurrentReceivers*> contexts;
+    for (Sasw3DContext& c : ctx) contexts.push_back(&c.receivers);
     FS_SetupReceivers(k, contexts);
   }
 
-  // Velocity and amplitude ratio of `ordinal` at `point` at frequency f from wavelength0.
-  void Point(int point, int ordinal, double f, double wavelength0, double& v, double& a) {
+  // Velocity and amplitude ratio of `ordinal` at `point` at frequency f from wavelength0, on
+  // the context of `worker`.
+  void Point(int worker, int point, int ordinal, double f, double wavelength0, double& v, double& a) {
+    const auto w = static_cast<std::size_t>(worker);
     double freq[2] = {0.0, f};
     double vel[2] = {0.0, 0.0};
     double amp[2] = {0.0, 0.0};
     double wl[2] = {0.0, wavelength0};
-    FS_SASW3D(in, ctx, freq, vel, amp, wl, -point, ordinal, 1, 0, buffer.data(), nullptr);
+    FS_SASW3D(in, ctx[w], freq, vel, amp, wl, -point, ordinal, 1, 0, buffer[w].data(), nullptr);
     v = vel[1];
     a = amp[1];
   }
@@ -92,83 +145,138 @@ bool ThreeD() {
 }
 
 // 3-D velocities of every slot of every sampling point (the global curve), seeded with the
-// 2-D wavelength SampVel / SampFreq; `line` formats the progress line.
+// 2-D wavelength SampVel / SampFreq. The slots of one point are solved together on one worker.
 int GlobalSlots3D(Kernel3D& k, double* compvel, double* compamp, bool withData, bool frequencyRoad) {
   FModelRecord& f = *FModelParam;
   const int n = withData ? Eng.NOBS : Eng.NSAMP;
+  struct Slots {
+    double freq = 0.0, v2 = 0.0, lambda = 0.0;
+    std::vector<double> v3, a;  // per slot
+  };
+  std::vector<Slots> points(static_cast<std::size_t>(std::max(n, 0)));
   for (int i = 1; i <= n; ++i) {
-    const double freq = Eng.SampFreq[i];
-    const double v2 = Eng.SampVel[i];
-    const double lambda = v2 / freq;
-    for (int j = 1; j <= Eng.SampSlotCount[i]; ++j) {
+    Slots& p = points[static_cast<std::size_t>(i - 1)];
+    p.freq = Eng.SampFreq[i];
+    p.v2 = Eng.SampVel[i];
+    p.lambda = p.v2 / p.freq;
+    p.v3.assign(static_cast<std::size_t>(std::max(Eng.SampSlotCount[i], 0)), 0.0);
+    p.a = p.v3;
+  }
+  const auto solve = [&](int worker, int index) {
+    Slots& p = points[static_cast<std::size_t>(index)];
+    for (std::size_t j = 0; j < p.v3.size(); ++j)
+      k.Point(worker, index + 1, static_cast<int>(j) + 1, p.freq, p.lambda, p.v3[j], p.a[j]);
+  };
+  const auto apply = [&](int index) {
+    const Slots& p = points[static_cast<std::size_t>(index)];
+    const int i = index + 1;
+    for (std::size_t s = 0; s < p.v3.size(); ++s) {
+      const int j = static_cast<int>(s) + 1;
       if (!withData && static_cast<std::size_t>(i - 1) < f.frequencyG.size()) {
-        f.frequencyG[static_cast<std::size_t>(i - 1)] = freq;
-        f.velocityG[static_cast<std::size_t>(i - 1)] = v2;
-        f.wavelengthG[static_cast<std::size_t>(i - 1)] = lambda;
+        f.frequencyG[static_cast<std::size_t>(i - 1)] = p.freq;
+        f.velocityG[static_cast<std::size_t>(i - 1)] = p.v2;
+        f.wavelengthG[static_cast<std::size_t>(i - 1)] = p.lambda;
       }
-      double v3 = 0.0, a = 0.0;
-      k.Point(i, j, freq, lambda, v3, a);
-      const long slotIndex = static_cast<long>(j - 1) * (withData ? Eng.NOBS : Eng.NSAMP) + i;
+      const double v3 = p.v3[s];
+      const long slotIndex = static_cast<long>(j - 1) * n + i;
       Eng.CalcFailed[slotIndex] = v3 == 0.0 ? 1 : 0;
       compvel[slotIndex] = v3;
-      Eng.CalcWaveL[slotIndex] = Eng.ObsWaveL[slotIndex] = v3 / freq;
-      compamp[slotIndex] = a * RunSettings.AmpScale;
+      Eng.CalcWaveL[slotIndex] = Eng.ObsWaveL[slotIndex] = v3 / p.freq;
+      compamp[slotIndex] = p.a[s] * RunSettings.AmpScale;
       if (ForwardRun()) {
         if (frequencyRoad)
           Progress(zv::app::Printf("F. Modeling: [F,V]=[%3d,%2d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf",
-                                   i, j, freq, v3 / freq, v3));
+                                   i, j, p.freq, v3 / p.freq, v3));
         else
-          Progress(zv::app::Printf("F. Modeling: [%3d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i, freq,
-                                   v3 / freq, v3));
+          Progress(zv::app::Printf("F. Modeling: [%3d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i,
+                                   p.freq, v3 / p.freq, v3));
       }
-      if (Halted()) return -1;
+      if (Halted()) return false;
     }
-  }
-  return 0;
+    return true;
+  };
+  return RunPoints(n, solve, apply) ? 0 : -1;
 }
 
 // 3-D velocities of the composite points of every receiver set-up, seeded with CompVel / CompX.
+// The composite points of one frequency (a run of equal point numbers) are solved together on
+// one worker.
 int CompositePoints3D(Kernel3D& k, double* compvel, double* compamp, bool roundBrackets) {
+  struct Entry {
+    int point = 0, ordinal = 0;
+    double freq = 0.0, lambda = 0.0, v3 = 0.0, a = 0.0;
+  };
   for (int rs = 1; rs <= Eng.NRS; ++rs) {
     const int first = Eng.RSFirst[rs];
     const int last = Eng.RSLast[rs];
     const int count = std::max(last - first + 1, 0);
-    std::vector<double> kv(static_cast<std::size_t>(count)), ka(static_cast<std::size_t>(count));
-    k.Receivers(rs);
+    std::vector<Entry> entries(static_cast<std::size_t>(count));
+    std::vector<int> groupStart;  // first entry of each group, then `count`
     for (int e = first; e <= last; ++e) {
-      const double freq = Eng.CompX[e];
-      const double lambda = Eng.CompVel[e] / freq;
-      int point = 0, ordinal = 0;
-      FS_GetFreqIDAndRecPairID(rs, e, &point, &ordinal);
-      double v3 = 0.0, a = 0.0;
-      k.Point(point, ordinal, freq, lambda, v3, a);
-      kv[static_cast<std::size_t>(e - first)] = v3;
-      ka[static_cast<std::size_t>(e - first)] = a * RunSettings.AmpScale;
-      Eng.CalcFailed[e] = v3 == 0.0 ? 1 : 0;
-      if (ForwardRun()) {
-        const char* format = roundBrackets
-                                 ? "F. Modeling: [F,D]=(%3d,%2d)   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf"
-                                 : "F. Modeling: [F,D]=[%d,%d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf";
-        Progress(zv::app::Printf(format, point, ordinal, freq, v3 / freq, v3));
-      }
-      if (Halted()) return -1;
+      Entry& x = entries[static_cast<std::size_t>(e - first)];
+      x.freq = Eng.CompX[e];
+      x.lambda = Eng.CompVel[e] / x.freq;
+      FS_GetFreqIDAndRecPairID(rs, e, &x.point, &x.ordinal);
+      if (e == first || x.point != entries[static_cast<std::size_t>(e - first - 1)].point)
+        groupStart.push_back(e - first);
     }
+    groupStart.push_back(count);
+    k.Receivers(rs);
+    const auto solve = [&](int worker, int group) {
+      for (int m = groupStart[static_cast<std::size_t>(group)];
+           m < groupStart[static_cast<std::size_t>(group) + 1]; ++m) {
+        Entry& x = entries[static_cast<std::size_t>(m)];
+        k.Point(worker, x.point, x.ordinal, x.freq, x.lambda, x.v3, x.a);
+      }
+    };
+    const auto apply = [&](int group) {
+      for (int m = groupStart[static_cast<std::size_t>(group)];
+           m < groupStart[static_cast<std::size_t>(group) + 1]; ++m) {
+        const Entry& x = entries[static_cast<std::size_t>(m)];
+        Eng.CalcFailed[first + m] = x.v3 == 0.0 ? 1 : 0;
+        if (ForwardRun()) {
+          const char* format =
+              roundBrackets ? "F. Modeling: [F,D]=(%3d,%2d)   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf"
+                            : "F. Modeling: [F,D]=[%d,%d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf";
+          Progress(zv::app::Printf(format, x.point, x.ordinal, x.freq, x.v3 / x.freq, x.v3));
+        }
+        if (Halted()) return false;
+      }
+      return true;
+    };
+    if (!RunPoints(static_cast<int>(groupStart.size()) - 1, solve, apply)) return -1;
     for (int e = first; e <= last; ++e) {
-      compvel[e] = kv[static_cast<std::size_t>(e - first)];
-      compamp[e] = ka[static_cast<std::size_t>(e - first)];
+      const Entry& x = entries[static_cast<std::size_t>(e - first)];
+      compvel[e] = x.v3;
+      compamp[e] = x.a * RunSettings.AmpScale;
     }
   }
   return 0;
 }
 
+// 2-D velocities at wavelengths[0..n-1] into v[0..n-1] on the workers; apply(index) takes each
+// up in order. False when apply stopped the loop.
+bool Points2D(const LayerCopy& layers, const std::vector<double>& wavelengths, std::vector<double>& v,
+              const std::function<bool(int)>& apply) {
+  v.assign(wavelengths.size(), 0.0);
+  const auto solve = [&](int, int index) {
+    v[static_cast<std::size_t>(index)] = layers.Velocity2D(wavelengths[static_cast<std::size_t>(index)]);
+  };
+  return RunPoints(static_cast<int>(wavelengths.size()), solve, apply);
+}
+
 int WavelengthRoad(double* compvel, double* compamp) {
-  for (int i = 1; i <= Eng.NOBS; ++i) {
-    const double lambda = Eng.CalcWaveL[i];
-    const double v = Velocity2D(lambda);
-    Eng.SampVel[i] = compvel[i] = v;
-    Eng.ObsFreq[i] = Eng.SampFreq[i] = v / lambda;
-    if (Halted()) return -1;
-  }
+  const LayerCopy layers;
+  std::vector<double> lambda(static_cast<std::size_t>(std::max(Eng.NOBS, 0))), v;
+  for (int i = 1; i <= Eng.NOBS; ++i) lambda[static_cast<std::size_t>(i - 1)] = Eng.CalcWaveL[i];
+  const bool done = Points2D(layers, lambda, v, [&](int index) {
+    const int i = index + 1;
+    const double vi = v[static_cast<std::size_t>(index)];
+    Eng.SampVel[i] = compvel[i] = vi;
+    Eng.ObsFreq[i] = Eng.SampFreq[i] = vi / lambda[static_cast<std::size_t>(index)];
+    return !Halted();
+  });
+  if (!done) return -1;
   if (!ThreeD()) return 0;
   Kernel3D k;
   k.Receivers(0);
@@ -206,12 +314,13 @@ int FrequencyRoad(double* compvel, double* compamp) {
     vsMax = std::max(vsMax, Eng.Vs[i]);
   }
 
+  const LayerCopy layers;
   // Bracket: the shortest wavelength reaches fmax, the longest falls below fmin.
   double lambdaMin = 1.1 * vsMin / fmax;
   for (int trial = 1;; ++trial) {
     if (trial > kMaxBracketTrials) return NoVelocities();
     lambdaMin *= 0.7;
-    const double v = Velocity2D(lambdaMin);
+    const double v = layers.Velocity2D(lambdaMin);
     if (Halted()) return -1;
     if (v == 0.0) return NoVelocities();
     if (v / lambdaMin >= fmax) break;
@@ -220,7 +329,7 @@ int FrequencyRoad(double* compvel, double* compamp) {
   for (int trial = 1;; ++trial) {
     if (trial > kMaxBracketTrials) return NoVelocities();
     lambdaMax *= 1.3;
-    const double v = Velocity2D(lambdaMax);
+    const double v = layers.Velocity2D(lambdaMax);
     if (Halted()) return -1;
     if (v == 0.0) return NoVelocities();
     if (v / lambdaMax < fmin) break;
@@ -229,13 +338,21 @@ int FrequencyRoad(double* compvel, double* compamp) {
   // Trial table: point 1 the longest wavelength, point 100 the shortest.
   std::vector<double> Vt(kTrialTablePoints + 1), Ft(kTrialTablePoints + 1);
   const double d = (std::log10(lambdaMax) - std::log10(lambdaMin)) / (kTrialTablePoints - 1);
-  for (int k = 1; k <= kTrialTablePoints; ++k) {
-    const double lambda = std::pow(10.0, std::log10(lambdaMin) + (kTrialTablePoints - k) * d);
-    Vt[static_cast<std::size_t>(k)] = Velocity2D(lambda);
-    Ft[static_cast<std::size_t>(k)] = Vt[static_cast<std::size_t>(k)] / lambda;
-    if (Halted()) return -1;
-    if (Vt[static_cast<std::size_t>(k)] == 0.0) return NoVelocities();
-  }
+  std::vector<double> tableLambda(kTrialTablePoints), tableV;
+  for (int k = 1; k <= kTrialTablePoints; ++k)
+    tableLambda[static_cast<std::size_t>(k - 1)] =
+        std::pow(10.0, std::log10(lambdaMin) + (kTrialTablePoints - k) * d);
+  bool noVelocity = false;
+  const bool tableDone = Points2D(layers, tableLambda, tableV, [&](int index) {
+    const auto k = static_cast<std::size_t>(index + 1);
+    Vt[k] = tableV[k - 1];
+    Ft[k] = Vt[k] / tableLambda[k - 1];
+    if (Halted()) return false;
+    noVelocity = Vt[k] == 0.0;
+    return !noVelocity;
+  });
+  if (noVelocity) return NoVelocities();
+  if (!tableDone) return -1;
 
   // Neville interpolation through ten table points around each sampling frequency.
   std::vector<double> R(static_cast<std::size_t>(count) + 1);
@@ -331,15 +448,20 @@ int FS_rWave3D(double* compvel, double* compamp) {
   FS_PrepareLayers(true);
   if (std::abs(RunSettings.AnalType) == 2) {
     FS_SetupReceivers(0);
-    for (int i = 1; i <= Eng.NOBS; ++i) Eng.CalcWaveL[i] = Eng.obsvel[i] / Eng.ObsFreq[i];
-    for (int i = 1; i <= Eng.NOBS; ++i) {
-      const double v = Velocity2D(Eng.CalcWaveL[i]);
-      Eng.CalcFailed[i] = v == 0.0 ? 1 : 0;
-      compvel[i] = v;
-      Eng.CalcWaveL[i] = v / Eng.ObsFreq[i];
-      if (Halted()) return -1;
-    }
-    return 0;
+    const LayerCopy layers;
+    std::vector<double> lambda(static_cast<std::size_t>(std::max(Eng.NOBS, 0))), v;
+    for (int i = 1; i <= Eng.NOBS; ++i)
+      lambda[static_cast<std::size_t>(i - 1)] = Eng.obsvel[i] / Eng.ObsFreq[i];
+    for (int i = 1; i <= Eng.NOBS; ++i) Eng.CalcWaveL[i] = lambda[static_cast<std::size_t>(i - 1)];
+    const bool done = Points2D(layers, lambda, v, [&](int index) {
+      const int i = index + 1;
+      const double vi = v[static_cast<std::size_t>(index)];
+      Eng.CalcFailed[i] = vi == 0.0 ? 1 : 0;
+      compvel[i] = vi;
+      Eng.CalcWaveL[i] = vi / Eng.ObsFreq[i];
+      return !Halted();
+    });
+    return done ? 0 : -1;
   }
   Kernel3D k;
   if (RunSettings.RunDispCurvType == 1) {

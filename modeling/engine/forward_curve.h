@@ -3,9 +3,13 @@
 // points of a run without experimental data (FS_rWave3D_F), at the observed points of a run
 // with data (FS_rWave3D), and its RMS error against the observed velocities (FS_RMSerror).
 // Arrays are the engine's 1-based arrays (engine_state.h); a calculated velocity of 0 means
-// that no velocity was found there (CalcFailed 1 for the 3-D kernel's points). Each kernel call
-// is followed by ProcessSystemEvents and a test of HaltProcessFlag: a halt ends the function
-// with -1 and the flag back at 0.
+// that no velocity was found there (CalcFailed 1 for the 3-D kernel's points). The independent
+// points of a loop (3-D points, 2-D points, the trial table) are solved on PointThreads()
+// worker threads (parallel_points.h), the 3-D ones with one kernel context per worker and the
+// pairs of one frequency together; each point is then taken up in point order on the calling
+// thread, which writes the records and the progress line and runs ProcessSystemEvents and the
+// test of HaltProcessFlag, as after each kernel call of a serial run: a halt ends the function
+// with -1 and the flag back at 0, and the results never depend on the number of threads.
 
 namespace zv::model {
 

@@ -63,7 +63,7 @@ struct Sasw3DFirstSolve {
   DCVector disp;
 };
 
-/// Per-call state of the kernel, kept by its caller (one per point loop, later one per thread).
+/// Per-call state of the kernel, kept by its caller (one per worker thread of a point loop).
 /// Holds the current receiver set-up, the node tables and displacements of the last solve, the
 /// thin-layer contexts and the work space, which grow on demand and are reused. The counters
 /// of the last solve (nSpatialNodes, nNodes, refNodeIndex, nDof, slotCount) are what the engine
