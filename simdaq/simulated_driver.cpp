@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -25,29 +24,20 @@
 #include "platform/daq/driver_abi.h"
 #include "sim/record_synthesis.h"
 #include "sim/site_model.h"
+#include "simdaq/driver_exports.h"
 #include "simdaq/sim_config.h"
 
 namespace {
 
 using namespace zv::daq;
+using namespace zv::daqdriver;
 using zv::simdaq::DeviceConfig;
 using zv::simdaq::DriverConfig;
 
 constexpr const char* kConfigSetting = "ZELVORA_SIMDAQ_CONFIG";
 
-// Status codes of the simulated device.
+// Status codes of the simulated device beyond the shared ones (driver_exports.h).
 constexpr int32_t kErrTimeout = -200284;  // the read's wait for the trigger ran out
-constexpr int32_t kErrUnknownDevice = -202001;
-constexpr int32_t kErrUnknownAttribute = -202002;
-constexpr int32_t kErrBufferTooSmall = -202003;
-constexpr int32_t kErrInvalidTask = -202004;
-constexpr int32_t kErrUnknownPhysicalChannel = -202005;
-constexpr int32_t kErrUnknownChannel = -202006;
-constexpr int32_t kErrRateOutOfRange = -202007;
-constexpr int32_t kErrNotReady = -202008;
-constexpr int32_t kErrBadArgument = -202009;
-constexpr int32_t kErrBadSettings = -202010;
-constexpr int32_t kErrUnsupportedCoupling = -202011;
 constexpr int32_t kErrRangeNotSupported = -202012;
 constexpr int32_t kErrSite = -202013;
 
@@ -93,12 +83,32 @@ struct State {
   std::map<uint64_t, Task> tasks;
   uint64_t nextTask = 1;
   Counts counts;
-  std::string settingsError;  // why the last settings were refused
+  std::string settingsError;            // why the last settings were refused
+  std::vector<DeviceRecord> described;  // config.devices as the device queries describe them
 };
 
 State& S() {
   static State state;
   return state;
+}
+
+// How the device queries describe a configured device: its symmetric ranges as low/high pairs,
+// AC coupling on the DSA devices only.
+DeviceRecord Describe(const DeviceConfig& device) {
+  DeviceRecord record;
+  record.name = device.name;
+  record.category = device.Category();
+  record.productType = device.ProductType();
+  record.channels = device.PhysicalChannels();
+  record.maxRate = device.maxRate;
+  record.minRate = device.minRate;
+  for (double range : device.ranges) {
+    record.ranges.push_back(-range);
+    record.ranges.push_back(range);
+  }
+  record.couplings =
+      device.kind == zv::simdaq::DeviceKind::kDSA ? (kCouplingBitAC | kCouplingBitDC) : kCouplingBitDC;
+  return record;
 }
 
 // Applies a parsed configuration: the site is set up once here.
@@ -107,6 +117,8 @@ int32_t Apply(const DriverConfig& config, std::string& message) {
   if (site.Setup(config.site, message) != 0) return kErrSite;
   State& s = S();
   s.config = config;
+  s.described.clear();
+  for (const DeviceConfig& device : config.devices) s.described.push_back(Describe(device));
   s.site = std::move(site);
   s.siteReady = true;
   s.tasks.clear();
@@ -119,7 +131,7 @@ int32_t Configure(const std::string& text) {
   std::string message;
   if (zv::simdaq::ParseConfig(text, config, message) != 0) {
     S().settingsError = message;
-    return kErrBadSettings;
+    return Status(Failure::kBadSettings);
   }
   const int32_t status = Apply(config, message);
   if (status != 0) S().settingsError = message;
@@ -139,37 +151,13 @@ __attribute__((constructor)) void LoadSettings() {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
-  int32_t status = file ? Configure(text.str()) : kErrBadSettings;
+  int32_t status = file ? Configure(text.str()) : Status(Failure::kBadSettings);
   if (!file) S().settingsError = "cannot read the file";
   if (status != 0) {
     std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, path, S().settingsError.c_str());
     S().config.devices.clear();
+    S().described.clear();
   }
-}
-
-int32_t CopyText(const std::string& text, char* buffer, uint32_t size) {
-  if (buffer == nullptr) return kErrBadArgument;
-  if (text.size() + 1 > size) return kErrBufferTooSmall;
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
-  return 0;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-  return text;
-}
-
-const DeviceConfig* FindDevice(const char* name) {
-  if (name == nullptr) return nullptr;
-  for (const DeviceConfig& device : S().config.devices) {
-    if (device.name == name) return &device;
-  }
-  return nullptr;
-}
-
-uint64_t Key(ZvDaqTaskHandle task) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(task));
 }
 
 Task* FindTask(ZvDaqTaskHandle task) {
@@ -177,19 +165,10 @@ Task* FindTask(ZvDaqTaskHandle task) {
   return found == S().tasks.end() ? nullptr : &found->second;
 }
 
-std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
-  std::vector<Channel*> matched;
-  for (Channel& c : task.channels) {
-    if (channel == nullptr || *channel == '\0' || c.name == channel || c.physical == channel)
-      matched.push_back(&c);
-  }
-  return matched;
-}
-
 int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name, double low, double high) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (physical == nullptr) return kErrBadArgument;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (physical == nullptr) return Status(Failure::kBadArgument);
   Channel channel;
   for (const DeviceConfig& device : S().config.devices) {
     const int receiver = device.ReceiverOf(physical);
@@ -198,8 +177,8 @@ int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name,
       channel.receiver = receiver;
     }
   }
-  if (channel.device == nullptr) return kErrUnknownPhysicalChannel;
-  if (!(low < high)) return kErrBadArgument;
+  if (channel.device == nullptr) return Status(Failure::kUnknownPhysicalChannel);
+  if (!(low < high)) return Status(Failure::kBadArgument);
   // The device picks the smallest of its ranges that holds the limits, as hardware does.
   double range = 0.0;
   for (double r : channel.device->ranges) {
@@ -209,7 +188,7 @@ int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name,
   channel.physical = physical;
   channel.name = (name != nullptr && *name != '\0') ? name : physical;
   for (const Channel& c : t->channels) {
-    if (c.name == channel.name) return kErrBadArgument;
+    if (c.name == channel.name) return Status(Failure::kBadArgument);
   }
   channel.low = low;
   channel.high = high;
@@ -252,7 +231,7 @@ int32_t Acquire(Task& t) {
   std::vector<double> distances(channels);
   for (std::size_t c = 0; c < channels; ++c) distances[c] = Distance(t.channels[c].receiver);
   if (t.synthesizer.Synthesize(s.site, t.rate, static_cast<int>(n), distances, t.clean.data()) != 0)
-    return kErrNotReady;
+    return Status(Failure::kNotReady);
   const double rms = s.config.site.noiseRms;
   std::normal_distribution<double> gauss(0.0, 1.0);
   for (std::size_t c = 0; c < channels; ++c) {
@@ -270,7 +249,7 @@ int32_t Acquire(Task& t) {
     for (std::size_t c = 0; c < channels; ++c) {
       if (t.channels[c].name == t.trigSource || t.channels[c].physical == t.trigSource) source = c;
     }
-    if (source == channels) return kErrUnknownChannel;
+    if (source == channels) return Status(Failure::kUnknownChannel);
     const long at = FindCrossing(t.clean.data() + source * static_cast<std::size_t>(n), n, t.trigLevel,
                                  t.trigSlope != kFalling);
     if (at < 0) return kErrTimeout;
@@ -289,39 +268,24 @@ void Pace(const Task& t) {
     std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(t.samples) / t.rate));
 }
 
-bool KnownChanAttribute(int32_t attribute, bool& integer) {
-  integer = attribute != kAILowpassCutoffFreq;
-  return attribute == DAQmx_AI_Coupling || attribute == DAQmx_AI_Lowpass_Enable ||
-         attribute == kAILowpassCutoffFreq;
-}
-
 int32_t SetCoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  std::vector<Channel*> matched = MatchChannels(*t, channel);
-  if (matched.empty()) return kErrUnknownChannel;
-  if (coupling != DAQmx_Val_AC && coupling != DAQmx_Val_DC) return kErrUnsupportedCoupling;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  std::vector<Channel*> matched = MatchChannels(t->channels, channel);
+  if (matched.empty()) return Status(Failure::kUnknownChannel);
+  if (coupling != DAQmx_Val_AC && coupling != DAQmx_Val_DC) return Status(Failure::kUnsupportedCoupling);
   for (const Channel* c : matched) {
     if (coupling == DAQmx_Val_AC && c->device->kind != zv::simdaq::DeviceKind::kDSA)
-      return kErrUnsupportedCoupling;
+      return Status(Failure::kUnsupportedCoupling);
   }
   return 0;  // the pulse has no DC part: both couplings give the same record
 }
 
+// Texts of the statuses that are the simulated device's own.
 const std::map<int32_t, std::string>& ErrorTexts() {
   static const std::map<int32_t, std::string> texts = {
       {0, "No error."},
       {kErrTimeout, "Simulated device: the trigger did not come before the time-out."},
-      {kErrUnknownDevice, "Simulated device: no such device."},
-      {kErrUnknownAttribute, "Simulated device: attribute not known for this type."},
-      {kErrBufferTooSmall, "Simulated device: the buffer is too small."},
-      {kErrInvalidTask, "Simulated device: invalid task."},
-      {kErrUnknownPhysicalChannel, "Simulated device: no such physical channel."},
-      {kErrUnknownChannel, "Simulated device: no such channel in the task."},
-      {kErrRateOutOfRange, "Simulated device: sample rate outside the device's limits."},
-      {kErrNotReady, "Simulated device: the task is not ready for this operation."},
-      {kErrBadArgument, "Simulated device: invalid argument."},
-      {kErrUnsupportedCoupling, "Simulated device: coupling not supported by the device."},
       {kErrRangeNotSupported, "Simulated device: no input range holds these limits."},
   };
   return texts;
@@ -329,10 +293,14 @@ const std::map<int32_t, std::string>& ErrorTexts() {
 
 }  // namespace
 
-#define ZV_EXPORT extern "C" __attribute__((visibility("default")))
+const int32_t zv::daqdriver::kStatusBase = -202000;
+
+const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
+  return S().described;
+}
 
 ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
-  if (settings == nullptr) return kErrBadArgument;
+  if (settings == nullptr) return Status(Failure::kBadArgument);
   return Configure(settings);
 }
 
@@ -346,88 +314,18 @@ ZV_EXPORT int32_t zv_simdaq_report(char* buffer, uint32_t size) {
 }
 
 ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t size) {
-  if (status == kErrBadSettings || status == kErrSite)
+  if (status == Status(Failure::kBadSettings) || status == kErrSite)
     return CopyText("Simulated device: settings refused: " + S().settingsError, buffer, size);
   const auto found = ErrorTexts().find(status);
-  return CopyText(found != ErrorTexts().end() ? found->second
-                                              : "Simulated device: status " + std::to_string(status) + ".",
+  if (found != ErrorTexts().end()) return CopyText(found->second, buffer, size);
+  const std::string failure = FailureText(status);
+  return CopyText(!failure.empty() ? "Simulated device: " + failure
+                                   : "Simulated device: status " + std::to_string(status) + ".",
                   buffer, size);
 }
 
-ZV_EXPORT int32_t DAQmxGetSysDevNames(char* buffer, uint32_t size) {
-  std::vector<std::string> names;
-  for (const DeviceConfig& device : S().config.devices) names.push_back(device.name);
-  return CopyText(Join(names), buffer, size);
-}
-
-ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, void* value, ...) {
-  const DeviceConfig* device = FindDevice(name);
-  if (device == nullptr) return kErrUnknownDevice;
-  if (value == nullptr) return kErrBadArgument;
-  switch (attribute) {
-    case DAQmx_Dev_ProductCategory:
-      *static_cast<int32_t*>(value) = device->Category();
-      return 0;
-    case kDevAICouplings:
-      *static_cast<int32_t*>(value) =
-          device->kind == zv::simdaq::DeviceKind::kDSA ? (kCouplingBitAC | kCouplingBitDC) : kCouplingBitDC;
-      return 0;
-    case DAQmx_Dev_AI_MaxSingleChanRate:
-      *static_cast<double*>(value) = device->maxRate;
-      return 0;
-    case DAQmx_Dev_AI_MinRate:
-      *static_cast<double*>(value) = device->minRate;
-      return 0;
-    case DAQmx_Dev_ProductType:
-    case kDevAIPhysicalChans: {
-      va_list args;
-      va_start(args, value);
-      const uint32_t size = va_arg(args, uint32_t);
-      va_end(args);
-      return CopyText(
-          attribute == DAQmx_Dev_ProductType ? device->ProductType() : Join(device->PhysicalChannels()),
-          static_cast<char*>(value), size);
-    }
-    default:
-      return kErrUnknownAttribute;
-  }
-}
-
-ZV_EXPORT int32_t DAQmxGetDevProductCategory(const char* name, int32_t* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_ProductCategory, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAICouplings(const char* name, int32_t* value) {
-  return ::DAQmxGetDeviceAttribute(name, kDevAICouplings, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIMaxSingleChanRate(const char* name, double* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MaxSingleChanRate, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIMinRate(const char* name, double* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MinRate, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIPhysicalChans(const char* name, char* buffer, uint32_t size) {
-  return ::DAQmxGetDeviceAttribute(name, kDevAIPhysicalChans, buffer, size);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uint32_t count) {
-  const DeviceConfig* device = FindDevice(name);
-  if (device == nullptr) return kErrUnknownDevice;
-  if (values == nullptr) return kErrBadArgument;
-  if (2 * device->ranges.size() > count) return kErrBufferTooSmall;
-  std::fill(values, values + count, 0.0);
-  for (std::size_t i = 0; i < device->ranges.size(); ++i) {
-    values[2 * i] = -device->ranges[i];
-    values[2 * i + 1] = device->ranges[i];
-  }
-  return 0;
-}
-
 ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
-  if (task == nullptr) return kErrBadArgument;
+  if (task == nullptr) return Status(Failure::kBadArgument);
   State& s = S();
   const uint64_t id = s.nextTask++;
   Task& t = s.tasks[id];
@@ -435,7 +333,7 @@ ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
   // One generator per task, seeded once: the same settings give the same records.
   t.noise.seed(s.config.site.seed);
   t.timeoutsLeft = s.config.timeouts;
-  *task = reinterpret_cast<ZvDaqTaskHandle>(static_cast<uintptr_t>(id));
+  *task = Handle(id);
   return 0;
 }
 
@@ -451,16 +349,16 @@ ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physi
 }
 
 ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
-  bool integer = true;
-  if (!KnownChanAttribute(attribute, integer)) return kErrUnknownAttribute;
   va_list args;
   va_start(args, attribute);
-  const double value = integer ? static_cast<double>(va_arg(args, int32_t)) : va_arg(args, double);
+  double value = 0.0;
+  const bool known = ReadChanAttribute(attribute, args, value);
   va_end(args);
+  if (!known) return Status(Failure::kUnknownAttribute);
   if (attribute == DAQmx_AI_Coupling) return SetCoupling(task, channel, static_cast<int32_t>(value));
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  return MatchChannels(*t, channel).empty() ? kErrUnknownChannel : 0;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  return MatchChannels(t->channels, channel).empty() ? Status(Failure::kUnknownChannel) : 0;
 }
 
 ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
@@ -469,22 +367,22 @@ ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, 
 
 ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (attribute != DAQmx_RefTrig_Type) return kErrUnknownAttribute;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (attribute != DAQmx_RefTrig_Type) return Status(Failure::kUnknownAttribute);
   va_list args;
   va_start(args, attribute);
   const int32_t value = va_arg(args, int32_t);
   va_end(args);
-  if (value != DAQmx_Val_None) return kErrBadArgument;
+  if (value != DAQmx_Val_None) return Status(Failure::kBadArgument);
   t->refTrigger = false;
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (value == nullptr) return kErrBadArgument;
-  if (attribute != DAQmx_Task_NumChans) return kErrUnknownAttribute;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (value == nullptr) return Status(Failure::kBadArgument);
+  if (attribute != DAQmx_Task_NumChans) return Status(Failure::kUnknownAttribute);
   *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
   return 0;
 }
@@ -492,10 +390,10 @@ ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute,
 ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t, int32_t mode,
                                         uint64_t samples) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
   if (!(rate > 0.0) || !std::isfinite(rate) || mode != DAQmx_Val_FiniteSamps || samples < 2 ||
       samples > (1u << 24))
-    return kErrBadArgument;
+    return Status(Failure::kBadArgument);
   t->timed = true;
   t->rate = rate;
   t->samples = samples;
@@ -504,11 +402,11 @@ ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, doubl
 
 ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (rate == nullptr) return kErrBadArgument;
-  if (!t->timed || t->channels.empty()) return kErrNotReady;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (rate == nullptr) return Status(Failure::kBadArgument);
+  if (!t->timed || t->channels.empty()) return Status(Failure::kNotReady);
   const DeviceConfig* device = t->channels.front().device;
-  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return Status(Failure::kRateOutOfRange);
   *rate = t->rate;
   return 0;
 }
@@ -516,9 +414,11 @@ ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
 ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
                                           double level, uint32_t pretrigger) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (source == nullptr || *source == '\0' || MatchChannels(*t, source).empty()) return kErrUnknownChannel;
-  if ((slope != DAQmx_Val_Rising && slope != kFalling) || !std::isfinite(level)) return kErrBadArgument;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (source == nullptr || *source == '\0' || MatchChannels(t->channels, source).empty())
+    return Status(Failure::kUnknownChannel);
+  if ((slope != DAQmx_Val_Rising && slope != kFalling) || !std::isfinite(level))
+    return Status(Failure::kBadArgument);
   t->refTrigger = true;
   t->trigSource = source;
   t->trigSlope = slope;
@@ -529,10 +429,10 @@ ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* sour
 
 ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (t->channels.empty() || !t->timed) return kErrNotReady;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (t->channels.empty() || !t->timed) return Status(Failure::kNotReady);
   const DeviceConfig* device = t->channels.front().device;
-  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return Status(Failure::kRateOutOfRange);
   t->running = true;
   ++S().counts.started;
   return 0;
@@ -540,13 +440,13 @@ ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
 
 ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
   t->running = false;
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
-  return S().tasks.erase(Key(task)) == 1 ? 0 : kErrInvalidTask;
+  return S().tasks.erase(Key(task)) == 1 ? 0 : Status(Failure::kInvalidTask);
 }
 
 ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
@@ -554,14 +454,14 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
                                      uint32_t*) {
   State& s = S();
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  if (values == nullptr || samplesRead == nullptr) return kErrBadArgument;
-  if (!t->running || !t->timed) return kErrNotReady;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (values == nullptr || samplesRead == nullptr) return Status(Failure::kBadArgument);
+  if (!t->running || !t->timed) return Status(Failure::kNotReady);
   if (samplesPerChannel >= 0 && static_cast<uint64_t>(samplesPerChannel) != t->samples)
-    return kErrBadArgument;
+    return Status(Failure::kBadArgument);
   const uint64_t n = t->samples;
   const uint64_t channels = t->channels.size();
-  if (channels * n > count) return kErrBufferTooSmall;
+  if (channels * n > count) return Status(Failure::kBufferTooSmall);
   Pace(*t);
   if (t->timeoutsLeft > 0) {
     --t->timeoutsLeft;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,64 +13,24 @@
 
 #include "platform/daq/daqmx.h"
 #include "platform/daq/driver_abi.h"
+#include "simdaq/driver_exports.h"
 
 namespace {
 
 // Attribute and value codes: those of the driver layer (its header only declares, so the fake
 // links nothing of the program).
 using namespace zv::daq;
-
-// Status codes of the fake.
-constexpr int32_t kErrUnknownDevice = -201001;
-constexpr int32_t kErrUnknownAttribute = -201002;
-constexpr int32_t kErrBufferTooSmall = -201003;
-constexpr int32_t kErrInvalidTask = -201004;
-constexpr int32_t kErrUnknownPhysicalChannel = -201005;
-constexpr int32_t kErrUnknownChannel = -201006;
-constexpr int32_t kErrRateOutOfRange = -201007;
-constexpr int32_t kErrNotReady = -201008;
-constexpr int32_t kErrBadArgument = -201009;
-constexpr int32_t kErrBadSettings = -201010;
-constexpr int32_t kErrUnsupportedCoupling = -201011;
-
-const std::map<int32_t, const char*>& ErrorTexts() {
-  static const std::map<int32_t, const char*> texts = {
-      {0, "No error."},
-      {kErrUnknownDevice, "Fake driver: no such device."},
-      {kErrUnknownAttribute, "Fake driver: attribute not known for this type."},
-      {kErrBufferTooSmall, "Fake driver: the buffer is too small."},
-      {kErrInvalidTask, "Fake driver: invalid task."},
-      {kErrUnknownPhysicalChannel, "Fake driver: no such physical channel."},
-      {kErrUnknownChannel, "Fake driver: no such channel in the task."},
-      {kErrRateOutOfRange, "Fake driver: sample rate outside the device's limits."},
-      {kErrNotReady, "Fake driver: the task is not ready for this operation."},
-      {kErrBadArgument, "Fake driver: invalid argument."},
-      {kErrBadSettings, "Fake driver: settings text rejected."},
-      {kErrUnsupportedCoupling, "Fake driver: coupling not supported by the device."},
-  };
-  return texts;
-}
-
-struct Device {
-  std::string name;
-  int32_t category = 0;
-  std::string productType;
-  std::vector<std::string> channels;
-  double maxRate = 0.0;
-  double minRate = 0.0;
-  std::vector<double> ranges;
-  int32_t couplings = 0;
-};
+using namespace zv::daqdriver;
 
 struct Settings {
-  std::vector<Device> devices;
+  std::vector<DeviceRecord> devices;
   int32_t readStatus = 0;
 };
 
 struct Channel {
   std::string physical;
   std::string name;
-  const Device* device = nullptr;
+  const DeviceRecord* device = nullptr;
   bool accel = false;
   int32_t terminal = 0;
   double minValue = 0.0;
@@ -145,7 +104,7 @@ std::vector<std::string> SplitList(const std::string& text, const char* separato
   return items;
 }
 
-bool ApplyDeviceKey(Device& device, const std::string& key, const std::string& value) {
+bool ApplyDeviceKey(DeviceRecord& device, const std::string& key, const std::string& value) {
   if (key == "category") return ParseInt(value, device.category);
   if (key == "productType") {
     device.productType = Trim(value);
@@ -193,7 +152,7 @@ bool ParseSettings(const std::string& text, Settings& settings) {
         section = Section::kDriver;
       } else {
         section = Section::kDevice;
-        settings.devices.push_back(Device{});
+        settings.devices.push_back(DeviceRecord{});
         settings.devices.back().name = name;
       }
       continue;
@@ -227,30 +186,9 @@ void Reset() {
 
 // ---- helpers ------------------------------------------------------------------------------
 
-int32_t CopyText(const std::string& text, char* buffer, uint32_t size) {
-  if (buffer == nullptr) return kErrBadArgument;
-  if (text.size() + 1 > size) return kErrBufferTooSmall;
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
-  return 0;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-  return text;
-}
-
-const Device* FindDevice(const char* name) {
-  if (name == nullptr) return nullptr;
-  for (const Device& device : g_settings.devices) {
-    if (device.name == name) return &device;
-  }
-  return nullptr;
-}
-
-const Device* DeviceOfChannel(const char* physical) {
+const DeviceRecord* DeviceOfChannel(const char* physical) {
   if (physical == nullptr) return nullptr;
-  for (const Device& device : g_settings.devices) {
+  for (const DeviceRecord& device : g_settings.devices) {
     for (const std::string& channel : device.channels) {
       if (channel == physical) return &device;
     }
@@ -263,28 +201,18 @@ Task* FindTask(TaskKey task) {
   return found == g_tasks.end() ? nullptr : &found->second;
 }
 
-// The task's channels that channel names (virtual or physical name; null or empty: all).
-std::vector<Channel*> MatchChannels(Task& task, const char* channel) {
-  std::vector<Channel*> matched;
-  for (Channel& c : task.channels) {
-    if (channel == nullptr || *channel == '\0' || c.name == channel || c.physical == channel)
-      matched.push_back(&c);
-  }
-  return matched;
-}
-
 int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t terminal, double minValue,
                    double maxValue, int32_t units, bool accel, double excitation = 0.0) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  const Device* device = DeviceOfChannel(physical);
-  if (device == nullptr) return kErrUnknownPhysicalChannel;
-  if (!(minValue < maxValue)) return kErrBadArgument;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  const DeviceRecord* device = DeviceOfChannel(physical);
+  if (device == nullptr) return Status(Failure::kUnknownPhysicalChannel);
+  if (!(minValue < maxValue)) return Status(Failure::kBadArgument);
   Channel channel;
   channel.physical = physical;
   channel.name = (name != nullptr && *name != '\0') ? name : physical;
   for (const Channel& c : t->channels) {
-    if (c.name == channel.name) return kErrBadArgument;
+    if (c.name == channel.name) return Status(Failure::kBadArgument);
   }
   channel.device = device;
   channel.accel = accel;
@@ -299,17 +227,17 @@ int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t
 
 int32_t SetChanAttribute(TaskKey task, const char* channel, int32_t attribute, double value) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
-  std::vector<Channel*> matched = MatchChannels(*t, channel);
-  if (matched.empty()) return kErrUnknownChannel;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  std::vector<Channel*> matched = MatchChannels(t->channels, channel);
+  if (matched.empty()) return Status(Failure::kUnknownChannel);
   if (attribute == DAQmx_AI_Coupling) {
     const int32_t bit = value == DAQmx_Val_AC      ? kCouplingBitAC
                         : value == DAQmx_Val_DC    ? kCouplingBitDC
                         : value == kCouplingGround ? kCouplingBitGround
                                                    : 0;
-    if (bit == 0) return kErrBadArgument;
+    if (bit == 0) return Status(Failure::kBadArgument);
     for (const Channel* c : matched) {
-      if ((c->device->couplings & bit) == 0) return kErrUnsupportedCoupling;
+      if ((c->device->couplings & bit) == 0) return Status(Failure::kUnsupportedCoupling);
     }
   }
   for (Channel* c : matched) c->attributes.emplace_back(attribute, value);
@@ -318,7 +246,7 @@ int32_t SetChanAttribute(TaskKey task, const char* channel, int32_t attribute, d
 
 int32_t SetTrigAttribute(TaskKey task, int32_t attribute, double value) {
   Task* t = FindTask(task);
-  if (t == nullptr) return kErrInvalidTask;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
   t->trigAttributes.emplace_back(attribute, value);
   return 0;
 }
@@ -329,22 +257,10 @@ std::string Hex(int32_t code) {
   return text;
 }
 
-// Task handles are the keys of g_tasks, carried in the pointer.
-TaskKey Key(ZvDaqTaskHandle task) {
-  return static_cast<TaskKey>(reinterpret_cast<uintptr_t>(task));
-}
-
 int32_t CreateAIChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
                         double minValue, double maxValue, int32_t units, bool accel,
                         double excitation = 0.0) {
   return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel, excitation);
-}
-
-// Channel attributes the fake knows, and whether the value is an int32 (bool32 too) or a double.
-bool KnownChanAttribute(int32_t attribute, bool& integer) {
-  integer = attribute != kAILowpassCutoffFreq;
-  return attribute == DAQmx_AI_Coupling || attribute == DAQmx_AI_Lowpass_Enable ||
-         attribute == kAILowpassCutoffFreq;
 }
 
 __attribute__((constructor)) void LoadSettingsFile() {
@@ -353,95 +269,34 @@ __attribute__((constructor)) void LoadSettingsFile() {
 
 }  // namespace
 
-#define ZV_EXPORT extern "C" __attribute__((visibility("default")))
+// Status codes of the fake count down from here.
+const int32_t zv::daqdriver::kStatusBase = -201000;
+
+const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
+  return g_settings.devices;
+}
 
 ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
   Settings parsed;
-  if (settings == nullptr || !ParseSettings(settings, parsed)) return kErrBadSettings;
+  if (settings == nullptr || !ParseSettings(settings, parsed)) return Status(Failure::kBadSettings);
   g_settings = parsed;
   g_tasks.clear();
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t size) {
-  const auto found = ErrorTexts().find(status);
-  const std::string text = found != ErrorTexts().end()
-                               ? found->second
-                               : "Fake driver: unknown status " + std::to_string(status) + ".";
+  const std::string failure = FailureText(status);
+  const std::string text = status == 0        ? "No error."
+                           : !failure.empty() ? "Fake driver: " + failure
+                                              : "Fake driver: unknown status " + std::to_string(status) + ".";
   return CopyText(text, buffer, size);
 }
 
-ZV_EXPORT int32_t DAQmxGetSysDevNames(char* buffer, uint32_t size) {
-  std::vector<std::string> names;
-  for (const Device& device : g_settings.devices) names.push_back(device.name);
-  return CopyText(Join(names), buffer, size);
-}
-
-ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, void* value, ...) {
-  const Device* device = FindDevice(name);
-  if (device == nullptr) return kErrUnknownDevice;
-  if (value == nullptr) return kErrBadArgument;
-  switch (attribute) {
-    case DAQmx_Dev_ProductCategory:
-      *static_cast<int32_t*>(value) = device->category;
-      return 0;
-    case kDevAICouplings:
-      *static_cast<int32_t*>(value) = device->couplings;
-      return 0;
-    case DAQmx_Dev_AI_MaxSingleChanRate:
-      *static_cast<double*>(value) = device->maxRate;
-      return 0;
-    case DAQmx_Dev_AI_MinRate:
-      *static_cast<double*>(value) = device->minRate;
-      return 0;
-    case DAQmx_Dev_ProductType:
-    case kDevAIPhysicalChans: {
-      va_list args;
-      va_start(args, value);
-      const uint32_t size = va_arg(args, uint32_t);
-      va_end(args);
-      return CopyText(attribute == DAQmx_Dev_ProductType ? device->productType : Join(device->channels),
-                      static_cast<char*>(value), size);
-    }
-    default:
-      return kErrUnknownAttribute;
-  }
-}
-
-ZV_EXPORT int32_t DAQmxGetDevProductCategory(const char* name, int32_t* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_ProductCategory, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAICouplings(const char* name, int32_t* value) {
-  return ::DAQmxGetDeviceAttribute(name, kDevAICouplings, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIMaxSingleChanRate(const char* name, double* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MaxSingleChanRate, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIMinRate(const char* name, double* value) {
-  return ::DAQmxGetDeviceAttribute(name, DAQmx_Dev_AI_MinRate, value);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIPhysicalChans(const char* name, char* buffer, uint32_t size) {
-  return ::DAQmxGetDeviceAttribute(name, kDevAIPhysicalChans, buffer, size);
-}
-
-ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uint32_t count) {
-  const Device* device = FindDevice(name);
-  if (device == nullptr) return kErrUnknownDevice;
-  if (values == nullptr) return kErrBadArgument;
-  if (device->ranges.size() > count) return kErrBufferTooSmall;
-  for (uint32_t i = 0; i < count; ++i) values[i] = i < device->ranges.size() ? device->ranges[i] : 0.0;
-  return 0;
-}
-
 ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
-  if (task == nullptr) return kErrBadArgument;
+  if (task == nullptr) return Status(Failure::kBadArgument);
   const TaskKey id = g_nextTask++;
   g_tasks[id].name = name != nullptr ? name : "";
-  *task = reinterpret_cast<ZvDaqTaskHandle>(static_cast<uintptr_t>(id));
+  *task = Handle(id);
   return 0;
 }
 
@@ -458,12 +313,12 @@ ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physi
 }
 
 ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
-  bool integer = true;
-  if (!KnownChanAttribute(attribute, integer)) return kErrUnknownAttribute;
   va_list args;
   va_start(args, attribute);
-  const double value = integer ? static_cast<double>(va_arg(args, int32_t)) : va_arg(args, double);
+  double value = 0.0;
+  const bool known = ReadChanAttribute(attribute, args, value);
   va_end(args);
+  if (!known) return Status(Failure::kUnknownAttribute);
   return SetChanAttribute(Key(task), channel, attribute, value);
 }
 
@@ -472,7 +327,7 @@ ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, 
 }
 
 ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
-  if (attribute != DAQmx_RefTrig_Type) return kErrUnknownAttribute;
+  if (attribute != DAQmx_RefTrig_Type) return Status(Failure::kUnknownAttribute);
   va_list args;
   va_start(args, attribute);
   const int32_t value = va_arg(args, int32_t);
@@ -482,9 +337,9 @@ ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute,
 
 ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (value == nullptr) return kErrBadArgument;
-  if (attribute != DAQmx_Task_NumChans) return kErrUnknownAttribute;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (value == nullptr) return Status(Failure::kBadArgument);
+  if (attribute != DAQmx_Task_NumChans) return Status(Failure::kUnknownAttribute);
   *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
   return 0;
 }
@@ -492,8 +347,8 @@ ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute,
 ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t edge,
                                         int32_t mode, uint64_t samples) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return kErrBadArgument;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return Status(Failure::kBadArgument);
   t->timed = true;
   t->rate = rate;
   t->edge = edge;
@@ -504,11 +359,11 @@ ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, doubl
 
 ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (rate == nullptr) return kErrBadArgument;
-  if (!t->timed || t->channels.empty()) return kErrNotReady;
-  const Device* device = t->channels.front().device;
-  if (t->rate > device->maxRate || t->rate < device->minRate) return kErrRateOutOfRange;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (rate == nullptr) return Status(Failure::kBadArgument);
+  if (!t->timed || t->channels.empty()) return Status(Failure::kNotReady);
+  const DeviceRecord* device = t->channels.front().device;
+  if (t->rate > device->maxRate || t->rate < device->minRate) return Status(Failure::kRateOutOfRange);
   *rate = t->rate;
   return 0;
 }
@@ -516,8 +371,9 @@ ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
 ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
                                           double level, uint32_t pretrigger) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (source == nullptr || *source == '\0' || MatchChannels(*t, source).empty()) return kErrUnknownChannel;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (source == nullptr || *source == '\0' || MatchChannels(t->channels, source).empty())
+    return Status(Failure::kUnknownChannel);
   t->refTrigger = true;
   t->trigSource = source;
   t->trigSlope = slope;
@@ -528,35 +384,35 @@ ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* sour
 
 ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (t->channels.empty()) return kErrNotReady;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (t->channels.empty()) return Status(Failure::kNotReady);
   t->running = true;
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
   t->running = false;
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
-  return g_tasks.erase(Key(task)) == 1 ? 0 : kErrInvalidTask;
+  return g_tasks.erase(Key(task)) == 1 ? 0 : Status(Failure::kInvalidTask);
 }
 
 ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
                                      uint32_t fillMode, double* values, uint32_t count, int32_t* samplesRead,
                                      uint32_t*) {
   Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
-  if (values == nullptr || samplesRead == nullptr) return kErrBadArgument;
-  if (!t->running || !t->timed) return kErrNotReady;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (values == nullptr || samplesRead == nullptr) return Status(Failure::kBadArgument);
+  if (!t->running || !t->timed) return Status(Failure::kNotReady);
   if (g_settings.readStatus != 0) return g_settings.readStatus;
   const uint64_t n = samplesPerChannel < 0 ? t->samples : static_cast<uint64_t>(samplesPerChannel);
-  if (n > t->samples) return kErrBadArgument;
+  if (n > t->samples) return Status(Failure::kBadArgument);
   const uint64_t channels = t->channels.size();
-  if (channels * n > count) return kErrBufferTooSmall;
+  if (channels * n > count) return Status(Failure::kBufferTooSmall);
   for (uint64_t c = 0; c < channels; ++c) {
     for (uint64_t i = 0; i < n; ++i) {
       const uint64_t at = fillMode == 0 ? c * n + i : i * channels + c;
@@ -569,7 +425,7 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
 
 ZV_EXPORT int32_t zv_fake_daq_task_report(ZvDaqTaskHandle task, char* buffer, uint32_t size) {
   const Task* t = FindTask(Key(task));
-  if (t == nullptr) return kErrInvalidTask;
+  if (t == nullptr) return Status(Failure::kInvalidTask);
   std::ostringstream out;
   out << "task " << t->name << "\n";
   for (const Channel& c : t->channels) {
