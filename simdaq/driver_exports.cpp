@@ -4,6 +4,7 @@
 #include "simdaq/driver_exports.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <map>
 
@@ -57,6 +58,13 @@ const DeviceRecord* FindDevice(const char* name) {
   return nullptr;
 }
 
+}  // namespace zv::daqdriver
+
+namespace {
+
+// Reads the value a channel-attribute setter passes after attribute (an int32_t for the coupling
+// and the filter switch, a double for the cut-off) into value; false for an attribute the
+// drivers do not know.
 bool ReadChanAttribute(int32_t attribute, va_list args, double& value) {
   using namespace zv::daq;
   if (attribute == kAILowpassCutoffFreq) {
@@ -68,7 +76,7 @@ bool ReadChanAttribute(int32_t attribute, va_list args, double& value) {
   return true;
 }
 
-}  // namespace zv::daqdriver
+}  // namespace
 
 using namespace zv::daq;
 using zv::daqdriver::DeviceRecord;
@@ -140,4 +148,18 @@ ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uin
   if (device->ranges.size() > count) return Status(Failure::kBufferTooSmall);
   for (uint32_t i = 0; i < count; ++i) values[i] = i < device->ranges.size() ? device->ranges[i] : 0.0;
   return 0;
+}
+
+ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
+  va_list args;
+  va_start(args, attribute);
+  double value = 0.0;
+  const bool known = ReadChanAttribute(attribute, args, value);
+  va_end(args);
+  if (!known) return Status(Failure::kUnknownAttribute);
+  return zv::daqdriver::SetChannelAttribute(task, channel, attribute, value);
+}
+
+ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
+  return zv::daqdriver::SetChannelAttribute(task, channel, DAQmx_AI_Coupling, coupling);
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -80,8 +81,7 @@ struct State {
   DriverConfig config;
   zv::sim::Site site;
   bool siteReady = false;
-  std::map<uint64_t, Task> tasks;
-  uint64_t nextTask = 1;
+  TaskTable<Task> tasks;
   Counts counts;
   std::string settingsError;            // why the last settings were refused
   std::vector<DeviceRecord> described;  // config.devices as the device queries describe them
@@ -121,7 +121,7 @@ int32_t Apply(const DriverConfig& config, std::string& message) {
   for (const DeviceConfig& device : config.devices) s.described.push_back(Describe(device));
   s.site = std::move(site);
   s.siteReady = true;
-  s.tasks.clear();
+  s.tasks.Clear();
   s.counts = Counts{};
   return 0;
 }
@@ -161,8 +161,7 @@ __attribute__((constructor)) void LoadSettings() {
 }
 
 Task* FindTask(ZvDaqTaskHandle task) {
-  auto found = S().tasks.find(Key(task));
-  return found == S().tasks.end() ? nullptr : &found->second;
+  return S().tasks.Find(task);
 }
 
 int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name, double low, double high) {
@@ -185,11 +184,10 @@ int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name,
     if (r >= std::max(-low, high) * (1.0 - 1e-12) && (range == 0.0 || r < range)) range = r;
   }
   if (range == 0.0) return kErrRangeNotSupported;
+  const std::optional<std::string> chosen = NewChannelName(t->channels, physical, name);
+  if (!chosen) return Status(Failure::kBadArgument);
   channel.physical = physical;
-  channel.name = (name != nullptr && *name != '\0') ? name : physical;
-  for (const Channel& c : t->channels) {
-    if (c.name == channel.name) return Status(Failure::kBadArgument);
-  }
+  channel.name = *chosen;
   channel.low = low;
   channel.high = high;
   t->channels.push_back(channel);
@@ -268,6 +266,11 @@ void Pace(const Task& t) {
     std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(t.samples) / t.rate));
 }
 
+// The device triggers on either slope at a finite level.
+bool AcceptTrigger(int32_t slope, double level) {
+  return (slope == DAQmx_Val_Rising || slope == kFalling) && std::isfinite(level);
+}
+
 int32_t SetCoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
   Task* t = FindTask(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
@@ -299,6 +302,14 @@ const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
   return S().described;
 }
 
+// The coupling is checked against the devices; the filter settings change nothing in a record.
+int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
+  if (attribute == DAQmx_AI_Coupling) return SetCoupling(task, channel, static_cast<int32_t>(value));
+  Task* t = FindTask(task);
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  return MatchChannels(t->channels, channel).empty() ? Status(Failure::kUnknownChannel) : 0;
+}
+
 ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
   if (settings == nullptr) return Status(Failure::kBadArgument);
   return Configure(settings);
@@ -327,13 +338,10 @@ ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t siz
 ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
   if (task == nullptr) return Status(Failure::kBadArgument);
   State& s = S();
-  const uint64_t id = s.nextTask++;
-  Task& t = s.tasks[id];
-  t.name = name != nullptr ? name : "";
+  Task& t = s.tasks.Add(name, task);
   // One generator per task, seeded once: the same settings give the same records.
   t.noise.seed(s.config.site.seed);
   t.timeoutsLeft = s.config.timeouts;
-  *task = Handle(id);
   return 0;
 }
 
@@ -346,23 +354,6 @@ ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physi
                                          int32_t, double minValue, double maxValue, int32_t, double, int32_t,
                                          int32_t, double, const char*) {
   return AddChannel(task, physical, name, minValue, maxValue);
-}
-
-ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
-  va_list args;
-  va_start(args, attribute);
-  double value = 0.0;
-  const bool known = ReadChanAttribute(attribute, args, value);
-  va_end(args);
-  if (!known) return Status(Failure::kUnknownAttribute);
-  if (attribute == DAQmx_AI_Coupling) return SetCoupling(task, channel, static_cast<int32_t>(value));
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  return MatchChannels(t->channels, channel).empty() ? Status(Failure::kUnknownChannel) : 0;
-}
-
-ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
-  return SetCoupling(task, channel, coupling);
 }
 
 ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
@@ -379,12 +370,7 @@ ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute,
 }
 
 ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (value == nullptr) return Status(Failure::kBadArgument);
-  if (attribute != DAQmx_Task_NumChans) return Status(Failure::kUnknownAttribute);
-  *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
-  return 0;
+  return GetTaskAttribute(FindTask(task), attribute, value);
 }
 
 ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t, int32_t mode,
@@ -401,30 +387,12 @@ ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, doubl
 }
 
 ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (rate == nullptr) return Status(Failure::kBadArgument);
-  if (!t->timed || t->channels.empty()) return Status(Failure::kNotReady);
-  const DeviceConfig* device = t->channels.front().device;
-  if (t->rate > device->maxRate || t->rate < device->minRate) return Status(Failure::kRateOutOfRange);
-  *rate = t->rate;
-  return 0;
+  return GetSampleClockRate(FindTask(task), rate);
 }
 
 ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
                                           double level, uint32_t pretrigger) {
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (source == nullptr || *source == '\0' || MatchChannels(t->channels, source).empty())
-    return Status(Failure::kUnknownChannel);
-  if ((slope != DAQmx_Val_Rising && slope != kFalling) || !std::isfinite(level))
-    return Status(Failure::kBadArgument);
-  t->refTrigger = true;
-  t->trigSource = source;
-  t->trigSlope = slope;
-  t->trigLevel = level;
-  t->pretrigger = pretrigger;
-  return 0;
+  return SetReferenceTrigger(FindTask(task), source, slope, level, pretrigger, AcceptTrigger);
 }
 
 ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
@@ -439,14 +407,11 @@ ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
 }
 
 ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  t->running = false;
-  return 0;
+  return StopTask(FindTask(task));
 }
 
 ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
-  return S().tasks.erase(Key(task)) == 1 ? 0 : Status(Failure::kInvalidTask);
+  return S().tasks.Remove(task) ? 0 : Status(Failure::kInvalidTask);
 }
 
 ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
@@ -454,9 +419,7 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
                                      uint32_t*) {
   State& s = S();
   Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (values == nullptr || samplesRead == nullptr) return Status(Failure::kBadArgument);
-  if (!t->running || !t->timed) return Status(Failure::kNotReady);
+  if (const int32_t status = CheckRead(t, values, samplesRead); status != 0) return status;
   if (samplesPerChannel >= 0 && static_cast<uint64_t>(samplesPerChannel) != t->samples)
     return Status(Failure::kBadArgument);
   const uint64_t n = t->samples;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,9 +59,7 @@ struct Task {
 };
 
 Settings g_settings;
-using TaskKey = uint64_t;
-std::map<TaskKey, Task> g_tasks;
-TaskKey g_nextTask = 1;
+TaskTable<Task> g_tasks;
 
 // ---- settings text ----------------------------------------------------------------------
 
@@ -174,7 +173,7 @@ bool ParseSettings(const std::string& text, Settings& settings) {
 
 void Reset() {
   g_settings = Settings{};
-  g_tasks.clear();
+  g_tasks.Clear();
   const char* path = std::getenv("ZELVORA_FAKE_DAQ_CONFIG");
   if (path == nullptr || *path == '\0') return;
   std::ifstream file(path);
@@ -196,24 +195,18 @@ const DeviceRecord* DeviceOfChannel(const char* physical) {
   return nullptr;
 }
 
-Task* FindTask(TaskKey task) {
-  auto found = g_tasks.find(task);
-  return found == g_tasks.end() ? nullptr : &found->second;
-}
-
-int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t terminal, double minValue,
-                   double maxValue, int32_t units, bool accel, double excitation = 0.0) {
-  Task* t = FindTask(task);
+int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
+                   double minValue, double maxValue, int32_t units, bool accel, double excitation = 0.0) {
+  Task* t = g_tasks.Find(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   const DeviceRecord* device = DeviceOfChannel(physical);
   if (device == nullptr) return Status(Failure::kUnknownPhysicalChannel);
   if (!(minValue < maxValue)) return Status(Failure::kBadArgument);
+  const std::optional<std::string> chosen = NewChannelName(t->channels, physical, name);
+  if (!chosen) return Status(Failure::kBadArgument);
   Channel channel;
   channel.physical = physical;
-  channel.name = (name != nullptr && *name != '\0') ? name : physical;
-  for (const Channel& c : t->channels) {
-    if (c.name == channel.name) return Status(Failure::kBadArgument);
-  }
+  channel.name = *chosen;
   channel.device = device;
   channel.accel = accel;
   channel.terminal = terminal;
@@ -225,8 +218,34 @@ int32_t AddChannel(TaskKey task, const char* physical, const char* name, int32_t
   return 0;
 }
 
-int32_t SetChanAttribute(TaskKey task, const char* channel, int32_t attribute, double value) {
-  Task* t = FindTask(task);
+int32_t SetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, double value) {
+  Task* t = g_tasks.Find(task);
+  if (t == nullptr) return Status(Failure::kInvalidTask);
+  t->trigAttributes.emplace_back(attribute, value);
+  return 0;
+}
+
+std::string Hex(int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+__attribute__((constructor)) void LoadSettingsFile() {
+  Reset();
+}
+
+}  // namespace
+
+// Status codes of the fake count down from here.
+const int32_t zv::daqdriver::kStatusBase = -201000;
+
+const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
+  return g_settings.devices;
+}
+
+int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
+  Task* t = g_tasks.Find(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   std::vector<Channel*> matched = MatchChannels(t->channels, channel);
   if (matched.empty()) return Status(Failure::kUnknownChannel);
@@ -244,43 +263,11 @@ int32_t SetChanAttribute(TaskKey task, const char* channel, int32_t attribute, d
   return 0;
 }
 
-int32_t SetTrigAttribute(TaskKey task, int32_t attribute, double value) {
-  Task* t = FindTask(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  t->trigAttributes.emplace_back(attribute, value);
-  return 0;
-}
-
-std::string Hex(int32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
-  return text;
-}
-
-int32_t CreateAIChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
-                        double minValue, double maxValue, int32_t units, bool accel,
-                        double excitation = 0.0) {
-  return AddChannel(Key(task), physical, name, terminal, minValue, maxValue, units, accel, excitation);
-}
-
-__attribute__((constructor)) void LoadSettingsFile() {
-  Reset();
-}
-
-}  // namespace
-
-// Status codes of the fake count down from here.
-const int32_t zv::daqdriver::kStatusBase = -201000;
-
-const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
-  return g_settings.devices;
-}
-
 ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
   Settings parsed;
   if (settings == nullptr || !ParseSettings(settings, parsed)) return Status(Failure::kBadSettings);
   g_settings = parsed;
-  g_tasks.clear();
+  g_tasks.Clear();
   return 0;
 }
 
@@ -294,36 +281,20 @@ ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t siz
 
 ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
   if (task == nullptr) return Status(Failure::kBadArgument);
-  const TaskKey id = g_nextTask++;
-  g_tasks[id].name = name != nullptr ? name : "";
-  *task = Handle(id);
+  g_tasks.Add(name, task);
   return 0;
 }
 
 ZV_EXPORT int32_t DAQmxCreateAIVoltageChan(ZvDaqTaskHandle task, const char* physical, const char* name,
                                            int32_t terminal, double minValue, double maxValue, int32_t units,
                                            const char*) {
-  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, false);
+  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, false);
 }
 
 ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physical, const char* name,
                                          int32_t terminal, double minValue, double maxValue, int32_t units,
                                          double, int32_t, int32_t, double excitation, const char*) {
-  return CreateAIChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
-}
-
-ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channel, int32_t attribute, ...) {
-  va_list args;
-  va_start(args, attribute);
-  double value = 0.0;
-  const bool known = ReadChanAttribute(attribute, args, value);
-  va_end(args);
-  if (!known) return Status(Failure::kUnknownAttribute);
-  return SetChanAttribute(Key(task), channel, attribute, value);
-}
-
-ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
-  return SetChanAttribute(Key(task), channel, DAQmx_AI_Coupling, coupling);
+  return AddChannel(task, physical, name, terminal, minValue, maxValue, units, true, excitation);
 }
 
 ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
@@ -332,21 +303,16 @@ ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute,
   va_start(args, attribute);
   const int32_t value = va_arg(args, int32_t);
   va_end(args);
-  return SetTrigAttribute(Key(task), attribute, value);
+  return SetTrigAttribute(task, attribute, value);
 }
 
 ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute, void* value, ...) {
-  Task* t = FindTask(Key(task));
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (value == nullptr) return Status(Failure::kBadArgument);
-  if (attribute != DAQmx_Task_NumChans) return Status(Failure::kUnknownAttribute);
-  *static_cast<int32_t*>(value) = static_cast<int32_t>(t->channels.size());
-  return 0;
+  return GetTaskAttribute(g_tasks.Find(task), attribute, value);
 }
 
 ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t edge,
                                         int32_t mode, uint64_t samples) {
-  Task* t = FindTask(Key(task));
+  Task* t = g_tasks.Find(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return Status(Failure::kBadArgument);
   t->timed = true;
@@ -358,32 +324,16 @@ ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, doubl
 }
 
 ZV_EXPORT int32_t DAQmxGetSampClkRate(ZvDaqTaskHandle task, double* rate) {
-  Task* t = FindTask(Key(task));
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (rate == nullptr) return Status(Failure::kBadArgument);
-  if (!t->timed || t->channels.empty()) return Status(Failure::kNotReady);
-  const DeviceRecord* device = t->channels.front().device;
-  if (t->rate > device->maxRate || t->rate < device->minRate) return Status(Failure::kRateOutOfRange);
-  *rate = t->rate;
-  return 0;
+  return GetSampleClockRate(g_tasks.Find(task), rate);
 }
 
 ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* source, int32_t slope,
                                           double level, uint32_t pretrigger) {
-  Task* t = FindTask(Key(task));
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (source == nullptr || *source == '\0' || MatchChannels(t->channels, source).empty())
-    return Status(Failure::kUnknownChannel);
-  t->refTrigger = true;
-  t->trigSource = source;
-  t->trigSlope = slope;
-  t->trigLevel = level;
-  t->pretrigger = pretrigger;
-  return 0;
+  return SetReferenceTrigger(g_tasks.Find(task), source, slope, level, pretrigger);
 }
 
 ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
-  Task* t = FindTask(Key(task));
+  Task* t = g_tasks.Find(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   if (t->channels.empty()) return Status(Failure::kNotReady);
   t->running = true;
@@ -391,23 +341,18 @@ ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
 }
 
 ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
-  Task* t = FindTask(Key(task));
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  t->running = false;
-  return 0;
+  return StopTask(g_tasks.Find(task));
 }
 
 ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
-  return g_tasks.erase(Key(task)) == 1 ? 0 : Status(Failure::kInvalidTask);
+  return g_tasks.Remove(task) ? 0 : Status(Failure::kInvalidTask);
 }
 
 ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
                                      uint32_t fillMode, double* values, uint32_t count, int32_t* samplesRead,
                                      uint32_t*) {
-  Task* t = FindTask(Key(task));
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (values == nullptr || samplesRead == nullptr) return Status(Failure::kBadArgument);
-  if (!t->running || !t->timed) return Status(Failure::kNotReady);
+  Task* t = g_tasks.Find(task);
+  if (const int32_t status = CheckRead(t, values, samplesRead); status != 0) return status;
   if (g_settings.readStatus != 0) return g_settings.readStatus;
   const uint64_t n = samplesPerChannel < 0 ? t->samples : static_cast<uint64_t>(samplesPerChannel);
   if (n > t->samples) return Status(Failure::kBadArgument);
@@ -424,7 +369,7 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
 }
 
 ZV_EXPORT int32_t zv_fake_daq_task_report(ZvDaqTaskHandle task, char* buffer, uint32_t size) {
-  const Task* t = FindTask(Key(task));
+  const Task* t = g_tasks.Find(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   std::ostringstream out;
   out << "task " << t->name << "\n";
