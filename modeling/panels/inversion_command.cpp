@@ -42,12 +42,6 @@ double Double(int control, double fallback) {
   return DoubleVal(Inv(), control, fallback);
 }
 
-template <class T>
-void CopyPrefix(std::vector<T>& to, const std::vector<T>& from, int count) {
-  const std::size_t n = std::min({static_cast<std::size_t>(std::max(count, 0)), to.size(), from.size()});
-  std::copy_n(from.begin(), n, to.begin());
-}
-
 // Reads the model to start from, the settings, the factors and the bounds into INV and
 // resizes it (the command's form).
 void ReadInversionPanel() {
@@ -124,36 +118,13 @@ void UpdateTheoDispInfoForInvAnal() {
   if (!TheoDispInfo || !FModelParam || !INV) return;
   FModelRecord& t = *TheoDispInfo;
   const FModelRecord& f = *FModelParam;
-  t.analysis = f.analysis;
-  t.nSubLayers = f.nSubLayers;
-  t.fDispBulb = f.fDispBulb;
+  CopyRunSettings(t, f);
   t.dispCurvType = f.dispCurvType;
-  t.DispCurvInfo = f.DispCurvInfo;
-  t.incRatio = f.incRatio;
-  t.GlobalRecType = f.GlobalRecType;
-  t.GlobalRec1Loc = f.GlobalRec1Loc;
-  t.GlobalRec2Loc = f.GlobalRec2Loc;
-  t.xDomainType = f.xDomainType;
-  t.xMinGlobal = f.xMinGlobal;
-  t.xMaxGlobal = f.xMaxGlobal;
-  t.nReceivers = f.nReceivers;
-  CopyPrefix(t.receiverLoc, f.receiverLoc, f.nReceivers);
-  t.nDispCurves = f.nDispCurves;
-  CopyPrefix(t.pairRec1, f.pairRec1, f.nDispCurves);
-  CopyPrefix(t.pairRec2, f.pairRec2, f.nDispCurves);
-  CopyPrefix(t.pairXMin, f.pairXMin, f.nDispCurves);
-  CopyPrefix(t.pairXMax, f.pairXMax, f.nDispCurves);
   const int source = INV->ModelSourceIndex;
   InvAnalRecord* history = source > 0 ? INV.get() : source < 0 ? SMP.get() : nullptr;
   const int row = source >= 0 ? source : -source;
   if (history == nullptr) {
-    t.nLayers = f.nLayers;
-    CopyPrefix(t.layerH, f.layerH, f.nLayers);
-    CopyPrefix(t.layerVp, f.layerVp, f.nLayers);
-    CopyPrefix(t.layerVs, f.layerVs, f.nLayers);
-    CopyPrefix(t.layerRho, f.layerRho, f.nLayers);
-    CopyPrefix(t.layerNu, f.layerNu, f.nLayers);
-    CopyPrefix(t.layerDamping, f.layerDamping, f.nLayers);
+    CopyLayerProfile(t, f);
     return;
   }
   if (row > history->capRows) return;

@@ -67,14 +67,10 @@ void SetEXDTHDmarkercolor() {
   zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_MARKER, r->plotMarker);
 }
 
-void UpdateTheoDispInfo() {
-  if (!FModelParam || !TheoDispInfo) return;
-  const FModelRecord& f = *FModelParam;
-  FModelRecord& t = *TheoDispInfo;
+void CopyRunSettings(FModelRecord& t, const FModelRecord& f) {
   t.analysis = f.analysis;
   t.nSubLayers = f.nSubLayers;
   t.fDispBulb = f.fDispBulb;
-  t.dispCurvType = RunCurveType(f);
   t.DispCurvInfo = f.DispCurvInfo;
   t.incRatio = f.incRatio;
   t.GlobalRecType = f.GlobalRecType;
@@ -90,11 +86,23 @@ void UpdateTheoDispInfo() {
   CopyFirst(t.pairRec2, f.pairRec2, f.nDispCurves);
   CopyFirst(t.pairXMin, f.pairXMin, f.nDispCurves);
   CopyFirst(t.pairXMax, f.pairXMax, f.nDispCurves);
+}
+
+void CopyLayerProfile(FModelRecord& t, const FModelRecord& f) {
   t.nLayers = f.nLayers;
   for (auto [to, from] : {std::pair{&t.layerH, &f.layerH}, std::pair{&t.layerVp, &f.layerVp},
                           std::pair{&t.layerVs, &f.layerVs}, std::pair{&t.layerRho, &f.layerRho},
                           std::pair{&t.layerNu, &f.layerNu}, std::pair{&t.layerDamping, &f.layerDamping}})
     CopyFirst(*to, *from, f.nLayers);
+}
+
+void UpdateTheoDispInfo() {
+  if (!FModelParam || !TheoDispInfo) return;
+  const FModelRecord& f = *FModelParam;
+  FModelRecord& t = *TheoDispInfo;
+  CopyRunSettings(t, f);
+  t.dispCurvType = RunCurveType(f);
+  CopyLayerProfile(t, f);
 }
 
 void ResetTheoDispInfo() {

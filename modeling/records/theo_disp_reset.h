@@ -17,6 +17,16 @@ int RunCurveType(const FModelRecord& f);
 /// plotColor and plotMarker; any other value: TheoDispInfo's.
 void SetEXDTHDmarkercolor();
 
+/// Copies the run settings of f into t: analysis, nSubLayers, fDispBulb, DispCurvInfo, incRatio,
+/// the global receiver type and distances, the x range, nReceivers with that many receiver
+/// locations, nDispCurves with that many entries of the four pair arrays (each copy limited to
+/// both arrays' sizes). Not the curve type, the layers, capacities, point counts or curves.
+void CopyRunSettings(FModelRecord& t, const FModelRecord& f);
+
+/// Copies nLayers and that many entries of the six layer arrays of f into t (each copy limited
+/// to both arrays' sizes).
+void CopyLayerProfile(FModelRecord& t, const FModelRecord& f);
+
 /// Copies the run settings of FModelParam into TheoDispInfo: analysis, nSubLayers, fDispBulb,
 /// dispCurvType, DispCurvInfo, incRatio, the global receiver type and distances, the x range,
 /// nReceivers with that many receiver locations, nDispCurves with that many entries of the four
