@@ -2,6 +2,9 @@
 
 #include "platform/ui/popups.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace zv::app {
 
 std::string ProgramTitle;
@@ -9,6 +12,7 @@ std::string ProjID;
 std::string measID;
 std::string CurrentProjectPath;
 std::string ProjectDir;
+std::string StartDir;
 double LengthUnitFactor = 1.0;
 std::string FaceLabel;
 std::unique_ptr<PanelHandleTable> PanelHandles;
@@ -16,6 +20,20 @@ std::unique_ptr<PanelHandleTable> PanelHandles;
 int PanelHandle(int slot) {
   if (!PanelHandles || slot < 0 || slot >= kPanelSlotCount) return 0;
   return (*PanelHandles)[static_cast<std::size_t>(slot)];
+}
+
+const std::string& GetProjectDir() {
+  if (!CurrentProjectPath.empty()) {
+    ProjectDir = std::filesystem::path(CurrentProjectPath).parent_path().string();
+    if (!ProjectDir.empty()) return ProjectDir;
+  }
+  if (!StartDir.empty()) {
+    ProjectDir = StartDir;
+  } else {
+    std::error_code error;
+    ProjectDir = std::filesystem::current_path(error).string();
+  }
+  return ProjectDir;
 }
 
 int CheckIDLengths(const std::string& projID, const std::string& measIDText) {

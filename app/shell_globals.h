@@ -17,8 +17,10 @@ extern std::string ProjID;
 extern std::string measID;
 /// Path of the current project file; empty when there is none.
 extern std::string CurrentProjectPath;
-/// The folder file dialogs start in.
+/// The folder file dialogs start in, as GetProjectDir last set it.
 extern std::string ProjectDir;
+/// The working folder the program was started in.
+extern std::string StartDir;
 /// Metres per current length unit; 1.0 at start-up.
 extern double LengthUnitFactor;
 /// Label of the current face of the main window.
@@ -56,6 +58,12 @@ inline constexpr int kSlotPULSE = 22;
 inline constexpr int kSlotASAVEDLG = 23;
 inline constexpr int kSlotDEVPANEL = 24;
 inline constexpr int kPanelSlotCount = 25;
+
+/// Refreshes ProjectDir and returns it: the folder of the current project file, or StartDir while
+/// the project has no path (the working folder when StartDir is empty). File dialogs and automatic
+/// saves start there, so they start beside the project the user works on and never in a folder
+/// the program was installed into.
+const std::string& GetProjectDir();
 
 using PanelHandleTable = std::array<int, kPanelSlotCount>;
 

@@ -145,9 +145,11 @@ void InitVariables() {
   using namespace zv::res;
   PI = 4.0 * std::atan2(1.0, 1.0);
   CurrentProjectPath.clear();
-  // File dialogs start in, and automatic saves go to, the folder the program was started in.
+  // Until a project has a path, file dialogs start in, and automatic saves go to, the folder the
+  // program was started in.
   std::error_code error;
-  ProjectDir = std::filesystem::current_path(error).string();
+  StartDir = std::filesystem::current_path(error).string();
+  GetProjectDir();
   ReadDeviceCapabilities();
 
   AcqConfig = std::make_unique<AcqConfigRecord>();

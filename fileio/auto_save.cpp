@@ -75,7 +75,7 @@ std::string NextAutoSaveName(const std::string& current) {
 }
 
 std::string AutoSavePathFor(const std::string& folder, const std::string& name) {
-  const std::string dir = folder.empty() ? zv::app::ProjectDir : folder;
+  const std::string dir = folder.empty() ? zv::app::GetProjectDir() : folder;
   const std::string file = name + kAutoSaveExtension;
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
   return dir + std::string(1, fs::path::preferred_separator) + file;
@@ -84,7 +84,7 @@ std::string AutoSavePathFor(const std::string& folder, const std::string& name) 
 int AutoSaveDlg() {
   const int dialog = PanelHandle(zv::app::kSlotASAVEDLG);
   const int page = PanelHandle(zv::app::kSlotMEASPANEL);
-  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::app::ProjectDir);
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::app::GetProjectDir());
   const std::string next = NextAutoSaveName(Text(zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, next);
   zv::ui::SetCtrlVal(page, zv::res::MEASPANEL_AUTOFILE, next);
@@ -127,7 +127,7 @@ int AutoSaveCallback(int, int, int event, void*, int, int) {
 int ChangePathCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   std::string chosen;
-  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, "*.*", "*.*", "AutoSave ...",
+  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), "*.*", "*.*", "AutoSave ...",
                                              zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return 0;
   const zv::model::PathAndName parts = zv::model::ExtractPathFName(chosen);

@@ -113,7 +113,7 @@ void InstallMeasurements(CompanionMeasurements& read) {
 // that does not exist).
 std::string ChooseFile(const char* pattern, const char* title) {
   std::string path;
-  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, pattern, pattern, title,
+  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), pattern, pattern, title,
                                              zv::ui::FileButton::Load, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected) return {};
   if (result != zv::ui::kExistingFileSelected || !FileExists(path)) {

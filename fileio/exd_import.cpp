@@ -286,7 +286,7 @@ void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callback
   using namespace zv::app;
   if (zv::model::RefuseDuringRun()) return;
   std::string path;
-  const int result = zv::ui::FileSelectPopup(ProjectDir, kExdFilePattern, kExdFilePattern,
+  const int result = zv::ui::FileSelectPopup(GetProjectDir(), kExdFilePattern, kExdFilePattern,
                                              "Load EXD file from Zelvora Ver 1.", zv::ui::FileButton::Load,
                                              false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected) return;

@@ -35,7 +35,7 @@ bool Exists(const std::string& path) {
 // Asks for a file to write; empty when cancelled or an existing file is not to be overwritten.
 std::string ChooseFileToWrite(const std::string& pattern, const std::string& title) {
   std::string path;
-  const int result = zv::ui::FileSelectPopup(zv::app::ProjectDir, pattern, pattern, title,
+  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), pattern, pattern, title,
                                              zv::ui::FileButton::Ok, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected || path.empty()) return {};
   if ((result == zv::ui::kExistingFileSelected || Exists(path)) &&

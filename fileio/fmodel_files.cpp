@@ -30,8 +30,8 @@ std::string_view AsText(const ByteBuffer& bytes) {
 }
 
 int ChooseFmd(const char* title, zv::ui::FileButton button, std::string& path) {
-  return zv::ui::FileSelectPopup(zv::app::ProjectDir, kFmdPattern, kFmdPattern, title, button, false, false,
-                                 true, false, path);
+  return zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kFmdPattern, kFmdPattern, title, button, false,
+                                 false, true, false, path);
 }
 
 }  // namespace

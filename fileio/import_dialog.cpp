@@ -230,7 +230,7 @@ int FileOpenCallback(int, int control, int event, void*, int, int) {
   const ImportFormat& format = ImportFormatOf(IntOf(LOADTXDATA_DATATYPE));
   std::string path;
   const int result =
-      zv::ui::FileSelectPopup(zv::app::ProjectDir, format.fileSpec, format.fileSpec, format.dialogTitle,
+      zv::ui::FileSelectPopup(zv::app::GetProjectDir(), format.fileSpec, format.fileSpec, format.dialogTitle,
                               zv::ui::FileButton::Load, false, false, true, false, path);
   const int row = control - LOADTXDATA_FILEOPEN_SRC;
   if (result == zv::ui::kExistingFileSelected && row >= 0 && row < kLoadTxDataRows)

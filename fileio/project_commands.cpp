@@ -211,7 +211,7 @@ int WriteProject(const std::string& path) {
 int SaveToChosenPath(const char* title) {
   std::string chosen;
   const int result =
-      zv::ui::FileSelectPopup(zv::app::ProjectDir, kProjectFilePattern, kProjectFilePattern, title,
+      zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kProjectFilePattern, kProjectFilePattern, title,
                               zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
   chosen = AbsolutePath(chosen);
@@ -277,8 +277,8 @@ int OpenFileProc(std::optional<std::string> path) {
     chosen = *path;
   } else {
     const int result =
-        zv::ui::FileSelectPopup(zv::app::ProjectDir, kProjectFilePattern, kProjectFilePattern, "File Open",
-                                zv::ui::FileButton::Load, false, false, true, false, chosen);
+        zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kProjectFilePattern, kProjectFilePattern,
+                                "File Open", zv::ui::FileButton::Load, false, false, true, false, chosen);
     if (result == zv::ui::kNoFileSelected) return -1;
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
   }

@@ -64,7 +64,7 @@ std::string CurveText(CurveFile which) {
 int SaveCurves(CurveFile which) {
   const FileKind kind = KindOf(which);
   std::string path;
-  const int chosen = zv::ui::FileSelectPopup(zv::app::ProjectDir, kind.type, kind.type, kind.title,
+  const int chosen = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kind.type, kind.type, kind.title,
                                              zv::ui::FileButton::Ok, false, false, true, false, path);
   if (chosen == zv::ui::kNoFileSelected || path.empty()) return 0;
   std::error_code error;

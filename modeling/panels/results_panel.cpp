@@ -122,7 +122,7 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   if (eventData2 == -1) {
     path = (fs::current_path() / DefaultResultsFileName()).string();
   } else {
-    const int chosen = ui::FileSelectPopup(zv::app::ProjectDir, "*.results", "*.results", "File Save ",
+    const int chosen = ui::FileSelectPopup(zv::app::GetProjectDir(), "*.results", "*.results", "File Save ",
                                            ui::FileButton::Save, false, false, true, false, path);
     if (chosen == ui::kNoFileSelected || chosen < 0 || path.empty()) return -1;
   }

@@ -56,7 +56,7 @@ std::vector<std::string> ScriptedPopups::Pending() const {
 }
 
 bool ScriptedPopups::Take(PopupKind kind, const std::string& title, const std::string& message, Step& step) {
-  shown_.push_back(PopupRecord{kind, title, message});
+  shown_.push_back(PopupRecord{kind, title, message, ""});
   const std::string seen =
       std::string(PopupKindName(kind)) + " \"" + message + "\" (title \"" + title + "\")";
   if (steps_.empty()) {
@@ -101,7 +101,9 @@ int ScriptedPopups::Prompt(const std::string& title, const std::string& message,
 
 int ScriptedPopups::FileSelect(const FileSelectRequest& request, std::string& path) {
   Step step;
-  if (!Take(PopupKind::FileSelect, request.title, request.title, step)) return kNoFileSelected;
+  const bool taken = Take(PopupKind::FileSelect, request.title, request.title, step);
+  shown_.back().folder = request.startFolder;
+  if (!taken) return kNoFileSelected;
   if (step.result != kNoFileSelected) path = step.text;
   return step.result;
 }

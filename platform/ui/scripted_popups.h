@@ -19,6 +19,7 @@ struct PopupRecord {
   PopupKind kind = PopupKind::Message;
   std::string title;
   std::string message;  ///< file dialogs: the dialog title
+  std::string folder;   ///< file dialogs: the folder the dialog starts in
 };
 
 class ScriptedPopups : public PopupHandler {

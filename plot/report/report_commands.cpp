@@ -70,7 +70,7 @@ void Run(const Command& command) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, command.refusal);
     return;
   }
-  startFolder = zv::app::ProjectDir;
+  startFolder = zv::app::GetProjectDir();
   outputPath.clear();
   zv::ui::FileSelectPopup(startFolder, "*.ps", "*.ps", command.dialogTitle, zv::ui::FileButton::Ok, false,
                           false, true, false, outputPath);

@@ -94,15 +94,15 @@ TEST(AutoSaveNames, TheNextNameCountsTheSecondPartOn) {
 }
 
 TEST(AutoSaveNames, TheFolderIsJoinedByOneSeparatorAndAnEmptyOneMeansTheProjectFolder) {
-  const std::string kept = zv::app::ProjectDir;
-  zv::app::ProjectDir = "/projects";
+  const std::string kept = zv::app::CurrentProjectPath;
+  zv::app::CurrentProjectPath = "/projects/site.da";
   EXPECT_EQ(AutoSavePathFor("/data", "Trace_2"), "/data/Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("/data/", "Trace_2"), "/data/Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("C:\\data\\", "Trace_2"), "C:\\data\\Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("", "Trace_2"), "/projects/Trace_2.da");
   const std::string longName(300, 'n');
   EXPECT_EQ(AutoSavePathFor("/data", longName), "/data/" + longName + ".da") << "no length limit";
-  zv::app::ProjectDir = kept;
+  zv::app::CurrentProjectPath = kept;
 }
 
 TEST_F(AutoSave, EveryOpeningOfTheDialogCountsOnAndShowsTheProjectFolder) {

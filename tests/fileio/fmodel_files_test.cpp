@@ -31,7 +31,8 @@ class FModelFiles : public zv::test::FModelPanel {
  protected:
   void SetUp() override {
     FModelPanel::SetUp();
-    zv::app::ProjectDir = dir.path().string();
+    zv::app::CurrentProjectPath.clear();
+    zv::app::StartDir = dir.path().string();
     SetLayers(zv::test::ThreeLayers());
     Record().DispCurvInfo = 0;  // no experimental curve: the generated sampling is saved
     for (std::size_t c = 0; c < 7; ++c) {

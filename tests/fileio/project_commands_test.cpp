@@ -412,6 +412,33 @@ TEST_F(ProjectCommands, NewAsksBeforeItEmptiesTheDatabaseAndForgetsThePath) {
   EXPECT_EQ(zv::app::CurrentProjectPath, path);
 }
 
+TEST_F(ProjectCommands, FileDialogsStartBesideTheProjectOrWhereTheProgramStarted) {
+  const fs::path started = PathOf("started");
+  const fs::path projects = PathOf("projects");
+  fs::create_directories(started);
+  fs::create_directories(projects);
+  zv::app::StartDir = started.string();
+  zv::app::CurrentProjectPath.clear();
+  EXPECT_EQ(zv::app::GetProjectDir(), started.string()) << "a project without a path";
+
+  const std::string path = (projects / "site.da").string();
+  SaveAsNewFile(path);
+  EXPECT_EQ(zv::app::GetProjectDir(), projects.string());
+  int menuBar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::app::kSlotPANEL), menuBar), zv::ui::kOk);
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Open");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_OPEN);
+  ASSERT_FALSE(popups.Shown().empty());
+  EXPECT_EQ(popups.Shown().back().folder, projects.string()) << "the dialog starts beside the project";
+  EXPECT_EQ(zv::app::ProjectDir, projects.string());
+
+  popups.ExpectConfirm(1, "All the measurements will be removed");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Open");
+  zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_OPEN);
+  EXPECT_EQ(popups.Shown().back().folder, started.string()) << "a new project has no path";
+}
+
 TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
   const std::string path = PathOf("fixture.da");
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), path);

@@ -25,7 +25,8 @@ class CurveFileButtons : public zv::test::DispersionProject {
     AddPair(key, 0, 1);
     AddGlobal(2);
     AddArray(key, 0, 1, 2);
-    zv::app::ProjectDir = dir.path().string();
+    zv::app::CurrentProjectPath.clear();
+    zv::app::StartDir = dir.path().string();
   }
   int Press(int button) {
     return ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotCDISPPNL), button, ui::kEventCommit);

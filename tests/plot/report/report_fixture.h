@@ -53,7 +53,6 @@ class ReportProject : public DispersionProject {
     std::filesystem::current_path(dir.path());
     projectPath = (dir / "site7.da").string();
     zv::app::CurrentProjectPath = projectPath;
-    zv::app::ProjectDir = dir.path().string();
     zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
     BuildProject();
     if (HasFatalFailure()) return;
