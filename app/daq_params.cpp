@@ -73,6 +73,37 @@ int GetEffectiveDAQParam(int lines, double span, double minRate, double maxRate,
   return 0;
 }
 
+int CreateDAQ2(zv::daq::TaskHandle* handle) {
+  using namespace zv::daq;
+  if (handle == nullptr) return kDaqErrorBadArgument;
+  struct Channel {
+    const char* physical;
+    double limit;  // V
+  };
+  constexpr Channel kChannels[] = {
+      {"Dev1/ai0", 1.0}, {"Dev1/ai1", 0.1}, {"Dev1/ai2", 3.0}, {"Dev1/ai3", 1.0}, {"Dev1/ai4", 10.0}};
+  constexpr double kRate = 20000.0;         // Hz
+  constexpr std::uint64_t kSamples = 2000;  // per channel
+  TaskHandle task = 0;
+  int status = DAQmxCreateTask("DAQ2", task);
+  if (status < 0) return status;
+  for (const Channel& c : kChannels) {
+    status = DAQmxCreateAIVoltageChan(task, c.physical, "", DAQmx_Val_PseudoDiff, -c.limit, c.limit,
+                                      DAQmx_Val_Volts, "");
+    if (status < 0) break;
+  }
+  for (std::size_t i = 0; i < std::size(kChannels) && status >= 0; ++i)
+    status = DAQmxSetChanAttribute(task, kChannels[i].physical, DAQmx_AI_Coupling, DAQmx_Val_AC);
+  if (status >= 0)
+    status = DAQmxCfgSampClkTiming(task, "", kRate, DAQmx_Val_Rising, DAQmx_Val_FiniteSamps, kSamples);
+  if (status < 0) {
+    DAQmxClearTask(task);
+    return status;
+  }
+  *handle = task;
+  return status;
+}
+
 double ExcitationCurrent(int sensorType) {
   if (sensorType == 0) return 0.0;
   return sensorType == 1 ? 0.004 : 0.0021;

@@ -62,6 +62,13 @@ int CreateDAQChannels(zv::daq::TaskHandle task, int nChannels, const ChannelRequ
 /// them; the request itself when the device lists no positive limit.
 double ChooseInputRange(std::span<const double> deviceRanges, double request);
 
+/// A fixed test task "DAQ2" on the device Dev1: pseudo-differential voltage channels Dev1/ai0
+/// (+-1 V), ai1 (+-0.1 V), ai2 (+-3 V), ai3 (+-1 V) and ai4 (+-10 V), each AC-coupled, and a
+/// finite sample clock of 20000 Hz with 2000 samples per channel. Each step runs only while the
+/// one before gave no error. Returns the status of the last step that ran: the task is stored
+/// through handle when none failed, else cleared and handle left as it was. Called by nobody.
+int CreateDAQ2(zv::daq::TaskHandle* handle);
+
 /// DetermineDAQParam's outputs, from the rate the trial read back.
 struct TrialResult {
   double span = 0.0;        ///< rate / 2

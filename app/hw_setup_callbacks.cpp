@@ -6,9 +6,11 @@
 #include "app/measurement_setup.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hwsetup.h"
+#include "app/resource/measpanel.h"
 #include "app/shell_globals.h"
 #include "app/work_arrays.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -64,6 +66,18 @@ int StoreChannelSetting(int panel, int valueControl, int event, std::vector<T> H
   }
   FillInputChannelList(*hw);
   return 0;
+}
+
+// ACDC, GROUNDFLOAT and INPUTRANGE show the settings of channel c; false when the record holds
+// no such channel.
+bool ShowChannelSettings(int panel, const HWSetup& hw, int c) {
+  const std::size_t i = static_cast<std::size_t>(c);
+  if (c < 0 || i >= hw.coupling.size() || i >= hw.groundFloat.size() || i >= hw.inputRange.size())
+    return false;
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_ACDC, hw.coupling[i] == 0 ? 0 : 1);
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_GROUNDFLOAT, hw.groundFloat[i] == 1 ? 1 : 0);
+  ShowInputRange(hw.inputRange[i]);
+  return true;
 }
 
 }  // namespace
@@ -167,12 +181,43 @@ int UpdateInputChnlListCallback(int panel, int control, int event, void*, int, i
   if (zv::ui::GetCtrlIndex(panel, control, index) != zv::ui::kOk || index < 0) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
-  const std::size_t c = static_cast<std::size_t>(index);
-  if (c >= hw->coupling.size() || c >= hw->groundFloat.size() || c >= hw->inputRange.size()) return 0;
-  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS4, index);
-  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_ACDC, hw->coupling[c] == 0 ? 0 : 1);
-  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_GROUNDFLOAT, hw->groundFloat[c] == 1 ? 1 : 0);
-  ShowInputRange(hw->inputRange[c]);
+  if (ShowChannelSettings(panel, *hw, index)) zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS4, index);
+  return 0;
+}
+
+int UpdateInputChnlCallback(int panel, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  int channel = -1;
+  zv::ui::GetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS4, channel);
+  if (channel < 0) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  ShowChannelSettings(panel, *hw, channel);
+  return 0;
+}
+
+int UpdateInputRangeCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2) {
+  return InputChnlUpdateCallback(panel, control, event, callbackData, eventData1, eventData2);
+}
+
+int UpdateVoltUnitCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int UpdateHWSetupCallback(int, int, int event, void*, int, int) {
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  // The decimated record: 2 x lines samples at the sample interval, whatever the oversampling.
+  const double recordMs = 2.0 * hw->nLines * hw->deltaT * 1000.0;
+  const double range = hw->inputRange.empty() ? 0.0 : hw->inputRange.front();
+  const int measpanel = PanelHandle(kSlotMEASPANEL);
+  for (int graph : {zv::res::MEASPANEL_DISPLAY_A, zv::res::MEASPANEL_DISPLAY_B}) {
+    zv::ui::DeleteGraphPlot(measpanel, graph, -1);
+    zv::ui::SetAxisScalingMode(measpanel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, 0.0, recordMs);
+    zv::ui::SetAxisScalingMode(measpanel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, -range, range);
+  }
   return 0;
 }
 

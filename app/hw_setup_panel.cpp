@@ -30,6 +30,13 @@ int FreqLinesID(int lines) {
   return 2;
 }
 
+int VoltRangeID(double range) {
+  constexpr double kUpperLimits[] = {0.01, 0.0316, 0.1, 0.316, 1.0, 3.16};
+  for (int i = 0; i < 6; ++i)
+    if (range <= kUpperLimits[i]) return 6 - i;
+  return 0;
+}
+
 std::string InputChannelEntry(int channel, int coupling, int groundFloat, double range) {
   return Printf("Ch%3d: %s, %s, %.2lf Volts", channel + 1, coupling == 0 ? "AC" : "DC",
                 groundFloat == 1 ? "F" : "G", range);

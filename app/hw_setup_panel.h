@@ -23,6 +23,11 @@ inline constexpr std::array<int, 11> FreqLinesTable = {512,   1024,  2048,   409
 /// 262145..524288; counts above 524288 give 2.
 int FreqLinesID(int lines);
 
+/// The index of an input range (V) among the ranges 3.16, 1.0, 0.316, 0.1, 0.0316 and 0.01:
+/// 6 up to 0.01, 5 up to 0.0316, 4 up to 0.1, 3 up to 0.316, 2 up to 1.0, 1 up to 3.16, 0
+/// above (called by nobody).
+int VoltRangeID(double range);
+
 /// The INPUTCHNLLIST entry of channel c (0-based): "Ch%3d: %s, %s, %.2lf Volts" with the 1-based
 /// number, "AC"/"DC", "F"/"G" and the range.
 std::string InputChannelEntry(int channel, int coupling, int groundFloat, double range);
@@ -100,6 +105,25 @@ int InputChnlUpdateCallback(int panel, int control, int event, void* callbackDat
 /// GROUNDFLOAT and INPUTRANGE show its settings.
 int UpdateInputChnlListCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                 int eventData2);
+
+// Callbacks of the page bound to no control.
+/// ACDC, GROUNDFLOAT and INPUTRANGE show the settings of the channel chosen in NCHANNELS4;
+/// nothing for "All Channels".
+int UpdateInputChnlCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+/// InputChnlUpdateCallback (the channel list keeps the one form the configuration reads).
+int UpdateInputRangeCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// Does nothing; returns 0.
+int UpdateVoltUnitCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+/// Windows A and B of MEASPANEL lose their plots and get a time axis from 0 to the record time
+/// (2 x lines x the sample interval) in ms and an amplitude axis from -r to +r V, r the range of
+/// channel 0 (an axis whose range would be empty keeps its scale). Returns -1 when the
+/// measurement has no HWSetup.
+int UpdateHWSetupCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+
 /// "Setup Hardware": checks the page's set-up on the device and stores it with the derived
 /// values. Returns 0, or -1 after "Inappropriate Hardware Parameters!" or a refusal.
 int ConfigSetupCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -12,6 +12,8 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+#include <ostream>
+
 namespace zv::app {
 
 namespace {
@@ -97,6 +99,12 @@ int ChooseAnalysisCallback(int panel, int control, int event, void* /*callbackDa
   zv::ui::GetCtrlVal(panel, control, face);
   UpdateWindowFace(face);
   return 0;
+}
+
+void writeRectInfo(std::ostream& stream, const std::string& name, const Rect& rect) {
+  const char* n = name.c_str();
+  stream << Printf("    %s.left=%d; %s.top=%d; %s.height=%d; %s.width=%d;\n", n, rect.left, n, rect.top, n,
+                   rect.height, n, rect.width);
 }
 
 int AdjustMainWindowCallback(int /*panel*/, int /*event*/, void* /*callbackData*/, int /*eventData1*/,

@@ -3,7 +3,22 @@
 // and inversion page and of the analysis page. Control callbacks act on the commit event and
 // return 0; menu callbacks take (menu bar, item, callback data, panel).
 
+#include <iosfwd>
+#include <string>
+
 namespace zv::app {
+
+/// A panel's or control's place on the screen, in pixels.
+struct Rect {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+};
+
+/// Writes "    <name>.left=<left>; <name>.top=<top>; <name>.height=<height>; <name>.width=<width>;"
+/// and a line end to `stream` (called by nobody).
+void writeRectInfo(std::ostream& stream, const std::string& name, const Rect& rect);
 
 /// Shows the modeling and inversion page EXDTHD alone: face 1 forward modeling (RUN_FMODEL
 /// enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other face inversion (the

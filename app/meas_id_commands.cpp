@@ -20,6 +20,7 @@
 namespace zv::app {
 
 std::string PrevProjID;
+std::string PrevMeasID;
 
 namespace {
 
@@ -78,6 +79,28 @@ void ShowMeasurement(const std::string& projID, const std::string& measIDText) {
   UpdateHWSetup(projID, measIDText);
 }
 
+// Renames measurement oldID of the project ProjID to newID, which becomes the current
+// measurement ID, and shows it. Returns 0 (also when the name stays the same), or -1 with
+// nothing changed when newID is empty or too long, the project already holds it (after the
+// message) or oldID names no measurement.
+int RenameMeasurement(const std::string& oldID, const std::string& newID) {
+  if (newID.empty()) return -1;
+  const int key = GetKeyFromID(ProjID, oldID);
+  if (key <= 0) return -1;
+  if (newID == oldID) return 0;
+  if (CheckIDLengths(ProjID, newID) != 0) return -1;
+  if (GetKeyFromID(ProjID, newID) >= 0) {
+    zv::ui::MessagePopup(ProgramTitle, kSameIdText);
+    return -1;
+  }
+  IDInfo* info = nullptr;
+  if (FindFirstByKey(DataBase->IDList.get(), key, info) < 0) return -1;
+  zv::analysis::CopyTextField(info->measID, newID, kMaxMeasIDLength);
+  measID = newID;
+  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  return 0;
+}
+
 }  // namespace
 
 int AddMeasIDCallback(int, int, int event, void*, int, int) {
@@ -107,20 +130,8 @@ int RenameMeasIDCallback(int, int, int event, void*, int, int) {
     return -1;
   const std::string answer = AskNewId(kRenamePromptLength);
   if (answer.empty()) return -1;
-  const int key = GetKeyFromID(ProjID, measID);
-  if (key <= 0) return -1;
-  if (answer == measID) return 0;
-  if (CheckIDLengths(ProjID, answer) != 0) return -1;
-  if (GetKeyFromID(ProjID, answer) >= 0) {
-    zv::ui::MessagePopup(ProgramTitle, kSameIdText);
-    return -1;
-  }
-  IDInfo* info = nullptr;
-  if (FindFirstByKey(DataBase->IDList.get(), key, info) < 0) return -1;
-  zv::analysis::CopyTextField(info->measID, answer, kMaxMeasIDLength);
-  measID = answer;
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  return 0;
+  const std::string current = measID;
+  return RenameMeasurement(current, answer);
 }
 
 int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
@@ -192,6 +203,40 @@ int UpdateProjIDCallback(int panel, int control, int event, void*, int, int) {
   ProjID = renamed;
   PrevProjID = renamed;
   ShowProjectTitle(kSlotSASW);
+  return 0;
+}
+
+int UpdateMeasIDCallback(int, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventLeftClick) {
+    zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, PrevMeasID);
+    std::string project;
+    zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, project);
+    std::string p;
+    std::string m;
+    KeyRecords records;
+    if (GetInfoFromKey(GetKeyFromID(project, PrevMeasID), p, m, records) < 0 || records.meas == nullptr)
+      PrevMeasID.clear();
+    return 0;
+  }
+  if (event != kEventCommit || PrevMeasID.empty()) return 0;
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, ProjID);
+  std::string renamed;
+  zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, renamed);
+  if (RenameMeasurement(PrevMeasID, renamed) != 0) {
+    zv::ui::SetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, PrevMeasID);
+    return -1;
+  }
+  PrevMeasID = renamed;
+  ShowProjectTitle(kSlotPANEL);
+  return 0;
+}
+
+int UpdateRemoveMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2) {
+  return RemoveMeasIDCallback(panel, control, event, callbackData, eventData1, eventData2);
+}
+
+int UpdateNewMeasIDCallback(int, int, int, void*, int, int) {
   return 0;
 }
 

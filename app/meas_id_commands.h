@@ -13,6 +13,9 @@ namespace zv::app {
 /// The project ID that the next commit on PROJID renames: taken on a left click on PROJID and
 /// whenever the program writes PROJID.
 extern std::string PrevProjID;
+/// The measurement ID that the next commit of UpdateMeasIDCallback renames: the MEASID text of
+/// its last left click, empty when the project holds no measurement set-up of that ID.
+extern std::string PrevMeasID;
 
 /// MEASADD: asks for a new ID (at most 80 characters) and adds the measurement to the project
 /// with the records of a new measurement; it becomes the current one.
@@ -29,6 +32,19 @@ int RemoveMeasIDCallback(int panel, int control, int event, void* callbackData, 
 /// empty or too long ID is refused and the box restored).
 int UpdateProjIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
+/// Bound to no control; renames in place from the MEASID box of HMSETUP: a left click remembers
+/// the shown ID in PrevMeasID, a commit renames that measurement of the PROJID project to the
+/// box's text as MEASUPDATE does (measID follows), refills the lists and titles the main window.
+/// A refused name (empty, too long, or already in the project) puts the remembered ID back in
+/// the box and returns -1.
+int UpdateMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
+/// Bound to no control: RemoveMeasIDCallback.
+int UpdateRemoveMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                               int eventData2);
+/// Bound to no control; does nothing and returns 0.
+int UpdateNewMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
 /// MEASIDLISTBOX: the selected measurement becomes current and both set-up pages show it.
 int UpdateMeasIDListCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);

@@ -113,21 +113,31 @@ int UpdateChnlLocInfoCallback(int panel, int, int event, void*, int, int) {
   });
 }
 
-int UpdateSingleChanelLocCallback(int panel, int, int event, void*, int, int) {
+int UpdateSingleChanelLocCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                  int eventData2) {
   using namespace zv::res;
+  if (event != kEventCommit) return 0;
+  int mode = 0;
+  zv::ui::GetCtrlVal(panel, MEASSETUP_RSPACING, mode);
+  if (mode == 1)
+    return UpdateEvenSpacingCallback(panel, control, event, callbackData, eventData1, eventData2);
   return EditGeometry(event, [&](KeyRecords& r) {
-    int mode = 0;
-    zv::ui::GetCtrlVal(panel, MEASSETUP_RSPACING, mode);
-    if (mode == 1) {
-      double spacing = 0.0;
-      zv::ui::GetCtrlVal(panel, MEASSETUP_EVENSPACING, spacing);
-      ApplyEvenSpacing(r.meas->recLoc, r.meas->sourceLoc, spacing, r.hw != nullptr ? r.hw->nChannels : 0);
-      return;
-    }
     zv::ui::GetCtrlVal(panel, MEASSETUP_SRCLOC, r.meas->sourceLoc);
     if (double* location = ReceiverAt(*r.meas, SelectedChannel(panel)))
       zv::ui::GetCtrlVal(panel, MEASSETUP_CHNLLOC, *location);
   });
+}
+
+int UpdateEvenSpacingCallback(int panel, int, int event, void*, int, int) {
+  return EditGeometry(event, [&](KeyRecords& r) {
+    double spacing = 0.0;
+    zv::ui::GetCtrlVal(panel, zv::res::MEASSETUP_EVENSPACING, spacing);
+    ApplyEvenSpacing(r.meas->recLoc, r.meas->sourceLoc, spacing, r.hw != nullptr ? r.hw->nChannels : 0);
+  });
+}
+
+int SetupDeltaXCallback(int, int, int, void*, int, int) {
+  return 0;
 }
 
 int UpdateRecLocListCallback(int panel, int control, int event, void*, int, int) {

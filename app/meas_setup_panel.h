@@ -60,6 +60,13 @@ int UpdateChnlLocInfoCallback(int panel, int control, int event, void* callbackD
 /// receiver at the EVENSPACING spacing from the stored source.
 int UpdateSingleChanelLocCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                   int eventData2);
+/// Bound to no control: every receiver at the EVENSPACING spacing from the stored source (the
+/// even mode of SINGLECHNLLOCUPDATE), then the refresh.
+int UpdateEvenSpacingCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+/// Bound to no control; does nothing and returns 0.
+int SetupDeltaXCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
 /// Double click on RECLOCLIST: a receiver entry chooses its channel in NCHANNELS3 and shows its
 /// location; the source entry does nothing.
 int UpdateRecLocListCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -381,6 +381,22 @@ int PreviewOnoffCallback(int panel, int control, int event, void*, int, int) {
   return 0;
 }
 
+int RetrieveDataCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int AITimerCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int SASWwriteCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int reserveFunction() {
+  return 0;
+}
+
 int RegisterMeasurementRunCallbacks() {
   int status = 0;
   auto keep = [&status](int s) {
@@ -390,6 +406,9 @@ int RegisterMeasurementRunCallbacks() {
   keep(zv::ui::RegisterCtrlCallback("SASWPauseContCallback", &SASWPauseContCallback));
   keep(zv::ui::RegisterCtrlCallback("SASWstopCallback", &SASWstopCallback));
   keep(zv::ui::RegisterCtrlCallback("PreviewOnoffCallback", &PreviewOnoffCallback));
+  keep(zv::ui::RegisterCtrlCallback("RetrieveDataCallback", &RetrieveDataCallback));
+  keep(zv::ui::RegisterCtrlCallback("AITimerCallback", &AITimerCallback));
+  keep(zv::ui::RegisterCtrlCallback("SASWwriteCallback", &SASWwriteCallback));
   return status;
 }
 

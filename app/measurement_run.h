@@ -61,6 +61,13 @@ int SASWstopCallback(int panel, int control, int event, void* data, int eventDat
 /// PREVIEW_ONOFF of HWSETUP: the switch's value into the preview switch of AcqConfig.
 int PreviewOnoffCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
+// Offered by name and bound to no control: each does nothing and returns 0.
+int RetrieveDataCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int AITimerCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int SASWwriteCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+/// Returns 0; called by nobody.
+int reserveFunction();
+
 /// Registers the callbacks above by name; the first failed registration's status, else 0.
 int RegisterMeasurementRunCallbacks();
 

@@ -166,6 +166,56 @@ void InitRawData(RawData& rd) {
   if (!HasHWSetup(rd.key)) zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
 }
 
+void CopyHWSetup(HWSetup& destination, const HWSetup& source, int newKey) {
+  if (&destination != &source) destination = source;
+  destination.key = newKey;
+  const std::size_t channels = Count(destination.nChannels);
+  destination.coupling.resize(channels, 0);
+  destination.groundFloat.resize(channels, 0);
+  destination.inputRange.resize(channels, 0.0);
+}
+
+int CopyMeasSetup(MeasSetup& destination, const MeasSetup& source, int newKey) {
+  std::string project;
+  std::string measurement;
+  KeyRecords records;
+  GetInfoFromKey(source.key, project, measurement, records);
+  if (records.hw == nullptr) return -1;
+  std::vector<double> receivers(Count(records.hw->nChannels), 0.0);
+  std::copy_n(source.recLoc.begin(), std::min(receivers.size(), source.recLoc.size()), receivers.begin());
+  destination.key = newKey;
+  destination.sourceLoc = source.sourceLoc;
+  destination.recLoc = std::move(receivers);
+  destination.spareInt = source.spareInt;
+  destination.unitFactor = source.unitFactor;
+  return 0;
+}
+
+int CopyRawData(SetupOutcome<RawData>& destination, const RawData& source, int newKey) {
+  std::string project;
+  std::string measurement;
+  KeyRecords records;
+  GetInfoFromKey(newKey, project, measurement, records);
+  if (records.hw == nullptr) return -1;
+  const std::size_t length =
+      Count(records.hw->nChannels) * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(records.hw->nLines));
+  const std::vector<double>* from[] = {&source.TimeData,  &source.LinSpecRe,    &source.LinSpecIm,
+                                       &source.AutoPower, &source.CrossPowerRe, &source.CrossPowerIm};
+  for (const std::vector<double>* v : from)
+    if (v->size() != length) return -1;
+  // The source may be the new key's own record, which the set-up zero-fills: copy it first.
+  RawData copy = source;
+  destination = SetupRawDataArrays(newKey);
+  RawData& rd = *destination.record;
+  rd.TimeData = std::move(copy.TimeData);
+  rd.LinSpecRe = std::move(copy.LinSpecRe);
+  rd.LinSpecIm = std::move(copy.LinSpecIm);
+  rd.AutoPower = std::move(copy.AutoPower);
+  rd.CrossPowerRe = std::move(copy.CrossPowerRe);
+  rd.CrossPowerIm = std::move(copy.CrossPowerIm);
+  return 0;
+}
+
 int UpdatePairMeasArrays(int key, int lines) {
   KeyRecords records;
   if (key == -1 || GetInfoFromKey(key, ProjID, measID, records) < 0) return -1;

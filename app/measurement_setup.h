@@ -51,6 +51,21 @@ void InitMeasSetup(MeasSetup& ms);
 /// Checks that the record's key has a HWSetup (the same message otherwise).
 void InitRawData(RawData& rd);
 
+/// Copies a hardware set-up under newKey: every field of the source (per-channel arrays as new
+/// arrays of nChannels values, zeros beyond the source's), the key set to newKey. Called by
+/// nobody.
+void CopyHWSetup(HWSetup& destination, const HWSetup& source, int newKey);
+/// Copies the geometry under newKey: source location, spare value and unit factor, and the
+/// receiver locations as a new array of the channel count of the source key's HWSetup (zeros
+/// beyond the source's). Returns 0, or -1 (destination untouched) when the source's key has no
+/// HWSetup. Called by nobody.
+int CopyMeasSetup(MeasSetup& destination, const MeasSetup& source, int newKey);
+/// Sets up the RawData of newKey (SetupRawDataArrays: the key's record reused, or a new one in
+/// `destination.created` that the caller appends) and copies the source's six arrays into it.
+/// Returns 0, or -1 with nothing set up when newKey has no HWSetup or its arrays would differ in
+/// length from the source's. Called by nobody.
+int CopyRawData(SetupOutcome<RawData>& destination, const RawData& source, int newKey);
+
 /// Rebuilds every pair-analysis record of the key for `lines` frequency lines (after the hardware
 /// configuration changed them), keeping each record's key and channels; the key's IDs become the
 /// current ones. Returns 0, or -1 for key -1 or a key without identity.

@@ -48,6 +48,16 @@ int RegisterSetupCallbacks() {
       {"UpdateRecLocListCallback", &UpdateRecLocListCallback},
       {"RSpacingOptionCallback", &RSpacingOptionCallback},
       {"UpdateWLenFilterCallback", &UpdateWLenFilterCallback},
+      // Offered by name, bound to no control of the resource.
+      {"UpdateMeasIDCallback", &UpdateMeasIDCallback},
+      {"UpdateRemoveMeasIDCallback", &UpdateRemoveMeasIDCallback},
+      {"UpdateNewMeasIDCallback", &UpdateNewMeasIDCallback},
+      {"UpdateInputChnlCallback", &UpdateInputChnlCallback},
+      {"UpdateInputRangeCallback", &UpdateInputRangeCallback},
+      {"UpdateVoltUnitCallback", &UpdateVoltUnitCallback},
+      {"UpdateHWSetupCallback", &UpdateHWSetupCallback},
+      {"UpdateEvenSpacingCallback", &UpdateEvenSpacingCallback},
+      {"SetupDeltaXCallback", &SetupDeltaXCallback},
   };
   for (const Control& c : controls) keep(zv::ui::RegisterCtrlCallback(c.name, c.callback));
   keep(zv::ui::RegisterMenuCallback("SetupHDWareCallback", &SetupHDWareCallback));

@@ -83,6 +83,13 @@ void PrintProfWinCallback(int, int, void*, int) {
   PrintGraphControl(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_PROFILE, kScreenSize);
 }
 
+void PlotToPrinterCallback(int, int, void*, int) {
+  const int status =
+      PrintGraphControl(PanelHandle(zv::app::kSlotDISPCURV), zv::res::DISPCURV_GRAPH, kFitToPage);
+  if (status < 0 && status != ui::kErrCancelled) return;
+  PrintPage(PanelHandle(zv::app::kSlotSASW));
+}
+
 int RegisterPrintCallbacks() {
   int status = 0;
   auto keep = [&status](int s) {
@@ -94,6 +101,7 @@ int RegisterPrintCallbacks() {
   keep(ui::RegisterMenuCallback("PrintDispCurveCallback", &PrintDispCurveCallback));
   keep(ui::RegisterMenuCallback("PrintFmInvCallback", &PrintFmInvCallback));
   keep(ui::RegisterMenuCallback("PrintProfWinCallback", &PrintProfWinCallback));
+  keep(ui::RegisterMenuCallback("PlotToPrinterCallback", &PlotToPrinterCallback));
   return status;
 }
 

@@ -44,6 +44,11 @@ void PrintFmInvCallback(int menuBar, int menuItem, void* callbackData, int panel
 /// "S-Wave Vel. Profile": the PROFILE graph of EXDTHD, at its screen size.
 void PrintProfWinCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
+/// The dispersion-curve graph (GRAPH of DISPCURV, scaled to the page, in the print look), then
+/// the analysis page SASW, each with the print dialog; the page is not printed after the graph
+/// failed (a cancelled dialog is no failure). Bound to no menu item.
+void PlotToPrinterCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
 /// Registers the callbacks above. Returns 0 or the first failure.
 int RegisterPrintCallbacks();
 

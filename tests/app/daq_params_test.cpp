@@ -226,5 +226,65 @@ TEST_F(ChannelBuilding, StopsAtTheFirstFailedStep) {
   EXPECT_EQ(report.find("channel"), std::string::npos) << "nothing built from short arrays\n" << report;
 }
 
+// The fixed test task on a device Dev1 of five inputs; the report of the task it stored.
+class TestTask : public ::testing::Test {
+ protected:
+  void TearDown() override { zv::daq::UnloadDriver(); }
+
+  void LoadDevice(const std::string& name, int couplings) {
+    zv::daq::UnloadDriver();
+    ASSERT_EQ(zv::daq::LoadDriver(zv::test::kFakeDaqDriver), 0) << zv::daq::DriverLoadError();
+    ASSERT_EQ(zv::daq::ConfigureDriver("[" + name +
+                                       "]\ncategory = 14649\naiCount = 5\nmaxRate = 204800\nminRate = 1000\n"
+                                       "voltageRanges = -10 10\ncouplings = " +
+                                       std::to_string(couplings) + "\n"),
+              0);
+  }
+};
+
+TEST_F(TestTask, FiveACCoupledInputsOfDev1AreClockedAt20kHz) {
+  LoadDevice("Dev1", zv::daq::kCouplingBitAC | zv::daq::kCouplingBitDC);
+  zv::daq::TaskHandle task = 0;
+  ASSERT_EQ(CreateDAQ2(&task), 0);
+  ASSERT_NE(task, 0u);
+  const std::string report = zv::test::FakeDaqTaskReport(task);
+  zv::daq::DAQmxClearTask(task);
+  EXPECT_EQ(report.rfind("task DAQ2\n", 0), 0u) << report;
+  const struct {
+    const char* channel;
+    const char* limits;
+  } inputs[] = {{"Dev1/ai0", "min=-1 max=1"},
+                {"Dev1/ai1", "min=-0.1 max=0.1"},
+                {"Dev1/ai2", "min=-3 max=3"},
+                {"Dev1/ai3", "min=-1 max=1"},
+                {"Dev1/ai4", "min=-10 max=10"}};
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.channel);
+    const std::string name = input.channel;
+    EXPECT_NE(report.find("channel " + name + " " + name + " voltage term=12529 " + input.limits +
+                          " units=10348\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("chanattr " + name + " 0x0064=10045\n"), std::string::npos) << "AC\n" << report;
+  }
+  EXPECT_NE(report.find("timing rate=20000 edge=10280 mode=10178 samples=2000\n"), std::string::npos)
+      << report;
+}
+
+TEST_F(TestTask, AFailedStepLeavesTheHandleAsItWasAndGivesTheDriversStatus) {
+  for (const auto& [device, couplings] : {std::pair{"Dev1", zv::daq::kCouplingBitDC},     // no AC coupling
+                                          std::pair{"Dev2", zv::daq::kCouplingBitAC}}) {  // no Dev1
+    SCOPED_TRACE(device);
+    LoadDevice(device, couplings);
+    zv::daq::TaskHandle task = 77;
+    EXPECT_LT(CreateDAQ2(&task), 0);
+    EXPECT_EQ(task, 77u);
+  }
+  zv::daq::UnloadDriver();
+  zv::daq::TaskHandle task = 77;
+  EXPECT_EQ(CreateDAQ2(&task), zv::daq::kDaqErrorDriverNotLoaded) << "no driver at all";
+  EXPECT_EQ(task, 77u);
+}
+
 }  // namespace
 }  // namespace zv::app

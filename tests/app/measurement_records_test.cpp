@@ -202,6 +202,114 @@ TEST_F(MeasurementRecords, SetUpsOfAKeyWithoutHardwareSetUpAreRefused) {
   InitRawData(rd);
 }
 
+TEST_F(MeasurementRecords, CopiesGiveANewKeyTheWholeSetUpsAndRawDataOfAnother) {
+  const int source = InsertNewIDInfo("P", "A", 0);
+  CreateMeasurementRecords(source, 3);
+  KeyRecords from;
+  std::string p;
+  std::string m;
+  ASSERT_EQ(GetInfoFromKey(source, p, m, from), source);
+  HWSetup& hw = *from.hw;
+  hw.refChannel = 2;
+  hw.overSampling = 4;
+  hw.freqSpan = -100.0;  // imported spectra: the band fields matter
+  hw.freqStart = 5.0;
+  hw.freqEnd = 80.0;
+  hw.bandOffset = 1;
+  hw.sensorType = 1;
+  hw.coupling = {1, 0, 1};
+  hw.inputRange = {0.1, 1.0, 10.0};
+  hw.trigChannel = 1;
+  hw.trigLevel = 25.0;
+  from.meas->sourceLoc = -2.0;
+  from.meas->recLoc = {1.0, 2.0, 4.0};
+  from.meas->unitFactor = 0.3048;
+  from.meas->spareInt = 3;
+  for (std::size_t i = 0; i < from.raw->TimeData.size(); ++i) {
+    from.raw->TimeData[i] = static_cast<double>(i);
+    from.raw->CrossPowerIm[i] = -static_cast<double>(i);
+  }
+
+  const int target = InsertNewIDInfo("P", "B", 0);
+  auto newHw = std::make_unique<HWSetup>();
+  CopyHWSetup(*newHw, hw, target);
+  HWSetup expected = hw;
+  expected.key = target;
+  EXPECT_EQ(newHw->key, target);
+  for (auto [copied, original] :
+       {std::pair{newHw->refChannel, expected.refChannel},
+        std::pair{newHw->overSampling, expected.overSampling},
+        std::pair{newHw->bandOffset, expected.bandOffset}, std::pair{newHw->sensorType, expected.sensorType},
+        std::pair{newHw->trigChannel, expected.trigChannel}, std::pair{newHw->nLines, expected.nLines}})
+    EXPECT_EQ(copied, original);
+  EXPECT_EQ(newHw->freqStart, 5.0);
+  EXPECT_EQ(newHw->freqEnd, 80.0);
+  EXPECT_EQ(newHw->trigLevel, 25.0);
+  EXPECT_EQ(newHw->coupling, expected.coupling);
+  EXPECT_EQ(newHw->inputRange, expected.inputRange);
+  hw.inputRange[0] = 5.0;
+  EXPECT_EQ(newHw->inputRange[0], 0.1) << "the copy has arrays of its own";
+  zv::lists::ListInsertItem(DataBase->HWSetupList, std::move(newHw), zv::lists::kEndOfList);
+
+  MeasSetup newMs;
+  ASSERT_EQ(CopyMeasSetup(newMs, *from.meas, target), 0);
+  EXPECT_EQ(newMs.key, target);
+  EXPECT_EQ(newMs.sourceLoc, -2.0);
+  EXPECT_EQ(newMs.recLoc, (std::vector<double>{1.0, 2.0, 4.0}));
+  EXPECT_EQ(newMs.unitFactor, 0.3048);
+  EXPECT_EQ(newMs.spareInt, 3);
+
+  SetupOutcome<RawData> newRaw;
+  ASSERT_EQ(CopyRawData(newRaw, *from.raw, target), 0);
+  ASSERT_NE(newRaw.created, nullptr) << "a new record for the caller to append";
+  EXPECT_EQ(newRaw.record->key, target);
+  EXPECT_EQ(newRaw.record->TimeData, from.raw->TimeData);
+  EXPECT_EQ(newRaw.record->CrossPowerIm, from.raw->CrossPowerIm);
+  EXPECT_EQ(measID, "B") << "the set-up made the new key current";
+}
+
+TEST_F(MeasurementRecords, CopiesThatCannotBeMadeChangeNothing) {
+  const int source = InsertNewIDInfo("P", "A", 0);
+  CreateMeasurementRecords(source, 2);
+  KeyRecords from;
+  std::string p;
+  std::string m;
+  GetInfoFromKey(source, p, m, from);
+
+  const int bare = InsertNewIDInfo("P", "no hardware", 0);
+  MeasSetup orphan;
+  orphan.key = bare;
+  orphan.recLoc = {1.0};
+  MeasSetup target;
+  target.sourceLoc = 9.0;
+  EXPECT_EQ(CopyMeasSetup(target, orphan, source), -1) << "the source key has no HWSetup";
+  EXPECT_EQ(target.sourceLoc, 9.0);
+
+  SetupOutcome<RawData> none;
+  EXPECT_EQ(CopyRawData(none, *from.raw, bare), -1) << "the new key has no HWSetup";
+  EXPECT_EQ(none.record, nullptr);
+
+  const int longer = InsertNewIDInfo("P", "C", 0);
+  CreateMeasurementRecords(longer, 2);
+  KeyRecords other;
+  GetInfoFromKey(longer, p, m, other);
+  other.hw->nLines = 1024;
+  SetupRawDataArrays(longer);
+  other.raw->TimeData[3] = 7.0;
+  SetupOutcome<RawData> mismatch;
+  EXPECT_EQ(CopyRawData(mismatch, *from.raw, longer), -1) << "1024 lines against 512";
+  EXPECT_EQ(other.raw->TimeData.size(), 2u * 2048u);
+  EXPECT_EQ(other.raw->TimeData[3], 7.0) << "the target's record is left as it was";
+
+  HWSetup shortArrays;
+  shortArrays.nChannels = 3;
+  shortArrays.coupling = {1};
+  HWSetup copy;
+  CopyHWSetup(copy, shortArrays, 5);
+  EXPECT_EQ(copy.coupling, (std::vector<int>{1, 0, 0})) << "zeros beyond the source's values";
+  EXPECT_EQ(copy.inputRange, (std::vector<double>{0.0, 0.0, 0.0}));
+}
+
 TEST_F(MeasurementRecords, ListReleasesLeaveTheListsEmpty) {
   for (const char* m : {"A", "B", "C"}) CreateMeasurementRecords(InsertNewIDInfo("P", m, 0), 2);
   EXPECT_EQ(ListNumItems(DataBase->HWSetupList), 3);
@@ -230,6 +338,18 @@ TEST(LineCounts, PowersOfTwoAndTheFrequencyLineRing) {
   };
   for (const Id& c : {Id{100, 0}, Id{512, 0}, Id{513, 1}, Id{4096, 3}, Id{524288, 10}, Id{600000, 2}}) {
     EXPECT_EQ(FreqLinesID(c.lines), c.index) << c.lines;
+  }
+}
+
+TEST(InputRanges, EachRangeFallsInTheClassOfTheSmallestLimitNotBelowIt) {
+  struct Case {
+    double range;
+    int id;
+  };
+  for (const Case& c : {Case{0.001, 6}, Case{0.01, 6}, Case{0.02, 5}, Case{0.0316, 5}, Case{0.05, 4},
+                        Case{0.1, 4}, Case{0.2, 3}, Case{0.316, 3}, Case{0.5, 2}, Case{1.0, 2}, Case{2.0, 1},
+                        Case{3.16, 1}, Case{3.2, 0}, Case{10.0, 0}}) {
+    EXPECT_EQ(VoltRangeID(c.range), c.id) << c.range;
   }
 }
 

@@ -14,6 +14,8 @@
 #include "app/channel_resize.h"
 #include "app/daq_params.h"
 #include "app/database.h"
+#include "app/hw_setup_panel.h"
+#include "app/meas_id_commands.h"
 #include "app/meas_setup_panel.h"
 #include "app/measurement_setup.h"
 #include "app/resource/aboutpnl.h"
@@ -28,6 +30,7 @@
 #include "app/work_arrays.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
@@ -471,6 +474,127 @@ TEST_F(SetUpWindow, ADoubleClickOnTheChannelListShowsThatChannel) {
   zv::ui::SetCtrlVal(Panel(kSlotHWSETUP), HWSETUP_INPUTRANGE, 3.16);
   Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().inputRange, (std::vector<double>(4, 3.16)));
+}
+
+TEST_F(SetUpWindow, TheUnboundIdCommandsRenameFromTheMeasIdBoxAndRemoveAsTheButtonDoes) {
+  using namespace zv::res;
+  using zv::ui::kEventCommit;
+  using zv::ui::kEventLeftClick;
+  AddMeasurement("M2");
+  CurrentProjectPath = "site.da";
+  const int hm = Panel(kSlotHMSETUP);
+  auto typeAndCommit = [&](const char* text) {
+    zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string(text));
+    return UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventCommit, nullptr, 0, 0);
+  };
+
+  EXPECT_EQ(UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventLeftClick, nullptr, 0, 0), 0);
+  EXPECT_EQ(PrevMeasID, "M2");
+  EXPECT_EQ(typeAndCommit("M5"), 0);
+  EXPECT_EQ(GetKeyFromID("P", "M5"), 2);
+  EXPECT_EQ(GetKeyFromID("P", "M2"), -1);
+  EXPECT_EQ(measID, "M5");
+  EXPECT_EQ(Labels(kSlotHMSETUP, HMSETUP_MEASIDLISTBOX), (std::vector<std::string>{"M1", "M5"}));
+  EXPECT_EQ(Labels(kSlotSASW, SASW_DISPBID), (std::vector<std::string>{"M1", "M5"}));
+  std::string title;
+  zv::ui::GetPanelAttribute(Panel(kSlotPANEL), zv::ui::Attr::Title, title);
+  EXPECT_EQ(title, "Roravav 4.1 - site.da");
+
+  popups.ExpectMessage(kSameId);
+  EXPECT_EQ(typeAndCommit("M1"), -1);
+  EXPECT_EQ(Text(kSlotHMSETUP, HMSETUP_MEASID), "M5") << "the remembered ID is put back";
+  EXPECT_EQ(GetKeyFromID("P", "M1"), 1);
+  EXPECT_EQ(GetKeyFromID("P", "M5"), 2);
+  EXPECT_EQ(typeAndCommit(""), -1);
+  EXPECT_EQ(GetKeyFromID("P", "M5"), 2) << "an empty ID is refused";
+
+  // A click on an ID of no measurement remembers nothing, and the commit renames nothing.
+  zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string("M9"));
+  UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventLeftClick, nullptr, 0, 0);
+  EXPECT_EQ(PrevMeasID, "");
+  EXPECT_EQ(typeAndCommit("M7"), 0);
+  EXPECT_EQ(ListNumItems(DataBase->IDList), 2);
+  EXPECT_EQ(GetKeyFromID("P", "M7"), -1);
+
+  zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string("M5"));
+  popups.ExpectConfirm(0, "remove the measurement setting for [M5]");
+  EXPECT_EQ(UpdateRemoveMeasIDCallback(hm, 0, kEventCommit, nullptr, 0, 0), -1);
+  EXPECT_EQ(ListNumItems(DataBase->IDList), 2);
+  popups.ExpectConfirm(1, "[M5]");
+  EXPECT_EQ(UpdateRemoveMeasIDCallback(hm, 0, kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_EQ(KeysOf(DataBase->IDList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(DataBase->RawDataList), (std::vector<int>{1}));
+}
+
+TEST_F(SetUpWindow, TheUnboundHardwareCallbacksShowAChannelSetItsRangeAndScaleTheMeasurementGraphs) {
+  using namespace zv::res;
+  const int hw = Panel(kSlotHWSETUP);
+  Hw().coupling = {0, 1, 0, 0};
+  Hw().groundFloat = {1, 0, 1, 1};
+  Hw().inputRange = {10.0, 1.0, 10.0, 10.0};
+  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 2);  // channel "2"
+  zv::ui::SetCtrlVal(hw, HWSETUP_ACDC, 0);
+  zv::ui::SetCtrlVal(hw, HWSETUP_GROUNDFLOAT, 1);
+  EXPECT_EQ(UpdateInputChnlCallback(hw, HWSETUP_NCHANNELS4, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_ACDC), 1);
+  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_GROUNDFLOAT), 0);
+  EXPECT_EQ(Value<double>(kSlotHWSETUP, HWSETUP_INPUTRANGE), 1.0);
+
+  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 0);  // "All Channels" shows no channel
+  zv::ui::SetCtrlVal(hw, HWSETUP_ACDC, 0);
+  UpdateInputChnlCallback(hw, HWSETUP_NCHANNELS4, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_ACDC), 0);
+
+  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 3);  // channel "3"
+  zv::ui::SetCtrlVal(hw, HWSETUP_INPUTRANGE, 0.316);
+  EXPECT_EQ(UpdateInputRangeCallback(hw, HWSETUP_INPUTRANGE, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_EQ(Hw().inputRange, (std::vector<double>{10.0, 1.0, 0.316, 10.0}));
+  EXPECT_EQ(zv::test::ListItems(hw, HWSETUP_INPUTCHNLLIST)[2].first, "Ch  3: AC, F, 0.32 Volts")
+      << "the one form that Setup Hardware reads";
+
+  const int measpanel = Panel(kSlotMEASPANEL);
+  const double y[] = {1.0, 2.0};
+  for (int graph : {MEASPANEL_DISPLAY_A, MEASPANEL_DISPLAY_B})
+    zv::ui::PlotY(measpanel, graph, y, 2, zv::ui::PlotStyle::ConnectedPoints, zv::ui::PointStyle::SolidCircle,
+                  zv::ui::LineStyle::Solid, 1, 0xFF0000);
+  EXPECT_EQ(UpdateHWSetupCallback(hw, 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  for (int graph : {MEASPANEL_DISPLAY_A, MEASPANEL_DISPLAY_B}) {
+    SCOPED_TRACE(graph);
+    int plots = -1;
+    zv::ui::GetNumGraphPlots(measpanel, graph, plots);
+    EXPECT_EQ(plots, 0);
+    zv::ui::ScaleMode mode{};
+    double lo = 0.0;
+    double hi = 0.0;
+    zv::ui::GetAxisScalingMode(measpanel, graph, zv::ui::Axis::X, mode, lo, hi);
+    EXPECT_EQ(mode, zv::ui::ScaleMode::Manual);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_DOUBLE_EQ(hi, 2.0 * 512 * Hw().deltaT * 1000.0) << "2 x 512 sample intervals, in ms";
+    zv::ui::GetAxisScalingMode(measpanel, graph, zv::ui::Axis::Y, mode, lo, hi);
+    EXPECT_EQ(lo, -10.0);
+    EXPECT_EQ(hi, 10.0) << "the range of the first channel";
+  }
+
+  zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
+  EXPECT_EQ(UpdateHWSetupCallback(hw, 0, zv::ui::kEventCommit, nullptr, 0, 0), -1) << "no such measurement";
+}
+
+TEST_F(SetUpWindow, EvenSpacingWithoutTheButtonPlacesTheReceiversFromTheStoredSource) {
+  using namespace zv::res;
+  const int page = Panel(kSlotMEASSETUP);
+  Ms().sourceLoc = 1.0;
+  zv::ui::SetCtrlVal(page, MEASSETUP_SRCLOC, 50.0);
+  zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 2.0);
+  EXPECT_EQ(UpdateEvenSpacingCallback(page, MEASSETUP_EVENSPACING, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_EQ(Ms().recLoc, (std::vector<double>{3.0, 5.0, 7.0, 9.0}));
+  EXPECT_EQ(Ms().sourceLoc, 1.0) << "SRCLOC is not read";
+  EXPECT_EQ(Labels(kSlotMEASSETUP, MEASSETUP_RECLOCLIST),
+            (std::vector<std::string>{"S : 1", "R1: 3", "R2: 5", "R3: 7", "R4: 9"}));
+
+  zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
+  zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 4.0);
+  UpdateEvenSpacingCallback(page, MEASSETUP_EVENSPACING, zv::ui::kEventCommit, nullptr, 0, 0);
+  EXPECT_EQ(Ms().recLoc, (std::vector<double>{3.0, 5.0, 7.0, 9.0})) << "no such measurement: nothing moves";
 }
 
 TEST_F(SetUpWindow, TheMenuShowsEachPageAndPerformTestingTheMeasurementPage) {

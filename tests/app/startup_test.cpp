@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "analysis/records/display_settings.h"
@@ -11,6 +12,7 @@
 #include "app/database.h"
 #include "app/device.h"
 #include "app/display_setup.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/resource/vurnpanel.h"
 #include "app/shell_globals.h"
@@ -306,6 +308,15 @@ TEST_F(ProgramRun, WithoutAWindowEndsAtOnceAndReportsAnUnknownCommandLine) {
   EXPECT_EQ(ProgramMain(3, argv), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("--what"), std::string::npos);
   ExpectEverythingReleased();
+}
+
+TEST(MainWindow, ARectangleIsWrittenAsOneLineOfItsFourFieldsUnderItsName) {
+  std::ostringstream out;
+  writeRectInfo(out, "panel%s", Rect{10, 20, 300, 400});
+  writeRectInfo(out, "graph", Rect{-1, 0, 5, 6});
+  EXPECT_EQ(out.str(),
+            "    panel%s.left=20; panel%s.top=10; panel%s.height=300; panel%s.width=400;\n"
+            "    graph.left=0; graph.top=-1; graph.height=5; graph.width=6;\n");
 }
 
 }  // namespace

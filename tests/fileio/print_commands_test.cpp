@@ -126,6 +126,34 @@ TEST_F(PrintCommands, AFailedOrCancelledGraphPrintRestoresTheLookAndOnlyAFailure
   EXPECT_EQ(frontEnd.prints.size(), 3u);
 }
 
+TEST_F(PrintCommands, PlotToPrinterPrintsTheDispersionGraphThenTheAnalysisPageUnlessTheGraphFailed) {
+  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  const Look screen{0x111111, 0x222222, 0x333333, 0x444444};
+  SetScreenLook(dispcurv, zv::res::DISPCURV_GRAPH, screen);
+  PlotToPrinterCallback(0, 0, nullptr, 0);
+  ASSERT_EQ(frontEnd.prints.size(), 2u);
+  EXPECT_EQ(frontEnd.prints[0].panel, dispcurv);
+  EXPECT_EQ(frontEnd.prints[0].control, zv::res::DISPCURV_GRAPH);
+  EXPECT_EQ(frontEnd.prints[0].scaling, 1);
+  EXPECT_EQ(frontEnd.prints[0].look, GraphPrintLook());
+  EXPECT_EQ(frontEnd.prints[1].panel, PanelHandle(zv::app::kSlotSASW));
+  EXPECT_EQ(frontEnd.prints[1].control, 0);
+  EXPECT_TRUE(frontEnd.prints[0].dialog && frontEnd.prints[1].dialog);
+  EXPECT_EQ(GraphLook(dispcurv, zv::res::DISPCURV_GRAPH), screen) << "restored after the print";
+
+  frontEnd.prints.clear();
+  frontEnd.result = zv::ui::kErrCancelled;
+  PlotToPrinterCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(frontEnd.prints.size(), 2u) << "a cancelled graph still offers the page";
+
+  frontEnd.prints.clear();
+  frontEnd.result = zv::ui::kErrNotSupported;
+  popups.ExpectMessage(kPrintFailedText);
+  PlotToPrinterCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(frontEnd.prints.size(), 1u) << "one failure, one message";
+  EXPECT_EQ(GraphLook(dispcurv, zv::res::DISPCURV_GRAPH), screen);
+}
+
 TEST_F(PrintCommands, WithoutAWindowThePrintFailsWithItsMessageAndTheLookStays) {
   zv::ui::SetFrontEnd(nullptr);
   const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
