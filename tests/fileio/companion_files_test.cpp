@@ -130,7 +130,7 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
     SetUp();
     if (c.empty) zv::app::EmptyDataBase();
     // Analysis records of the start-up measurement, which the analysis import replaces too.
-    zv::lists::ListInsertItem(zv::app::DataBase->ADispList, zv::analysis::MakeArrayDisp(1, 0, 1, 2),
+    zv::lists::ListInsertItem(zv::app::DataBase->ADispList, zv::analysis::AllocateADispArray(1, 0, 1, 2),
                               zv::lists::kEndOfList);
     zv::lists::ListInsertItem(zv::app::DataBase->GDispList, zv::analysis::MakeGlobalDisp("ProjID", 2),
                               zv::lists::kEndOfList);
