@@ -160,6 +160,25 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
   }
 }
 
+TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithItsRawData) {
+  Write(files);
+  const ByteBuffer before = EncodeCurrentProject();
+  CompanionMeasurements read;
+  ASSERT_EQ(LoadMHWSetup((dir / "site.sms").string(), read), 0);
+  EXPECT_TRUE(EncodeCurrentProject() == before) << "the open project is not changed";
+  EXPECT_EQ(read.setup.loadKeys, (std::vector<int>{3, 2})) << "key 1 is the start-up measurement's";
+  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "Quorvet site", "line 2"), 2);
+  zv::app::MeasSetup* ms = nullptr;
+  ASSERT_GT(zv::app::FindFirstByKey(read.db->MeasList.get(), 3, ms), 0);
+  EXPECT_EQ(ms->recLoc.size(), 2U);
+  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "ProjID", "measID"), 1) << "the project's own measurements";
+
+  popups.ExpectMessage((dir / "none.sms").string());
+  EXPECT_EQ(LoadMHWSetup((dir / "none.sms").string(), read), -1);
+  EXPECT_TRUE(LastMessage().starts_with(kFileDoesNotExistText));
+  EXPECT_TRUE(EncodeCurrentProject() == before);
+}
+
 TEST_F(CompanionImport, AnImportIntoAFeetProjectConvertsTheFilesLocations) {
   zv::app::LengthUnitFactor = 0.3048;
   files = WriteCompanionFiles(*MakeCompanionProject(1.0));
