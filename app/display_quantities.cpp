@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/pair/pair_spectra.h"
 #include "app/display_setup.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/full_time_lines.h"
@@ -80,14 +81,11 @@ void BandAxis(const HWSetup& hw, int i0, int i1, double* x, double* y) {
   }
 }
 
-void ImpulseResponse(const Rows& rows, int ref, int ch, int n, double* re, double* im) {
-  for (int i = 0; i < n; ++i) {
-    const Cx gRef = rows.G(ref, i);
-    const Cx h = IsZero(gRef) ? Cx{} : Div(rows.G(ch, i), gRef);
-    re[i] = h.re;
-    im[i] = h.im;
-  }
-  zv::dsp::InvFFT(re, im, n);
+// The cross-power rows of channel `ch` against the reference channel `ref`.
+zv::analysis::CrossPowerRows PairRows(const Rows& rows, int ref, int ch) {
+  const double* re = rows.raw.CrossPowerRe.data();
+  const double* im = rows.raw.CrossPowerIm.data();
+  return {re + rows.At(ref, 0), im + rows.At(ref, 0), re + rows.At(ch, 0), im + rows.At(ch, 0)};
 }
 
 }  // namespace
@@ -160,14 +158,12 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       const bool phase = type == kFreqRespPhase;
       plan.fixedPhase = phase;
       if (!phase) plan.spectrumType = zv::dsp::kRatioSpectrum;
-      for (int i = plan.i0; i <= plan.i1; ++i) {
-        const Cx gRef = rows.G(ref, i);
-        if (IsZero(gRef)) {
-          y[i] = 0.0;
-          continue;
-        }
-        const Cx h = Div(rows.G(ch, i), gRef);
-        y[i] = phase ? Phase(h) : Abs(h);
+      // Lines below the band keep the 0 that BandAxis gave them.
+      if (plan.i1 >= plan.i0) {
+        zv::analysis::CalcSpectralData(
+            phase ? zv::analysis::kSpectralPhase : zv::analysis::kSpectralMagnitude, PairRows(rows, ref, ch),
+            plan.i1 + 1, y, nullptr);
+        std::fill(y, y + plan.i0, 0.0);
       }
       break;
     }
@@ -209,7 +205,8 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       }
       break;
     case kImpulseResponse:
-      ImpulseResponse(rows, ref, ch, n, vecRe, vecIm);
+      zv::analysis::CalcSpectralData(zv::analysis::kSpectralImpulse, PairRows(rows, ref, ch), n / 2, vecRe,
+                                     vecIm);
       for (int i = 0; i < n / 2; ++i) {
         x[i] = i * dt;
         y[i] = vecRe[i];

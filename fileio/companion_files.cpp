@@ -109,6 +109,33 @@ void InstallMeasurements(CompanionMeasurements& read) {
   UpdateHWSetup(ProjID, measID);
 }
 
+// The set-up half of a measurement import: the file applied to a copy of the project's
+// measurement lists, the locations converted into `unitFactor`.
+CompanionDecode DecodeSetupFile(std::span<const unsigned char> setupFile, const DataBaseRecord& project,
+                                double unitFactor, const DuplicateIdHandler& onDuplicate,
+                                CompanionMeasurements& out) {
+  out.db = CopyMeasurementLists(project);
+  out.setup = {};
+  out.keyMap.clear();
+  ByteReader setup(setupFile);
+  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) return Failure(setup);
+  ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
+  return {};
+}
+
+// The raw-data half: the records keyed by the set-up file's entries, then the key map.
+CompanionDecode DecodeRawDataFile(std::span<const unsigned char> rawDataFile, CompanionMeasurements& read) {
+  ByteReader raw(rawDataFile);
+  if (ReadRawData(raw, *read.db, read.setup, SetupLayout::Companion) < 0) {
+    CompanionDecode failure = Failure(raw);
+    failure.inRawDataFile = true;
+    return failure;
+  }
+  for (std::size_t i = 0; i < read.setup.loadKeys.size() && i < read.setup.fileKeys.size(); ++i)
+    read.keyMap[read.setup.fileKeys[i]] = read.setup.loadKeys[i];
+  return {};
+}
+
 // Asks for an existing file; the chosen path, or empty (after "File does not exist." for a name
 // that does not exist).
 std::string ChooseFile(const char* pattern, const char* title) {
@@ -139,21 +166,9 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
                                             const DataBaseRecord& project, double unitFactor,
                                             const DuplicateIdHandler& onDuplicate,
                                             CompanionMeasurements& out) {
-  out.db = CopyMeasurementLists(project);
-  out.setup = {};
-  out.keyMap.clear();
-  ByteReader setup(setupFile);
-  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) return Failure(setup);
-  ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
-  ByteReader raw(rawDataFile);
-  if (ReadRawData(raw, *out.db, out.setup, SetupLayout::Companion) < 0) {
-    CompanionDecode failure = Failure(raw);
-    failure.inRawDataFile = true;
-    return failure;
-  }
-  for (std::size_t i = 0; i < out.setup.loadKeys.size() && i < out.setup.fileKeys.size(); ++i)
-    out.keyMap[out.setup.fileKeys[i]] = out.setup.loadKeys[i];
-  return {};
+  CompanionDecode decoded = DecodeSetupFile(setupFile, project, unitFactor, onDuplicate, out);
+  if (decoded.status != ReadStatus::Ok) return decoded;
+  return DecodeRawDataFile(rawDataFile, out);
 }
 
 CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
@@ -181,29 +196,45 @@ void ForgetCompanionKeys() {
   lastKeyMap.clear();
 }
 
-int LoadPrevRawData(const std::string& rawDataPath) {
+int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
   if (!zv::app::DataBase) return -1;
-  const std::string setupPath = PlaceFileExtName(rawDataPath, "sms");
-  if (!FileExists(setupPath)) {
-    zv::ui::MessagePopup(ProgramTitle, std::string(kFileDoesNotExistText) + "\n" + setupPath);
+  zv::ui::ProcessSystemEvents();
+  if (!FileExists(path)) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kFileDoesNotExistText) + "\n" + path);
     return -1;
   }
-  ByteBuffer setupBytes;
-  ByteBuffer rawBytes;
+  ByteBuffer bytes;
   std::string message;
-  if (ReadWholeFile(setupPath, setupBytes, message) < 0 ||
-      ReadWholeFile(rawDataPath, rawBytes, message) < 0) {
+  if (ReadWholeFile(path, bytes, message) < 0) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + message);
     return -1;
   }
-  CompanionMeasurements read;
   zv::ui::SetWaitCursor(1);
-  const CompanionDecode decoded = DecodeCompanionMeasurements(
-      setupBytes, rawBytes, *zv::app::DataBase, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
+  const CompanionDecode decoded =
+      DecodeSetupFile(bytes, *zv::app::DataBase, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
   if (decoded.status != ReadStatus::Ok) {
-    ShowReadError(decoded.inRawDataFile ? rawDataPath : setupPath, decoded.message);
+    ShowReadError(path, decoded.message);
+    return -1;
+  }
+  return 0;
+}
+
+int LoadPrevRawData(const std::string& rawDataPath) {
+  CompanionMeasurements read;
+  if (LoadMHWSetup(PlaceFileExtName(rawDataPath, "sms"), read) < 0) return -1;
+  ByteBuffer rawBytes;
+  std::string message;
+  if (ReadWholeFile(rawDataPath, rawBytes, message) < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + message);
+    return -1;
+  }
+  zv::ui::SetWaitCursor(1);
+  const CompanionDecode decoded = DecodeRawDataFile(rawBytes, read);
+  zv::ui::SetWaitCursor(0);
+  if (decoded.status != ReadStatus::Ok) {
+    ShowReadError(rawDataPath, decoded.message);
     return -1;
   }
   zv::ui::SetWaitCursor(1);
@@ -241,7 +272,6 @@ void Load_PrevRawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbac
   if (zv::model::RefuseDuringRun()) return;
   const std::string path = ChooseFile(kRawDataFilePattern, "Open File");
   if (path.empty()) return;
-  zv::ui::ProcessSystemEvents();
   LoadPrevRawData(path);
 }
 

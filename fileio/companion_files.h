@@ -64,12 +64,21 @@ CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisF
 const std::map<int, int>& CompanionKeyMap();
 void ForgetCompanionKeys();
 
+/// The set-up file of a measurement import: processes pending events, then reads the set-up
+/// file at `path` (*.sms) into `read`, applied to a copy of the open project's measurement lists
+/// (a registered pair of IDs is put to the user, the locations converted into the current length
+/// unit). The project itself is not changed; LoadPrevRawData installs `read` once the raw-data
+/// file has been read as well. A missing file gives "File does not exist." naming it, a refused
+/// one "Error in reading the file." with the path, the reason and the byte offset; Cancel at the
+/// new-ID prompt shows nothing more. Returns 0, or -1.
+int LoadMHWSetup(const std::string& path, CompanionMeasurements& read);
+
 /// The measurement import of `rawDataPath` (*.srd) with the set-up file beside it (the path with
-/// the extension "sms"): a missing set-up file gives "File does not exist." naming it; a refused
-/// file "Error in reading the file." with the path, the reason and the byte offset; Cancel at the
-/// new-ID prompt abandons the whole import. Otherwise the measurements join the project (LoadKeyList
-/// and the key map refilled, pair records of an overwritten measurement resized to its new line
-/// count), the set-up panels show the first entry (N = 1) or the second, and the analysis page is
+/// the extension "sms", read by LoadMHWSetup); a refused raw-data file gives "Error in reading
+/// the file." with the path, the reason and the byte offset, and Cancel at the new-ID prompt
+/// abandons the whole import. Otherwise the measurements join the project (LoadKeyList and the
+/// key map refilled, pair records of an overwritten measurement resized to its new line count),
+/// the set-up panels show the first entry (N = 1) or the second, and the analysis page is
 /// redrawn. Returns 0, or -1 with the project unchanged.
 int LoadPrevRawData(const std::string& rawDataPath);
 

@@ -52,9 +52,9 @@ std::string CurveText(CurveFile which) {
   const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
   switch (which) {
     case CurveFile::Global:
-      return zv::analysis::GcdText(data.global, &CurveIDsOf);
+      return zv::analysis::SaveGCD(data.global, &CurveIDsOf);
     case CurveFile::Array:
-      return zv::analysis::IcdText(data);
+      return zv::analysis::SaveICD(data);
     case CurveFile::Both:
       break;
   }

@@ -1,6 +1,7 @@
 #include "analysis/gabor/gabor_transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -137,6 +138,60 @@ void GaussFilter(double fc, double band, double beta, double fLow, double fHigh,
                      : 0.0;
 }
 
+void CalcEnvelope(const GaborRowFilter& filter, const double* re, const double* im, int n, double dt,
+                  std::span<const int> samples, std::span<double> envelope, EnvelopeScratch& scratch) {
+  const std::size_t count = std::min(samples.size(), envelope.size());
+  std::fill_n(envelope.begin(), count, 0.0);
+  const std::int64_t kMax = n / 2 - 1;
+  if (re == nullptr || im == nullptr || kMax < 1 || !std::isfinite(dt) || dt <= 0.0 ||
+      std::isnan(filter.sigma))
+    return;
+
+  // The weighted bins form one run; start from the estimate and settle on the exact rule.
+  const double w0 = kTwoPi * filter.fc;
+  const double sigma = filter.sigma;
+  const double dw = BinAngular(1, n, dt);
+  const double lo = std::clamp(std::floor((w0 - sigma) / dw), 1.0, static_cast<double>(kMax));
+  const double hi = std::clamp(std::ceil((w0 + sigma) / dw), 1.0, static_cast<double>(kMax));
+  std::int64_t kLo = static_cast<std::int64_t>(lo);
+  std::int64_t kHi = static_cast<std::int64_t>(hi);
+  while (kLo > 1 && InsideFilter(kLo - 1, n, dt, w0, sigma)) --kLo;
+  while (kLo <= kMax && !InsideFilter(kLo, n, dt, w0, sigma)) ++kLo;
+  while (kHi < kMax && InsideFilter(kHi + 1, n, dt, w0, sigma)) ++kHi;
+  while (kHi >= kLo && !InsideFilter(kHi, n, dt, w0, sigma)) --kHi;
+  if (kLo > kHi) return;
+  WeightedBins(re, im, kLo, kHi, n, dt, w0, sigma, filter.beta, scratch.re, scratch.im);
+  const std::int64_t bins = kHi - kLo + 1;
+  const std::int64_t blocks = (bins + kBlock - 1) / kBlock;
+
+  // The samples in groups of kLanes, each sample's sum in a lane of its own. The sum over bins
+  // kLo..kHi is z^kLo times the polynomial of the weighted bins in z = e^(i 2 pi m / n); the
+  // factor has modulus 1 and is left out.
+  std::array<std::size_t, kLanes> slot{};
+  for (std::size_t first = 0; first < count; first += kLanes) {
+    Lanes lanes;
+    int used = 0;
+    for (std::size_t j = first; j < std::min(count, first + kLanes); ++j) {
+      const int m = samples[j];
+      if (m < 0 || m >= n) continue;
+      UnitRoot(m, n, lanes.zr[used], lanes.zi[used]);
+      UnitRoot(static_cast<std::int64_t>(m) * kBlock, n, lanes.br[used], lanes.bi[used]);
+      slot[static_cast<std::size_t>(used)] = j;
+      ++used;
+    }
+    if (used == 0) continue;
+    for (std::int64_t b = blocks - 1; b >= 0; --b) {
+      const std::int64_t at = b * kBlock;
+      const int size = static_cast<int>(std::min<std::int64_t>(kBlock, bins - at));
+      HornerBlock(scratch.re.data() + at, scratch.im.data() + at, size, lanes);
+    }
+    for (int u = 0; u < used; ++u) {
+      const double value = std::sqrt(lanes.sr[u] * lanes.sr[u] + lanes.si[u] * lanes.si[u]);
+      envelope[slot[static_cast<std::size_t>(u)]] = std::isfinite(value) ? value : 0.0;
+    }
+  }
+}
+
 bool GaborDivisionsUsable(const GaborConfigSet& config) {
   return config.TIMEDIV >= 2 && config.TIMEDIV <= kGaborDivisionsMax && config.FREQDIV >= 2 &&
          config.FREQDIV <= kGaborDivisionsMax;
@@ -156,53 +211,26 @@ int GaborTransformMap(const double* re, const double* im, int lines, double dt, 
     for (int t = 0; t < nT; ++t) map[f][t] = 0.0;
 
   // Column samples; a column whose sample lies outside the transform keeps 0.
+  std::array<int, kGaborDivisionsMax> column{};
   std::array<int, kGaborDivisionsMax> sample{};
-  Lanes base;
+  int used = 0;
   for (int t = 0; t < nT; ++t) {
-    const double x = (config.INITTIME + t * dT) / dt + 0.5;
-    const double k = std::trunc(x);
-    sample[t] = std::isfinite(k) && k >= 0.0 && k < n ? static_cast<int>(k) : -1;
-    if (sample[t] < 0) continue;
-    UnitRoot(sample[t], n, base.zr[t], base.zi[t]);
-    UnitRoot(static_cast<std::int64_t>(sample[t]) * kBlock, n, base.br[t], base.bi[t]);
+    const double k = std::trunc((config.INITTIME + t * dT) / dt + 0.5);
+    if (!std::isfinite(k) || k < 0.0 || k >= n) continue;
+    column[used] = t;
+    sample[used] = static_cast<int>(k);
+    ++used;
   }
 
   const double sigma = GaborHalfWidth(config.BAND, config.INITFREQ, config.FINALFREQ);
-  const std::int64_t kMax = n / 2 - 1;
-  std::vector<double> cr;
-  std::vector<double> ci;
+  std::array<double, kGaborDivisionsMax> envelope{};
+  EnvelopeScratch scratch;
   for (int f = 0; f < nF; ++f) {
-    const double w0 = kTwoPi * (config.INITFREQ + f * dF);
-    Lanes lanes = base;
-    bool any = false;
-    if (!std::isnan(sigma) && kMax >= 1) {
-      // The weighted bins form one run; start from the estimate and settle on the exact rule.
-      const double dw = BinAngular(1, n, dt);
-      const double lo = std::clamp(std::floor((w0 - sigma) / dw), 1.0, static_cast<double>(kMax));
-      const double hi = std::clamp(std::ceil((w0 + sigma) / dw), 1.0, static_cast<double>(kMax));
-      std::int64_t kLo = static_cast<std::int64_t>(lo);
-      std::int64_t kHi = static_cast<std::int64_t>(hi);
-      while (kLo > 1 && InsideFilter(kLo - 1, n, dt, w0, sigma)) --kLo;
-      while (kLo <= kMax && !InsideFilter(kLo, n, dt, w0, sigma)) ++kLo;
-      while (kHi < kMax && InsideFilter(kHi + 1, n, dt, w0, sigma)) ++kHi;
-      while (kHi >= kLo && !InsideFilter(kHi, n, dt, w0, sigma)) --kHi;
-      if (kLo <= kHi) {
-        any = true;
-        WeightedBins(re, im, kLo, kHi, n, dt, w0, sigma, config.BETA, cr, ci);
-        const std::int64_t count = kHi - kLo + 1;
-        const std::int64_t blocks = (count + kBlock - 1) / kBlock;
-        for (std::int64_t b = blocks - 1; b >= 0; --b) {
-          const std::int64_t first = b * kBlock;
-          const int size = static_cast<int>(std::min<std::int64_t>(kBlock, count - first));
-          HornerBlock(cr.data() + first, ci.data() + first, size, lanes);
-        }
-      }
-    }
-    for (int t = 0; t < nT; ++t) {
-      if (sample[t] < 0) continue;
-      const double envelope = any ? std::sqrt(lanes.sr[t] * lanes.sr[t] + lanes.si[t] * lanes.si[t]) : 0.0;
-      map[f][t] = std::isfinite(envelope) && envelope > 0.0 ? 20.0 * std::log10(envelope) : kGaborFloorLevel;
-    }
+    const GaborRowFilter filter{config.INITFREQ + f * dF, sigma, config.BETA};
+    CalcEnvelope(filter, re, im, n, dt, std::span<const int>(sample.data(), used),
+                 std::span<double>(envelope.data(), used), scratch);
+    for (int j = 0; j < used; ++j)
+      map[f][column[j]] = envelope[j] > 0.0 ? 20.0 * std::log10(envelope[j]) : kGaborFloorLevel;
   }
   return 0;
 }

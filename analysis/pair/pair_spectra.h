@@ -17,17 +17,18 @@ struct CrossPowerRows {
   const double* bIm = nullptr;
 };
 
-/// H(i) = G_B(i) / G_A(i) for i = 0..count-1 into (hRe, hIm); 0 where G_A(i) = 0.
-void FrequencyResponse(const CrossPowerRows& rows, int count, double* hRe, double* hIm);
+/// The spectra CalcSpectralData computes, by their selector values.
+enum SpectralSelector : int {
+  kSpectralPhase = 3,      ///< wrapped phase of H in degrees, lines 0..L-1, into out1
+  kSpectralMagnitude = 4,  ///< abs(H), lines 0..L-1, into out1
+  kSpectralImpulse = 9,    ///< H over the N = 2L bins, inverse FFT (divided by N) in place, into out1/out2
+  kSpectralResponse = 24,  ///< H, lines 0..L-1, real part into out1 and imaginary part into out2
+};
 
-/// sqrt(re^2 + im^2) for i = 0..count-1.
-void Magnitude(const double* re, const double* im, int count, double* magnitude);
-
-/// atan2(im, re) in degrees for i = 0..count-1 (0 where both parts are 0).
-void PhaseDegrees(const double* re, const double* im, int count, double* phase);
-
-/// The impulse response: H over `bins` bins, inverse FFT (divided by bins) in place.
-void ImpulseResponse(const CrossPowerRows& rows, int bins, double* irRe, double* irIm);
+/// One spectrum of the pair from rows of at least 2 x lines values (L = lines) into the caller's
+/// arrays, which hold L values (2L for the impulse response). Returns 0, or -1 writing nothing
+/// for another selector, lines < 1 or a missing output array.
+int CalcSpectralData(int selector, const CrossPowerRows& rows, int lines, double* out1, double* out2);
 
 /// Fills TransRe/TransIm, TransMag and PhaseWrapped over lines 0..lines-1 and IrRe/IrIm over
 /// 2 x lines samples. The record's arrays must hold 2 x lines values (SetupPairMeasArrays).

@@ -168,6 +168,10 @@ int MaskFreqFinalCallback(int, int, int event, void*, int, int) {
   return MarkerEntry(2, event);
 }
 
+int MaskJumpNoCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
 int RegisterMaskCallbacks() {
   int status = 0;
   auto keep = [&status](int s) {
@@ -179,6 +183,7 @@ int RegisterMaskCallbacks() {
   keep(zv::ui::RegisterCtrlCallback("MaskingResetCallback", &MaskingResetCallback));
   keep(zv::ui::RegisterCtrlCallback("MaskFreqInitCallback", &MaskFreqInitCallback));
   keep(zv::ui::RegisterCtrlCallback("MaskFreqFinalCallback", &MaskFreqFinalCallback));
+  keep(zv::ui::RegisterCtrlCallback("MaskJumpNoCallback", &MaskJumpNoCallback));
   return status;
 }
 

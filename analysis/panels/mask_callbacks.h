@@ -20,6 +20,8 @@ int MaskFreqInitCallback(int panel, int control, int event, void* callbackData, 
                          int eventData2);
 int MaskFreqFinalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
+/// MASKING_JUMPNO: the jump count is read by the commands that use it; entering it does nothing.
+int MaskJumpNoCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 /// Switches the markers of the window(s) TRACE_ONOFF chooses off, empties their read-outs, sets
 /// MARKERS_ONOFF to 0 and clears the three masking fields.

@@ -64,6 +64,13 @@ int FindPairData(const std::string& projID, const std::string& measIDText, int c
   return 0;
 }
 
+int CalcSpectralData(int selector, const std::string& projID, const std::string& measIDText, int chA, int chB,
+                     double* out1, double* out2) {
+  PairData data;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  return CalcSpectralData(selector, RowsOf(data), data.hw->nLines, out1, out2);
+}
+
 PMeasInfo* FindPairRecord(int key, int chA, int chB) {
   if (!zv::app::DataBase) return nullptr;
   PMeasInfo* found = nullptr;
@@ -91,7 +98,7 @@ void CalcPairIRF(int force, const PairData& data, PMeasInfo& record) {
   const zv::app::HWSetup& hw = *data.hw;
   if (!ArraysHoldLines(record, hw.nLines)) return;
   if (zv::dsp::IsNotANumber(record.IrRe[0]))
-    ImpulseResponse(RowsOf(data), 2 * hw.nLines, record.IrRe.data(), record.IrIm.data());
+    CalcSpectralData(kSpectralImpulse, RowsOf(data), hw.nLines, record.IrRe.data(), record.IrIm.data());
   const std::vector<MaskBand> masks = PairMaskBands(data.key, data.chA, data.chB);
   PairWindowInput input;
   input.lines = hw.nLines;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pair/pair_spectra.h"
 #include "analysis/pair/unwrap.h"
 #include "analysis/records/pmeas_info.h"
 #include "app/measurement_records.h"
@@ -31,6 +32,13 @@ struct PairData {
 /// Finds the records of the pair; 0, or -1 when the IDs have no key or the data cannot support
 /// the pair (see the header).
 int FindPairData(const std::string& projID, const std::string& measIDText, int chA, int chB, PairData& data);
+
+/// One spectrum of the pair from its measurement's averaged cross powers into the caller's
+/// arrays: `selector` and the array lengths as CalcSpectralData of analysis/pair/pair_spectra.h
+/// gives them (L = the measurement's lines). Returns 0, or -1 writing nothing when the data
+/// cannot support the pair or the selector is not one of those.
+int CalcSpectralData(int selector, const std::string& projID, const std::string& measIDText, int chA, int chB,
+                     double* out1, double* out2);
 
 /// The last pair record of the key and channels, or nullptr.
 PMeasInfo* FindPairRecord(int key, int chA, int chB);

@@ -31,7 +31,7 @@ std::unique_ptr<GDisp> MakeGlobalDisp(std::string_view projectID, int capacity) 
   return record;
 }
 
-std::unique_ptr<ADisp> MakeArrayDisp(int key, int chA, int chB, int capacity) {
+std::unique_ptr<ADisp> AllocateADispArray(int key, int chA, int chB, int capacity) {
   auto record = std::make_unique<ADisp>();
   record->Key = key;
   record->Chan1 = chA;

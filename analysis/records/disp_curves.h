@@ -43,8 +43,9 @@ void FreeDispArrays(DispCurveRecord& record);
 /// (cut to its field) and `capacity` zero points.
 std::unique_ptr<GDisp> MakeGlobalDisp(std::string_view projectID, int capacity);
 
-/// A new array curve of a receiver pair: key, channels, `capacity` zero points.
-std::unique_ptr<ADisp> MakeArrayDisp(int key, int chA, int chB, int capacity);
+/// A new array curve of a receiver pair: key, channels, point count `capacity` and six
+/// zero-filled arrays [1..capacity] (the averaging passes nA of its settings).
+std::unique_ptr<ADisp> AllocateADispArray(int key, int chA, int chB, int capacity);
 
 /// The averaging settings of the representative curves.
 struct CDispParameterRecord {

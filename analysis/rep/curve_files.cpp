@@ -98,13 +98,21 @@ std::vector<DescribedPair> DescribedPairs(const RepCurveData& data) {
   return out;
 }
 
-void GetReceiverArrays(const RepCurveData& data, std::string& line1, std::string& line2) {
+namespace {
+
+void ReceiverLinesOf(const std::vector<DescribedPair>& pairs, std::string& line1, std::string& line2) {
   std::vector<std::pair<double, double>> offsets;
-  for (const DescribedPair& d : DescribedPairs(data)) offsets.emplace_back(d.offsetA, d.offsetB);
+  for (const DescribedPair& d : pairs) offsets.emplace_back(d.offsetA, d.offsetB);
   ReceiverArrayLines(offsets, line1, line2);
 }
 
-std::string GcdText(const CurveList* global, const CurveIDs& ids) {
+}  // namespace
+
+void GetReceiverArrays(const RepCurveData& data, std::string& line1, std::string& line2) {
+  ReceiverLinesOf(DescribedPairs(data), line1, line2);
+}
+
+std::string SaveGCD(const CurveList* global, const CurveIDs& ids) {
   std::string out;
   const int count = zv::lists::ListNumItems(global);
   for (int position = 1; position <= count; ++position) {
@@ -122,14 +130,12 @@ std::string GcdText(const CurveList* global, const CurveIDs& ids) {
   return out;
 }
 
-std::string IcdText(const RepCurveData& data) {
+std::string SaveICD(const RepCurveData& data) {
   std::string out;
   if (zv::lists::ListNumItems(data.arrays) == 0) return out;
   const std::vector<DescribedPair> columns = DescribedPairs(data);
-  std::vector<std::pair<double, double>> offsets;
-  for (const DescribedPair& d : columns) offsets.emplace_back(d.offsetA, d.offsetB);
   std::string line1, line2;
-  ReceiverArrayLines(offsets, line1, line2);
+  ReceiverLinesOf(columns, line1, line2);
   out += "1\n" + line1 + "\n" + line2 + "\n";
   const DispCurveRecord* reference = columns.empty() ? nullptr : columns.front().curve;
   const int n = reference != nullptr ? std::max(0, reference->NumPoints) : 0;
@@ -156,7 +162,7 @@ std::string IcdText(const RepCurveData& data) {
 }
 
 std::string RedText(const RepCurveData& data, const CurveIDs& ids) {
-  return "*GCD\n" + GcdText(data.global, ids) + "\n\n*ICD\n" + IcdText(data);
+  return "*GCD\n" + SaveGCD(data.global, ids) + "\n\n*ICD\n" + SaveICD(data);
 }
 
 }  // namespace zv::analysis

@@ -43,16 +43,18 @@ void GetReceiverArrays(const RepCurveData& data, std::string& line1, std::string
 /// Project and measurement ID shown for a curve's key.
 using CurveIDs = std::function<std::pair<std::string, std::string>(int key)>;
 
-/// The global-curve section: per curve "ProjID:%s, MeasID: %s", the point count and per point
-/// "%12.7lf %12.7lf %12.7lf %12.7lf 1 3 " (velocity, frequency, wavelength, SD of velocity).
-std::string GcdText(const CurveList* global, const CurveIDs& ids);
+/// The global-curve section as it is written to a .gcd or .red file: per curve "ProjID:%s,
+/// MeasID: %s", the point count and per point "%12.7lf %12.7lf %12.7lf %12.7lf 1 3 " (velocity,
+/// frequency, wavelength, SD of velocity).
+std::string SaveGCD(const CurveList* global, const CurveIDs& ids);
 
-/// The array-curve section: nothing for an empty array list; else "1", the receiver lines, the
+/// The array-curve section as it is written to a .icd or .red file: nothing for an empty array
+/// list; else "1", the receiver lines, the
 /// reference curve's point count n and an empty line, then the blocks "[Velocity]", "[StdDev
 /// of Velocity]", "[Amplitude]", "[StdDev of Amplitude]", each with rows i = n..1 (the
 /// reference frequency, then each column's value; 0.0000000 beyond a column's points) and an
 /// empty line.
-std::string IcdText(const RepCurveData& data);
+std::string SaveICD(const RepCurveData& data);
 
 /// The combined file: "*GCD", the global section, two empty lines, "*ICD", the array section.
 std::string RedText(const RepCurveData& data, const CurveIDs& ids);

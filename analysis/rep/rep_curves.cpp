@@ -154,7 +154,7 @@ GDisp& InitGlobalCDisp(RepCurveData& data, int nG) {
 ADisp& InitArrayCDisp(RepCurveData& data, int chA, int chB, int key, int nA) {
   DispCurveRecord* found = nullptr;
   if (GetADispFromKey(data.arrays, key, chA, chB, found) > 0) return *found;
-  auto record = MakeArrayDisp(key, chA, chB, nA);
+  auto record = AllocateADispArray(key, chA, chB, nA);
   ADisp& curve = *record;
   zv::lists::ListInsertItem(data.arrays, std::move(record), zv::lists::kEndOfList);
   return curve;

@@ -48,7 +48,7 @@ zv::ui::PanelDesc DescribeSasw() {
           .Callback("MaskFreqInitCallback"),
       NumericDouble(SASW_MASKING_FREQFINAL, "MASKING_FREQFINAL", "Final Freq.")
           .Callback("MaskFreqFinalCallback"),
-      Numeric(SASW_MASKING_JUMPNO, "MASKING_JUMPNO", "No. of Jumps"),
+      Numeric(SASW_MASKING_JUMPNO, "MASKING_JUMPNO", "No. of Jumps").Callback("MaskJumpNoCallback"),
       // Window A: the axis read-outs under the graph, then the marker read-outs.
       String(SASW_DISPA_XMIN, "DISPA_XMIN", "X min A").Indicator(),
       String(SASW_DISPA_XMAX_UNIT, "DISPA_XMAX_UNIT", "X max A").Indicator(),

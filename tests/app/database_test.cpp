@@ -161,7 +161,7 @@ TEST_F(Database, RemovingAMeasurementDropsItsRecordsFromAllEightLists) {
   for (int key : {kept, removed}) {
     AddPair(key, 0, 1);
     AddMask(key, 0, 1, 10.0);
-    zv::lists::ListInsertItem(DataBase->ADispList, zv::analysis::MakeArrayDisp(key, 0, 1, 5),
+    zv::lists::ListInsertItem(DataBase->ADispList, zv::analysis::AllocateADispArray(key, 0, 1, 5),
                               zv::lists::kEndOfList);
   }
   zv::lists::ListInsertItem(DataBase->GDispList, zv::analysis::MakeGlobalDisp("P", 5), zv::lists::kEndOfList);

@@ -130,7 +130,7 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
     SetUp();
     if (c.empty) zv::app::EmptyDataBase();
     // Analysis records of the start-up measurement, which the analysis import replaces too.
-    zv::lists::ListInsertItem(zv::app::DataBase->ADispList, zv::analysis::MakeArrayDisp(1, 0, 1, 2),
+    zv::lists::ListInsertItem(zv::app::DataBase->ADispList, zv::analysis::AllocateADispArray(1, 0, 1, 2),
                               zv::lists::kEndOfList);
     zv::lists::ListInsertItem(zv::app::DataBase->GDispList, zv::analysis::MakeGlobalDisp("ProjID", 2),
                               zv::lists::kEndOfList);
@@ -158,6 +158,25 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_TRUE(actual == expected) << "first difference at byte " << FirstDifference(actual, expected);
   }
+}
+
+TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithItsRawData) {
+  Write(files);
+  const ByteBuffer before = EncodeCurrentProject();
+  CompanionMeasurements read;
+  ASSERT_EQ(LoadMHWSetup((dir / "site.sms").string(), read), 0);
+  EXPECT_TRUE(EncodeCurrentProject() == before) << "the open project is not changed";
+  EXPECT_EQ(read.setup.loadKeys, (std::vector<int>{3, 2})) << "key 1 is the start-up measurement's";
+  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "Quorvet site", "line 2"), 2);
+  zv::app::MeasSetup* ms = nullptr;
+  ASSERT_GT(zv::app::FindFirstByKey(read.db->MeasList.get(), 3, ms), 0);
+  EXPECT_EQ(ms->recLoc.size(), 2U);
+  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "ProjID", "measID"), 1) << "the project's own measurements";
+
+  popups.ExpectMessage((dir / "none.sms").string());
+  EXPECT_EQ(LoadMHWSetup((dir / "none.sms").string(), read), -1);
+  EXPECT_TRUE(LastMessage().starts_with(kFileDoesNotExistText));
+  EXPECT_TRUE(EncodeCurrentProject() == before);
 }
 
 TEST_F(CompanionImport, AnImportIntoAFeetProjectConvertsTheFilesLocations) {

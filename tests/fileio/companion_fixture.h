@@ -154,10 +154,10 @@ inline std::unique_ptr<zv::app::DataBaseRecord> MakeCompanionProject(double unit
   FillCurve(*global, 5.0);
   global->Position = 12.5;
   zv::lists::ListInsertItem(db->GDispList, std::move(global), zv::lists::kEndOfList);
-  auto a1 = zv::analysis::MakeArrayDisp(1, 0, 1, 2);
+  auto a1 = zv::analysis::AllocateADispArray(1, 0, 1, 2);
   FillCurve(*a1, 7.0);
   zv::lists::ListInsertItem(db->ADispList, std::move(a1), zv::lists::kEndOfList);
-  auto a2 = zv::analysis::MakeArrayDisp(2, 1, 2, 4);
+  auto a2 = zv::analysis::AllocateADispArray(2, 1, 2, 4);
   FillCurve(*a2, 9.0);
   zv::lists::ListInsertItem(db->ADispList, std::move(a2), zv::lists::kEndOfList);
   return db;

@@ -240,10 +240,11 @@ inline FixtureProject MakeFixtureProject() {
   auto global = zv::analysis::MakeGlobalDisp("Site A", 4);
   detail::FillCurve(*global, 5.0);
   zv::lists::ListInsertItem(db.GDispList, std::move(global), zv::lists::kEndOfList);
-  auto pair1 = zv::analysis::MakeArrayDisp(1, 0, 1, 3);
+  auto pair1 = zv::analysis::AllocateADispArray(1, 0, 1, 3);
   detail::FillCurve(*pair1, 7.0);
   zv::lists::ListInsertItem(db.ADispList, std::move(pair1), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(db.ADispList, zv::analysis::MakeArrayDisp(3, 0, 1, 0), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(db.ADispList, zv::analysis::AllocateADispArray(3, 0, 1, 0),
+                            zv::lists::kEndOfList);
 
   p.fmodel = detail::SmallModelRecord(false);
   p.theo = detail::SmallModelRecord(true);

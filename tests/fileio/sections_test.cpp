@@ -342,7 +342,8 @@ TEST(AnalysisSection, APairRecordHoldsItsArraysForTheLinesAndItsGaborCellsRowByR
 
 TEST(AnalysisSection, ACurveWithoutPointsStoresOnlyItsFixedFields) {
   auto db = zv::app::MakeDataBase();
-  zv::lists::ListInsertItem(db->ADispList, zv::analysis::MakeArrayDisp(3, 0, 1, 0), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(db->ADispList, zv::analysis::AllocateADispArray(3, 0, 1, 0),
+                            zv::lists::kEndOfList);
   ByteWriter out;
   StoreAnalysis(out, *db);
   EXPECT_EQ(out.Size(), 4 * I + (5 * I + T + D));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -222,6 +224,76 @@ TEST(GaborTransform, DirectSumsAgreeWithTheTwoTransformMethod) {
       EXPECT_GT(compared, c.nF * c.nT / 2) << c.lines;
     }
   }
+}
+
+// The envelope at every sample of a noisy dispersive record, in groups larger than one set of
+// sums, against the two-transform envelope: within 1e-9 of the largest value; samples outside
+// the record give 0.
+TEST(GaborTransform, TheEnvelopeAtAnySampleIsTheTwoTransformEnvelope) {
+  Spectrum s(256, 100.0);
+  s.Fill([](double f) { return -2.0 * kPi * f * 20.0 / (150.0 + 250.0 * std::exp(-f / 25.0)); });
+  std::mt19937 random(77);
+  std::normal_distribution<double> noise(0.0, 0.05);
+  for (int i = 0; i < s.lines; ++i) {
+    s.re[i] += noise(random);
+    s.im[i] += noise(random);
+  }
+  const int n = 512;
+  std::vector<int> samples{-1};
+  for (int m = 0; m < n; ++m) samples.push_back(m);
+  samples.push_back(n);
+  EnvelopeScratch scratch;
+  for (double fc : {0.0, 12.5, 40.0, 99.0}) {
+    SCOPED_TRACE(fc);
+    std::vector<double> weights(n);
+    GaussFilter(fc, 0.5, 3.0, 0.0, 100.0, s.dt, n, weights.data());
+    const std::vector<double> reference = testing::ReferenceEnvelope(weights, s.re.data(), s.im.data(), n);
+    std::vector<double> envelope(samples.size(), 7.0);
+    CalcEnvelope({fc, GaborHalfWidth(0.5, 0.0, 100.0), 3.0}, s.re.data(), s.im.data(), n, s.dt, samples,
+                 envelope, scratch);
+    const double largest = *std::max_element(reference.begin(), reference.end());
+    ASSERT_GT(largest, 0.0);
+    EXPECT_EQ(envelope.front(), 0.0);
+    EXPECT_EQ(envelope.back(), 0.0);
+    for (int m = 0; m < n; ++m)
+      ASSERT_NEAR(envelope[static_cast<std::size_t>(m) + 1], reference[static_cast<std::size_t>(m)],
+                  1e-9 * largest)
+          << m;
+  }
+}
+
+TEST(GaborTransform, AnEnvelopeWithNothingToSumOrANonFiniteSumIsZero) {
+  Spectrum s(64, 100.0);
+  s.Fill([](double f) { return -2.0 * kPi * 0.1 * f; });
+  const double sigma = GaborHalfWidth(0.5, 0.0, 100.0);
+  Spectrum broken = s;
+  broken.re[20] = std::numeric_limits<double>::infinity();  // line 20 lies at 31.25 Hz
+  struct Case {
+    const char* name;
+    const Spectrum* spectrum;
+    GaborRowFilter filter;
+    int n;
+    double dt;
+  };
+  const Case cases[] = {
+      {"a band of 1 (no half-width)", &s, {30.0, GaborHalfWidth(1.0, 0.0, 100.0), 3.0}, 128, s.dt},
+      {"a filter above the record's bins", &s, {500.0, sigma, 3.0}, 128, s.dt},
+      {"an infinite bin inside the filter", &broken, {30.0, sigma, 3.0}, 128, s.dt},
+      {"a transform of two samples", &s, {30.0, sigma, 3.0}, 2, s.dt},
+      {"a sample interval of 0", &s, {30.0, sigma, 3.0}, 128, 0.0},
+  };
+  const std::vector<int> samples{0, 5, 60};
+  EnvelopeScratch scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> envelope(samples.size(), 7.0);
+    CalcEnvelope(c.filter, c.spectrum->re.data(), c.spectrum->im.data(), c.n, c.dt, samples, envelope,
+                 scratch);
+    EXPECT_EQ(envelope, std::vector<double>(samples.size(), 0.0));
+  }
+  std::vector<double> envelope(samples.size(), 7.0);
+  CalcEnvelope({30.0, sigma, 3.0}, s.re.data(), s.im.data(), 128, s.dt, samples, envelope, scratch);
+  EXPECT_GT(envelope[1], 0.0) << "the same filter on the sound record";
 }
 
 TEST(GaborTransform, ColumnsOutsideTheRecordKeepZeroAndBadDivisionsChangeNothing) {

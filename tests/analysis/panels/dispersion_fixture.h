@@ -90,7 +90,7 @@ class DispersionProject : public zv::test::StartedProgram {
   }
 
   zv::analysis::DispCurveRecord& AddArray(int key, int chA, int chB, int n = 8) {
-    auto a = zv::analysis::MakeArrayDisp(key, chA, chB, n);
+    auto a = zv::analysis::AllocateADispArray(key, chA, chB, n);
     FillCurve(*a, n, 6.0, 5.0);
     zv::analysis::DispCurveRecord& ref = *a;
     zv::lists::ListInsertItem(Db().ADispList.get(), std::move(a), zv::lists::kEndOfList);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "analysis/panels/dispersion_commands.h"
 #include "analysis/records/display_settings.h"
@@ -155,6 +158,88 @@ TEST_F(PairRecordLife, APairTheDataCannotSupportGetsNoRecordAndNoWork) {
   }
   PMeasInfo* r = nullptr;
   EXPECT_EQ(SetupPMeasDataNode("ProjID", "", 0, 1, r), -1);  // no measurement selected
+}
+
+// Channel B three samples behind channel A over 128 bins: H(i) = e^(-i 2 pi 3 i / 128), whose
+// inverse transform is 1 at sample 3 and 0 elsewhere.
+TEST_F(PairRecordLife, EverySelectorGivesItsSpectrumOfTheMeasurementsCrossPowers) {
+  AddMeasurement({"m", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
+  SetPureDelay(zv::app::GetKeyFromID("ProjID", "m"), 0, 1, 3);
+  const double pi = 3.141592653589793;
+  auto angle = [pi](int i) { return -2.0 * pi * 3.0 * i / 128.0; };
+  struct Case {
+    const char* name;
+    int selector;
+    int values;
+    std::function<double(int)> first;
+    std::function<double(int)> second;  // null: out2 is not written
+  };
+  const Case cases[] = {
+      {"complex response", kSpectralResponse, 64, [&](int i) { return std::cos(angle(i)); },
+       [&](int i) { return std::sin(angle(i)); }},
+      {"magnitude", kSpectralMagnitude, 64, [](int) { return 1.0; }, nullptr},
+      {"wrapped phase", kSpectralPhase, 64,
+       [&](int i) { return std::atan2(std::sin(angle(i)), std::cos(angle(i))) * 180.0 / pi; }, nullptr},
+      {"impulse response", kSpectralImpulse, 128, [](int k) { return k == 3 ? 1.0 : 0.0; },
+       [](int) { return 0.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> out1(128, 7.0), out2(128, 7.0);
+    ASSERT_EQ(CalcSpectralData(c.selector, "ProjID", "m", 0, 1, out1.data(), out2.data()), 0);
+    for (int i = 0; i < c.values; ++i) {
+      EXPECT_NEAR(out1[static_cast<std::size_t>(i)], c.first(i), 1e-12) << i;
+      if (c.second) {
+        EXPECT_NEAR(out2[static_cast<std::size_t>(i)], c.second(i), 1e-12) << i;
+      }
+    }
+    if (c.values < 128) {
+      EXPECT_EQ(out1[static_cast<std::size_t>(c.values)], 7.0) << "nothing beyond the lines";
+    }
+    if (!c.second) {
+      EXPECT_EQ(out2[0], 7.0) << "one output only";
+    }
+  }
+}
+
+TEST_F(PairRecordLife, AZeroReferenceLineGivesZerosAndARefusedRequestWritesNothing) {
+  const int key = AddMeasurement({"m", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
+  SetPureDelay(key, 0, 1, 3);
+  zv::app::RawData* raw = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->RawDataList.get(), key, raw);
+  raw->CrossPowerRe[5] = 0.0;  // G_A of line 5
+  std::vector<double> re(128, 7.0), im(128, 7.0), magnitude(64, 7.0), phase(64, 7.0);
+  ASSERT_EQ(CalcSpectralData(kSpectralResponse, "ProjID", "m", 0, 1, re.data(), im.data()), 0);
+  ASSERT_EQ(CalcSpectralData(kSpectralMagnitude, "ProjID", "m", 0, 1, magnitude.data(), nullptr), 0);
+  ASSERT_EQ(CalcSpectralData(kSpectralPhase, "ProjID", "m", 0, 1, phase.data(), nullptr), 0);
+  EXPECT_EQ(re[5], 0.0);
+  EXPECT_EQ(im[5], 0.0);
+  EXPECT_EQ(magnitude[5], 0.0);
+  EXPECT_EQ(phase[5], 0.0);
+  EXPECT_NEAR(magnitude[6], 1.0, 1e-12);
+
+  struct Refused {
+    const char* name;
+    int selector;
+    const char* measID;
+    int chB;
+    bool second;
+  };
+  const Refused refused[] = {
+      {"unknown selector", 5, "m", 1, true},
+      {"unknown measurement", kSpectralMagnitude, "none", 1, true},
+      {"channel beyond the count", kSpectralMagnitude, "m", 2, true},
+      {"no second array for two outputs", kSpectralResponse, "m", 1, false},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> out1(128, 7.0), out2(128, 7.0);
+    EXPECT_EQ(CalcSpectralData(c.selector, "ProjID", c.measID, 0, c.chB, out1.data(),
+                               c.second ? out2.data() : nullptr),
+              -1);
+    EXPECT_EQ(out1, std::vector<double>(128, 7.0));
+    EXPECT_EQ(out2, std::vector<double>(128, 7.0));
+  }
 }
 
 TEST_F(PairRecordLife, AOneLineRecordAndAZeroSampleIntervalStayInsideTheirArrays) {

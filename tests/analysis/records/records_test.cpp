@@ -109,7 +109,7 @@ TEST(RepresentativeCurves, RecordsAndSettingsStartWithTheirDefaults) {
   FreeDispArrays(*global);
   EXPECT_FALSE(global->Freq.allocated());
 
-  std::unique_ptr<ADisp> pair = MakeArrayDisp(4, 1, 3, 30);
+  std::unique_ptr<ADisp> pair = AllocateADispArray(4, 1, 3, 30);
   EXPECT_EQ(pair->Key, 4);
   EXPECT_EQ(pair->Chan2, 3);
   EXPECT_EQ(pair->TomoFlag, 0);

@@ -33,11 +33,11 @@ class TwoPairCurves : public ::testing::Test {
     SetPoint(*g, 1, 50.0, 200.0, 4.0, 10.0, 0.0, 0.0);
     SetPoint(*g, 2, 25.0, 150.0, 6.0, 7.5, 0.0, 0.0);
     zv::lists::ListInsertItem(global.get(), std::move(g), zv::lists::kEndOfList);
-    auto a = MakeArrayDisp(1, 0, 1, 2);
+    auto a = AllocateADispArray(1, 0, 1, 2);
     SetPoint(*a, 1, 25.0, 150.0, 6.0, 7.5, 0.5, 0.025);
     SetPoint(*a, 2, 50.0, 200.0, 4.0, 10.0, 0.25, 0.0125);
     zv::lists::ListInsertItem(arrays.get(), std::move(a), zv::lists::kEndOfList);
-    auto b = MakeArrayDisp(1, 1, 2, 2);
+    auto b = AllocateADispArray(1, 1, 2, 2);
     SetPoint(*b, 1, 25.0, 160.0, 6.4, 8.0, 0.4, 0.02);
     b->NumPoints = 1;  // shorter than the reference curve
     zv::lists::ListInsertItem(arrays.get(), std::move(b), zv::lists::kEndOfList);
@@ -85,8 +85,8 @@ class TwoPairCurves : public ::testing::Test {
 };
 
 TEST_F(TwoPairCurves, TheThreeFilesMatchTheirGoldenText) {
-  EXPECT_EQ(GcdText(global.get(), &Ids), Golden("two_pair.gcd"));
-  EXPECT_EQ(IcdText(data), Golden("two_pair.icd"));
+  EXPECT_EQ(SaveGCD(global.get(), &Ids), Golden("two_pair.gcd"));
+  EXPECT_EQ(SaveICD(data), Golden("two_pair.icd"));
   EXPECT_EQ(RedText(data, &Ids), Golden("two_pair.red"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(TwoPairCurves, OnePairSelectionServesTheReceiverLinesAndTheColumns) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.change(*this);
-    const std::string icd = IcdText(data);
+    const std::string icd = SaveICD(data);
     EXPECT_NE(icd.find("1\n2\t2.000000\t4.000000\t\n1\t1  2\t\n2\n\n"), std::string::npos) << icd;
     EXPECT_NE(icd.find("[Velocity]\n  50.0000000  200.0000000 \n"), std::string::npos) << icd;
   }
@@ -135,13 +135,13 @@ TEST_F(TwoPairCurves, AReceiverAtOrBehindTheSourceIsNotListedAndGetsAPositionOfZ
 
 TEST_F(TwoPairCurves, EmptyListsWriteTheirShortForms) {
   global->Clear();
-  EXPECT_EQ(GcdText(global.get(), &Ids), "");
+  EXPECT_EQ(SaveGCD(global.get(), &Ids), "");
   const std::string noColumn =
       "1\n\n\n0\n\n[Velocity]\n\n[StdDev of Velocity]\n\n[Amplitude]\n\n[StdDev of Amplitude]\n\n";
   for (int p = 1; p <= 2; ++p) Pair(p).Included = 0;
-  EXPECT_EQ(IcdText(data), noColumn) << "array curves, but no column";
+  EXPECT_EQ(SaveICD(data), noColumn) << "array curves, but no column";
   arrays->Clear();
-  EXPECT_EQ(IcdText(data), "");
+  EXPECT_EQ(SaveICD(data), "");
   EXPECT_EQ(RedText(data, &Ids), "*GCD\n\n\n*ICD\n");
 }
 

@@ -249,8 +249,8 @@ TEST(CurveLookups, IncludedPairsAndArrayCurvesAreFoundByKeyAndChannels) {
   DispCurveRecord* curve = nullptr;
   EXPECT_EQ(GetADispFromKey(arrays.get(), 3, 0, 1, curve), -1);
   EXPECT_EQ(curve, nullptr);
-  zv::lists::ListInsertItem(arrays.get(), MakeArrayDisp(3, 0, 2, 1), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(arrays.get(), MakeArrayDisp(3, 0, 1, 1), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(arrays.get(), AllocateADispArray(3, 0, 2, 1), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(arrays.get(), AllocateADispArray(3, 0, 1, 1), zv::lists::kEndOfList);
   EXPECT_EQ(GetADispFromKey(arrays.get(), 3, 0, 1, curve), 2);
   EXPECT_EQ(GetADispFromKey(arrays.get(), 4, 0, 1, curve), -1);
   EXPECT_EQ(curve, zv::lists::ListGetItem(arrays.get(), 2)) << "the last record looked at";
