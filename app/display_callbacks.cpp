@@ -65,8 +65,8 @@ int DrawWindow(int page, int window, int ref, int ch, int type) {
   if (info == nullptr) return -1;
   zv::model::DMatrix& tx = window == 0 ? WorkArrays.TraceXA : WorkArrays.TraceXB;
   zv::model::DMatrix& ty = window == 0 ? WorkArrays.TraceYA : WorkArrays.TraceYB;
-  return DoPlotting_Sub(panel, page, ProjID, SelectedLabel(panel, w.idRing), ref, ch, type, w.graph, *info,
-                        tx, ty);
+  const std::string shown = w.idRing != 0 ? SelectedLabel(panel, w.idRing) : measID;
+  return DoPlotting_Sub(panel, page, ProjID, shown, ref, ch, type, w.graph, *info, tx, ty);
 }
 
 int* SavedOnClick(Selection selection, int window) {
@@ -91,6 +91,7 @@ int* SavedOnSuccess(Selection selection, int window) {
 }
 
 void ActivateWindow(int panel, const PageCtrls& c, int window) {
+  if (c.traceOnOff == 0) return;  // the waveform panel has no active-window ring
   zv::ui::SetCtrlVal(panel, c.traceOnOff, window);
   TraceIDSetup(panel);
 }
@@ -161,9 +162,10 @@ void EmptyMarkerReadouts(int panel, const WindowCtrls& w) {
   for (int control : {w.marker1, w.marker2, w.deltaX}) zv::ui::SetCtrlVal(panel, control, "");
 }
 
-// Window A's selections keep the IRF panel on window A's pair without showing it.
+// Window A's selections on the two pages keep the IRF panel on window A's pair without showing
+// it; the waveform panel's leave it alone.
 int RefreshIrfPanelAfter(int panel, int control, int event, int result) {
-  if (event == zv::ui::kEventCommit)
+  if (event == zv::ui::kEventCommit && PageOfPanel(panel) != kWaveformPage)
     zv::analysis::CalcIRFCallback(panel, control, zv::ui::kEventCommit, nullptr, 0,
                                   zv::analysis::kRefreshUnseen);
   return result;
@@ -224,6 +226,28 @@ int DisplayBTypeCallback(int panel, int control, int event, void*, int, int) {
   return SelectionCallback(panel, control, event, 1, Selection::Type);
 }
 
+int DisplayBChnlCallback(int panel, int, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int page = PageOfPanel(panel);
+  const int graph = PageControlsOf(page).b.graph;
+  SetRefresh(panel, graph, 0);
+  DoPlotting(page);
+  SetRefresh(panel, graph, 1);
+  return 0;
+}
+
+int TraceAOnOffCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int TraceBOnOffCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int MarkerOnOffCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
 int TraceOnOffCallback(int panel, int, int event, void*, int, int) {
   if (event == zv::ui::kEventCommit) TraceIDSetup(panel);
   return 0;
@@ -280,6 +304,14 @@ int AutoScaleCallback(int panel, int, int event, void*, int, int) {
   });
   if (autoX == 0 || autoY == 0) AdjustScale(panel);
   DoPlotting(kAnalysisPage);
+  return 0;
+}
+
+int AdjustXScaleCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
+int AdjustYScaleCallback(int, int, int, void*, int, int) {
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/display_controls.h"
 
 #include "app/resource/measpanel.h"
+#include "app/resource/pulse.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
 
@@ -37,18 +38,31 @@ const PageCtrls kSaswPage = {
     SASW_LOG_LINEAR,
     SASW_MARKERS_ONOFF};
 
+const PageCtrls kPulsePanel = {
+    kWaveformPage,
+    {0, PULSE_DISPACHNL, PULSE_DISPA_REFCHNL, PULSE_DISPATYPE, PULSE_DISPLAY_A, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, PULSE_DISPBCHNL, PULSE_DISPB_REFCHNL, PULSE_DISPBTYPE, PULSE_DISPLAY_B, 0, 0, 0, 0, 0, 0, 0, 0},
+    0,
+    0,
+    0,
+    0};
+
 }  // namespace
 
 const PageCtrls& PageControlsOf(int page) {
-  return page == kMeasurementPage ? kMeasPage : kSaswPage;
+  if (page == kMeasurementPage) return kMeasPage;
+  return page == kWaveformPage ? kPulsePanel : kSaswPage;
 }
 
 int PageOfPanel(int panel) {
-  return panel != 0 && panel == PanelHandle(kSlotSASW) ? kAnalysisPage : kMeasurementPage;
+  if (panel != 0 && panel == PanelHandle(kSlotSASW)) return kAnalysisPage;
+  if (panel != 0 && panel == PanelHandle(kSlotPULSE)) return kWaveformPage;
+  return kMeasurementPage;
 }
 
 int PanelOfPage(int page) {
-  return PanelHandle(page == kMeasurementPage ? kSlotMEASPANEL : kSlotSASW);
+  if (page == kMeasurementPage) return PanelHandle(kSlotMEASPANEL);
+  return PanelHandle(page == kWaveformPage ? kSlotPULSE : kSlotSASW);
 }
 
 int WindowOfGraph(const PageCtrls& page, int graph) {

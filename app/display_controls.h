@@ -1,15 +1,19 @@
 #pragma once
-// The controls of display windows A and B on the measurement page MEASPANEL (page 0) and the
-// analysis page SASW (page 1): both pages carry the same controls under their own constants.
+// The controls of display windows A and B on the measurement page MEASPANEL (page 0), the
+// analysis page SASW (page 1) and the waveform panel PULSE (page 2): each carries the windows'
+// controls under its own constants. The waveform panel has only the channel, reference-channel
+// and type rings and the graphs; its other entries are 0 (no such control). It shows the current
+// measurement and draws what the measurement page draws.
 
 namespace zv::app {
 
 inline constexpr int kMeasurementPage = 0;
 inline constexpr int kAnalysisPage = 1;
+inline constexpr int kWaveformPage = 2;
 
 /// The controls of one window of one page.
 struct WindowCtrls {
-  int idRing;
+  int idRing;  ///< 0: the window shows the current measurement (measID)
   int channelRing;
   int refRing;
   int typeRing;
@@ -25,20 +29,21 @@ struct WindowCtrls {
 };
 
 struct PageCtrls {
-  int page;  ///< kMeasurementPage or kAnalysisPage
+  int page;  ///< kMeasurementPage, kAnalysisPage or kWaveformPage
   WindowCtrls a;
   WindowCtrls b;
-  int traceOnOff;
+  int traceOnOff;  ///< 0: no active-window ring and no setting controls
   int voltUnit;
   int logLinear;
   int markers;
 };
 
-/// The controls of page 0 or 1 (any value other than 0 is the analysis page).
+/// The controls of page 0, 1 or 2 (any other value is the analysis page).
 const PageCtrls& PageControlsOf(int page);
-/// The page a panel handle shows (the analysis page's handle gives 1, anything else 0).
+/// The page a panel handle shows (the analysis page's handle gives 1, the waveform panel's 2,
+/// anything else 0).
 int PageOfPanel(int panel);
-/// The panel handle of page 0 or 1.
+/// The panel handle of page 0, 1 or 2.
 int PanelOfPage(int page);
 /// The window (0 A, 1 B) whose graph is `graph` on the page, -1 for another control.
 int WindowOfGraph(const PageCtrls& page, int graph);

@@ -106,6 +106,7 @@ std::string AxisName(const std::string& quantity, const std::string& unit) {
 }
 
 void WriteReadouts(int panel, const WindowCtrls& w, const AxisSet& axes) {
+  if (w.xMin == 0) return;  // a panel without read-outs
   zv::ui::SetCtrlVal(panel, w.xMin, Printf("%g", axes.xmin / axes.xFactor));
   zv::ui::SetCtrlVal(panel, w.xMaxUnit, Printf("%g %s", axes.xmax / axes.xFactor, axes.xUnit.c_str()));
   zv::ui::SetCtrlVal(panel, w.yMin, Printf("%g", axes.ymin / axes.yFactor));
@@ -262,14 +263,17 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   if (records.hw == nullptr || records.raw == nullptr) return -1;
   HWSetup& hw = *records.hw;
   if (CheckDrawable(hw, *records.raw, ref, ch, type) < 0) return -1;
-  // The IRF panel follows window A's pair.
-  if (pair != nullptr && records.meas != nullptr && WindowOfGraph(PageControlsOf(page), graph) == 0 &&
+  // The pair pages draw the pair curves and the Gabor map; the measurement page and the waveform
+  // panel the quantities of the averaged spectra.
+  const bool analysisPage = page != kMeasurementPage && page != kWaveformPage;
+  // The IRF panel follows window A's pair of the two pages.
+  if (pair != nullptr && records.meas != nullptr && page != kWaveformPage &&
+      WindowOfGraph(PageControlsOf(page), graph) == 0 &&
       records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch)))
     zv::analysis::FollowPairOnIrfPanel(*pair, std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
                                                         records.meas->recLoc[static_cast<std::size_t>(ref)]));
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
-  if (type == kGaborSpectrum && page != kMeasurementPage)
-    return DrawGaborMap(panel, page, graph, hw, *pair, info);
+  if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, hw, *pair, info);
 
   if (type < kTimeTrace || type > kGaborSpectrum) {
     zv::ui::DeleteGraphPlot(panel, graph, -1);
@@ -292,8 +296,8 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
                                        WorkArrays.WorkMatrix[2].base()};
   std::array<int, 3> shown = {1, 0, 0};
   // The analysis page draws a pair's curves from its record, made or refreshed here.
-  const bool multiCurve = page != kMeasurementPage && IsPairCurveType(type);
-  if (multiCurve) {
+  const bool MultiCurve = analysisPage && IsPairCurveType(type);
+  if (MultiCurve) {
     zv::analysis::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
     if (record == nullptr) return -1;
     shown = zv::analysis::PairCurveSwitches(*record);
@@ -334,7 +338,7 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   if (plan.category == 1) DoPlotMasking(panel, graph);
   for (std::size_t k = 0; k < 3; ++k) {
     if (shown[k] != 1) continue;
-    const int color = multiCurve ? kPairCurveColors[k] : kCurveColor;
+    const int color = MultiCurve ? kPairCurveColors[k] : kCurveColor;
     const int handle = zv::ui::PlotXY(panel, graph, xs[k], ys[k], plan.npts, zv::ui::PlotStyle::ThinLine,
                                       zv::ui::PointStyle::NoPoint, zv::ui::LineStyle::Solid, 1, color);
     if (handle > 0) info.Plot[k] = handle;

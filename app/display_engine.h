@@ -1,8 +1,9 @@
 #pragma once
-// The display engine: computes and draws one display window (A or B) of the measurement page
-// or the analysis page from a measurement's records, with its axis ranges, unit texts, axis
-// read-outs, mask bands and markers; and the mask bands and cursor set-up it uses. Channels are
-// 0-based; a window's curves are kept in its trace matrices (curve k in row k).
+// The display engine: computes and draws one display window (A or B) of the measurement
+// page, the analysis page or the waveform panel from a measurement's records, with its axis
+// ranges, unit texts, axis read-outs, mask bands and markers; and the mask bands and cursor
+// set-up it uses. Channels are 0-based; a window's curves are kept in its trace matrices
+// (curve k in row k).
 
 #include <string>
 
@@ -11,8 +12,9 @@
 
 namespace zv::app {
 
-/// Draws one window: `page` 0 the measurement page, any other value the analysis page; `graph`
-/// is DISPLAY_A or DISPLAY_B of `panel`. Returns 0 (drawn, or nothing to draw), or -1 with the
+/// Draws one window: `page` 0 the measurement page, 2 the waveform panel (which draws as the
+/// measurement page does), any other value the analysis page; `graph` is DISPLAY_A or DISPLAY_B
+/// of `panel`. Returns 0 (drawn, or nothing to draw), or -1 with the
 /// graph untouched when the measurement ID is unknown, a channel or the reference channel is
 /// outside the measurement's channels, it has no lines, df (frequency types) or dt (time types)
 /// is unusable, its arrays are shorter than its counts imply, or the type is "Gabor Spectrum"

@@ -213,6 +213,9 @@ int DisplayCallback(int panel, int control, int event, void*, int, int) {
   if (event == zv::ui::kEventDiscard) return 0;
   const int page = PageOfPanel(panel);
   const PageCtrls& c = PageControlsOf(page);
+  // A panel without the active-window ring and read-outs (the waveform panel) has nothing that a
+  // marker move or a click would update.
+  if (c.traceOnOff == 0) return 0;
   // Prologue: the active window's measurement becomes the current one.
   const int trace = IntVal(panel, c.traceOnOff);
   const int ring = trace == 1 ? c.b.idRing : c.a.idRing;
@@ -258,6 +261,16 @@ int ManualScaleCallback(int, int, int event, void*, int, int) {
 
 int ManualScaleCancelCallback(int, int, int event, void*, int, int) {
   if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotMSCALEPNL));
+  return 0;
+}
+
+int AdjustScaleCallback(int panel, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) AdjustScale(panel);
+  return 0;
+}
+
+int RedrawGraphCallback(int panel, int, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) DoPlotting(PageOfPanel(panel));
   return 0;
 }
 

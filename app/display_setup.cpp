@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/database.h"
+#include "app/display_controls.h"
 #include "app/resource/hwsetup.h"
 #include "app/resource/measpanel.h"
 #include "app/resource/meassetup.h"
@@ -146,20 +147,33 @@ int SecondChannel(const HWSetup& hw) {
   return hw.nChannels > 1 ? 1 : 0;
 }
 
+// Refills a window's channel and reference-channel rings with the measurement's channels and
+// selects its reference channel and its second channel.
+void FillChannelRings(int panel, int channelRing, int refRing, const HWSetup& hw) {
+  zv::ui::ClearListCtrl(panel, channelRing);
+  zv::ui::ClearListCtrl(panel, refRing);
+  for (int c = 0; c < hw.nChannels; ++c) {
+    const std::string label = Printf("%3d", c + 1);
+    zv::ui::InsertListItem(panel, channelRing, -1, label, c);
+    zv::ui::InsertListItem(panel, refRing, -1, label, c);
+  }
+  zv::ui::SetCtrlVal(panel, refRing, hw.refChannel);
+  zv::ui::SetCtrlVal(panel, channelRing, SecondChannel(hw));
+}
+
+// Window A of the measurement page and of the waveform panel shows channel 1 for a type of one
+// channel alone.
+void FirstChannelForChannelOnlyType(int panel, int channelRing, int typeRing) {
+  int type = kTimeTrace;
+  zv::ui::GetCtrlVal(panel, typeRing, type);
+  if (IsChannelOnlyType(type)) zv::ui::SetCtrlVal(panel, channelRing, 0);
+}
+
 void SaswWindowSetup(const WindowControls& window, const std::string& projID, const std::string& measIDText) {
   KeyRecords records;
   if (!FindRecords(projID, measIDText, records)) return;
-  const HWSetup& hw = *records.hw;
   const int panel = PanelHandle(kSlotSASW);
-  zv::ui::ClearListCtrl(panel, window.channelRing);
-  zv::ui::ClearListCtrl(panel, window.refRing);
-  for (int c = 0; c < hw.nChannels; ++c) {
-    const std::string label = Printf("%3d", c + 1);
-    zv::ui::InsertListItem(panel, window.channelRing, -1, label, c);
-    zv::ui::InsertListItem(panel, window.refRing, -1, label, c);
-  }
-  zv::ui::SetCtrlVal(panel, window.refRing, hw.refChannel);
-  zv::ui::SetCtrlVal(panel, window.channelRing, SecondChannel(hw));
+  FillChannelRings(panel, window.channelRing, window.refRing, *records.hw);
   SelectLabel(panel, window.idRing, measIDText);
   ShowSettingsByTrace(panel, kSasw, TraceSelection(panel, kSasw));
 }
@@ -221,11 +235,7 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   zv::ui::SetCtrlVal(hwsetup, HWSETUP_NCHANNELS2, hw.refChannel);
   zv::ui::SetCtrlVal(panel, window.refRing, hw.refChannel);
   zv::ui::SetCtrlVal(panel, window.channelRing, SecondChannel(hw));
-  if (windowA) {
-    int type = kTimeTrace;
-    zv::ui::GetCtrlVal(panel, window.typeRing, type);
-    if (IsChannelOnlyType(type)) zv::ui::SetCtrlVal(panel, window.channelRing, 0);
-  }
+  if (windowA) FirstChannelForChannelOnlyType(panel, window.channelRing, window.typeRing);
   SelectLabel(panel, window.idRing, measIDText);
 
   zv::ui::SetCtrlVal(hwsetup, HWSETUP_NCHANNELS5, hw.trigChannel);
@@ -253,6 +263,20 @@ void UpdateMEASwinASetup(std::string projID, std::string measIDText) {
 void UpdateMEASwinBSetup(std::string projID, std::string measIDText) {
   MeasWindowSetup(kMeasPanel.b, false, projID, measIDText);
 }
+
+void UpdatePULSEwinSetup(std::string projID, std::string measIDText) {
+  KeyRecords records;
+  if (!FindRecords(projID, measIDText, records)) return;
+  const int panel = PanelHandle(kSlotPULSE);
+  const PageCtrls& page = PageControlsOf(kWaveformPage);
+  for (const WindowCtrls* window : {&page.a, &page.b})
+    FillChannelRings(panel, window->channelRing, window->refRing, *records.hw);
+  FirstChannelForChannelOnlyType(panel, page.a.channelRing, page.a.typeRing);
+}
+
+void InitMeasDispInfo() {}
+
+void SetupMeasArrays() {}
 
 void TraceIDSetup(int panel) {
   const PageControls* page = ControlsOf(panel);

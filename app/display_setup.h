@@ -72,6 +72,15 @@ void UpdateSASWwinBSetup(std::string projID, std::string measIDText);
 void UpdateMEASwinASetup(std::string projID, std::string measIDText);
 void UpdateMEASwinBSetup(std::string projID, std::string measIDText);
 
+/// The same for both windows of the waveform panel PULSE, which has channel, reference-channel
+/// and type rings only (window A shows channel 1 for a type of one channel alone).
+void UpdatePULSEwinSetup(std::string projID, std::string measIDText);
+
+/// Offered set-up steps of the display records with no action: the records are created by the
+/// data model's set-up and given their start values by SetMeasDispInfoDefaults.
+void InitMeasDispInfo();
+void SetupMeasArrays();
+
 /// Shows on the page's setting controls the settings of the window chosen by its TRACE_ONOFF
 /// and sets the Active flags (0: A active, 1: B active, 2: both shown, flags unchanged).
 void TraceIDSetup(int panel);

@@ -3,7 +3,9 @@
 // the selection callbacks of the windows' rings (which put a control back when its drawing
 // fails), the callbacks of the shared setting controls, the graph event handler with its marker
 // read-outs and mask pick, and the manual axis scale panel MSCALEPNL. Page 0 is the measurement
-// page MEASPANEL, page 1 the analysis page SASW. Callbacks act on the commit event, return 0.
+// page MEASPANEL, page 1 the analysis page SASW, page 2 the waveform panel PULSE, whose windows
+// show the current measurement as the measurement page would. Every callback acts on the panel
+// that calls it, on the commit event, and returns 0.
 
 #include <string>
 
@@ -11,8 +13,9 @@ namespace zv::app {
 
 /// Redraws window A, then window B of a page. useArgs 0 reads the reference channels, channels
 /// and types from the page's rings; otherwise the arguments are used. Each window draws the
-/// measurement selected in its own ID ring of the project in HMSETUP's PROJID (copied into
-/// ProjID). Returns window B's result (0 or -1); window A's goes into *resultA when given.
+/// measurement selected in its own ID ring (the waveform panel's: the current measID) of the
+/// project in HMSETUP's PROJID (copied into ProjID). Returns window B's result (0 or -1);
+/// window A's goes into *resultA when given.
 int DoPlotting(int page, int useArgs = 0, int refA = 0, int refB = 0, int chA = 0, int chB = 0, int typeA = 0,
                int typeB = 0, int* resultA = nullptr);
 
@@ -25,6 +28,15 @@ int UpdateARefChannelCallback(int panel, int control, int event, void* data, int
 int UpdateBRefChannelCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 int DisplayATypeCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 int DisplayBTypeCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+
+// Offered for controls the resource does not have. DisplayBChnlCallback redraws the page of its
+// panel (window B's graph refresh suspended meanwhile); the others have no action.
+int DisplayBChnlCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int TraceAOnOffCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int TraceBOnOffCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int MarkerOnOffCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int AdjustXScaleCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+int AdjustYScaleCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 // Setting callbacks: the window(s) TRACE_ONOFF chooses (0 A, 1 B, 2 both) take the new value,
 // then the page is redrawn. TraceOnOffCallback shows the chosen window's settings.
@@ -48,6 +60,10 @@ int DisplayCallback(int panel, int control, int event, void* data, int eventData
 int ManualScaleCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 /// CANCEL of MSCALEPNL: hides it.
 int ManualScaleCancelCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+/// Offered for a scale button the resource does not have: AdjustScale for its panel.
+int AdjustScaleCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
+/// Offered for a redraw button the resource does not have: DoPlotting for the page of its panel.
+int RedrawGraphCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 /// Switches window 0 (A), 1 (B) or both (any other value) of the analysis page to two markers.
 void TurnOnDualMarkers(int window);

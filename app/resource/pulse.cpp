@@ -7,6 +7,7 @@ namespace zv::res {
 zv::ui::PanelDesc DescribePulse() {
   using namespace zv::ui::desc;
   zv::ui::PanelDesc panel = Panel(PULSE, "PULSE", "Generation of Waveform");
+  using zv::ui::DataType::Int;
   panel.controls = {
       // 0: the source function is read from FILE.
       Ring(PULSE_SHAPE, "SHAPE", "Source", {{"From File", 0}, {"Ricker Wavelet", 1}, {"Half Sine", 2}})
@@ -28,6 +29,22 @@ zv::ui::PanelDesc DescribePulse() {
           .Callback("Pulse_OpenProfileRecCallback"),
       Button(PULSE_RUN_PULSE, "RUN_PULSE", "Generate").Callback("Pulse_RunWaveFormGenCallback"),
       Button(PULSE_SAVE_RESULTS, "SAVE_RESULTS", "Save Results").Callback("Pulse_SaveResultsCallback"),
+      // Window A: channel, reference channel, display type and graph of the current measurement.
+      Ring(PULSE_DISPACHNL, "DISPACHNL", "Channel A", {}, Int).Callback("DisplayAChanlCallback"),
+      Ring(PULSE_DISPA_REFCHNL, "DISPA_REFCHNL", "Ref. Channel A", {}, Int)
+          .Callback("UpdateARefChannelCallback"),
+      Ring(PULSE_DISPATYPE, "DISPATYPE", "Display A", DisplayTypeItems())
+          .Default(0)
+          .Callback("DisplayATypeCallback"),
+      Graph(PULSE_DISPLAY_A, "DISPLAY_A", "Window A").Callback("DisplayCallback"),
+      // Window B: the same.
+      Ring(PULSE_DISPBCHNL, "DISPBCHNL", "Channel B", {}, Int).Callback("DisplayBChanlCallback"),
+      Ring(PULSE_DISPB_REFCHNL, "DISPB_REFCHNL", "Ref. Channel B", {}, Int)
+          .Callback("UpdateBRefChannelCallback"),
+      Ring(PULSE_DISPBTYPE, "DISPBTYPE", "Display B", DisplayTypeItems())
+          .Default(0)
+          .Callback("DisplayBTypeCallback"),
+      Graph(PULSE_DISPLAY_B, "DISPLAY_B", "Window B").Callback("DisplayCallback"),
   };
   return panel;
 }

@@ -1,5 +1,10 @@
 #include "modeling/panels/pulse_panel.h"
 
+#include <algorithm>
+
+#include "app/display_controls.h"
+#include "app/display_setup.h"
+#include "app/display_windows.h"
 #include "app/resource/pulse.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
@@ -22,6 +27,14 @@ constexpr std::size_t kMaxPathLength = 259;
 
 int Pulse() {
   return zv::app::PanelHandle(zv::app::kSlotPULSE);
+}
+
+// NPOINTS, CFREQ and FREQSPAN of the panel into the record.
+void ReadPointsAndFrequencies(int panel) {
+  using namespace zv::res;
+  zv::ui::GetCtrlVal(panel, PULSE_NPOINTS, PulseParm.nPoints);
+  zv::ui::GetCtrlVal(panel, PULSE_CFREQ, PulseParm.cFreq);
+  zv::ui::GetCtrlVal(panel, PULSE_FREQSPAN, PulseParm.freqSpan);
 }
 
 }  // namespace
@@ -51,6 +64,17 @@ void SetPulseParm() {
   zv::ui::SetCtrlVal(panel, PULSE_TOTALT, GetNiceTimeStr(PulseParm.totalT));
 }
 
+void GetPulseParm() {
+  using namespace zv::res;
+  const int panel = Pulse();
+  zv::ui::GetCtrlVal(panel, PULSE_SHAPE, PulseParm.shape);
+  if (PulseParm.shape == 0) {
+    zv::ui::GetCtrlVal(panel, PULSE_FILE, PulseParm.sourceFile);
+    PulseParm.sourceFile.resize(std::min(PulseParm.sourceFile.size(), kMaxPathLength));
+  }
+  ReadPointsAndFrequencies(panel);
+}
+
 void LoadSrcFunction(const std::string& path) {
   PulseSourcePath = path.substr(0, kMaxPathLength);
 }
@@ -61,11 +85,8 @@ int Pulse_SrcShapeCallback(int panel, int control, int event, void*, int, int) {
 }
 
 int Pulse_NPointsCallback(int panel, int /*control*/, int event, void*, int, int) {
-  using namespace zv::res;
   if (event != zv::ui::kEventCommit) return 0;
-  zv::ui::GetCtrlVal(panel, PULSE_NPOINTS, PulseParm.nPoints);
-  zv::ui::GetCtrlVal(panel, PULSE_CFREQ, PulseParm.cFreq);
-  zv::ui::GetCtrlVal(panel, PULSE_FREQSPAN, PulseParm.freqSpan);
+  ReadPointsAndFrequencies(panel);
   SetPulseParm();
   return 0;
 }
@@ -111,7 +132,10 @@ void Pulse_WaveformMenuCallback(int, int, void*, int) {
   SetPulseParm();
   for (int slot : {kSlotSASW, kSlotDISPCURV, kSlotEXDTHD, kSlotMEASSETUP})
     zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, 0);
+  // The display windows show the current measurement.
+  UpdatePULSEwinSetup(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());
+  DoPlotting(kWaveformPage);
 }
 
 void Pulse_LayeringRecMenuCallback(int, int, void*, int) {}

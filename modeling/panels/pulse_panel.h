@@ -2,7 +2,8 @@
 // The waveform-generation panel PULSE and its record PulseParm: a source shape (0: a source
 // function read from a file), a frequency, the frequency span and the number of points, with
 // the time step 0.5 / span (seconds) and the record length step x points shown as texts. The
-// waveform computation itself does not exist: its commands do nothing.
+// waveform computation itself does not exist: its commands do nothing. The panel's display
+// windows A and B belong to the display windows of the shell (display_windows.h).
 
 #include <string>
 
@@ -32,6 +33,10 @@ std::string GetNiceTimeStr(double seconds);
 /// PulseParm to PULSE, with the time step and record length recomputed and shown.
 void SetPulseParm();
 
+/// PULSE to PulseParm: SHAPE, FILE (only when the shape read is 0; at most 259 characters),
+/// CFREQ, FREQSPAN and NPOINTS.
+void GetPulseParm();
+
 /// Takes the chosen source-function path; nothing is loaded.
 void LoadSrcFunction(const std::string& path);
 
@@ -53,7 +58,7 @@ int Pulse_SaveResultsCallback(int panel, int control, int event, void* callbackD
 int Pulse_CloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
 /// "Waveform and Parameters": SetPulseParm, the pages SASW, DISPCURV, EXDTHD and MEASSETUP
-/// hidden, PULSE shown.
+/// hidden, PULSE shown with its display windows set up for the current measurement and drawn.
 void Pulse_WaveformMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void Pulse_LayeringRecMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void Pulse_RunFullWaveMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);

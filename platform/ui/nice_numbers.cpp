@@ -103,4 +103,8 @@ void EstimateNoDiv(double min, double max, int logFlag, int& divisions) {
   }
 }
 
+int TestCallback(int, int, int, void*, int, int) {
+  return 0;
+}
+
 }  // namespace zv::ui

@@ -40,4 +40,7 @@ void GetUnitStr(double x, std::string& prefix, double& factor);
 /// <= 0 uses the linear rule.
 void EstimateNoDiv(double min, double max, int logFlag, int& divisions);
 
+/// A control callback with no action, offered beside the helpers; returns 0.
+int TestCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
 }  // namespace zv::ui

@@ -10,12 +10,14 @@
 #include "app/display_controls.h"
 #include "app/display_engine.h"
 #include "app/meas_setup_panel.h"
+#include "app/resource/pulse.h"
 #include "app/resource/vurnpanel.h"
 #include "app/shell_globals.h"
 #include "app/startup.h"
 #include "app/text_format.h"
 #include "app/work_arrays.h"
 #include "fileio/project_commands.h"
+#include "modeling/panels/pulse_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "tests/app/display_fixture.h"
@@ -59,6 +61,12 @@ const zv::ui::PlotModel* Curve(const zv::ui::GraphModel& g) {
   for (const auto& p : g.plots)
     if (p.kind == zv::ui::PlotKind::Curve) return &p;
   return nullptr;
+}
+// The handles of a graph's plots: every drawing gives new ones.
+std::vector<int> Handles(int panel, int graph) {
+  std::vector<int> handles;
+  for (const auto& p : GraphOf(panel, graph).plots) handles.push_back(p.handle);
+  return handles;
 }
 
 // Two measurements of known signals, "signals" in both windows of both pages.
@@ -459,6 +467,120 @@ TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBot
   char* argv[] = {program, file.data(), nullptr};
   EXPECT_EQ(HandleCommandLine(2, argv), CommandLineOutcome::GoOn);
   EXPECT_TRUE(drawn());
+}
+
+// The six graphs of the three panels with display windows, by panel and graph.
+std::vector<std::pair<int, int>> AllGraphs() {
+  std::vector<std::pair<int, int>> graphs;
+  for (int page : {kMeasurementPage, kAnalysisPage, kWaveformPage})
+    for (int graph : {PageControlsOf(page).a.graph, PageControlsOf(page).b.graph})
+      graphs.emplace_back(PanelOfPage(page), graph);
+  return graphs;
+}
+std::vector<std::vector<int>> Pictures(const std::vector<std::pair<int, int>>& graphs) {
+  std::vector<std::vector<int>> pictures;
+  for (auto [panel, graph] : graphs) pictures.push_back(Handles(panel, graph));
+  return pictures;
+}
+
+TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPagesAsTheyWere) {
+  const int pulse = PanelHandle(kSlotPULSE);
+  DoPlotting(kMeasurementPage);
+  DoPlotting(kAnalysisPage);
+  int menuBar = 0;
+  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), menuBar);
+  ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_WAVEFORM_PARAMETERS), zv::ui::kOk);
+  Run();
+  // The menu set the windows up for the current measurement and drew them.
+  int channels = 0;
+  zv::ui::GetNumListItems(pulse, PULSE_DISPBCHNL, channels);
+  EXPECT_EQ(channels, 4);
+  ASSERT_NE(Curve(GraphOf(pulse, PULSE_DISPLAY_A)), nullptr);
+  ASSERT_NE(Curve(GraphOf(pulse, PULSE_DISPLAY_B)), nullptr);
+  const std::vector<std::pair<int, int>> pages = {{meas, MEASPANEL_DISPLAY_A},
+                                                  {meas, MEASPANEL_DISPLAY_B},
+                                                  {sasw, SASW_DISPLAY_A},
+                                                  {sasw, SASW_DISPLAY_B}};
+  const std::vector<std::vector<int>> pagesBefore = Pictures(pages);
+  const int pairRecords = zv::lists::ListNumItems(DataBase->PMeasInfoList);
+
+  struct Case {
+    const char* what;
+    int control;
+    int index;
+    int graph;
+    int expected;  ///< the ring's value afterwards
+  };
+  const Case cases[] = {
+      {"type A", PULSE_DISPATYPE, kPowerSpectrum, PULSE_DISPLAY_A, kPowerSpectrum},
+      {"channel B", PULSE_DISPBCHNL, 2, PULSE_DISPLAY_B, 2},
+      {"reference channel A", PULSE_DISPA_REFCHNL, 1, PULSE_DISPLAY_A, 1},
+      {"reference channel B", PULSE_DISPB_REFCHNL, 1, PULSE_DISPLAY_B, 1},
+      {"type B", PULSE_DISPBTYPE, kFreqRespPhase, PULSE_DISPLAY_B, kFreqRespPhase},
+      {"channel A", PULSE_DISPACHNL, 3, PULSE_DISPLAY_A, 3},
+      // Without a pair record the map cannot be drawn: the ring goes back.
+      {"type B Gabor", PULSE_DISPBTYPE, kGaborSpectrum, PULSE_DISPLAY_B, kFreqRespPhase},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int> before = Handles(pulse, c.graph);
+    ASSERT_EQ(zv::ui::PostUserIndex(pulse, c.control, c.index), zv::ui::kOk);
+    Run();
+    EXPECT_EQ(Value(pulse, c.control), c.expected);
+    if (c.expected == c.index) {
+      EXPECT_NE(Handles(pulse, c.graph), before);
+    }
+    EXPECT_EQ(Pictures(pages), pagesBefore);
+  }
+  // The panel draws what the measurement page would for the same selection: one curve of the
+  // averaged spectra, no pair record made.
+  EXPECT_EQ(zv::lists::ListNumItems(DataBase->PMeasInfoList), pairRecords);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPBTYPE, kFreqRespPhase);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPBCHNL, 2);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPB_REFCHNL, 1);
+  DoPlotting(kMeasurementPage);
+  const zv::ui::GraphModel& waveformB = GraphOf(pulse, PULSE_DISPLAY_B);
+  ASSERT_EQ(Count(waveformB, zv::ui::PlotKind::Curve), 1);
+  EXPECT_EQ(Curve(waveformB)->y, Curve(GraphOf(meas, MEASPANEL_DISPLAY_B))->y);
+  EXPECT_EQ(waveformB.yAxis.name, "Freq Resp (Phase) (deg)");
+}
+
+TEST_F(DisplayWindows, TheOfferedRedrawCallbacksRedrawThePageOfTheirPanelOnCommitOnly) {
+  zv::model::Pulse_WaveformMenuCallback(0, 0, nullptr, 0);  // sets the waveform panel's windows up
+  DoPlotting(kMeasurementPage);
+  DoPlotting(kAnalysisPage);
+  using Callback = int (*)(int, int, int, void*, int, int);
+  const std::pair<const char*, Callback> callbacks[] = {{"DisplayBChnlCallback", &DisplayBChnlCallback},
+                                                        {"RedrawGraphCallback", &RedrawGraphCallback}};
+  const std::vector<std::pair<int, int>> graphs = AllGraphs();
+  for (auto [name, callback] : callbacks) {
+    for (int page : {kMeasurementPage, kAnalysisPage, kWaveformPage}) {
+      SCOPED_TRACE(Printf("%s on page %d", name, page));
+      const int panel = PanelOfPage(page);
+      const std::vector<std::vector<int>> before = Pictures(graphs);
+      EXPECT_EQ(callback(panel, 0, zv::ui::kEventLeftClick, nullptr, 0, 0), 0);
+      EXPECT_EQ(Pictures(graphs), before);
+      EXPECT_EQ(callback(panel, 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+      const std::vector<std::vector<int>> after = Pictures(graphs);
+      for (std::size_t g = 0; g < graphs.size(); ++g) {
+        EXPECT_FALSE(after[g].empty()) << g;
+        EXPECT_EQ(after[g] != before[g], graphs[g].first == panel) << g;
+      }
+      EXPECT_TRUE(GraphOf(panel, PageControlsOf(page).b.graph).refreshEnabled);
+    }
+  }
+}
+
+TEST_F(DisplayWindows, TheOfferedScaleCallbackOpensTheManualScalePanelOnCommit) {
+  const int scale = PanelHandle(kSlotMSCALEPNL);
+  zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 1);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kImpulseResponse);
+  MeasDispInfoB->XMax[0] = 0.25;
+  EXPECT_EQ(AdjustScaleCallback(sasw, 0, zv::ui::kEventLeftClick, nullptr, 0, 0), 0);
+  EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
+  EXPECT_EQ(AdjustScaleCallback(sasw, 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_TRUE(zv::ui::InspectPanel(scale)->visible);
+  EXPECT_EQ(Number(scale, MSCALEPNL_AXISRANGE_XMAX), 0.25);  // window B's time-axis limit
 }
 
 }  // namespace

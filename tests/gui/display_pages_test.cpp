@@ -5,9 +5,11 @@
 #include "app/display_windows.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/panel.h"
+#include "app/resource/pulse.h"
 #include "app/resource/vurnpanel.h"
 #include "app/shell_globals.h"
 #include "app/startup.h"
+#include "modeling/panels/pulse_panel.h"
 #include "tests/app/display_fixture.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/util/popup_script.h"
@@ -81,6 +83,17 @@ class DisplayPagesTest : public ::testing::Test {
     return count;
   }
 
+  // Pixels of the curve colour (blue), allowing for smoothed edges.
+  static int BluePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.blue() > 200 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+      }
+    return count;
+  }
+
   zv::test::PopupScript popups;
   std::unique_ptr<QtFrontEnd> frontEnd;
 };
@@ -96,6 +109,27 @@ TEST_F(DisplayPagesTest, BothPagesShowTheSpectrumWithMarkersAndTheAnalysisPageTh
   EXPECT_EQ(a.cursors.size(), 2u);
   EXPECT_EQ(a.xAxis.name, "Frequency (Hz)");
   EXPECT_EQ(a.yAxis.name, "Linear Spectrum (Amp) (Vrms dB)");
+}
+
+TEST_F(DisplayPagesTest, TheWaveformPanelShowsTheCurrentMeasurementInItsTwoWindows) {
+  const int pulse = PanelHandle(kSlotPULSE);
+  zv::model::Pulse_WaveformMenuCallback(0, 0, nullptr, 0);
+  ASSERT_EQ(zv::ui::PostUserIndex(pulse, zv::res::PULSE_DISPBTYPE, kPowerSpectrum), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  frontEnd->Flush();
+  PanelWindow* window = frontEnd->Window(pulse);
+  ASSERT_NE(window, nullptr);
+  window->resize(1200, 800);
+  QApplication::processEvents();
+  const QString path = QString::fromStdString((zv::test::BinaryDir() / "gui_waveform_panel.png").string());
+  EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+  for (int graph : {zv::res::PULSE_DISPLAY_A, zv::res::PULSE_DISPLAY_B}) {
+    ControlView* view = frontEnd->Control(pulse, graph);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(BluePixels(view->Widget()->grab().toImage()), 100) << "a curve in graph " << graph;
+  }
+  const std::string yName = zv::ui::InspectCtrl(pulse, zv::res::PULSE_DISPLAY_B)->graph.yAxis.name;
+  EXPECT_EQ(yName.rfind("Power Spectrum (", 0), 0u) << yName;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "modeling/panels/pulse_panel.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/resource/mainmenu.h"
 #include "app/resource/pulse.h"
@@ -75,6 +76,27 @@ TEST_F(WaveformPanel, TheMenuShowsThePanelAndHidesThePages) {
   Menu(MAINMENU_WAVEFORM_GENERATE);
   Menu(MAINMENU_WAVEFORM_SAVE);
   EXPECT_TRUE(Shown(zv::app::kSlotPULSE));
+}
+
+TEST_F(WaveformPanel, GetPulseParmReadsThePanelAndTheFileOnlyForASourceFromAFile) {
+  ui::SetCtrlVal(Pulse(), PULSE_SHAPE, 2);
+  ui::SetCtrlVal(Pulse(), PULSE_FILE, "/data/src.txt");
+  ui::SetCtrlVal(Pulse(), PULSE_CFREQ, 55.0);
+  ui::SetCtrlVal(Pulse(), PULSE_FREQSPAN, 2000.0);
+  ui::SetCtrlVal(Pulse(), PULSE_NPOINTS, 512);
+  GetPulseParm();
+  EXPECT_EQ(PulseParm.shape, 2);
+  EXPECT_EQ(PulseParm.sourceFile, "");
+  EXPECT_EQ(PulseParm.cFreq, 55.0);
+  EXPECT_EQ(PulseParm.freqSpan, 2000.0);
+  EXPECT_EQ(PulseParm.nPoints, 512);
+  // Shape 0 takes the file, at most as long as the record's field.
+  ui::SetCtrlVal(Pulse(), PULSE_SHAPE, 0);
+  GetPulseParm();
+  EXPECT_EQ(PulseParm.sourceFile, "/data/src.txt");
+  ui::SetCtrlVal(Pulse(), PULSE_FILE, std::string(300, 'a'));
+  GetPulseParm();
+  EXPECT_EQ(PulseParm.sourceFile, std::string(259, 'a'));
 }
 
 TEST_F(WaveformPanel, TheBrowseDialogTakesAnExistingFileAndExplainsTheRest) {
