@@ -35,10 +35,16 @@ void AskAndQuit() {
 
 }  // namespace
 
-void UpdateWindowFace(int face) {
-  using namespace zv::res;
+void ShowModelingPage() {
   for (int slot : {kSlotMEASPANEL, kSlotSASW, kSlotMEASSETUP, kSlotDISPCURV}) SetPageVisible(slot, 0);
   SetPageVisible(kSlotEXDTHD, 1);
+  FaceLabel = "F. Modeling and Inversion Analysis";
+  ReadCurrentProjID();
+}
+
+void UpdateWindowFace(int face) {
+  using namespace zv::res;
+  ShowModelingPage();
   const int exdthd = PanelHandle(kSlotEXDTHD);
   const bool forward = face == 1;
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_FMODEL, zv::ui::Attr::Dimmed, forward ? 0 : 1);
@@ -47,8 +53,6 @@ void UpdateWindowFace(int face) {
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_PLOT_INV, zv::ui::Attr::Visible, forward ? 0 : 1);
   zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG);
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG);
-  FaceLabel = "F. Modeling and Inversion Analysis";
-  ReadCurrentProjID();
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
                             Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), FaceLabel.c_str()));
   zv::model::ExdThdCurvPlot();

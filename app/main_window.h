@@ -20,7 +20,12 @@ struct Rect {
 /// and a line end to `stream` (called by nobody).
 void writeRectInfo(std::ostream& stream, const std::string& name, const Rect& rect);
 
-/// Shows the modeling and inversion page EXDTHD alone: face 1 forward modeling (RUN_FMODEL
+/// Shows the modeling and inversion page EXDTHD alone (the measurement, analysis, set-up and
+/// dispersion-curve pages hidden), its face label current and the project ID read from HMSETUP;
+/// the page's buttons, lists and message boxes stay as they are.
+void ShowModelingPage();
+
+/// ShowModelingPage, then face 1 forward modeling (RUN_FMODEL
 /// enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other face inversion (the
 /// reverse); empties the two message boxes and titles the analysis page.
 void UpdateWindowFace(int face);

@@ -94,7 +94,7 @@ void ConnectModelingHooks() {
   g_hooksConnected = true;
   g_previousSink = zv::model::SetNumericalMessageSink(
       [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
-  zv::model::SetModelSourceListsReset(&zv::model::ResetModelSourceLists);
+  zv::model::SetModelSourceListsReset([] { zv::model::ClearIterBox(0); });
 }
 
 void DisconnectModelingHooks() {

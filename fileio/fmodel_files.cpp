@@ -34,6 +34,25 @@ int ChooseFmd(const char* title, zv::ui::FileButton button, std::string& path) {
                                  false, true, false, path);
 }
 
+// The save dialog; false when it was cancelled.
+bool ChooseFmdToSave(std::string& path) {
+  const int chosen = ChooseFmd("Save the Forward Modeling Parameters.", zv::ui::FileButton::Save, path);
+  return chosen != zv::ui::kNoFileSelected && !path.empty();
+}
+
+// The read dialog, then an existing file read and the record shown on the panel (also when the
+// file was refused), or "File does not exist." for a new name.
+void ChooseAndReadFmd() {
+  std::string path;
+  const int chosen = ChooseFmd("Read the Forward Modeling Parameters.", zv::ui::FileButton::Load, path);
+  if (chosen == zv::ui::kExistingFileSelected) {
+    ReadFModelParam(path);
+    zv::model::SetFModelParam();
+  } else if (chosen == zv::ui::kNewFileSelected) {
+    Message("File does not exist.");
+  }
+}
+
 }  // namespace
 
 int SaveFModelParam(const std::string& path) {
@@ -66,8 +85,7 @@ int ReadFModelParam(const std::string& path) {
 int SaveFModelParamCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   std::string path;
-  const int chosen = ChooseFmd("Save the Forward Modeling Parameters.", zv::ui::FileButton::Save, path);
-  if (chosen == zv::ui::kNoFileSelected || path.empty()) return 0;
+  if (!ChooseFmdToSave(path)) return 0;
   if (zv::model::GetFModelParam_AS() == -1 || zv::model::GetFModelParam_RD() == -1) return -1;
   SaveFModelParam(path);
   return 0;
@@ -75,15 +93,17 @@ int SaveFModelParamCallback(int, int, int event, void*, int, int) {
 
 int ReadFModelParamCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || zv::model::RefuseDuringRun()) return 0;
-  std::string path;
-  const int chosen = ChooseFmd("Read the Forward Modeling Parameters.", zv::ui::FileButton::Load, path);
-  if (chosen == zv::ui::kExistingFileSelected) {
-    ReadFModelParam(path);
-    zv::model::SetFModelParam();
-  } else if (chosen == zv::ui::kNewFileSelected) {
-    Message("File does not exist.");
-  }
+  ChooseAndReadFmd();
   return 0;
+}
+
+void SaveFModelParamMenuCallback(int, int, void*, int) {
+  std::string path;
+  if (ChooseFmdToSave(path)) SaveFModelParam(path);
+}
+
+void ReadFModelParamMenuCallback(int, int, void*, int) {
+  if (!zv::model::RefuseDuringRun()) ChooseAndReadFmd();
 }
 
 int RetrieveDispCurvInfoFromFile(const std::string& name) {

@@ -24,6 +24,12 @@ int SaveFModelParamCallback(int panel, int control, int event, void* callbackDat
 int ReadFModelParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 
+/// The menu form of SAVE: the same dialog, then FModelParam written as it stands, without taking
+/// the panel over first. No menu item is bound to it.
+void SaveFModelParamMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// The menu form of SAVE_2, which it equals. No menu item is bound to it.
+void ReadFModelParamMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
+
 /// Reads the .red file named after `name` (its folder, its file name up to the first dot, then
 /// ".red") into FModelParam and sets the engine's ObsDataGiven. Returns 0, or -1 after "Error
 /// in reading the array rep. disp. curve into file %s." (the record unchanged).

@@ -100,7 +100,7 @@ void AppendModelSources(const ListControl& list, const std::vector<int>& values,
 }
 
 void FillModelSourceLists(const ModelSourceValues& lists) {
-  zv::model::ResetModelSourceLists();
+  zv::model::ClearIterBox();
   AppendModelSources(kIterNo, lists.iterNo, 0);
   AppendModelSources(kCopyPrf, lists.copyPrf, 0);
   // The first INV_SMP item is the given model, which the reset has put back already.
@@ -147,7 +147,7 @@ void InstallModeling(ProjectData& data) {
     zv::model::ResetTheoDispInfo();
   } else {
     // The items would name rows of the records of the project open before.
-    zv::model::ResetModelSourceLists();
+    zv::model::ClearIterBox();
   }
   zv::model::LastInvIteration =
       LastIterationOf(data.modeling == kSectionComplete ? m.lists.iterNo : std::vector<int>{});

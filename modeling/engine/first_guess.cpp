@@ -246,6 +246,17 @@ class Stripper {
   double vLast_ = 0.0;
 };
 
+// The first of n stacked intervals (thickness[1..n], the first from depth 0) whose range top <=
+// depth < top + thickness holds the depth, looking at intervals 1..n-1; otherwise n.
+int IntervalAtDepth(double depth, const double* thickness, int n) {
+  double top = 0.0;
+  for (int i = 1; i < n; ++i) {
+    if (top <= depth && depth < top + thickness[i]) return i;
+    top += thickness[i];
+  }
+  return n;
+}
+
 }  // namespace
 
 LayerArrays EngineLayerArrays() {
@@ -254,12 +265,12 @@ LayerArrays EngineLayerArrays() {
 }
 
 int FS_GetLayerID(double depth) {
-  double top = 0.0;
-  for (int i = 1; i < Eng.NL; ++i) {
-    if (top <= depth && depth < top + Eng.H[i]) return i;
-    top += Eng.H[i];
-  }
-  return Eng.NL;
+  return IntervalAtDepth(depth, Eng.H.base(), Eng.NL);
+}
+
+int FS_GetStrataID(double depth) {
+  // No run fills a table of strata, so the lookup runs over an empty one.
+  return IntervalAtDepth(depth, nullptr, 0);
 }
 
 int FS_PropLayer(double top, double /*mid*/, int i, double vs, const LayerArrays& out) {

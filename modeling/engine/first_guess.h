@@ -34,6 +34,10 @@ inline constexpr double kPoissonCapFactor = 0.005964214711729627;  // (1 - 2 0.4
 /// top + H[i], otherwise NL.
 int FS_GetLayerID(double depth);
 
+/// The stratum holding depth, by the same rule over the table of strata boundaries. The engine
+/// keeps no such table (no run fills one), so every depth gives 0.
+int FS_GetStrataID(double depth);
+
 /// Completes layer i of out with the S-wave velocity vs from the given model's layer s (in an
 /// analytical-guess run the layer holding the top depth, else layer i): density by the
 /// unit-weight correlation or that of s; Vp from s's Poisson's ratio, or Poisson's ratio from

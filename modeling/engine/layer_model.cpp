@@ -195,6 +195,19 @@ void FS_SystemSetup() {
   }
 }
 
+int FS_ModelNoToLayerNo(int number, int* layer, int* kind) {
+  *layer = 1;
+  *kind = 1;
+  for (int i = 1; i <= Eng.NL; ++i)
+    for (int k = 1; k <= 4; ++k)
+      if (Eng.ParmTable[ParmIndex(k, i)] == number) {
+        *layer = i;
+        *kind = k;
+        return 1;
+      }
+  return 0;
+}
+
 void FS_Setup_Cm() {
   const int np = Eng.NP;
   if (np < 1) return;

@@ -52,6 +52,11 @@ std::vector<int> RetrieveLayerNoFromStr(std::string_view text);
 /// Current and prior value and uncertainty factor of each model parameter.
 void FS_SystemSetup();
 
+/// Layer (1..NL) and kind (1 H, 2 Vs, 3 Vp, 4 density) of model parameter `number`: the first
+/// ParmTable entry equal to it, scanning the layers and within a layer the kinds. Returns 1 when
+/// found; 0 when no entry is, with layer and kind 1.
+int FS_ModelNoToLayerNo(int number, int* layer, int* kind);
+
 /// Prior model covariance Cm (NP x NP): all 0 when UFModel[1] is negative; otherwise diagonal,
 /// sigma = UFModel * rModel for a factor below 1, else the factor itself; Cm(i, i) = sigma^2.
 void FS_Setup_Cm();

@@ -9,6 +9,7 @@
 #include "app/text_format.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
+#include "modeling/engine/layer_model.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {
@@ -55,10 +56,9 @@ int Trapped(bool lowerBound, int kind, double trial) {
 }  // namespace
 
 int ParameterKind(int p) {
-  for (int i = 1; i <= Eng.NL; ++i)
-    for (int kind = 1; kind <= 4; ++kind)
-      if (Eng.ParmTable[static_cast<long>(kind - 1) * Eng.NL + i] == p) return kind;
-  return 0;
+  int layer = 0;
+  int kind = 0;
+  return FS_ModelNoToLayerNo(p, &layer, &kind) == 1 ? kind : 0;
 }
 
 double StepFactor() {

@@ -16,8 +16,8 @@ extern int TrapCount;
 /// Title of the trapped-inversion popup.
 inline constexpr char kTrappedTitle[] = "Dezuvov 2";
 
-/// Kind (1 H, 2 Vs, 3 Vp, 4 density) of model parameter p: the first ParmTable entry equal to
-/// p, scanning the layers and within a layer the kinds; 0 when none is.
+/// Kind (1 H, 2 Vs, 3 Vp, 4 density) of model parameter p as FS_ModelNoToLayerNo finds it; 0
+/// when no ParmTable entry equals p.
 int ParameterKind(int p);
 
 /// Common step factor of the trial model rModel - DeltaModel within the bounds: 1.0, or the

@@ -11,6 +11,7 @@
 #include "modeling/engine/layer_model.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/records/fmodel_record.h"
+#include "modeling/toolkit/sort.h"
 
 namespace zv::model {
 
@@ -263,6 +264,15 @@ void FS_GetFreqIDAndRecPairID(int setup, int number, int* point, int* ordinal) {
       }
     }
   }
+}
+
+int FS_stackRec(double location) {
+  for (int i = 1; i <= Eng.NRECLOC; ++i)
+    if (Eng.RecLoc[i] == location) return i;
+  if (Eng.NRECLOC < 0 || Eng.NRECLOC >= Eng.RecLoc.hi()) return -1;
+  Eng.RecLoc[++Eng.NRECLOC] = location;
+  sort1(Eng.NRECLOC, Eng.RecLoc.base());
+  return 0;
 }
 
 }  // namespace zv::model

@@ -44,4 +44,8 @@ double FS_CheckRecNo(int point, int slot, const double* values);
 /// outputs unchanged when the number is not found.
 void FS_GetFreqIDAndRecPairID(int setup, int number, int* point, int* ordinal);
 
+/// Index of `location` in RecLoc[1..NRECLOC] (an equal entry); otherwise adds it, sorts
+/// RecLoc[1..NRECLOC] ascending and returns 0. -1, adding nothing, when RecLoc has no room left.
+int FS_stackRec(double location);
+
 }  // namespace zv::model

@@ -122,7 +122,7 @@ std::string RedPathFor(const std::string& name) {
   return (path.parent_path() / (file + ".red")).string();
 }
 
-std::size_t FindCurveSection(std::string_view text, std::string_view keyword) {
+std::size_t FS_FilePointer(std::string_view text, std::string_view keyword) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -145,8 +145,8 @@ std::size_t FindCurveSection(std::string_view text, std::string_view keyword) {
 }
 
 bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out) {
-  const std::size_t icd = FindCurveSection(text, "ICD");
-  const std::size_t gcd = FindCurveSection(text, "GCD");
+  const std::size_t icd = FS_FilePointer(text, "ICD");
+  const std::size_t gcd = FS_FilePointer(text, "GCD");
   if (icd == std::string_view::npos || gcd == std::string_view::npos) return false;
   FModelRecord r = base;
   if (!ReadArraySection(text, icd, r) || !ReadGlobalSection(text, gcd, r)) return false;

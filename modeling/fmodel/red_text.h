@@ -15,9 +15,11 @@ namespace zv::model {
 /// passed over) and ".red" appended. Empty when nothing is left of the file name.
 std::string RedPathFor(const std::string& name);
 
-/// Index just past the line that opens section `keyword` (a line starting with "*" whose first
-/// token, "*" counting as a separator, is the keyword); npos when there is none.
-std::size_t FindCurveSection(std::string_view text, std::string_view keyword);
+/// The section search of the file: the index just past the first line that opens section
+/// `keyword` (a line starting with "*" whose first token, "*", blanks, commas, tabs and line ends
+/// separating, is the keyword), searching from the start of the text; npos when no line does (a
+/// line of "*" and separators only has no token).
+std::size_t FS_FilePointer(std::string_view text, std::string_view keyword);
 
 /// Reads the text over a copy of `base` and, when both sections are there, every count within
 /// its limit and every line the counts call for present, puts the result in `out`: receivers,

@@ -57,9 +57,19 @@ int CopyFromGivenPRFCallback(int /*panel*/, int /*control*/, int event, void*, i
   return 0;
 }
 
-int FModelParmCloseCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
-  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(Fm());
+int FModelParamCloseCallback(int panel, int /*control*/, int event, void*, int, int) {
+  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(panel);
   return 0;
+}
+
+int FModelParmCloseCallback(int /*panel*/, int control, int event, void* callbackData, int eventData1,
+                            int eventData2) {
+  return FModelParamCloseCallback(Fm(), control, event, callbackData, eventData1, eventData2);
+}
+
+int SaveFModelParmCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2) {
+  return FModelParmCloseCallback(panel, control, event, callbackData, eventData1, eventData2);
 }
 
 int RegisterFModelPanelCallbacks() {

@@ -91,6 +91,17 @@ void ResetDispersionPart(FModelRecord& r) {
   r.plotMarker = 12;
 }
 
+// The loading chain: a fresh record takes the curves of the database, then the panel shows its
+// receivers and dispersion section (the face's pair table as it was). 0, or -1 when the curves
+// were refused (the panel then unchanged).
+int LoadCurvesAndShowThem() {
+  ResetFModel_D();
+  if (RetrieveDispCurvInfoFromMemory() == -1) return -1;
+  SetFModelParam_R();
+  SetFModelParam_D();
+  return 0;
+}
+
 }  // namespace
 
 void ResetFModel_D() {
@@ -113,12 +124,16 @@ int RetrieveDispCurvInfoFromMemory() {
   return status;
 }
 
+void RetrieveDispCurvInfoFromTable() {}
+
+int DispCurveInfoInCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
+  return LoadCurvesAndShowThem();
+}
+
 int DispCurveLoadCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
-  ResetFModel_D();
-  if (RetrieveDispCurvInfoFromMemory() == -1) return -1;
-  SetFModelParam_R();
-  SetFModelParam_D();
+  if (LoadCurvesAndShowThem() == -1) return -1;
   SetDispCurveType();
   return 0;
 }

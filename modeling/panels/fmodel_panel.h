@@ -28,6 +28,9 @@ int DeleteRowCallback(int panel, int control, int event, void* callbackData, int
 /// UPDATE_PROFILE1..6: copies column 1..6 of SOILPROFILE_DFLT down the same column.
 int ApplyDefaultVal2ColCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                 int eventData2);
+/// Sets every cell of SOILPROFILE of the calling panel to 0.0 (rows and columns stay). No control
+/// is bound to it.
+int ClearRowCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 // ---- panel and record ----------------------------------------------------------------------------
 
@@ -63,8 +66,19 @@ void ResetFModel_D();
 /// message, or silently when there is no array curve).
 int RetrieveDispCurvInfoFromMemory();
 
+/// Does nothing: the receiver and pair tables reach the record when the panel is read
+/// (GetFModelParam_RD).
+void RetrieveDispCurvInfoFromTable();
+
+/// LOADDISPCURV: ResetFModel_D and the curves of the database into the record; on success the
+/// receivers and the dispersion section are shown and the face follows the curve type
+/// (SetDispCurveType). Returns 0, or -1 when the curves were refused.
 int DispCurveLoadCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
+/// The same chain without SetDispCurveType: the pair table keeps its visibility. No control is
+/// bound to it.
+int DispCurveInfoInCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
 int FM_GlobalArrayDispOption(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 int FM_nReceiversUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
@@ -90,9 +104,16 @@ int OpenFModelParamCallback(int panel, int control, int event, void* callbackDat
 /// UPDATERHONU of INVERSION is set; then SetFModelParam_AS.
 int CopyFromGivenPRFCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
-/// CLOSE: hides FMODELING.
+/// Hides the calling panel. No control is bound to it.
+int FModelParamCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// CLOSE: hides FMODELING, whichever panel calls it (the batch and the starting-model layout end
+/// their scripted edits with it).
 int FModelParmCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
+/// The same as FModelParmCloseCallback. No control is bound to it.
+int SaveFModelParmCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
 
 /// Registers the callbacks above and those of the waveform panel. Returns 0 or the first failure.
 int RegisterFModelPanelCallbacks();

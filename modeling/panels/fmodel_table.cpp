@@ -1,4 +1,4 @@
-// The layer table of FMODELING: row count, insertion, deletion and "Apply All".
+// The layer table of FMODELING: row count, insertion, deletion, "Apply All" and clearing.
 
 #include "app/resource/fmodeling.h"
 #include "app/text_format.h"
@@ -76,6 +76,17 @@ int ApplyDefaultVal2ColCallback(int panel, int control, int event, void*, int, i
   const int n = Rows(panel, FMODELING_SOILPROFILE);
   for (int row = 1; row <= n; ++row)
     zv::ui::SetTableCellVal(panel, FMODELING_SOILPROFILE, {column, row}, value);
+  return 0;
+}
+
+int ClearRowCallback(int panel, int /*control*/, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit) return 0;
+  const int n = Rows(panel, FMODELING_SOILPROFILE);
+  int columns = 0;
+  zv::ui::GetNumTableColumns(panel, FMODELING_SOILPROFILE, columns);
+  for (int row = 1; row <= n; ++row)
+    for (int column = 1; column <= columns; ++column)
+      zv::ui::SetTableCellVal(panel, FMODELING_SOILPROFILE, {column, row}, 0.0);
   return 0;
 }
 

@@ -69,7 +69,7 @@ void ReadInversionPanel() {
 
 // The menu's reading: the lists emptied first, so the model source is always 0.
 void ReadInversionPanelForMenu() {
-  ResetModelSourceLists();
+  ClearIterBox();
   InvAnalRecord& inv = *INV;
   inv.ModelSourceIndex = IntVal(Inv(), INVERSION_INV_SMP);
   inv.runCount = IntVal(Inv(), INVERSION_NITER);
@@ -152,7 +152,7 @@ int RunInvAnal() {
     ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, FModelParam->dispCurvType == 1 ? kExdGlobal : kExdArray);
     ui::SetCtrlIndex(page, EXDTHD_ARRAYDISPID, 0);
   }
-  ResetModelSourceLists();
+  ClearIterBox(1);
   if (FS_AllocMemoryBlocks() != 0) return -1;
   return FS_RunIAnal();
 }

@@ -55,16 +55,21 @@ void Dim(int control, bool dimmed) {
   ui::SetCtrlAttribute(Inv(), control, ui::Attr::Dimmed, dimmed ? 1 : 0);
 }
 
+// The title of the inversion face on the analysis page, with the project ID of HMSETUP.
+void TitleInversionFace() {
+  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, zv::app::ProjID);
+  ui::SetPanelAttribute(
+      zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title,
+      zv::app::Printf(kInversionFaceTitle, zv::app::ProjID.c_str(), zv::app::FaceLabel.c_str()));
+}
+
 }  // namespace
 
 void OpenInvAnalWincallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
   ShowFace(2);
   const int page = Page();
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, zv::app::ProjID);
-  ui::SetPanelAttribute(
-      zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title,
-      zv::app::Printf(kInversionFaceTitle, zv::app::ProjID.c_str(), zv::app::FaceLabel.c_str()));
+  TitleInversionFace();
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
   ui::SetCtrlIndex(page, EXDTHD_EXDTYPE,
                    FModelParam && FModelParam->dispCurvType == 1 ? kExdGlobal : kExdArray);
@@ -75,6 +80,13 @@ void OpenInvAnalWincallback(int, int, void*, int) {
 void OpenFModelingWinCallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
   ShowFace(1);
+}
+
+void OpenEXDTHDcallback(int, int, void*, int) {
+  if (RefuseDuringRun()) return;
+  zv::app::ShowModelingPage();
+  TitleInversionFace();
+  ExdThdCurvPlot();
 }
 
 void InvAnalysisParamCallback(int, int, void*, int) {
@@ -128,12 +140,23 @@ int InvBoxCloseCallback(int, int, int event, void*, int, int) {
   return 0;
 }
 
-int OneClickInversionCallback(int, int, int event, void*, int, int) {
+int AnalResultsCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2) {
+  return EXDTHDCloseCallback(panel, control, event, callbackData, eventData1, eventData2);
+}
+
+int OneClickInversionCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2) {
   if (event != kCommit) return 0;
   if (RefuseDuringRun()) return -1;
-  const int inv = Inv();
-  EvalSMParamCallback(inv, INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
-  PerformInvAnalCallback(inv, INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
+  EvalSMParamCallback(Inv(), INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
+  return PerformInvInvSaveCallback(panel, control, event, callbackData, eventData1, eventData2);
+}
+
+int PerformInvInvSaveCallback(int, int, int event, void*, int, int) {
+  if (event != kCommit) return 0;
+  if (RefuseDuringRun()) return -1;
+  PerformInvAnalCallback(Inv(), INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
   ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   ResultBoxCallback(Page(), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
   SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_SAVE_RESULT, kCommit,

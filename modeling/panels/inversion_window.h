@@ -15,6 +15,9 @@ inline constexpr char kInversionFaceTitle[] = "Vavozed 2.3 - %s [%s]";
 void OpenInvAnalWincallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// F. Modeling > Disp. Curve and Profile: the forward-modeling face.
 void OpenFModelingWinCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// Shows the EXDTHD page alone with the title of the inversion face and its graph redrawn,
+/// leaving its buttons, lists and message boxes as they are. No menu item is bound to it.
+void OpenEXDTHDcallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// Inversion > Parameters: message boxes emptied, SetInvParams, INVERSION shown and active.
 void InvAnalysisParamCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// RUN_INVERSION of EXDTHD: as InvAnalysisParamCallback.
@@ -33,9 +36,17 @@ int InvModelParamCallback(int panel, int control, int event, void* callbackData,
 /// CLOSE of INVERSION: hides it.
 int InvBoxCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
-/// ONECLICK_RUN: candidates, inversion, project saved, results box, report file (default name);
-/// every step runs whatever the one before achieved.
+/// Hides ANALRESULT, as its CLOSE button does (EXDTHDCloseCallback). No control is bound to it.
+int AnalResultsCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+/// ONECLICK_RUN: the starting-model candidates (RUN_SMP), then PerformInvInvSaveCallback; every
+/// step runs whatever the one before achieved.
 int OneClickInversionCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                              int eventData2);
+/// The one-click sequence from the inversion on: inversion (RUN_INV), project saved, results box,
+/// report file under its default name; every step runs whatever the one before achieved. No
+/// control is bound to it. Returns 0; -1 when refused (a run is active).
+int PerformInvInvSaveCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
 
 int RegisterInversionWindowCallbacks();

@@ -129,6 +129,8 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   return WriteResultsFile(path);
 }
 
+void SaveInvResultsCallback(int, int, void*, int) {}
+
 int EXDTHDCloseCallback(int, int, int event, void*, int, int) {
   if (event == ui::kEventCommit) ui::HidePanel(Result());
   return 0;

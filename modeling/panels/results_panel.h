@@ -37,6 +37,9 @@ int ResultBoxCallback(int panel, int control, int event, void* callbackData, int
 /// SAVE_RESULT: writes the report file. Returns 0; -1 when cancelled, refused or not written.
 int SaveInvResultCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
+/// Menu form of the report file: does nothing (SAVE_RESULT writes it). No menu item is bound to
+/// it.
+void SaveInvResultsCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// CLOSE of ANALRESULT: hides the panel.
 int EXDTHDCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);

@@ -61,7 +61,7 @@ int EvalSMParam() {
   }
   RunActiveGuard guard;
   FS_UpdateSMParray();
-  ResetModelSourceLists();
+  ClearIterBox();
   const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
   const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
   const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
@@ -99,6 +99,10 @@ void DetermineSMPCallback(int, int, void*, int) {
   if (RefuseDuringRun() || !SMP || !INV) return;
   WaitCursor cursor;
   if (ReadSettingsAndCount()) EvalSMParam();
+}
+
+int PlotSMParamCallback(int, int, int, void*, int, int) {
+  return 0;
 }
 
 int RegisterSMPCandidateCallbacks() {

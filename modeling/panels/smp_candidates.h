@@ -22,6 +22,10 @@ int EvalSMParamCallback(int panel, int control, int event, void* callbackData, i
                         int eventData2);
 /// Inversion > Determine Starting Model Parm.: the same without adopting a candidate.
 void DetermineSMPCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// Does nothing and returns 0 (each candidate's plot is drawn as it is evaluated). No control is
+/// bound to it.
+int PlotSMParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
 
 int RegisterSMPCandidateCallbacks();
 

@@ -61,7 +61,7 @@ void ClearProfileDisplay() {
 
 }  // namespace
 
-void ResetModelSourceLists() {
+void ClearIterBox(int /*unused*/) {
   const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
   const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
   zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);

@@ -10,8 +10,9 @@ namespace zv::model {
 /// Label of the INV_SMP item naming the given model.
 inline constexpr char kGivenModelLabel[] = "Given Model P.";
 
-/// Empties ITERNO, INV_SMP and COPYPRF; INV_SMP then holds "Given Model P." with value 0.
-void ResetModelSourceLists();
+/// Empties ITERNO, INV_SMP and COPYPRF; INV_SMP then holds "Given Model P." with value 0. The
+/// argument is not used.
+void ClearIterBox(int unused = 0);
 
 /// Shows the settings of SMP and INV on INVERSION (ALPHA_POINT, ALPHA_FROM, ALPHA_TO, NITER,
 /// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H). First, while INV holds no profile, clears

@@ -84,6 +84,10 @@ void PrintPsPhaseCallback(int, int, void*, int) {
   Run({Refusal::MeasList, kNoPhaseSpectraText, "Print the phase spectra to PS file", &PrintPsPhase});
 }
 
+void PlotPsPhaseCallback2(int menuBar, int menuItem, void* callbackData, int panel) {
+  PrintPsPhaseCallback(menuBar, menuItem, callbackData, panel);
+}
+
 void PrintPsDispCurvCallback(int, int, void*, int) {
   Run({Refusal::PairList, kNoDispCurvesText, "Print the dispersion curve to PS file", &PrintPsDispCurv});
 }

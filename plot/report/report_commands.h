@@ -20,6 +20,9 @@ void PrintPsPhaseCallback(int menuBar, int menuItem, void* callbackData, int pan
 void PrintPsDispCurvCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void PrintPsSwavePrfCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void PrintReportCallback(int menuBar, int menuItem, void* callbackData, int panel);
+/// A second entry point of the phase-spectra command, which it equals. No menu item is bound to
+/// it.
+void PlotPsPhaseCallback2(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// The whole report (phase spectra, dispersion curves, inversion results) to `path` without a
 /// dialog. Returns 0; -1 when refused (no measurement: its message), when the document cannot

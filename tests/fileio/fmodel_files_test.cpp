@@ -102,6 +102,33 @@ TEST_F(FModelFiles, ANewNameOrABadFileInTheReadDialogLeavesTheRecord) {
   EXPECT_EQ(Record().analysis, before.analysis);
 }
 
+TEST_F(FModelFiles, TheMenuFormsWriteTheRecordAsItStandsAndReadLikeTheButton) {
+  // The button writes the panel's table, the menu form the record, which still holds its own.
+  ASSERT_EQ(Save(dir / "panel.fmd"), 0);
+  const FModelRecord saved = Record();
+  SetLayers({{9.0, 0.0, 100.0, 1.0, 0.3, 0.0}});
+  popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "menu.fmd").string(),
+                          "Save the Forward Modeling Parameters.");
+  SaveFModelParamMenuCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "menu.fmd"), zv::test::ReadFileBytes(dir / "panel.fmd"));
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 1) << "the panel is not read";
+  popups.ExpectFileSelect(ui::kNoFileSelected, "");
+  SaveFModelParamMenuCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+  Record().nLayers = 1;
+  popups.ExpectFileSelect(ui::kExistingFileSelected, (dir / "menu.fmd").string(),
+                          "Read the Forward Modeling Parameters.");
+  ReadFModelParamMenuCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(Record().nLayers, saved.nLayers);
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 3) << "the record is shown";
+  EXPECT_EQ(LayerRow(2), zv::test::ThreeLayers()[1]);
+  popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "none.fmd").string())
+      .ExpectMessage("File does not exist.");
+  ReadFModelParamMenuCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(Record().nLayers, saved.nLayers);
+}
+
 TEST_F(FModelFiles, TheRepresentativeCurveFileReadsBackIntoTheCurvesItWasWrittenFrom) {
   const int key = AddMeasurement("mA", {2.0, 4.0, 8.0, 16.0});
   AddPair(key, 0, 1, 5.0, 50.0);

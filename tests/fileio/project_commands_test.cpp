@@ -126,7 +126,7 @@ class ProjectCommands : public testing::Test {
     zv::model::TheoDispInfo = std::make_unique<zv::model::FModelRecord>(std::move(p.theo));
     zv::model::SMP = std::make_unique<zv::model::InvAnalRecord>(std::move(p.smp));
     zv::model::INV = std::make_unique<zv::model::InvAnalRecord>(std::move(p.inv));
-    zv::model::ResetModelSourceLists();
+    zv::model::ClearIterBox();
     const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
     const int fmodeling = PanelHandle(zv::app::kSlotFMODELING);
     const int inversion = PanelHandle(zv::app::kSlotINVERSION);

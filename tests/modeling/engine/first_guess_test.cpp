@@ -66,6 +66,21 @@ TEST_F(FirstGuess, LayerCompletionTakesDensityAndPoissonsRatioFromTheGivenLayer)
   EXPECT_DOUBLE_EQ(e[2], 2.0 * mu[2] * 1.497);
 }
 
+TEST_F(FirstGuess, ADepthFindsItsLayerButNoStratum) {
+  SetLayers({{2, 0, 200, 1.8, 0.3}, {3, 0, 250, 1.8, 0.3}, {7, 0, 300, 1.9, 0.3}});
+  ASSERT_EQ(Setup(1, 0), 0);
+  struct Case {
+    double depth;
+    int layer;
+  };
+  // The half-space takes every depth the finite layers do not hold, negative ones included.
+  const Case cases[] = {{0.0, 1}, {1.999, 1}, {2.0, 2}, {4.999, 2}, {5.0, 3}, {500.0, 3}, {-1.0, 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FS_GetLayerID(c.depth), c.layer) << c.depth;
+    EXPECT_EQ(FS_GetStrataID(c.depth), 0) << c.depth;
+  }
+}
+
 TEST_F(FirstGuess, GeneratedLayersAreAveragedInTravelTimeOntoTheGivenLayers) {
   SetLayers({{1.5, 0, 150, 1.8, 0.3}, {1.5, 0, 150, 1.8, 0.3}, {0, 0, 300, 1.9, 0.3}});
   ASSERT_EQ(Setup(1, 0), 0);

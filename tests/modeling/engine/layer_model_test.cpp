@@ -85,6 +85,24 @@ TEST_F(LayerModel, ModelParametersAreNumberedLayerByLayerThicknessFirst) {
   EXPECT_EQ(Eng.Cm.rows(), 5);
 }
 
+TEST_F(LayerModel, AModelParameterNumberLeadsBackToItsLayerAndKind) {
+  SetLayers({{2, 0, 150, 1.8, 0.3}, {3, 0, 250, 1.8, 0.3}, {0, 0, 400, 1.9, 0.3}});
+  INV->MODELPARM = 3;
+  ASSERT_EQ(Setup(2, 0), 0);
+  struct Case {
+    int number, found, layer, kind;
+  };
+  const Case cases[] = {{1, 1, 1, 1}, {2, 1, 1, 2}, {3, 1, 2, 1}, {4, 1, 2, 2}, {5, 1, 3, 2}, {6, 0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    int layer = -1;
+    int kind = -1;
+    EXPECT_EQ(FS_ModelNoToLayerNo(c.number, &layer, &kind), c.found);
+    EXPECT_EQ(layer, c.layer);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
 TEST_F(LayerModel, ConstrainedLayersAreTakenOutAndInvalidNumbersWarned) {
   SetUniformLayers(4, 2.0, 200.0, 0.3);
   INV->MODELPARM = 1;

@@ -155,6 +155,26 @@ TEST_F(SamplingPoints, GeneratedGlobalPointsAreWrittenBackAndLookedUpBySlot) {
   EXPECT_EQ(Eng.UsedSlot[1], 3);
 }
 
+TEST_F(SamplingPoints, AReceiverLocationIsFoundOrStackedInOrderWhileThereIsRoom) {
+  SetUniformLayers(3, 2.0, 200.0, 0.3);
+  SetArrayData(*FModelParam);
+  ASSERT_EQ(Setup(1, 0), 0);
+  Eng.NRECLOC = 0;
+  for (double x : {8.0, 2.0, 4.0}) EXPECT_EQ(FS_stackRec(x), 0) << x;
+  EXPECT_EQ(FS_stackRec(2.0), 1);
+  EXPECT_EQ(FS_stackRec(8.0), 3);
+  ASSERT_EQ(Eng.NRECLOC, 3);
+  EXPECT_EQ((std::vector<double>{Eng.RecLoc[1], Eng.RecLoc[2], Eng.RecLoc[3]}),
+            (std::vector<double>{2, 4, 8}));
+
+  while (Eng.NRECLOC < Eng.RecLoc.hi()) ASSERT_EQ(FS_stackRec(100.0 + Eng.NRECLOC), 0);
+  const int full = Eng.NRECLOC;
+  EXPECT_EQ(FS_stackRec(1.0), -1) << "no room left";
+  EXPECT_EQ(Eng.NRECLOC, full);
+  EXPECT_EQ(Eng.RecLoc[1], 2.0);
+  EXPECT_EQ(FS_stackRec(4.0), 2) << "a location held is still found";
+}
+
 TEST_F(SamplingPoints, ATwoDimensionalRunOfArrayCurvesWithDataTakesTheGlobalCurve) {
   SetArrayData(*FModelParam);
   FModelRecord& f = *FModelParam;

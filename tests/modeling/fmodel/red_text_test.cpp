@@ -77,6 +77,22 @@ TEST(RedText, TheSectionsMayStandInEitherOrder) {
   EXPECT_EQ(a.receiverLoc, b.receiverLoc);
 }
 
+TEST(RedText, ASectionOpensAfterTheLineWhoseFirstTokenIsItsName) {
+  const std::size_t none = std::string_view::npos;
+  struct Case {
+    const char* text;
+    std::size_t at;
+  };
+  const Case cases[] = {
+      {"*ICD\n1\n", 5},        {"x\n** , ICD extra\n1\n", 17},
+      {"*\n*ICD", 6},                              // the last line, without its line end
+      {"*ICDX\n*GCD\n", none}, {" *ICD\n", none},  // "*" not the first character
+      {"*\t,\n", none},                            // no token at all
+      {"ICD\n*icd\n", none},   {"", none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FS_FilePointer(c.text, "ICD"), c.at) << c.text;
+}
+
 TEST(RedText, GeometricPointsGiveTheirRatioAndNumbersAreTruncatedToReceivers) {
   const FModelRecord r = Read(RedOf(12, 50, "1\t1  2.9\t"));
   EXPECT_NEAR(r.incRatio, std::pow(20.0, 1.0 / 49.0), 1e-12);

@@ -105,6 +105,25 @@ TEST_F(CurveLoad, ALoadShowsTheArrayFaceWithItsPairsWhateverTheSwitchShowed) {
   EXPECT_EQ(Int(FMODELING_NDISPPOINTS), 8);
 }
 
+TEST_F(CurveLoad, TakingTheCurvesInWithoutTheFaceLeavesThePairTableAsItWas) {
+  const auto takeIn = [] { return DispCurveInfoInCallback(Fm(), 0, zv::ui::kEventCommit, nullptr, 0, 0); };
+  popups.ExpectMessage(kNoCurvesInMemoryText);
+  EXPECT_EQ(takeIn(), -1);
+  PairsWithCurves(3, 8);
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
+  SetDispCurveType();
+  ASSERT_FALSE(Visible(FMODELING_DISPCURVINFO));
+  ASSERT_EQ(takeIn(), 0);
+  EXPECT_EQ(Record().nDispCurves, 3);
+  EXPECT_EQ(Record().velocityA[13], 205.0) << "pair 2, point 5";
+  EXPECT_EQ(Record().DispCurvInfo, 1);
+  EXPECT_EQ(Int(FMODELING_GLOBAL_ARRAY), 2);
+  EXPECT_TRUE(Visible(FMODELING_RECEIVERLOC)) << "the array face";
+  EXPECT_FALSE(Visible(FMODELING_DISPCURVINFO)) << "the pair table stays hidden";
+  EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), 3);
+  EXPECT_EQ(Rows(FMODELING_RECEIVERLOC), 4);
+}
+
 TEST_F(CurveLoad, WithoutArrayCurvesTheGlobalCurveStaysButNothingIsShown) {
   key = AddMeasurement("mA", {2.0, 4.0});
   AddPair(key, 0, 1);

@@ -81,6 +81,22 @@ TEST_F(LayerTable, ApplyAllWritesOneColumnOnlyAndColumnTwoClearsTheVp) {
   EXPECT_EQ(RowLabel(FMODELING_SOILPROFILE_DFLT, 1), "Dflt");
 }
 
+TEST_F(LayerTable, ClearingZeroesEveryCellAndKeepsTheRows) {
+  SetLayers(zv::test::ThreeLayers());
+  const FModelRecord before = Record();
+  EXPECT_EQ(ClearRowCallback(Fm(), 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  ASSERT_EQ(Rows(FMODELING_SOILPROFILE), 3);
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(LayerRow(row), (Layer{0, 0, 0, 0, 0, 0})) << "row " << row;
+    EXPECT_EQ(RowLabel(FMODELING_SOILPROFILE, row), "L" + std::to_string(row));
+  }
+  EXPECT_EQ(CellOf(FMODELING_SOILPROFILE_DFLT, 6, 1), 0.02) << "the default row stays";
+  EXPECT_EQ(Record().layerVs, before.layerVs);
+  SetLayers({});
+  EXPECT_EQ(ClearRowCallback(Fm(), 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 0);
+}
+
 TEST_F(LayerTable, AnEmptyTableStaysEmptyAndNoEditTouchesTheRecord) {
   const FModelRecord before = Record();
   SetLayers({});

@@ -17,6 +17,7 @@
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_command.h"
 #include "modeling/panels/results_panel.h"
 #include "platform/ui/events.h"
@@ -89,6 +90,46 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(SaswTitle(), zv::app::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
 }
 
+TEST_F(InversionWindow, ShowingTheModelingPageAloneKeepsItsFaceAndMessages) {
+  ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
+  ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "kept");
+  ui::SetPanelAttribute(exdthd, ui::Attr::Visible, 0);
+  ui::SetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotDISPCURV), ui::Attr::Visible, 1);
+  OpenEXDTHDcallback(0, 0, nullptr, 0);
+  EXPECT_TRUE(Visible(exdthd));
+  for (int slot : {zv::app::kSlotDISPCURV, zv::app::kSlotSASW, zv::app::kSlotMEASSETUP})
+    EXPECT_FALSE(Visible(zv::app::PanelHandle(slot))) << slot;
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 0) << "the forward-modeling face stays";
+  EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 1);
+  EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 0);
+  std::string status;
+  ui::GetCtrlVal(exdthd, EXDTHD_STATUSMSG, status);
+  EXPECT_EQ(status, "kept");
+  EXPECT_EQ(SaswTitle(), "Vavozed 2.3 - site7 [F. Modeling and Inversion Analysis]");
+}
+
+TEST_F(InversionWindow, TheCloseFormsHideTheirPanels) {
+  struct Case {
+    const char* name;
+    int (*callback)(int, int, int, void*, int, int);
+    int caller;  // the panel the callback is called from
+    int hidden;  // the panel it hides
+  };
+  const Case cases[] = {
+      {"the calling panel", &FModelParamCloseCallback, inversion, inversion},
+      {"FMODELING", &SaveFModelParmCloseCallback, exdthd, fmodeling},
+      {"ANALRESULT", &AnalResultsCloseCallback, exdthd, result},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int panel : {inversion, fmodeling, result}) ui::DisplayPanel(panel);
+    EXPECT_EQ(c.callback(c.caller, 0, ui::kEventValueChanged, nullptr, 0, 0), 0);
+    EXPECT_TRUE(Visible(c.hidden)) << "only a commit closes";
+    EXPECT_EQ(c.callback(c.caller, 0, ui::kEventCommit, nullptr, 0, 0), 0);
+    for (int panel : {inversion, fmodeling, result}) EXPECT_EQ(Visible(panel), panel != c.hidden) << panel;
+  }
+}
+
 TEST_F(InversionWindow, TheCovarianceSwitchesDimTheirFactorsAndSetTheDataOption) {
   ui::SetCtrlVal(inversion, INVERSION_CM_COV, 1);
   Commit(inversion, INVERSION_CM_COV);
@@ -159,6 +200,28 @@ TEST_F(InversionWindow, OneClickStillSavesAndReportsWhenTheInversionIsRefused) {
   ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
   popups.ExpectMessage(kNoIterationsText);
   Commit(inversion, INVERSION_ONECLICK_RUN);
+  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
+}
+
+TEST_F(InversionWindow, TheSequenceFromTheInversionOnEvaluatesNoCandidate) {
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 2);
+  ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
+  ASSERT_EQ(PerformInvInvSaveCallback(inversion, 0, ui::kEventCommit, nullptr, 0, 0), 0);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(SMP->rowRMS[k], 0.0) << "candidate " << k;
+  EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), (std::vector<std::string>{"INV 0", "INV 1", "INV 2"}));
+  EXPECT_EQ(LastInvIteration, 2);
+  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(Visible(result));
+  EXPECT_NE(zv::test::ReadFileBytes(dir / "site7_f.results").find("     Layer   Resolution"),
+            std::string::npos);
+
+  // A refused inversion still saves and reports.
+  fs::remove(zv::app::CurrentProjectPath);
+  fs::remove(dir / "site7_f.results");
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
+  popups.ExpectMessage(kNoIterationsText);
+  EXPECT_EQ(PerformInvInvSaveCallback(inversion, 0, ui::kEventCommit, nullptr, 0, 0), 0);
   EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
 }

@@ -37,7 +37,7 @@ class InversionPanel : public WithModelRecords {
     inversion = slots[zv::app::kSlotINVERSION];
     exdthd = slots[zv::app::kSlotEXDTHD];
     fmodeling = slots[zv::app::kSlotFMODELING];
-    SetModelSourceListsReset(&ResetModelSourceLists);
+    SetModelSourceListsReset([] { ClearIterBox(0); });
     WithModelRecords::SetUp();
   }
 
@@ -172,7 +172,7 @@ TEST_F(InversionPanel, ANewForwardModelResetsTheThreeModelSourceLists) {
   EXPECT_TRUE(zv::test::ListItems(fmodeling, zv::res::FMODELING_COPYPRF).empty());
   const std::vector<std::pair<std::string, int>> given = {{"Given Model P.", 0}};
   EXPECT_EQ(zv::test::ListItems(inversion, zv::res::INVERSION_INV_SMP), given);
-  ResetModelSourceLists();
+  ClearIterBox();
   EXPECT_EQ(zv::test::ListItems(inversion, zv::res::INVERSION_INV_SMP), given);
 }
 

@@ -379,6 +379,21 @@ TEST_F(ReportPages, RefusalsShowTheirMessageAndWriteNothing) {
   }
 }
 
+TEST_F(ReportPages, TheSecondPhaseEntryPointWritesWhatThePhaseMenuItemWrites) {
+  const std::string viaMenu = Print(MAINMENU_FILE_PRINTPS_PHASE, "phase.ps", kPhaseDialog);
+  ASSERT_FALSE(viaMenu.empty());
+  std::filesystem::remove(dir / "phase.ps");
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (dir / "phase.ps").string(), kPhaseDialog);
+  zv::plot::report::PlotPsPhaseCallback2(0, 0, nullptr, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "phase.ps"), viaMenu);
+
+  std::filesystem::remove(dir / "phase.ps");
+  zv::app::EmptyDataBase();
+  popups.ExpectMessage(zv::plot::report::kNoPhaseSpectraText);
+  zv::plot::report::PlotPsPhaseCallback2(0, 0, nullptr, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "phase.ps")) << "refused: no dialog, no file";
+}
+
 TEST_F(ReportPages, AnUnwritablePathGivesItsMessageAndLeavesTheOldFile) {
   // A path under a regular file cannot be created.
   const std::filesystem::path blocker = dir / "blocker";
