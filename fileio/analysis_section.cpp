@@ -79,9 +79,9 @@ void StoreMask(ByteWriter& out, const MaskingInfo& m) {
   out.Int32(m.LineFinal);
 }
 
-void StorePair(ByteWriter& out, const PMeasInfo& r, int lines) {
+void StorePair(ByteWriter& out, const PMeasInfo& r, int lines, int keyOffset) {
   const std::size_t m = Count(lines);
-  out.Int32(r.Key);
+  out.Int32(r.Key + keyOffset);
   out.Int32(r.ChA);
   out.Int32(r.ChB);
   for (const std::vector<double>* array : zv::analysis::PairSpectrumArrays(r)) out.Doubles(*array, 2 * m);
@@ -269,7 +269,7 @@ bool ReadCurves(ByteReader& in, zv::app::OwningList<DispCurveRecord>& list, cons
 
 }  // namespace
 
-void StoreAnalysis(ByteWriter& out, const DataBaseRecord& db) {
+void StoreAnalysis(ByteWriter& out, const DataBaseRecord& db, const AnalysisLayout& layout) {
   const int p = ListNumItems(db.MaskingInfoList);
   out.Int32(p);
   for (int i = 1; i <= p; ++i) StoreMask(out, *ListGetItem(db.MaskingInfoList, i));
@@ -282,7 +282,7 @@ void StoreAnalysis(ByteWriter& out, const DataBaseRecord& db) {
   for (int i = 1; i <= pairs; ++i) {
     const PMeasInfo& r = *ListGetItem(db.PMeasInfoList, i);
     const int lines = LinesOfKey(db, r.Key);
-    if (lines > 0) StorePair(out, r, lines);
+    if (lines > 0) StorePair(out, r, lines, layout.pairKeyOffset);
   }
   StoreCurves(out, db.GDispList);
   StoreCurves(out, db.ADispList);

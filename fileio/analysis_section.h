@@ -13,11 +13,6 @@
 
 namespace zv::fileio {
 
-/// Writes section 3. Pair records whose key is not positive, names no registered measurement,
-/// or whose measurement has no HWSetup with at least one line cannot be sized and are left out
-/// (the count holds only the records written).
-void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db);
-
 /// How keys are stored. The project file holds them as they are. The companion program's
 /// analysis file (*.ia) stores a pair record's key plus one (`pairKeyOffset` 1), and its keys are
 /// that program's: `mapKey` turns the key of a mask, a pair record or an array curve into the
@@ -26,6 +21,12 @@ struct AnalysisLayout {
   int pairKeyOffset = 0;
   std::function<int(int)> mapKey;
 };
+
+/// Writes section 3 (pair keys stored as `layout` says; its key map is not used). Pair records
+/// whose key is not positive, names no registered measurement, or whose measurement has no HWSetup
+/// with at least one line cannot be sized and are left out (the count holds only the records
+/// written).
+void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {});
 
 /// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
 /// are appended, pair records and curves replace those held. Returns 0, or -1 with the reader's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/shell_globals.h"
 #include "app/work_arrays.h"
 #include "platform/analysis/full_time_lines.h"
+#include "fileio/analysis_section.h"
 #include "fileio/exd_import.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
@@ -266,6 +268,23 @@ int LoadAnalysis(const std::string& path) {
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
   return 0;
+}
+
+int SaveAnalysis(const std::string& path) {
+  if (!zv::app::DataBase) return -1;
+  std::string message;
+  int status = -1;
+  try {
+    ByteWriter out;
+    AnalysisLayout layout;
+    layout.pairKeyOffset = 1;  // the companion program stores a pair record's key plus one
+    StoreAnalysis(out, *zv::app::DataBase, layout);
+    status = ReplaceFile(path, out.Bytes(), false, message);
+  } catch (const std::bad_alloc&) {
+    message = path + ": not enough memory to write the analysis";
+  }
+  if (status < 0) zv::ui::MessagePopup(ProgramTitle, "The analysis could not be saved.\n" + message);
+  return status;
 }
 
 void Load_PrevRawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {

@@ -87,6 +87,12 @@ int LoadPrevRawData(const std::string& rawDataPath);
 /// unchanged.
 int LoadAnalysis(const std::string& path);
 
+/// Writes the project's analysis section (every mask, pair record and curve) to `path` in the
+/// companion program's analysis-file layout (*.ia: a pair record's key stored plus one), which
+/// LoadAnalysis reads back. The file is replaced only when
+/// complete. Returns 0, or -1 (message shown) with any previous file untouched.
+int SaveAnalysis(const std::string& path);
+
 /// File > Import > "Measurements from [Quorvet]": the "Open File" dialog ("*.srd") in ProjectDir,
 /// then LoadPrevRawData.
 void Load_PrevRawDataCallback(int menuBar, int menuItem, void* callbackData, int panel);

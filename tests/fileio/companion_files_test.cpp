@@ -160,6 +160,27 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
   }
 }
 
+TEST_F(CompanionImport, AnAnalysisFileSavedFromTheProjectReadsBackToTheSameAnalysis) {
+  // Into an empty project the measurements keep the set-up file's keys, which the analysis file's
+  // records refer to, so the saved file is the one read.
+  zv::app::EmptyDataBase();
+  ASSERT_EQ(LoadPrevRawData(Write(files)), 0);
+  ASSERT_EQ(LoadAnalysis(AnalysisPath()), 0);
+  const ByteBuffer before = Sections(*zv::app::DataBase);
+  const std::string saved = (dir / "saved.ia").string();
+  ASSERT_EQ(SaveAnalysis(saved), 0);
+  EXPECT_EQ(zv::test::ReadFileBytes(saved), zv::test::ReadFileBytes(AnalysisPath()))
+      << "the companion program's layout, pair keys stored plus one";
+
+  zv::lists::ListClear(zv::app::DataBase->MaskingInfoList);
+  zv::lists::ListClear(zv::app::DataBase->PMeasInfoList);
+  ASSERT_EQ(LoadAnalysis(saved), 0);
+  EXPECT_TRUE(Sections(*zv::app::DataBase) == before);
+
+  popups.ExpectMessage("The analysis could not be saved.");
+  EXPECT_EQ(SaveAnalysis((dir / "no such folder" / "x.ia").string()), -1);
+}
+
 TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithItsRawData) {
   Write(files);
   const ByteBuffer before = EncodeCurrentProject();
