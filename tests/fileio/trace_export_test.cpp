@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fileio/number_text.h"
+#include "tests/util/test_util.h"
 
 namespace zv::fileio {
 namespace {
