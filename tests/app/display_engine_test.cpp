@@ -16,6 +16,7 @@
 #include "app/work_arrays.h"
 #include "platform/ui/graph.h"
 #include "tests/app/display_fixture.h"
+#include "tests/util/ui_readback.h"
 #include "tests/app/shell_fixture.h"
 
 namespace zv::app {
@@ -37,11 +38,7 @@ struct Drawn {
   std::string readXMin, readXMax, readYMin, readYMax, readYUnit, xName, yName;
 };
 
-std::string Text(int panel, int control) {
-  std::string text;
-  zv::ui::GetCtrlVal(panel, control, text);
-  return text;
-}
+using zv::test::CtrlText;
 
 // The measurement "signals" in both windows of both pages.
 class DisplayEngine : public StartedShell {
@@ -71,11 +68,11 @@ class DisplayEngine : public StartedShell {
     d.ymax = graph->graph.yAxis.max;
     d.xName = graph->graph.xAxis.name;
     d.yName = graph->graph.yAxis.name;
-    d.readXMin = Text(panel, c.a.xMin);
-    d.readXMax = Text(panel, c.a.xMaxUnit);
-    d.readYMin = Text(panel, c.a.yMin);
-    d.readYMax = Text(panel, c.a.yMax);
-    d.readYUnit = Text(panel, c.a.yUnit);
+    d.readXMin = CtrlText(panel, c.a.xMin);
+    d.readXMax = CtrlText(panel, c.a.xMaxUnit);
+    d.readYMin = CtrlText(panel, c.a.yMin);
+    d.readYMax = CtrlText(panel, c.a.yMax);
+    d.readYUnit = CtrlText(panel, c.a.yUnit);
     return d;
   }
 

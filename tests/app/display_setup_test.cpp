@@ -21,11 +21,7 @@ namespace {
 using Item = std::pair<std::string, int>;
 using zv::test::ListItems;
 
-int Value(int panel, int control) {
-  int value = -99;
-  zv::ui::GetCtrlVal(panel, control, value);
-  return value;
-}
+using zv::test::CtrlInt;
 
 using DisplaySetup = StartedShell;
 
@@ -54,8 +50,8 @@ TEST_F(DisplaySetup, TheMeasurementPageShowsChannelOneForSingleChannelTypesInWin
     zv::ui::SetCtrlVal(meas, zv::res::MEASPANEL_DISPATYPE, c.type);
     zv::ui::SetCtrlVal(meas, zv::res::MEASPANEL_DISPBTYPE, c.type);
     UpdateMeasSetup(ProjID, measID, kBothWindows);
-    EXPECT_EQ(Value(meas, zv::res::MEASPANEL_DISPACHNL), c.channelA);
-    EXPECT_EQ(Value(meas, zv::res::MEASPANEL_DISPBCHNL), 1);
+    EXPECT_EQ(CtrlInt(meas, zv::res::MEASPANEL_DISPACHNL), c.channelA);
+    EXPECT_EQ(CtrlInt(meas, zv::res::MEASPANEL_DISPBCHNL), 1);
   }
   // The set-up pages follow the measurement: four channels, the source first in the list.
   EXPECT_EQ(ListItems(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_NCHANNELS5).front(),
@@ -86,11 +82,11 @@ TEST_F(DisplaySetup, TraceSelectionChoosesTheSettingsShownAndTheActiveWindow) {
     SCOPED_TRACE(c.trace);
     zv::ui::SetCtrlVal(sasw, zv::res::SASW_TRACE_ONOFF, c.trace);
     TraceIDSetup(sasw);
-    EXPECT_EQ(Value(sasw, zv::res::SASW_VOLT_UNIT), c.unitShown);
+    EXPECT_EQ(CtrlInt(sasw, zv::res::SASW_VOLT_UNIT), c.unitShown);
     EXPECT_EQ(MeasDispInfoA->Active, c.activeA);
     EXPECT_EQ(MeasDispInfoB->Active, c.activeB);
   }
-  EXPECT_EQ(Value(sasw, zv::res::SASW_AUTOSCALE_Y), 0);
+  EXPECT_EQ(CtrlInt(sasw, zv::res::SASW_AUTOSCALE_Y), 0);
 }
 
 TEST_F(DisplaySetup, SiteCategoryChoosesTheVelocityPreset) {

@@ -21,6 +21,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "tests/app/display_fixture.h"
+#include "tests/util/ui_readback.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/util/test_util.h"
 
@@ -29,11 +30,7 @@ namespace {
 
 using namespace zv::res;
 
-int Value(int panel, int control) {
-  int value = -99;
-  zv::ui::GetCtrlVal(panel, control, value);
-  return value;
-}
+using zv::test::CtrlInt;
 int Index(int panel, int control) {
   int index = -99;
   zv::ui::GetCtrlIndex(panel, control, index);
@@ -44,11 +41,7 @@ double Number(int panel, int control) {
   zv::ui::GetCtrlVal(panel, control, value);
   return value;
 }
-std::string Text(int panel, int control) {
-  std::string text;
-  zv::ui::GetCtrlVal(panel, control, text);
-  return text;
-}
+using zv::test::CtrlText;
 const zv::ui::GraphModel& GraphOf(int panel, int graph) {
   return zv::ui::InspectCtrl(panel, graph)->graph;
 }
@@ -107,23 +100,23 @@ TEST_F(DisplayWindows, AFailedRedrawPutsTheChannelRingBackToTheChannelClickedFro
   Hw().nChannels = 3;                           // the ring still offers channel 4
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBCHNL, 3), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_DISPBCHNL), 2);
-  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(CtrlInt(sasw, SASW_DISPBCHNL), 2);
+  EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
   // Window A's selection stands when only window B fails.
   zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 3);
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPATYPE, kPowerSpectrum), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_DISPATYPE), kPowerSpectrum);
+  EXPECT_EQ(CtrlInt(sasw, SASW_DISPATYPE), kPowerSpectrum);
 }
 
 TEST_F(DisplayWindows, TheTypeRingOfWindowBFallsBackToItsLastSuccessfulType) {
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kPowerSpectrum), zv::ui::kOk);
   Run();
-  ASSERT_EQ(Value(sasw, SASW_DISPBTYPE), kPowerSpectrum);
+  ASSERT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), kPowerSpectrum);
   zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kCoherence);  // not by the user: no redraw
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kGaborSpectrum), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_DISPBTYPE), kPowerSpectrum);
+  EXPECT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), kPowerSpectrum);
 }
 
 TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA) {
@@ -132,11 +125,11 @@ TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA)
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBID, 2), zv::ui::kOk);
   Run();
   EXPECT_EQ(measID, "second");
-  EXPECT_EQ(Text(PanelHandle(kSlotHMSETUP), HMSETUP_MEASID), "second");
+  EXPECT_EQ(CtrlText(PanelHandle(kSlotHMSETUP), HMSETUP_MEASID), "second");
   EXPECT_EQ(Index(sasw, SASW_DISPBID), 2);
   EXPECT_EQ(Index(sasw, SASW_DISPAID), 1);
   EXPECT_EQ(Index(meas, MEASPANEL_DISPBID), 2);  // the measurement page follows
-  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
 }
 
 TEST_F(DisplayWindows, ADuplicateLabelIsSelectedAtItsFirstOccurrence) {
@@ -158,7 +151,7 @@ TEST_F(DisplayWindows, BothWindowsShowWindowBsSettingsAndKeepTheirActiveFlags) {
   MeasDispInfoB->Active = 1;
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_TRACE_ONOFF, 2), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_VOLT_UNIT), 5);
+  EXPECT_EQ(CtrlInt(sasw, SASW_VOLT_UNIT), 5);
   EXPECT_EQ(MeasDispInfoA->Active, 0);
   EXPECT_EQ(MeasDispInfoB->Active, 1);
 }
@@ -171,8 +164,8 @@ TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTh
   Run();
   EXPECT_EQ(MeasDispInfoA->VoltUnit, 3);
   EXPECT_EQ(MeasDispInfoB->VoltUnit, 3);
-  EXPECT_NE(Text(sasw, SASW_DISPA_YUNIT).find("Vpk2"), std::string::npos);
-  EXPECT_NE(Text(sasw, SASW_DISPB_YUNIT).find("Vpk2"), std::string::npos);
+  EXPECT_NE(CtrlText(sasw, SASW_DISPA_YUNIT).find("Vpk2"), std::string::npos);
+  EXPECT_NE(CtrlText(sasw, SASW_DISPB_YUNIT).find("Vpk2"), std::string::npos);
 
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 1);
   for (int c : {SASW_DISPAMARKER1COORD, SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
@@ -182,8 +175,8 @@ TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTh
   Run();
   EXPECT_EQ(MeasDispInfoB->Markers, 0);
   for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
-    EXPECT_EQ(Text(sasw, c), "");
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "old");
+    EXPECT_EQ(CtrlText(sasw, c), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "old");
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors.size(), 0u);
 }
 
@@ -192,15 +185,15 @@ TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
   MeasDispInfoA->Markers = 2;
   zv::ui::SetCtrlVal(meas, MEASPANEL_TRACE_ONOFF, 0);
   TraceIDSetup(meas);
-  EXPECT_EQ(Value(meas, MEASPANEL_MARKERS_ONOFF), 1);
+  EXPECT_EQ(CtrlInt(meas, MEASPANEL_MARKERS_ONOFF), 1);
   TraceIDSetup(sasw);
-  EXPECT_EQ(Value(sasw, SASW_MARKERS_ONOFF), 2);
+  EXPECT_EQ(CtrlInt(sasw, SASW_MARKERS_ONOFF), 2);
   // A one-channel measurement's channel rings select its only channel.
   Hw().nChannels = 1;
   UpdateMeasSetup(ProjID, measID, kBothWindows);
   for (auto [panel, ring] : {std::pair{sasw, SASW_DISPACHNL}, std::pair{sasw, SASW_DISPBCHNL},
                              std::pair{meas, MEASPANEL_DISPBCHNL}}) {
-    EXPECT_EQ(Value(panel, ring), 0);
+    EXPECT_EQ(CtrlInt(panel, ring), 0);
     EXPECT_EQ(Index(panel, ring), 0);
   }
 }
@@ -214,8 +207,8 @@ TEST_F(DisplayWindows, GraphsWithoutACurveOrWidthGiveEmptyReadoutsAndPickNothing
   zv::ui::SetCtrlVal(sasw, SASW_DISPAMARKER1COORD, "old");
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, 3.0, 0.0), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "");
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER2COORD), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER2COORD), "");
 
   ASSERT_EQ(zv::ui::SetCtrlAttribute(sasw, SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, 0), zv::ui::kOk);
   ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, 10, 5), zv::ui::kOk);
@@ -258,18 +251,18 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
   // Marker 2 of window A snaps onto line 8 and fills the final frequency.
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 2, curve->x[8], curve->y[8]), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER2COORD), "(X2, Y2)=16.00,1.41");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER2COORD), "(X2, Y2)=16.00,1.41");
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 16.0);
-  EXPECT_EQ(Text(sasw, SASW_DISPADELTAX), "X2-X1=" + FormatMarkerDifference(16.0 - x1));
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPADELTAX), "X2-X1=" + FormatMarkerDifference(16.0 - x1));
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "");
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors[1].index, 8);
 
   // Marker 1 of window A: "%lg" and the initial frequency; marker 2 follows as it stands.
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, curve->x[2], curve->y[2]), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Text(sasw, SASW_DISPAMARKER1COORD), Printf("(X1, Y1)=4,%g", curve->y[2]));
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), Printf("(X1, Y1)=4,%g", curve->y[2]));
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 4.0);
-  EXPECT_EQ(Text(sasw, SASW_DISPADELTAX), "X2-X1=12.00");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPADELTAX), "X2-X1=12.00");
 
   // Window B in single-marker mode: value formats, and marker 2 and the difference emptied.
   zv::ui::SetCtrlVal(sasw, SASW_DISPBMARKER2COORD, "old");
@@ -277,10 +270,10 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
   const zv::ui::PlotModel* curveB = Curve(GraphOf(sasw, SASW_DISPLAY_B));
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_B, 1, curveB->x[8], curveB->y[8]), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
-  EXPECT_EQ(Text(sasw, SASW_DISPBMARKER1COORD), "(X1, Y1)=16.00,1.41");
-  EXPECT_EQ(Text(sasw, SASW_DISPBMARKER2COORD), "");
-  EXPECT_EQ(Text(sasw, SASW_DISPBDELTAX), "");
+  EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPBMARKER1COORD), "(X1, Y1)=16.00,1.41");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPBMARKER2COORD), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPBDELTAX), "");
 }
 
 TEST_F(DisplayWindows, TheGaborReadoutMapsTheMarkerOverTheDivisions) {
@@ -303,13 +296,13 @@ TEST_F(DisplayWindows, TheGaborReadoutMapsTheMarkerOverTheDivisions) {
   ASSERT_EQ(zv::ui::PostUserCursorMove(meas, MEASPANEL_DISPLAY_A, 1, curve->x[10], 0.0), zv::ui::kOk);
   Run();
   // cx = 10 dt = 0.0390625 over 50 divisions of 0..100 Hz; cy = 0 over 0..0.5 s.
-  EXPECT_EQ(Text(meas, MEASPANEL_DISPAMARKER1COORD), "(X1, Y1)=0.0781,0.0000e+00");
+  EXPECT_EQ(CtrlText(meas, MEASPANEL_DISPAMARKER1COORD), "(X1, Y1)=0.0781,0.0000e+00");
   for (int divisions : {1, 51}) {
     record->GaborConfig.FREQDIV = divisions;
     zv::ui::SetCtrlVal(meas, MEASPANEL_DISPAMARKER1COORD, "kept");
     ASSERT_EQ(zv::ui::PostUserCursorMove(meas, MEASPANEL_DISPLAY_A, 1, curve->x[12], 0.0), zv::ui::kOk);
     Run();
-    EXPECT_EQ(Text(meas, MEASPANEL_DISPAMARKER1COORD), "kept") << divisions;
+    EXPECT_EQ(CtrlText(meas, MEASPANEL_DISPAMARKER1COORD), "kept") << divisions;
   }
 }
 
@@ -369,9 +362,9 @@ TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers
   Run();
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 20.0);
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 40.0);
-  EXPECT_EQ(Value(sasw, SASW_MASKING_JUMPNO), 3);
+  EXPECT_EQ(CtrlInt(sasw, SASW_MASKING_JUMPNO), 3);
   EXPECT_EQ(MeasDispInfoA->Markers, 2);
-  EXPECT_EQ(Value(sasw, SASW_MARKERS_ONOFF), 2);
+  EXPECT_EQ(CtrlInt(sasw, SASW_MARKERS_ONOFF), 2);
   const zv::ui::GraphModel& a = GraphOf(sasw, SASW_DISPLAY_A);
   ASSERT_EQ(a.cursors.size(), 2u);
   EXPECT_EQ(a.cursors[0].index, 10);  // 20 Hz at 2 Hz a line
@@ -380,8 +373,8 @@ TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers
   // A right click on window B first makes it the active window.
   ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_B, width * 50 / 128, 5), zv::ui::kOk);
   Run();
-  EXPECT_EQ(Value(sasw, SASW_TRACE_ONOFF), 1);
-  EXPECT_EQ(Value(sasw, SASW_MASKING_JUMPNO), 4);  // 50 Hz lies in the second mask only
+  EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
+  EXPECT_EQ(CtrlInt(sasw, SASW_MASKING_JUMPNO), 4);  // 50 Hz lies in the second mask only
   EXPECT_EQ(MeasDispInfoB->Markers, 2);
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[0].index, 15);
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[1].index, 30);
@@ -415,7 +408,7 @@ TEST_F(DisplayWindows, ManualScaleStoresTheLimitsUnderTheActiveWindowsCategory) 
   }
   EXPECT_EQ(MeasDispInfoA->XMin[1], 7.0);  // the frequency limits stay
   // Window A redrew under its manual y limits.
-  EXPECT_EQ(Text(sasw, SASW_DISPA_YMIN), "-2");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPA_YMIN), "-2");
 }
 
 TEST_F(DisplayWindows, TheScaleButtonOpensTheManualScalePanelOnlyWhenAnAxisIsManual) {
@@ -435,7 +428,7 @@ TEST_F(DisplayWindows, TheScaleButtonOpensTheManualScalePanelOnlyWhenAnAxisIsMan
   EXPECT_TRUE(zv::ui::InspectPanel(scale)->visible);
   EXPECT_EQ(MeasDispInfoA->AutoScaleX, 0);
   EXPECT_EQ(Number(scale, MSCALEPNL_AXISRANGE_XMAX), shownMax);
-  EXPECT_EQ(Text(scale, MSCALEPNL_XAXIS_MAX), Printf("%g", shownMax));
+  EXPECT_EQ(CtrlText(scale, MSCALEPNL_XAXIS_MAX), Printf("%g", shownMax));
 }
 
 TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBothPages) {

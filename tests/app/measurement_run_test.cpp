@@ -67,8 +67,8 @@ struct Counts {
 };
 Counts SimCounts() {
   Counts c;
-  std::sscanf(test::SimDaqReport().c_str(), "started=%d read=%d timedout=%d failed=%d", &c.started, &c.read,
-              &c.timedOut, &c.failed);
+  std::sscanf(zv::test::SimDaqReport().c_str(), "started=%d read=%d timedout=%d failed=%d", &c.started,
+              &c.read, &c.timedOut, &c.failed);
   return c;
 }
 
@@ -84,8 +84,8 @@ class SimulatedRun : public ::testing::Test {
     zv::ui::SetPopupHandler(&popups);
     zv::daq::UnloadDriver();
     {
-      test::ScopedEnv noFile(test::kSimDaqConfigSetting, nullptr);
-      ASSERT_EQ(zv::daq::LoadDriver(test::kSimDaqDriver), 0) << zv::daq::DriverLoadError();
+      zv::test::ScopedEnv noFile(zv::test::kSimDaqConfigSetting, nullptr);
+      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kSimDaqDriver), 0) << zv::daq::DriverLoadError();
     }
     ASSERT_EQ(zv::daq::ConfigureDriver(Settings()), 0);
     ASSERT_EQ(StartUp(), 0);
@@ -171,7 +171,7 @@ class SimulatedRun : public ::testing::Test {
     EXPECT_EQ(Value(kSlotMEASPANEL, MEASPANEL_MEAS_ARM_LED), 0);
   }
 
-  test::PopupScript popups;
+  zv::test::PopupScript popups;
   ScriptedFrontEnd frontEnd;
 };
 
@@ -324,7 +324,7 @@ TEST_F(NoiseFreeRun, WithoutNoiseThePhaseAndTheDecayAreExact) {
 TEST_F(SimulatedRun, TheSavedProjectReopensWithTheSameSpectraAndTheSameTruth) {
   Start();
   const RawData before = Raw();
-  test::TempDir temp;
+  zv::test::TempDir temp;
   const std::string path = (temp / "run.da").string();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, path);
   zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
@@ -632,7 +632,7 @@ class RunWithoutDevice : public ::testing::TestWithParam<bool> {
     zv::ui::SetPopupHandler(&popups);
     zv::daq::UnloadDriver();
     if (GetParam()) {
-      ASSERT_EQ(zv::daq::LoadDriver(test::kSimDaqDriver), 0);
+      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kSimDaqDriver), 0);
       ASSERT_EQ(zv::daq::ConfigureDriver("[driver]\ndevices = 0\n"), 0);
     }
     ASSERT_EQ(StartUp(), 0);
@@ -642,7 +642,7 @@ class RunWithoutDevice : public ::testing::TestWithParam<bool> {
     zv::ui::ResetUserInterface();
     zv::daq::UnloadDriver();
   }
-  test::PopupScript popups;
+  zv::test::PopupScript popups;
 };
 
 TEST_P(RunWithoutDevice, OpensOnTheAnalysisPageAndAStartReportsTheCard) {

@@ -36,15 +36,15 @@ class StartUpOnTheSimulatedDevice : public ::testing::Test {
 };
 
 TEST_F(StartUpOnTheSimulatedDevice, TheSettingNamesTheLibraryWhichListsItsDeviceAndOpensTheMeasurementPage) {
-  test::ScopedEnv driver(zv::daq::kDriverSetting, test::kSimDaqDriver);
-  test::ScopedEnv noFile(test::kSimDaqConfigSetting, nullptr);
+  zv::test::ScopedEnv driver(zv::daq::kDriverSetting, zv::test::kSimDaqDriver);
+  zv::test::ScopedEnv noFile(zv::test::kSimDaqConfigSetting, nullptr);
   ::testing::internal::CaptureStderr();
   ASSERT_EQ(zv::daq::LoadDriverFromSetting(), 0);  // what the program's first driver call does
   ASSERT_EQ(StartUp(), 0);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, std::string("Acquisition driver: ") + test::kSimDaqDriver + "\n");
+  EXPECT_EQ(err, std::string("Acquisition driver: ") + zv::test::kSimDaqDriver + "\n");
 
-  const auto items = test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID);
+  const auto items = zv::test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].first, "Sim1: Dynamic Signal Acquisition");
   EXPECT_EQ(DeviceName, "Sim1");
@@ -55,14 +55,14 @@ TEST_F(StartUpOnTheSimulatedDevice, TheSettingNamesTheLibraryWhichListsItsDevice
 }
 
 TEST_F(StartUpOnTheSimulatedDevice, ASimulatedDriverWithoutDevicesOpensTheAnalysisPage) {
-  test::TempDir dir;
-  test::WriteFileBytes(dir / "none.ini", "[driver]\ndevices = 0\n");
-  test::ScopedEnv driver(zv::daq::kDriverSetting, test::kSimDaqDriver);
-  test::ScopedEnv file(test::kSimDaqConfigSetting, (dir / "none.ini").c_str());
+  zv::test::TempDir dir;
+  zv::test::WriteFileBytes(dir / "none.ini", "[driver]\ndevices = 0\n");
+  zv::test::ScopedEnv driver(zv::daq::kDriverSetting, zv::test::kSimDaqDriver);
+  zv::test::ScopedEnv file(zv::test::kSimDaqConfigSetting, (dir / "none.ini").c_str());
   ASSERT_EQ(zv::daq::LoadDriverFromSetting(), 0);
   ASSERT_EQ(StartUp(), 0);
   EXPECT_TRUE(DeviceName.empty());
-  EXPECT_TRUE(test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID).empty());
+  EXPECT_TRUE(zv::test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID).empty());
   int page = -1;
   zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 1);

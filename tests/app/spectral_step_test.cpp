@@ -10,9 +10,8 @@
 namespace zv::app {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The transform sums N values of O(1): rounding stays far below 1e-12 relative for these sizes.
-constexpr double kTol = 1e-12;
+constexpr double kStepTol = 1e-12;
 
 RawData MakeRaw(int channels, int n) {
   RawData raw;
@@ -51,24 +50,24 @@ TEST(SpectralStep, KnownRecordsGiveTheirLinesAutoPowersAndCrossPowers) {
     RawData raw = MakeRaw(2, n);
     for (int i = 0; i < n; ++i) {
       // Channel 0 the sine phase-shifted by 0.3 rad, channel 1 the same delayed by a further 0.5 rad.
-      raw.TimeData[i] = c.dc + c.amplitude * std::cos(2 * kPi * c.line * i / n + 0.3);
-      raw.TimeData[n + i] = c.dc + c.amplitude * std::cos(2 * kPi * c.line * i / n + 0.3 - 0.5);
+      raw.TimeData[i] = c.dc + c.amplitude * std::cos(2 * std::numbers::pi * c.line * i / n + 0.3);
+      raw.TimeData[n + i] = c.dc + c.amplitude * std::cos(2 * std::numbers::pi * c.line * i / n + 0.3 - 0.5);
     }
     Scratch s(n);
     ASSERT_EQ(Fold(raw, 2, n, 0, s), 0);
     for (int k = 0; k < n; ++k) {
       const bool on = k == c.line || k == (n - c.line) % n;
       SCOPED_TRACE(k);
-      EXPECT_NEAR(std::hypot(raw.LinSpecRe[k], raw.LinSpecIm[k]), on ? c.linear : 0.0, kTol);
-      EXPECT_NEAR(raw.AutoPower[k], on ? c.power : 0.0, kTol);
-      EXPECT_NEAR(raw.AutoPower[n + k], on ? c.power : 0.0, kTol);
+      EXPECT_NEAR(std::hypot(raw.LinSpecRe[k], raw.LinSpecIm[k]), on ? c.linear : 0.0, kStepTol);
+      EXPECT_NEAR(raw.AutoPower[k], on ? c.power : 0.0, kStepTol);
+      EXPECT_NEAR(raw.AutoPower[n + k], on ? c.power : 0.0, kStepTol);
       // Channel 0's cross power is its auto power, exactly.
       EXPECT_EQ(raw.CrossPowerRe[k], raw.AutoPower[k]);
       EXPECT_EQ(raw.CrossPowerIm[k], 0.0);
     }
     if (c.line > 0) {  // the cross power's phase: channel 1 lags by 0.5 rad on the line
       EXPECT_NEAR(std::atan2(raw.CrossPowerIm[n + c.line], raw.CrossPowerRe[n + c.line]), -0.5, 1e-12);
-      EXPECT_NEAR(std::hypot(raw.CrossPowerIm[n + c.line], raw.CrossPowerRe[n + c.line]), c.power, kTol);
+      EXPECT_NEAR(std::hypot(raw.CrossPowerIm[n + c.line], raw.CrossPowerRe[n + c.line]), c.power, kStepTol);
     }
   }
 }
@@ -76,7 +75,7 @@ TEST(SpectralStep, KnownRecordsGiveTheirLinesAutoPowersAndCrossPowers) {
 TEST(SpectralStep, RunningMeansAverageRecordsAndIdenticalRecordsKeepTheirValues) {
   const int n = 32;
   auto record = [&](RawData& raw, double a) {
-    for (int i = 0; i < n; ++i) raw.TimeData[i] = a * std::sin(2 * kPi * 3 * i / n) + 0.1 * a;
+    for (int i = 0; i < n; ++i) raw.TimeData[i] = a * std::sin(2 * std::numbers::pi * 3 * i / n) + 0.1 * a;
   };
   RawData once = MakeRaw(1, n);
   RawData thrice = MakeRaw(1, n);
@@ -89,9 +88,9 @@ TEST(SpectralStep, RunningMeansAverageRecordsAndIdenticalRecordsKeepTheirValues)
     ASSERT_EQ(Fold(thrice, 1, n, r, s), 0);
   }
   for (int k = 0; k < n; ++k) {
-    EXPECT_NEAR(thrice.AutoPower[k], once.AutoPower[k], kTol);
-    EXPECT_NEAR(thrice.LinSpecRe[k], once.LinSpecRe[k], kTol);
-    EXPECT_NEAR(thrice.LinSpecIm[k], once.LinSpecIm[k], kTol);
+    EXPECT_NEAR(thrice.AutoPower[k], once.AutoPower[k], kStepTol);
+    EXPECT_NEAR(thrice.LinSpecRe[k], once.LinSpecRe[k], kStepTol);
+    EXPECT_NEAR(thrice.LinSpecIm[k], once.LinSpecIm[k], kStepTol);
   }
   // Amplitudes 1 and 3: the mean of the auto powers (1 and 9 times) is 5 times one record's.
   RawData two = MakeRaw(1, n);
@@ -100,8 +99,8 @@ TEST(SpectralStep, RunningMeansAverageRecordsAndIdenticalRecordsKeepTheirValues)
   record(two, 3.0);
   ASSERT_EQ(Fold(two, 1, n, 1, s), 0);
   for (int k = 0; k < n; ++k) {
-    EXPECT_NEAR(two.AutoPower[k], 5.0 * once.AutoPower[k], kTol);
-    EXPECT_NEAR(two.LinSpecIm[k], 2.0 * once.LinSpecIm[k], kTol);
+    EXPECT_NEAR(two.AutoPower[k], 5.0 * once.AutoPower[k], kStepTol);
+    EXPECT_NEAR(two.LinSpecIm[k], 2.0 * once.LinSpecIm[k], kStepTol);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "modeling/toolkit/run_error.h"
 #include "platform/ui/events.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/util/ui_readback.h"
 
 namespace zv::app {
 namespace {
@@ -39,11 +40,7 @@ std::string SelectedLabel(int panel, int control) {
   return label;
 }
 
-std::string Text(int panel, int control) {
-  std::string text;
-  zv::ui::GetCtrlVal(panel, control, text);
-  return text;
-}
+using zv::test::CtrlText;
 
 // Everything a start-up creates is gone again.
 void ExpectEverythingReleased() {
@@ -126,8 +123,8 @@ TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
   EXPECT_EQ(visible, 0);
 
   const int hmsetup = PanelHandle(kSlotHMSETUP);
-  EXPECT_EQ(Text(hmsetup, zv::res::HMSETUP_PROJID), "ProjID");
-  EXPECT_EQ(Text(hmsetup, zv::res::HMSETUP_MEASID), "measID");
+  EXPECT_EQ(CtrlText(hmsetup, zv::res::HMSETUP_PROJID), "ProjID");
+  EXPECT_EQ(CtrlText(hmsetup, zv::res::HMSETUP_MEASID), "measID");
   EXPECT_EQ(SelectedLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX), "measID");
   const int sasw = PanelHandle(kSlotSASW);
   const int meas = PanelHandle(kSlotMEASPANEL);
@@ -149,7 +146,7 @@ TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
   zv::ui::GetCtrlVal(sasw, zv::res::SASW_AUTOSCALE_X, value);
   EXPECT_EQ(value, 1);
   // The hardware page shows the record.
-  EXPECT_EQ(Text(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_DELTA_F), "101.758");
+  EXPECT_EQ(CtrlText(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_DELTA_F), "101.758");
 }
 
 TEST_F(StartUpWithoutDriver, SetsTheStartValuesOfTheAnalysisAndModelingRecords) {

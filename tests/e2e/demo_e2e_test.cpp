@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTimeLimitSeconds = 120;
-constexpr int kTimedOut = 124;  // exit status of timeout(1) when the limit was reached
+constexpr int kDemoTimeLimitSeconds = 120;
+constexpr int kDemoTimedOut = 124;  // exit status of timeout(1) when the limit was reached
 
 fs::path SourceFolder() {
   return fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
@@ -137,7 +137,7 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   zv::test::TempDir temp;
   const fs::path folder = temp / "demo";
   const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
-                              std::to_string(kTimeLimitSeconds) + " '" +
+                              std::to_string(kDemoTimeLimitSeconds) + " '" +
                               (SourceFolder() / "examples" / "run-demo").string() + "' '" + ZV_PROGRAM_PATH +
                               "' '" + folder.string() + "' </dev/null >'" + (temp / "out.log").string() +
                               "' 2>'" + (temp / "err.log").string() + "'";
@@ -145,7 +145,7 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   const std::string out = zv::test::ReadFileBytes(temp / "out.log");
   const std::string errors = zv::test::ReadFileBytes(temp / "err.log");
-  ASSERT_NE(status, kTimedOut) << "the demo did not end";
+  ASSERT_NE(status, kDemoTimedOut) << "the demo did not end";
   EXPECT_EQ(status, 0) << out << errors;
 
   const std::vector<std::string> commands = CommandLines();

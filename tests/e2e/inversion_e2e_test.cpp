@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTimeLimitSeconds = 120;
+constexpr int kInversionTimeLimitSeconds = 120;
 
 // The site: the five-layer profile of the inversion tests (1.5, 3, 5 and 8 m over a
 // half-space; Poisson's ratio 1/3 and density 1.8 are the site model's defaults).
@@ -88,7 +88,7 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
 
   const std::string command = "cd '" + folder.path().string() +
                               "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                              std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
+                              std::to_string(kInversionTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
                               "' auto old site.da run.cmd </dev/null >stdout.log 2>stderr.log";
   const int raw = std::system(command.c_str());
   const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");

@@ -32,10 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using zv::app::PanelHandle;
 
-std::string Bytes(const fs::path& path) {
-  return zv::test::ReadFileBytes(path);
-}
-
 std::string Encoded() {
   const ByteBuffer bytes = EncodeCurrentProject();
   return std::string(bytes.begin(), bytes.end());
@@ -133,17 +129,17 @@ TEST_F(AutoSave, ChangePathTakesTheFolderAndTheBareNameAndACancelChangesNothing)
   ChangePathCallback(Dialog(), zv::res::ASAVEDLG_CHANGEPATH, zv::ui::kEventCommit, nullptr, 0, 0);
   EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "site");
   PressSave();
-  EXPECT_TRUE(Bytes(folder / "site.da") == Encoded());
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "site.da") == Encoded());
 }
 
 TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForSave) {
   const fs::path own = folder / "own.da";
   SaveOwnProject(own);
-  const std::string ownFirst = Bytes(own);
+  const std::string ownFirst = zv::test::ReadFileBytes(own);
   OpenDialogFor(folder.path());
   PressSave();
   const fs::path autoFile = folder / "Trace_2.da";
-  const std::string written = Bytes(autoFile);
+  const std::string written = zv::test::ReadFileBytes(autoFile);
   EXPECT_TRUE(written == Encoded());
   EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
   EXPECT_EQ(Title(), zv::app::ProgramTitle + " - " + autoFile.string());
@@ -152,15 +148,15 @@ TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForS
   // A second auto-save under the same name overwrites silently (no popup is scripted).
   zv::model::FModelParam->layerVs[0] = 321.0;
   PressSave();
-  const std::string second = Bytes(autoFile);
+  const std::string second = zv::test::ReadFileBytes(autoFile);
   EXPECT_TRUE(second != written);
   EXPECT_TRUE(second == Encoded());
 
   // Save writes the project's own file, with the backup copy of the file before.
   ASSERT_EQ(SaveRawData(), 0);
-  EXPECT_TRUE(Bytes(own) == second);
-  EXPECT_TRUE(Bytes(folder / "own.da.bkup") == ownFirst);
-  EXPECT_TRUE(Bytes(autoFile) == second);
+  EXPECT_TRUE(zv::test::ReadFileBytes(own) == second);
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "own.da.bkup") == ownFirst);
+  EXPECT_TRUE(zv::test::ReadFileBytes(autoFile) == second);
 
   // It reopens as a project (the theoretical record's reset aside, the same records).
   ASSERT_EQ(OpenFileProc(autoFile.string()), 0);
@@ -174,7 +170,7 @@ TEST_F(AutoSave, AFullDiskKeepsTitlePathAndEarlierFileAndLeavesNoTemporaryFile) 
   OpenDialogFor(folder.path());
   PressSave();
   const fs::path autoFile = folder / "Trace_2.da";
-  const std::string earlier = Bytes(autoFile);
+  const std::string earlier = zv::test::ReadFileBytes(autoFile);
   const std::string title = Title();
   zv::model::FModelParam->layerVs[0] = 999.0;
   {
@@ -182,7 +178,7 @@ TEST_F(AutoSave, AFullDiskKeepsTitlePathAndEarlierFileAndLeavesNoTemporaryFile) 
     popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + autoFile.string());
     EXPECT_EQ(AutoSaveMeasurements(), -1);
   }
-  EXPECT_TRUE(Bytes(autoFile) == earlier);
+  EXPECT_TRUE(zv::test::ReadFileBytes(autoFile) == earlier);
   EXPECT_EQ(Title(), title);
   EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
   EXPECT_EQ(zv::model::FModelParam->layerVs[0], 999.0) << "the project in memory stays";
@@ -223,7 +219,7 @@ TEST_F(AutoSave, AFolderThatCannotBeWrittenFailsWithTheMessageOnStandardErrorWit
   EXPECT_EQ(WEXITSTATUS(status), 0) << err;
   EXPECT_NE(err.find(kSaveFailedText), std::string::npos) << err;
   EXPECT_NE(err.find((locked / "Trace_2.da").string()), std::string::npos) << err;
-  EXPECT_TRUE(Bytes(locked / "Trace_2.da") == "earlier");
+  EXPECT_TRUE(zv::test::ReadFileBytes(locked / "Trace_2.da") == "earlier");
   EXPECT_EQ(Names(locked), std::vector<std::string>{"Trace_2.da"}) << "no temporary file";
 }
 

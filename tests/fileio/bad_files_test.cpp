@@ -16,9 +16,9 @@
 namespace zv::fileio {
 namespace {
 
-constexpr std::size_t I = kInt32Size;
-constexpr std::size_t D = kDoubleSize;
-constexpr std::size_t T = kTextSize;
+using test::D;
+using test::I;
+using test::T;
 
 constexpr char kFixtureFile[] = "fileio/fixture_2ch_8lines.da";
 

@@ -22,12 +22,7 @@ namespace {
 using namespace zv::res;
 using test::Cx;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using zv::test::TextLines;
 
 std::vector<double> Row(const std::string& line) {
   std::vector<double> values;
@@ -108,13 +103,13 @@ TEST_F(TraceExport, EachDisplayTypeWritesItsFilesRowsAndFirstRow) {
     EXPECT_FALSE(std::filesystem::exists(folder / (base + ".txt")))
         << "the chosen name itself is not written";
     for (const std::string& ext : c.extensions) {
-      const std::vector<std::string> lines = Lines(Read(base + "." + ext));
+      const std::vector<std::string> lines = TextLines(Read(base + "." + ext));
       ASSERT_EQ(static_cast<int>(lines.size()), c.rows) << ext;
       EXPECT_NEAR(Row(lines[0])[0], c.firstX, 1e-15) << ext;
     }
   }
   // The time trace: sample i at (i - 102)·dt, values as stored.
-  const std::vector<std::string> tim = Lines(Read("type0.tim"));
+  const std::vector<std::string> tim = TextLines(Read("type0.tim"));
   EXPECT_EQ(Row(tim[5])[1], Records("T1").raw->TimeData[1024 + 5]);
   EXPECT_EQ(tim[102].substr(0, 5), "0e+00");
 }
@@ -129,7 +124,7 @@ TEST_F(TraceExport, CrossPowerAndCoherenceAreZeroWhereChannelZeroHasNoPower) {
   ASSERT_EQ(SaveTraceA((folder / "k.txt").string()), 0);
   for (const char* ext : {"Gp", "Ga", "gyx", "coh"}) {
     SCOPED_TRACE(ext);
-    const std::vector<std::string> lines = Lines(Read(std::string("k.") + ext));
+    const std::vector<std::string> lines = TextLines(Read(std::string("k.") + ext));
     const std::vector<double> row3 = Row(lines[3]);
     for (std::size_t i = 1; i < row3.size(); ++i) EXPECT_EQ(row3[i], 0.0);
     EXPECT_NE(Row(lines[4])[1], 0.0) << "lines with power are written";
@@ -183,7 +178,7 @@ TEST_F(TraceExport, TraceBUsesWindowBsSelectionAndSettings) {
                           "Save the Data on Display B");
   Save_TraceBCallback(0, 0, nullptr, 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "b.tim"));
-  const std::vector<std::string> gxx = Lines(Read("b.Gxx"));
+  const std::vector<std::string> gxx = TextLines(Read("b.Gxx"));
   ASSERT_EQ(gxx.size(), 512u);
   const double a = std::sqrt(Records("T1").raw->AutoPower[1024 + 7]);
   EXPECT_NEAR(Row(gxx[7])[1], 20.0 * std::log10(a), 1e-9);
@@ -227,7 +222,7 @@ TEST_F(TraceExport, TransferFunctionAndCrossPowerExportsImportWithTheSameValues)
   ASSERT_EQ(PressOk(), 0);
   const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(
       zv::app::DataBase->PMeasInfoList, zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList));
-  const std::vector<std::string> hyx = Lines(Read("rt.hyx"));
+  const std::vector<std::string> hyx = TextLines(Read("rt.hyx"));
   const int n = 2 * Records("H2").hw->nLines;
   const zv::app::RawData& back = *Records("H2").raw;
   for (std::size_t i = 0; i < hyx.size(); ++i) {
@@ -242,7 +237,7 @@ TEST_F(TraceExport, TransferFunctionAndCrossPowerExportsImportWithTheSameValues)
   Name(1, (folder / "g.gyx").string());
   EvenLocations(2);
   ASSERT_EQ(PressOk(), 0);
-  const std::vector<std::string> gyx = Lines(Read("g.gyx"));
+  const std::vector<std::string> gyx = TextLines(Read("g.gyx"));
   const int ng = 2 * Records("G2").hw->nLines;
   const zv::app::RawData& g = *Records("G2").raw;
   for (std::size_t i = 0; i < gyx.size(); ++i) {
@@ -263,8 +258,8 @@ TEST_F(TraceExport, ExpDispersionDataWritesTheIncludedCurves) {
   Export_ExdDataCallback(0, 0, nullptr, 0);
   const std::string text = Read("curves.exd");
   EXPECT_EQ(text, ExdText(*zv::app::DataBase));
-  EXPECT_EQ(Lines(text)[0], "ID : L1_[0:1]");
-  EXPECT_EQ(Lines(text).size(), 9u);
+  EXPECT_EQ(TextLines(text)[0], "ID : L1_[0:1]");
+  EXPECT_EQ(TextLines(text).size(), 9u);
   // An existing file: No leaves it; a folder that does not exist is reported.
   zv::test::WriteFileBytes(folder / "curves.exd", "old");
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path).ExpectConfirm(0, "overwrite");

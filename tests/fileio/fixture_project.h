@@ -18,6 +18,11 @@
 
 namespace zv::fileio::test {
 
+// Sizes of the byte images of the file's fields, short for the layout sums of the tests.
+inline constexpr std::size_t I = kInt32Size;
+inline constexpr std::size_t D = kDoubleSize;
+inline constexpr std::size_t T = kTextSize;
+
 inline constexpr int kFixtureChannels = 2;
 inline constexpr int kFixtureLines = 8;
 

@@ -47,12 +47,12 @@ ImportRequest Request(ImportDataType type, int nch, int source, std::vector<Impo
 }
 
 // Values of one spectral line of channel c (index j of the row) and its mirror.
-Cx Line(const zv::app::RawData& raw, int n, int c, int j) {
+Cx RawLine(const zv::app::RawData& raw, int n, int c, int j) {
   const std::size_t i = static_cast<std::size_t>(c * n + j);
   return {raw.CrossPowerRe[i], raw.CrossPowerIm[i]};
 }
 Cx Mirror(const zv::app::RawData& raw, int n, int c, int j) {
-  return Line(raw, n, c, n - j);
+  return RawLine(raw, n, c, n - j);
 }
 
 std::string TimeColumn(double t0, double dt, const std::vector<double>& samples) {
@@ -165,11 +165,11 @@ TEST(MeasurementImport, A513LineSpectrumFromZeroGives512Lines) {
   EXPECT_EQ(m.hw.overSampling, 1);
   EXPECT_EQ(m.hw.trigDelay, 10.0);
   EXPECT_EQ(m.droppedValues, 0);
-  EXPECT_EQ(Line(m.raw, n, 1, 0), v[0]);
-  EXPECT_EQ(Line(m.raw, n, 1, 37), v[37]);
+  EXPECT_EQ(RawLine(m.raw, n, 1, 0), v[0]);
+  EXPECT_EQ(RawLine(m.raw, n, 1, 37), v[37]);
   EXPECT_EQ(Mirror(m.raw, n, 1, 37), std::conj(v[37]));
-  EXPECT_EQ(Line(m.raw, n, 1, 511), v[511]);
-  EXPECT_EQ(Line(m.raw, n, 0, 37), Cx(1.0, 0.0)) << "the first receiver against itself";
+  EXPECT_EQ(RawLine(m.raw, n, 1, 511), v[511]);
+  EXPECT_EQ(RawLine(m.raw, n, 0, 37), Cx(1.0, 0.0)) << "the first receiver against itself";
   EXPECT_EQ(Mirror(m.raw, n, 0, 37), Cx(1.0, 0.0));
   for (const std::vector<double>* other : {&m.raw.TimeData, &m.raw.LinSpecRe, &m.raw.AutoPower})
     EXPECT_EQ(std::count(other->begin(), other->end(), 0.0), static_cast<long>(other->size()));
@@ -186,9 +186,9 @@ TEST(MeasurementImport, ASpectrumFromOneHertzStartsAtLineOne) {
   EXPECT_EQ(m.hw.bandOffset, 1);
   EXPECT_EQ(m.hw.freqStart, 1.0);
   EXPECT_EQ(m.hw.nLines, 512);
-  EXPECT_EQ(Line(m.raw, n, 1, 0), Cx(0.0, 0.0));
-  EXPECT_EQ(Line(m.raw, n, 1, 1), v[0]);
-  EXPECT_EQ(Line(m.raw, n, 1, 100), v[99]);
+  EXPECT_EQ(RawLine(m.raw, n, 1, 0), Cx(0.0, 0.0));
+  EXPECT_EQ(RawLine(m.raw, n, 1, 1), v[0]);
+  EXPECT_EQ(RawLine(m.raw, n, 1, 100), v[99]);
 }
 
 TEST(MeasurementImport, ABandAboveZeroHertzKeepsEveryLine) {
@@ -202,7 +202,7 @@ TEST(MeasurementImport, ABandAboveZeroHertzKeepsEveryLine) {
                   .Ok());
   EXPECT_EQ(m.hw.nLines, 1024);
   EXPECT_EQ(m.droppedValues, 0);
-  EXPECT_EQ(Line(m.raw, 2048, 1, 513), v[512]);
+  EXPECT_EQ(RawLine(m.raw, 2048, 1, 513), v[512]);
   ASSERT_TRUE(BuildImportedMeasurement(
                   Request(ImportDataType::TransferFunctions, 2, 0,
                           {Row("h21.hyx", test::Columns(1.0, 0.5, test::SampleValues(9), true))}),
@@ -210,7 +210,7 @@ TEST(MeasurementImport, ABandAboveZeroHertzKeepsEveryLine) {
                   .Ok());
   EXPECT_EQ(m.hw.nLines, 16);
   EXPECT_EQ(m.droppedValues, 0);
-  EXPECT_EQ(Line(m.raw, 32, 1, 10), test::SampleValues(9)[8]);
+  EXPECT_EQ(RawLine(m.raw, 32, 1, 10), test::SampleValues(9)[8]);
 }
 
 TEST(MeasurementImport, ARecordedSourceDividesEveryChannelByChannelZero) {
@@ -227,11 +227,11 @@ TEST(MeasurementImport, ARecordedSourceDividesEveryChannelByChannelZero) {
                   .Ok());
   const int n = 16;
   EXPECT_EQ(m.hw.nLines, 8);
-  EXPECT_EQ(Line(m.raw, n, 0, 2), Cx(1.0, 0.0));
-  EXPECT_EQ(Line(m.raw, n, 1, 2), Cx(1.0, 1.0));
+  EXPECT_EQ(RawLine(m.raw, n, 0, 2), Cx(1.0, 0.0));
+  EXPECT_EQ(RawLine(m.raw, n, 1, 2), Cx(1.0, 1.0));
   EXPECT_EQ(Mirror(m.raw, n, 1, 2), Cx(1.0, -1.0));
-  EXPECT_EQ(Line(m.raw, n, 0, 3), Cx(0.0, 0.0)) << "0 where channel 0 is 0";
-  EXPECT_EQ(Line(m.raw, n, 1, 3), Cx(0.0, 0.0));
+  EXPECT_EQ(RawLine(m.raw, n, 0, 3), Cx(0.0, 0.0)) << "0 where channel 0 is 0";
+  EXPECT_EQ(RawLine(m.raw, n, 1, 3), Cx(0.0, 0.0));
 }
 
 TEST(MeasurementImport, CrossPowerWithARecordedSourceGoesThroughTheSourceSpectra) {
@@ -249,10 +249,10 @@ TEST(MeasurementImport, CrossPowerWithARecordedSourceGoesThroughTheSourceSpectra
                 {Row("g00.gyx", f00), Row("g11.gyx", f11), Row("g10.gyx", f10), Row("g20.gyx", f20)}),
         m);
     ASSERT_TRUE(status.Ok()) << status.message;
-    EXPECT_EQ(Line(m.raw, n, 0, 1), Cx(3.0, 0.0)) << "channel 0 takes G11";
-    EXPECT_EQ(Line(m.raw, n, 1, 1), expected);
+    EXPECT_EQ(RawLine(m.raw, n, 0, 1), Cx(3.0, 0.0)) << "channel 0 takes G11";
+    EXPECT_EQ(RawLine(m.raw, n, 1, 1), expected);
     EXPECT_EQ(Mirror(m.raw, n, 1, 1), std::conj(expected));
-    EXPECT_EQ(Line(m.raw, n, 1, 0).imag(), 0.0) << "the 0 Hz line is real";
+    EXPECT_EQ(RawLine(m.raw, n, 1, 0).imag(), 0.0) << "the 0 Hz line is real";
   }
   {
     // Empty G00 and G11 rows stand for 1 + 0i.
@@ -262,8 +262,8 @@ TEST(MeasurementImport, CrossPowerWithARecordedSourceGoesThroughTheSourceSpectra
                 {ImportRow{}, ImportRow{}, Row("g10.gyx", f10), Row("g20.gyx", f20)}),
         m);
     ASSERT_TRUE(status.Ok()) << status.message;
-    EXPECT_EQ(Line(m.raw, n, 0, 1), Cx(1.0, 0.0));
-    EXPECT_EQ(Line(m.raw, n, 1, 1), g20[1] * std::conj(g10[1]));
+    EXPECT_EQ(RawLine(m.raw, n, 0, 1), Cx(1.0, 0.0));
+    EXPECT_EQ(RawLine(m.raw, n, 1, 1), g20[1] * std::conj(g10[1]));
   }
   {
     // Without the source: rows go to channels; an empty G11 gives 1 + 0i.
@@ -271,8 +271,8 @@ TEST(MeasurementImport, CrossPowerWithARecordedSourceGoesThroughTheSourceSpectra
     ASSERT_TRUE(BuildImportedMeasurement(
                     Request(ImportDataType::CrossPower, 2, 0, {ImportRow{}, Row("g21.gyx", f20)}), m)
                     .Ok());
-    EXPECT_EQ(Line(m.raw, n, 0, 4), Cx(1.0, 0.0));
-    EXPECT_EQ(Line(m.raw, n, 1, 4), g20[4]);
+    EXPECT_EQ(RawLine(m.raw, n, 0, 4), Cx(1.0, 0.0));
+    EXPECT_EQ(RawLine(m.raw, n, 1, 4), g20[4]);
   }
   {
     // A G00 of 0 gives 0 instead of a division by zero.
@@ -283,7 +283,7 @@ TEST(MeasurementImport, CrossPowerWithARecordedSourceGoesThroughTheSourceSpectra
                                           Row("g11.gyx", f11), Row("g10.gyx", f10), Row("g20.gyx", f20)}),
                                  m)
             .Ok());
-    EXPECT_EQ(Line(m.raw, n, 1, 2), Cx(0.0, 0.0));
+    EXPECT_EQ(RawLine(m.raw, n, 1, 2), Cx(0.0, 0.0));
   }
 }
 
@@ -323,8 +323,8 @@ TEST(MeasurementImport, Dataset58CrossPowerIsSizedFromTheG10RowWhenTheAutoSpectr
   EXPECT_EQ(m.hw.bandOffset, 1);
   EXPECT_EQ(m.hw.freqStart, 2.0);
   EXPECT_EQ(m.hw.nLines, 8);
-  EXPECT_EQ(Line(m.raw, 16, 0, 3), Cx(1.0, 0.0)) << "channel 0 takes the empty G11 as 1";
-  EXPECT_EQ(Line(m.raw, 16, 0, 1), Cx(0.0, 0.0)) << "lines below the first stay 0";
+  EXPECT_EQ(RawLine(m.raw, 16, 0, 3), Cx(1.0, 0.0)) << "channel 0 takes the empty G11 as 1";
+  EXPECT_EQ(RawLine(m.raw, 16, 0, 1), Cx(0.0, 0.0)) << "lines below the first stay 0";
 }
 
 TEST(MeasurementImport, EveryImportMakesAPowerOfTwoLineCount) {

@@ -48,9 +48,9 @@ using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
 using Items = zv::test::ListItemPairs;
 
-constexpr std::size_t I = kInt32Size;
-constexpr std::size_t D = kDoubleSize;
-constexpr std::size_t T = kTextSize;
+using test::D;
+using test::I;
+using test::T;
 
 ByteBuffer FileBytes(const fs::path& path) {
   const std::string bytes = zv::test::ReadFileBytes(path);

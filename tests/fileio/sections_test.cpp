@@ -19,9 +19,9 @@ using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
 
 // Sizes of the byte images of the layout.
-constexpr std::size_t I = kInt32Size;
-constexpr std::size_t D = kDoubleSize;
-constexpr std::size_t T = kTextSize;
+using test::D;
+using test::I;
+using test::T;
 
 // An ID entry's hardware set-up without its per-channel fields and without the three fields of
 // imported spectra: key, channels, lines; span, record length, interval, step; spare factor;

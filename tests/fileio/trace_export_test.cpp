@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fileio/number_text.h"
+#include "tests/util/test_util.h"
 
 namespace zv::fileio {
 namespace {
@@ -30,12 +31,7 @@ PMeasInfo Pair(int key, int chA, int chB, int lines = 8) {
   return p;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using zv::test::TextLines;
 
 TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
   zv::app::HWSetup imported;
@@ -100,16 +96,16 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
     for (const TraceFile& f : files) {
       extensions.push_back(f.extension);
       EXPECT_EQ(f.rows, c.rows);
-      EXPECT_EQ(static_cast<int>(Lines(f.text).size()), c.rows);
+      EXPECT_EQ(static_cast<int>(TextLines(f.text).size()), c.rows);
     }
     EXPECT_EQ(extensions, c.extensions);
     if (!files.empty()) {
-      EXPECT_EQ(Lines(files[0].text)[static_cast<std::size_t>(c.at)], c.row);
+      EXPECT_EQ(TextLines(files[0].text)[static_cast<std::size_t>(c.at)], c.row);
     }
   }
   // The hyx file holds the transfer function at index i.
   const std::vector<TraceFile> tf = PairTraceFiles(3, imported, p, 0);
-  EXPECT_EQ(Lines(tf[3].text)[5], "1e+01\t5e+00\t1.05e+02");
+  EXPECT_EQ(TextLines(tf[3].text)[5], "1e+01\t5e+00\t1.05e+02");
 }
 
 TEST(PairTraceFiles, AGaborGridOfOneDivisionHasStepZero) {
@@ -121,7 +117,7 @@ TEST(PairTraceFiles, AGaborGridOfOneDivisionHasStepZero) {
   const std::vector<TraceFile> files = PairTraceFiles(10, zv::app::HWSetup{}, p, 0);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].rows, 2);
-  for (const std::string& line : Lines(files[0].text))
+  for (const std::string& line : TextLines(files[0].text))
     EXPECT_NE(line.find("\t2e-02\t"), std::string::npos) << line;
 }
 
@@ -154,7 +150,7 @@ TEST_F(ExdExport, IncludedPairsAreWrittenAsGoldenTextAndExcludedOnesSkipped) {
   AddPair(0, 2, 4, 0);
   PMeasInfo& backbone = AddPair(1, 2, 1, 1);
   backbone.PhaseOption = 2;
-  const std::vector<std::string> lines = Lines(ExdText(*db));
+  const std::vector<std::string> lines = TextLines(ExdText(*db));
   ASSERT_EQ(lines.size(), 6u + 25u + 6u + 1u);
   EXPECT_EQ(lines[0], "ID : L1_[0:1]");
   EXPECT_EQ(lines[1], "No. of Points in Dispersion Curve : 25");

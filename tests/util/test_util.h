@@ -38,6 +38,9 @@ class TempDir {
 /// Relative agreement of two scalars: |a - e| <= relTol * |e| (or <= relTol when e == 0).
 ::testing::AssertionResult NearRel(double expected, double actual, double relTol);
 
+/// The lines of a text, without their line ends.
+std::vector<std::string> TextLines(const std::string& text);
+
 /// Reads a whole file as bytes (empty when it cannot be read).
 std::string ReadFileBytes(const std::filesystem::path& path);
 

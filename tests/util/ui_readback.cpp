@@ -18,4 +18,16 @@ ListItemPairs ListItems(int panel, int control) {
   return items;
 }
 
+std::string CtrlText(int panel, int control) {
+  std::string text;
+  zv::ui::GetCtrlVal(panel, control, text);
+  return text;
+}
+
+int CtrlInt(int panel, int control) {
+  int value = -99;
+  zv::ui::GetCtrlVal(panel, control, value);
+  return value;
+}
+
 }  // namespace zv::test

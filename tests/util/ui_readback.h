@@ -12,4 +12,8 @@ namespace zv::test {
 using ListItemPairs = std::vector<std::pair<std::string, int>>;
 ListItemPairs ListItems(int panel, int control);
 
+/// A control's value as text, or as a whole number (-99 when it cannot be read).
+std::string CtrlText(int panel, int control);
+int CtrlInt(int panel, int control);
+
 }  // namespace zv::test

@@ -107,7 +107,7 @@ TEST(Binning, LocalFitsReproduceFunctionsOfTheirOrderInLogX) {
     SCOPED_TRACE(c.name);
     const Points p = Sample(c.f);
     for (const double ratio : {1.0, -1.0, 1.07}) {
-      SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+      SCOPED_TRACE(::testing::Message() << "ratio " << ratio);
       const int nBins = 12;
       Bins b(nBins);
       const int valued = CompactDsp_f(b.x.data(), b.v.data(), b.sd.data(), 1.0, 100.0, nBins, 4, c.polyOrder,
@@ -138,7 +138,7 @@ TEST(Binning, EmptyBinsOnePointWindowsAndOneSidedWindows) {
   const double t32 = std::log10(32.0), t38 = std::log10(38.0), tc = std::log10(35.0);
   const double line = 200.0 + (260.0 - 200.0) * (tc - t32) / (t38 - t32);
   for (int i = 1; i <= 10; ++i) {
-    SCOPED_TRACE(testing::Message() << "bin " << i);
+    SCOPED_TRACE(::testing::Message() << "bin " << i);
     EXPECT_EQ(f.x[i], 5.0 + 10.0 * i);
     switch (i) {
       case 3:
@@ -172,7 +172,7 @@ TEST(Binning, StandardDeviationsMatchADirectComputationWithTheirFloor) {
   const std::vector<std::vector<double>> sets = {
       {90, 100, 110, 120}, {250, 250, 250}, {0, 100}, {300, 301, 302, 299}};
   for (const auto& ys : sets) {
-    SCOPED_TRACE(testing::Message() << ys.size() << " values from " << ys[0]);
+    SCOPED_TRACE(::testing::Message() << ys.size() << " values from " << ys[0]);
     Points p;
     for (std::size_t k = 0; k < ys.size(); ++k)
       p.Add(31.0 + 8.0 * (k + 0.5) / ys.size(), ys[k]);  // inside bin 3, around 35

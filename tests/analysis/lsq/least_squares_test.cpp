@@ -87,7 +87,7 @@ TEST(LeastSquares, DecompositionReconstructsWideAndTallMatrices) {
   std::mt19937 rng(17);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
   for (const auto& [m, n] : {std::pair{5, 3}, std::pair{2, 3}, std::pair{4, 4}}) {
-    SCOPED_TRACE(testing::Message() << m << " x " << n);
+    SCOPED_TRACE(::testing::Message() << m << " x " << n);
     DVector a = dvector(1, m * n), w = dvector(1, n), v = dvector(1, n * n);
     for (int i = 1; i <= m * n; ++i) a[i] = dist(rng);
     const DVector original = a;

@@ -5,24 +5,24 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include <numbers>
 
 #include "tests/util/test_util.h"
 
 namespace zv::analysis {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Phases pass through cos/sin and atan2: a few ulps of 180 degrees.
 constexpr double kPhaseTol = 1e-9;
 
 // Unit phasors of the given wrapped phases (degrees).
-struct Spectrum {
+struct WrappedSpectrum {
   std::vector<double> re;
   std::vector<double> im;
-  explicit Spectrum(const std::vector<double>& degrees) {
+  explicit WrappedSpectrum(const std::vector<double>& degrees) {
     for (double p : degrees) {
-      re.push_back(std::cos(p * kPi / 180.0));
-      im.push_back(std::sin(p * kPi / 180.0));
+      re.push_back(std::cos(p * std::numbers::pi / 180.0));
+      im.push_back(std::sin(p * std::numbers::pi / 180.0));
     }
   }
   int n() const { return static_cast<int>(re.size()); }
@@ -33,7 +33,7 @@ struct Unwrapped {
   std::vector<int> flags;
 };
 
-Unwrapped RunUnWrap(const Spectrum& s, const std::vector<MaskBand>& masks, double df = 1.0) {
+Unwrapped RunUnWrap(const WrappedSpectrum& s, const std::vector<MaskBand>& masks, double df = 1.0) {
   Unwrapped out{std::vector<double>(s.re.size()), std::vector<double>(s.re.size()),
                 std::vector<int>(s.re.size(), 7)};
   UnWrap(s.n(), 0.0, df, s.re.data(), s.im.data(), masks, out.w.data(), out.u.data(), out.flags.data());
@@ -61,7 +61,7 @@ TEST(UnWrap, StepsBeyond300DegreesAddOrRemoveACycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Unwrapped out = RunUnWrap(Spectrum(c.wrapped), {});
+    const Unwrapped out = RunUnWrap(WrappedSpectrum(c.wrapped), {});
     EXPECT_TRUE(zv::test::NearAll(c.expected, out.u, 0.0, kPhaseTol));
     for (int f : out.flags) EXPECT_EQ(f, 0);
   }
@@ -69,7 +69,7 @@ TEST(UnWrap, StepsBeyond300DegreesAddOrRemoveACycle) {
 
 TEST(UnWrap, AMaskImposesItsCountFromItsSecondLineAndTheUnwrappingGoesOnFromIt) {
   // 40 degrees per line; one mask of 2 jumps over lines 10..20 (df 1 Hz).
-  const Spectrum s(DelayPhases(40, 40.0));
+  const WrappedSpectrum s(DelayPhases(40, 40.0));
   const Unwrapped out = RunUnWrap(s, {{10.0, 20.0, 2}});
   for (int i = 0; i < 40; ++i) {
     SCOPED_TRACE(i);
@@ -85,7 +85,7 @@ TEST(UnWrap, AMaskImposesItsCountFromItsSecondLineAndTheUnwrappingGoesOnFromIt) 
 }
 
 TEST(UnWrap, ASecondMaskStartsFromTheCountOfTheFirst) {
-  const Spectrum s(DelayPhases(30, 40.0));
+  const WrappedSpectrum s(DelayPhases(30, 40.0));
   const Unwrapped out = RunUnWrap(s, {{5.0, 8.0, 1}, {15.0, 18.0, 3}});
   EXPECT_NEAR(out.u[15], 360.0 - out.w[15], kPhaseTol);
   EXPECT_NEAR(out.u[16], 1080.0 - out.w[16], kPhaseTol);
@@ -110,7 +110,7 @@ TEST(UnWrap, MaskLinesAreLimitedToTheRecordAndMasksOutsideItAreSkipped) {
       {"infinite end", {2.0, inf, 1}, -1, -1},
       {"final below initial", {12.0, 8.0, 1}, -1, -1},
   };
-  const Spectrum s(DelayPhases(30, 20.0));
+  const WrappedSpectrum s(DelayPhases(30, 20.0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Unwrapped out = RunUnWrap(s, {c.mask});
@@ -137,7 +137,7 @@ TEST(UnWrapBackBone, NeverLowersTheCountAndTheFinalSmoothingPullsBackBigSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Spectrum s(c.wrapped);
+    const WrappedSpectrum s(c.wrapped);
     std::vector<double> w(s.re.size()), u(s.re.size());
     UnWrap_BackBone(s.n(), s.re.data(), s.im.data(), w.data(), u.data());
     EXPECT_TRUE(zv::test::NearAll(c.expected, u, 0.0, kPhaseTol));

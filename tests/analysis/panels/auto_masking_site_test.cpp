@@ -41,7 +41,7 @@ namespace {
 
 using namespace zv::res;
 
-constexpr char kRangeQuestion[] = "Need to recalculate Gabor spectrum. Allow to do it ?";
+constexpr char kSiteRangeQuestion[] = "Need to recalculate Gabor spectrum. Allow to do it ?";
 constexpr double kOriginalTol = 0.01;
 constexpr double kEnhancedTol = 0.025;
 constexpr double kOriginalPhaseTol = 6.0;  // degrees
@@ -55,7 +55,7 @@ class RangeQuestionYes : public zv::ui::PopupHandler {
     return 0;
   }
   int Confirm(const std::string&, const std::string& message) override {
-    if (message != kRangeQuestion) {
+    if (message != kSiteRangeQuestion) {
       ADD_FAILURE() << "question: " << message;
       return 0;
     }

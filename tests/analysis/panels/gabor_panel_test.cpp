@@ -32,7 +32,7 @@ namespace {
 using namespace zv::res;
 namespace ui = zv::ui;
 
-constexpr int kLines = 64;  // 2 Hz lines, span 128 Hz, dt = 1/256 s; receivers 1 m apart
+constexpr int kGaborLines = 64;  // 2 Hz lines, span 128 Hz, dt = 1/256 s; receivers 1 m apart
 
 // The measurement "signals" on the analysis page, window A active on the pair (0, 1), whose
 // record holds a pulse 0.1 s late in all three spectra.
@@ -57,12 +57,12 @@ class GaborPanelTest : public ::testing::Test {
     ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::app::kFreqRespPhase);
     ui::SetCtrlVal(Sasw(), SASW_DISPBTYPE, zv::app::kFreqRespPhase);
     auto record = std::make_unique<PMeasInfo>();
-    SetupPairMeasArrays(*record, kLines);
+    SetupPairMeasArrays(*record, kGaborLines);
     SetNewPairDefaults(*record, 1, 75.0);
     record->Key = key;
     record->ChA = 0;
     record->ChB = 1;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < kGaborLines; ++i) {
       const double w = 2.0 * std::numbers::pi * 2.0 * i;
       for (auto [re, im] :
            {std::pair{&record->TransRe, &record->TransIm}, std::pair{&record->SmSpecRe, &record->SmSpecIm},
@@ -156,8 +156,9 @@ TEST_F(GaborPanelTest, DefaultThenCalcComputesTheThreeMapsAndShowsThePairInWindo
 
   // Every slot equals the transform with the default settings; the pulse sits at column 0.1 / dT.
   GaborMapTable expected{};
-  ASSERT_EQ(
-      GaborTransformMap(transRe.data(), transIm.data(), kLines, 1.0 / 256.0, pair->GaborConfig, expected), 0);
+  ASSERT_EQ(GaborTransformMap(transRe.data(), transIm.data(), kGaborLines, 1.0 / 256.0, pair->GaborConfig,
+                              expected),
+            0);
   for (int slot = 0; slot < 3; ++slot)
     for (int f = 0; f < 50; ++f)
       for (int t = 0; t < 50; ++t) ASSERT_EQ(pair->GaborMap[slot][f][t], expected[f][t]) << slot << f << t;

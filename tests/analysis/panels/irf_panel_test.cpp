@@ -16,15 +16,15 @@ namespace {
 using namespace zv::res;
 
 // Record length R = (2L - 1) dt = 0.5 s with L = 256; receivers 5 apart, the source 8 before A.
-constexpr int kLines = 256;
-constexpr double kDt = 0.5 / 511.0;
+constexpr int kIrfLines = 256;
+constexpr double kIrfDt = 0.5 / 511.0;
 constexpr double kSpacing = 5.0;
 
 class IrfPanel : public PairAnalysisProgram {
  protected:
   void SetUp() override {
     PairAnalysisProgram::SetUp();
-    key = AddMeasurement({"m", 2, kLines, kDt, {8.0, 8.0 + kSpacing}, 0.0});
+    key = AddMeasurement({"m", 2, kIrfLines, kIrfDt, {8.0, 8.0 + kSpacing}, 0.0});
     SetPureDelay(key, 0, 1, 10);
     ShowPairInWindowA("m", 0, 1);
     ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, record), 0);

@@ -37,7 +37,7 @@ TEST(Kriging, TheThreeVariogramModelsGiveTheirValuesAtGivenLags) {
       {kGaussian, 20.0, 1.0, 2.0, 10.0, 1.0 + 2.0 * (1.0 - std::exp(-12.0))},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "model " << c.model << " h " << c.h);
+    SCOPED_TRACE(::testing::Message() << "model " << c.model << " h " << c.h);
     EXPECT_NEAR(Variogram(c.model, c.h, c.c0, c.c, c.a), c.expected, 1e-14);
   }
 }
@@ -81,7 +81,7 @@ TEST(Kriging, WeightsEqualAnIndependentDenseSolveSumToOneAndIgnoreTheSillScale) 
     const int s = 3 + trial % 12;
     const Configuration c = RandomConfiguration(rng, s);
     const double x0 = node(rng), y0 = node(rng), range = 35.0;
-    SCOPED_TRACE(testing::Message() << "trial " << trial << " samples " << s);
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << " samples " << s);
     std::vector<double> w;
     ASSERT_EQ(KrigingWeights(kExponential, s, c.x.data(), c.y.data(), 0.0, 1.0, range, x0, y0, w), 0);
     const std::vector<double> dense = DenseWeights(c, 1.0, range, x0, y0);

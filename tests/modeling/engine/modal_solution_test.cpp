@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 #include <vector>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ namespace zv::model {
 namespace {
 
 using Cx = std::complex<double>;
-const double kPi = std::acos(-1.0);
 
-Cx ToStd(DComplex z) {
+Cx ToCx(DComplex z) {
   return {z.re, z.im};
 }
 
@@ -35,7 +35,7 @@ TEST(ModalSolution, ExactlyTheFiveHalfSpaceEntriesChange) {
                       ctx.lambdaL.base(), ctx.damping.base(), ctx.rho.base(), nla, n, 1),
             0);
   const DCVector adiag = ctx.Adiag, boff1 = ctx.Boff1, aoff2 = ctx.Aoff2, boff3 = ctx.Boff3;
-  const double omega = 2.0 * kPi * 15.0, omega2 = omega * omega;
+  const double omega = 2.0 * std::numbers::pi * 15.0, omega2 = omega * omega;
   int status = -1;
   FS_Wave(ctx.wavenumbers.base(), ctx.modeShapes.base(), ctx.Mdiag.base(), ctx.Moff.base(), ctx.Gdiag.base(),
           ctx.Goff2.base(), ctx.Boff1.base(), ctx.Boff3.base(), ctx.Adiag.base(), ctx.Aoff2.base(), omega2, n,
@@ -46,31 +46,31 @@ TEST(ModalSolution, ExactlyTheFiveHalfSpaceEntriesChange) {
     SCOPED_TRACE(i);
     // C = G - w^2 M, both DOFs of node j sharing Mdiag[j] and Moff[j].
     const int j = (i + 1) / 2;
-    const Cx c = ToStd(ctx.Gdiag[i]) - omega2 * ctx.Mdiag[j];
-    const Cx c2 = ToStd(ctx.Goff2[i]) - omega2 * ctx.Moff[j];
-    EXPECT_EQ(ToStd(ctx.work.Coff2[i]), c2);
-    EXPECT_EQ(ToStd(aoff2[i]), ToStd(ctx.Aoff2[i]));
-    EXPECT_EQ(ToStd(boff3[i]), ToStd(ctx.Boff3[i]));
+    const Cx c = ToCx(ctx.Gdiag[i]) - omega2 * ctx.Mdiag[j];
+    const Cx c2 = ToCx(ctx.Goff2[i]) - omega2 * ctx.Moff[j];
+    EXPECT_EQ(ToCx(ctx.work.Coff2[i]), c2);
+    EXPECT_EQ(ToCx(aoff2[i]), ToCx(ctx.Aoff2[i]));
+    EXPECT_EQ(ToCx(boff3[i]), ToCx(ctx.Boff3[i]));
     if (i < n - 1) {
-      EXPECT_EQ(ToStd(ctx.work.Cdiag[i]), c);
-      EXPECT_EQ(ToStd(adiag[i]), ToStd(ctx.Adiag[i]));
+      EXPECT_EQ(ToCx(ctx.work.Cdiag[i]), c);
+      EXPECT_EQ(ToCx(adiag[i]), ToCx(ctx.Adiag[i]));
     }
     if (i != n - 1) {
-      EXPECT_EQ(ToStd(boff1[i]), ToStd(ctx.Boff1[i]));
+      EXPECT_EQ(ToCx(boff1[i]), ToCx(ctx.Boff1[i]));
     }
   }
   // The dashpots i w rho Vs and i w rho Vp of the half-space on the deepest node.
   const double rho = ctx.rho[last];
   const Cx i1(0.0, 1.0);
-  const Cx dashS = ToStd(ctx.work.Cdiag[n - 1]) - (ToStd(ctx.Gdiag[n - 1]) - omega2 * ctx.Mdiag[last]);
-  const Cx dashP = ToStd(ctx.work.Cdiag[n]) - (ToStd(ctx.Gdiag[n]) - omega2 * ctx.Mdiag[last]);
-  EXPECT_LE(std::abs(dashS - i1 * omega * rho * ToStd(ctx.vsHalf)), 1e-9 * std::abs(dashS));
-  EXPECT_LE(std::abs(dashP - i1 * omega * rho * ToStd(ctx.vpHalf)), 1e-9 * std::abs(dashP));
-  EXPECT_NE(ToStd(adiag[n - 1]), ToStd(ctx.Adiag[n - 1]));
-  EXPECT_NE(ToStd(adiag[n]), ToStd(ctx.Adiag[n]));
+  const Cx dashS = ToCx(ctx.work.Cdiag[n - 1]) - (ToCx(ctx.Gdiag[n - 1]) - omega2 * ctx.Mdiag[last]);
+  const Cx dashP = ToCx(ctx.work.Cdiag[n]) - (ToCx(ctx.Gdiag[n]) - omega2 * ctx.Mdiag[last]);
+  EXPECT_LE(std::abs(dashS - i1 * omega * rho * ToCx(ctx.vsHalf)), 1e-9 * std::abs(dashS));
+  EXPECT_LE(std::abs(dashP - i1 * omega * rho * ToCx(ctx.vpHalf)), 1e-9 * std::abs(dashP));
+  EXPECT_NE(ToCx(adiag[n - 1]), ToCx(ctx.Adiag[n - 1]));
+  EXPECT_NE(ToCx(adiag[n]), ToCx(ctx.Adiag[n]));
   // The coupling of the deepest node: the half-space value minus the pending +b1.
-  const Cx mu = ToStd(ctx.muHalf), ab = ToStd(ctx.vpHalf) / ToStd(ctx.vsHalf);
-  EXPECT_LE(std::abs(ToStd(ctx.Boff1[n - 1]) - (mu * (2.0 - ab) - ToStd(boff1[n - 1]))), 1e-9 * std::abs(mu));
+  const Cx mu = ToCx(ctx.muHalf), ab = ToCx(ctx.vpHalf) / ToCx(ctx.vsHalf);
+  EXPECT_LE(std::abs(ToCx(ctx.Boff1[n - 1]) - (mu * (2.0 - ab) - ToCx(boff1[n - 1]))), 1e-9 * std::abs(mu));
 }
 
 // Phase velocity w/k of the fundamental mode of a homogeneous half-space (nu = 0.25, no damping)
@@ -81,7 +81,7 @@ double FundamentalVelocity(int perWavelength) {
   const double f = 20.0;
   ThinLayerContext ctx;
   test::HomogeneousProfile(ctx, soil, f, perWavelength, 4);
-  const double omega = 2.0 * kPi * f;
+  const double omega = 2.0 * std::numbers::pi * f;
   EXPECT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
   double k = 0.0;
   for (int m = 1; m <= ctx.nDof; ++m) {
@@ -144,7 +144,7 @@ TEST(ModalSolution, BadProfilesAndFrequenciesFailCleanlyWithStatusZero) {
 }
 
 TEST(ModalSolution, ReusedAndParallelContextsGiveBitIdenticalResults) {
-  const double omega = 2.0 * kPi * 25.0;
+  const double omega = 2.0 * std::numbers::pi * 25.0;
   auto solve = [omega](ThinLayerContext& ctx) {
     test::LayeredProfile(ctx, 0.5);
     EXPECT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);

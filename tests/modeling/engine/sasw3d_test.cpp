@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace zv::model {
 namespace {
 
-const double kPi = std::acos(-1.0);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Rayleigh velocity over shear velocity for Poisson's ratio 0.25.
@@ -202,7 +202,7 @@ TEST(ApparentWavelength, TheRelativeChangesDecide) {
 Sasw3DSolveHook Field(std::function<double(double, double)> phaseLag) {
   return [=](double, double lambda, double, const double* pos, int n, DComplex* disp) {
     for (int i = 1; i <= n; ++i) {
-      const double arg = -phaseLag(pos[i], lambda) * kPi / 180.0;
+      const double arg = -phaseLag(pos[i], lambda) * std::numbers::pi / 180.0;
       disp[i] = RCmul(1.0 / std::sqrt(pos[i]), Complex(std::cos(arg), std::sin(arg)));
     }
     return 1;
@@ -334,7 +334,7 @@ TEST(Simulation, DisplacementsEqualTheNodeByNodeSumOfTheDiskIntegrals) {
   test::Profile3D p = test::SoftOverStiff3D(0.02);
   ThinLayerContext ctx;
   ASSERT_GT(FS_PreMesh(ctx, p.View(), MeshSettings{8, 2.0, 0}, 4.0), 0);
-  const double omega = 2.0 * kPi * 40.0;
+  const double omega = 2.0 * std::numbers::pi * 40.0;
   ASSERT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
   const double a = 4e-4;
   const std::vector<double> pos = {0.0, 0.0, 2e-4, 1.0, 2.5, 7.0};
@@ -349,7 +349,7 @@ TEST(Simulation, DisplacementsEqualTheNodeByNodeSumOfTheDiskIntegrals) {
       const DComplex* phi = ctx.modeShapes.base() + (m - 1) * n;
       sum = Cadd(sum, Cmul(Cmul(phi[2], phi[2]), I));
     }
-    const DComplex expected = RCmul(1.0 / (a * kPi), sum);
+    const DComplex expected = RCmul(1.0 / (a * std::numbers::pi), sum);
     EXPECT_EQ(std::memcmp(&expected, &disp[i], sizeof(DComplex)), 0) << i;
   }
 }

@@ -16,7 +16,7 @@ using zv::test::Layer;
 class PanelTransfer : public zv::test::FModelPanel {};
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 TEST_F(PanelTransfer, TheLayerTableIsReadWholeAndItsFirstFaultIsReported) {
   const Layer good{2.0, 400.0, 200.0, 1.8, 0.0, 0.02};
@@ -38,7 +38,7 @@ TEST_F(PanelTransfer, TheLayerTableIsReadWholeAndItsFirstFaultIsReported) {
       {"negative thickness", {{-1, 400, 200, 1.8, 0, 0}}, kInvalidThicknessText},
       {"infinite thickness", {{kInf, 400, 200, 1.8, 0, 0}}, kInvalidThicknessText},
       {"negative Vs", {{1, 400, -200, 1.8, 0, 0}}, kInvalidVelocityText},
-      {"NaN Vp", {{1, kNaN, 200, 1.8, 0.3, 0}}, kInvalidVelocityText},
+      {"NaN Vp", {{1, kNotANumber, 200, 1.8, 0.3, 0}}, kInvalidVelocityText},
       {"Poisson's ratio 0.5", {{1, 0, 200, 1.8, 0.5, 0}}, kInvalidVelocityText},
       {"negative Poisson's ratio", {{1, 0, 200, 1.8, -0.1, 0}}, kInvalidVelocityText},
       {"Vp below sqrt(2) Vs", {{1, 280, 200, 1.8, 0, 0}}, kInvalidVelocityText},

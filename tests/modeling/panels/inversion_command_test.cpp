@@ -22,7 +22,7 @@
 namespace zv::model {
 namespace {
 
-const std::vector<ModelLayer> kTruth = {
+const std::vector<ModelLayer> kTruthLayers = {
     {2.3, 0, 150, 1.8, 0.3333, 0.01}, {4.7, 0, 250, 1.8, 0.3333, 0.01}, {5.0, 0, 400, 1.8, 0.3333, 0.01}};
 
 class InversionCommand : public ForwardRunTest {
@@ -33,7 +33,7 @@ class InversionCommand : public ForwardRunTest {
     inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
     for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
     // The observed curve of the true profile, from the engine's 2-D kernel.
-    SetModel(kTruth);
+    SetModel(kTruthLayers);
     SetObserved(2, std::vector<double>(wavelengths.size(), 200.0), wavelengths);
     *TheoDispInfo = *FModelParam;
     ASSERT_EQ(FS_AllocMemoryBlocks(), 0);
@@ -46,7 +46,7 @@ class InversionCommand : public ForwardRunTest {
 
   // The panel shows a start of Vs 250 in every layer over the observed curve.
   void PrepareStart(int niter) {
-    std::vector<ModelLayer> start = kTruth;
+    std::vector<ModelLayer> start = kTruthLayers;
     for (ModelLayer& l : start) l.vs = 250.0;
     SetModel(start);
     SetObserved(2, observed, wavelengths);
@@ -116,7 +116,7 @@ TEST_F(InversionCommand, ACandidateChosenInTheListIsTheStartingModel) {
   GrowHistoryRecord(smp, 2, 0, 0, 3);
   const double vs[] = {170.0, 260.0, 380.0};
   for (int j = 0; j < 3; ++j) {
-    smp.rowH[2][j] = kTruth[static_cast<std::size_t>(j)].h;
+    smp.rowH[2][j] = kTruthLayers[static_cast<std::size_t>(j)].h;
     smp.rowVs[2][j] = vs[j];
     smp.rowRho[2][j] = 1.8;
     smp.rowNu[2][j] = 0.3333;
@@ -164,7 +164,7 @@ TEST_F(InversionCommand, TheMenuFormStoresTheGivenModelYetStartsFromTheChosenCan
   GrowHistoryRecord(smp, 2, 0, 0, 3);
   const double vs[] = {165.0, 240.0, 390.0};
   for (int j = 0; j < 3; ++j) {
-    smp.rowH[2][j] = kTruth[static_cast<std::size_t>(j)].h;
+    smp.rowH[2][j] = kTruthLayers[static_cast<std::size_t>(j)].h;
     smp.rowVs[2][j] = vs[j];
     smp.rowRho[2][j] = 1.8;
     smp.rowNu[2][j] = 0.3333;

@@ -1,4 +1,4 @@
-// Halting a forward run and the commands refused while one runs: a ticker callback, re-posted
+// Halting a forward run and the commands refused while one runs: a haltTicker callback, re-posted
 // from one ProcessSystemEvents to the next, counts the kernel calls of the run and acts at a
 // chosen one, as a user pressing buttons during the run would.
 
@@ -21,19 +21,19 @@
 namespace zv::model {
 namespace {
 
-struct Ticker {
+struct HaltTicker {
   bool running = true;
   int ticks = 0;
   int actAt = -1;
   std::function<void()> act;
 };
-Ticker ticker;
+HaltTicker haltTicker;
 
-int TickerCallback(int panel, int control, int event, void*, int, int) {
-  if (event != zv::ui::kEventCommit || !ticker.running) return 0;
-  ++ticker.ticks;
-  if (ticker.ticks == ticker.actAt && ticker.act) {
-    ticker.act();
+int HaltTickerCallback(int panel, int control, int event, void*, int, int) {
+  if (event != zv::ui::kEventCommit || !haltTicker.running) return 0;
+  ++haltTicker.ticks;
+  if (haltTicker.ticks == haltTicker.actAt && haltTicker.act) {
+    haltTicker.act();
     return 0;
   }
   zv::ui::PostCtrlEvent(panel, control, zv::ui::kEventCommit);
@@ -44,16 +44,16 @@ class RunHaltTest : public ForwardRunTest {
  protected:
   void SetUp() override {
     ForwardRunTest::SetUp();
-    ticker = Ticker{};
-    ASSERT_EQ(zv::ui::InstallCtrlCallback(exdthd, zv::res::EXDTHD_STATUSMSG, &TickerCallback, nullptr),
+    haltTicker = HaltTicker{};
+    ASSERT_EQ(zv::ui::InstallCtrlCallback(exdthd, zv::res::EXDTHD_STATUSMSG, &HaltTickerCallback, nullptr),
               zv::ui::kOk);
   }
 
-  // Starts the ticker; `act` runs at kernel call `at` (0: never).
+  // Starts the haltTicker; `act` runs at kernel call `at` (0: never).
   void Tick(int at, std::function<void()> act) {
-    ticker = Ticker{};
-    ticker.actAt = at;
-    ticker.act = std::move(act);
+    haltTicker = HaltTicker{};
+    haltTicker.actAt = at;
+    haltTicker.act = std::move(act);
     zv::ui::PostCtrlEvent(exdthd, zv::res::EXDTHD_STATUSMSG, zv::ui::kEventCommit);
   }
 
@@ -72,10 +72,10 @@ class RunHaltTest : public ForwardRunTest {
   int CallsOfARun() {
     Tick(0, nullptr);
     EXPECT_EQ(RunFModel(0, 0), 0);
-    const int calls = ticker.ticks;
-    ticker.running = false;
+    const int calls = haltTicker.ticks;
+    haltTicker.running = false;
     zv::ui::ProcessSystemEvents();  // the tick still queued ends
-    ticker = Ticker{};
+    haltTicker = HaltTicker{};
     return calls;
   }
 };
@@ -107,7 +107,7 @@ TEST_F(RunHaltTest, AHaltEndsTheRunWithEmptyFilesAndClearedCurvesAndTheNextRunSt
     Tick(at, [this] { ClickHalt(); });
     EXPECT_EQ(RunFModel(0, 0), -1);
     EXPECT_EQ(HaltProcessFlag, 0);
-    EXPECT_EQ(ticker.ticks, at) << "the click at kernel call `at` halts at the next one";
+    EXPECT_EQ(haltTicker.ticks, at) << "the click at kernel call `at` halts at the next one";
     for (const char* name : {"site7.fdp", "site7.fmp", "site7.pfl"}) EXPECT_EQ(ReadFile(name), "") << name;
     for (int i = 0; i < c.n; ++i) EXPECT_EQ(TheoDispInfo->velocityG[static_cast<std::size_t>(i)], 0.0);
     EXPECT_EQ(Selected(zv::res::EXDTHD_EXDTYPE), 3) << "the run's choice of curves is not made";
@@ -150,7 +150,7 @@ TEST_F(RunHaltTest, AHaltDuringTheLoweredEvaluationOfTheSecondParameterEndsTheIn
   EXPECT_EQ(fdp.find("Iteration no. :  0"), 0u);
   EXPECT_EQ(fdp.find("Iteration no. :  1"), std::string::npos);
   EXPECT_EQ(ReadFile("site7.n"), "") << "the update was not reached";
-  ticker.running = false;
+  haltTicker.running = false;
   zv::ui::ProcessSystemEvents();
   ResetInversionState();
 }

@@ -52,7 +52,7 @@ TEST(NiceNumbers, RangesRoundOutwardToTheirDecade) {
       {3e9, 3e9 + 1.0, 0, 3e9, 3e9 + 2.0},  // quotients beyond 32 bits stay exact
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " log " << c.logFlag);
+    SCOPED_TRACE(::testing::Message() << c.min << " .. " << c.max << " log " << c.logFlag);
     double outMin = kUnset;
     double outMax = kUnset;
     CalcNiceMinMax(c.min, c.max, c.logFlag, outMin, outMax);
@@ -73,7 +73,7 @@ TEST(NiceNumbers, ReversedOrNonFiniteRangesWriteNothing) {
     double min, max;
   } cases[] = {{2.0, 1.0}, {kNan, 1.0}, {0.0, kNan}, {0.0, kInf}, {-kInf, 0.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
+    SCOPED_TRACE(::testing::Message() << c.min << " .. " << c.max);
     double outMin = kUnset;
     double outMax = kUnset;
     CalcNiceMinMax(c.min, c.max, 0, outMin, outMax);
@@ -106,7 +106,7 @@ TEST(NiceNumbers, SignificantDigitsRoundHalfAwayFromZero) {
       {kInf, 3, kInf},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << " to " << c.n << " digits");
+    SCOPED_TRACE(::testing::Message() << c.x << " to " << c.n << " digits");
     EXPECT_DOUBLE_EQ(NiceNumber(c.x, c.n), c.expected);
   }
   EXPECT_TRUE(std::isnan(NiceNumber(kNan, 3)));
@@ -144,7 +144,7 @@ TEST(NiceNumbers, DivisionCountsForLinearAndLogAxes) {
       {-1.0, 7.0, 1, 4},                       // log request with min <= 0: linear rule (d = 8)
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " log " << c.logFlag);
+    SCOPED_TRACE(::testing::Message() << c.min << " .. " << c.max << " log " << c.logFlag);
     int divisions = -1;
     EstimateNoDiv(c.min, c.max, c.logFlag, divisions);
     EXPECT_EQ(divisions, c.divisions);
