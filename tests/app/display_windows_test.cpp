@@ -519,7 +519,7 @@ TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPage
     const std::vector<int> before = Handles(pulse, c.graph);
     ASSERT_EQ(zv::ui::PostUserIndex(pulse, c.control, c.index), zv::ui::kOk);
     Run();
-    EXPECT_EQ(Value(pulse, c.control), c.expected);
+    EXPECT_EQ(CtrlInt(pulse, c.control), c.expected);
     if (c.expected == c.index) {
       EXPECT_NE(Handles(pulse, c.graph), before);
     }
