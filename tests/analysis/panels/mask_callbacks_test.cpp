@@ -90,6 +90,36 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   }
 }
 
+TEST_F(MaskingGroup, ARightClickOnAMaskFramesItOnTheCurveOfTheChosenPhase) {
+  Enter(100.0, 140.0, 2);
+  Click(SASW_MASKINGNEW);
+  ASSERT_EQ(Masks(), 1);
+  constexpr int kWidth = 400;
+  zv::ui::SetCtrlAttribute(Sasw(), SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, kWidth);
+  struct Case {
+    int option;    // DISPCURV_OPTION: 1 enhanced, 2 backbone
+    int original;  // the original phase's box
+  };
+  for (const Case c : {Case{2, 0}, Case{1, 1}}) {
+    SCOPED_TRACE(c.option);
+    zv::ui::SetCtrlVal(Sasw(), SASW_PHASE_ORIGINAL, c.original);
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_DISPCURV_OPTION, c.option), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();  // the phase option is stored and the page redrawn
+    const zv::app::MeasDispInfo& a = *zv::app::MeasDispInfoA;
+    const double f = 120.0;  // inside the mask
+    const int mouseX = static_cast<int>((f - a.XMin[1]) / (a.XMax[1] - a.XMin[1]) * kWidth);
+    zv::ui::SetRelativeMouseState(Sasw(), SASW_DISPLAY_A, mouseX, 10);
+    zv::ui::CallCtrlCallback(Sasw(), SASW_DISPLAY_A, zv::ui::kEventRightClick);
+    EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 100.0);
+    for (const auto& [cursor, line] : {std::pair{1, 50}, std::pair{2, 70}}) {  // 2 Hz per line
+      int plot = 0, index = -1;
+      ASSERT_EQ(zv::ui::GetGraphCursorIndex(Sasw(), SASW_DISPLAY_A, cursor, plot, index), zv::ui::kOk);
+      EXPECT_EQ(plot, a.Plot[static_cast<std::size_t>(c.option)]) << "marker " << cursor;
+      EXPECT_EQ(index, line) << "marker " << cursor;
+    }
+  }
+}
+
 TEST_F(MaskingGroup, DualMarkersFollowTheFrequencyFieldsOnTheCurve) {
   zv::app::TurnOnDualMarkers(0);
   ASSERT_EQ(zv::app::DoPlotting(1), 0);
