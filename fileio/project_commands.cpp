@@ -310,6 +310,7 @@ int OpenFileProc(std::optional<std::string> path) {
   InstallProject(decoded.data, chosen);
   zv::app::DoPlotting(zv::app::kMeasurementPage);
   zv::app::DoPlotting(zv::app::kAnalysisPage);
+  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);
   return 0;
 }
 

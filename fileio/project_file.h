@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/database.h"
 #include "fileio/byte_buffer.h"
@@ -40,6 +41,7 @@ struct ProjectDecode {
   ReadStatus status = ReadStatus::Ok;
   std::string message;
   ProjectData data;
+  std::vector<std::string> notes;  ///< what the read left out of a file it accepted, to be shown
 };
 
 /// The four sections of a project.

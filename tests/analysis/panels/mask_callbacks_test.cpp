@@ -57,11 +57,14 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 0.0);          // fields cleared after a new mask
   EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 1);  // the redraw unwrapped with it
 
-  // An overlapping mask is refused with a warning.
-  Enter(130.0, 150.0, 1);
-  popups.ExpectMessage("Invalid freqeuncy range !");
-  Click(SASW_MASKINGNEW);
-  EXPECT_EQ(Masks(), 1);
+  // An overlapping mask is refused with a warning, and so is one that the x axis (up to 510 Hz)
+  // cuts to an empty range.
+  for (const auto& [fi, ff] : {std::pair{130.0, 150.0}, std::pair{600.0, 700.0}}) {
+    Enter(fi, ff, 1);
+    popups.ExpectMessage("Invalid freqeuncy range !");
+    Click(SASW_MASKINGNEW);
+    EXPECT_EQ(Masks(), 1);
+  }
 
   ASSERT_EQ(PickUpMasking(120.0), 0);
   Enter(90.0, 150.0, 4);
