@@ -11,7 +11,8 @@ ByteBuffer EncodeProject(const ProjectSource& project) {
   StoreMHWSetup(out, project.db);
   StoreRawData(out, project.db);
   StoreAnalysis(out, project.db);
-  StoreModeling(out, project.fmodel, project.theo, project.smp, project.inv, project.lists);
+  StoreModeling(out, project.fmodel, project.theo, project.smp, project.inv, project.lists,
+                project.wavelengthFilter);
   return out.Take();
 }
 

@@ -26,6 +26,7 @@ struct ProjectSource {
   const zv::model::InvAnalRecord& smp;
   const zv::model::InvAnalRecord& inv;
   const ModelSourceValues& lists;
+  double wavelengthFilter = 0.0;  ///< the filter of the dispersion points (HYX_WLENFILTER)
 };
 
 /// A project read from a file and not yet in use.
