@@ -28,9 +28,9 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
 
 /// Gives the pair's first mask equal to `picked` (both frequencies and jumps) the new values, and
 /// `picked` too; its line indexes stay. ff is cut to axisMax first (written back). Refused with
-/// "Please set both markers properly." when a frequency is negative or ff <= fi, and with "Selected masking can not be updated." when the
-/// picked mask shares no frequency or jump count with the pair's masks; a negative jump count is
-/// reported ("Please enter No. of jumps properly.") and the update goes on.
+/// "Please set both markers properly." when a frequency is negative or ff <= fi, and with "Selected masking
+/// can not be updated." when the picked mask shares no frequency or jump count with the pair's masks; a
+/// negative jump count is reported ("Please enter No. of jumps properly.") and the update goes on.
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
                MaskingInfo& picked);
 
