@@ -183,7 +183,10 @@ void RightClick(int panel, int graph, int window) {
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_JUMPNO, mask.JumpNo);
   TurnOnDualMarkers(window);
   if (!(std::isfinite(df) && df > 0.0)) return;
-  const int plot = info->Plot[0];
+  // The markers frame the mask on the curve of the phase the dispersion points come from, the
+  // one curve that is always drawn.
+  const int option = IntVal(panel, zv::res::SASW_DISPCURV_OPTION);
+  const int plot = info->Plot[static_cast<std::size_t>(std::clamp(option, 0, 2))];
   const int count = CurvePoints(panel, graph, plot);
   if (count <= 0) return;
   auto line = [&](double freq) {

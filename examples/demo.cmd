@@ -4,8 +4,8 @@ import pair1 2-4m 2 4
 import pair2 4-8m 4 8
 import pair3 8-16m 8 16
 import pair4 16-32m 16 32
-* Dispersion points of each pair from its unwrapped phase: impulse-response windows from the
-* corner velocities 2500, 2400, 35 and 30 m/s; masking saves the project.
+* Dispersion points from each pair's "Original" phase, with the import's wavelength filter 0.25; the
+* window's corner velocities (m/s) shape only the "Enhanced" phase. masking saves the project.
 masking 2-4m 0 2500 2400 35 30
 masking 4-8m 0 2500 2400 35 30
 masking 8-16m 0 2500 2400 35 30

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/records/pmeas_info.h"
+#include "app/text_format.h"
 
 namespace zv::fileio {
 
@@ -161,6 +162,17 @@ bool ReadMask(ByteReader& in, MaskingInfo& m, const AnalysisLayout& layout) {
   return in.Int32(m.LineFinal, "the mask's final line");
 }
 
+// The message on a mask whose final frequency lies below its initial one (it masks no line).
+std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
+  zv::app::IDInfo* id = nullptr;
+  const std::string measurement = zv::app::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
+                                      ? "measurement \"" + zv::analysis::FieldString(id->measID) + "\""
+                                      : "the measurement of key " + std::to_string(m.Key);
+  return zv::app::Printf(
+      "The mask %g to %g Hz of %s, channels %d and %d, ends below its start and was left out.", m.FreqInit,
+      m.FreqFinal, measurement.c_str(), m.ChA + 1, m.ChB + 1);
+}
+
 bool ReadGabor(ByteReader& in, PMeasInfo& r) {
   zv::analysis::GaborConfigSet& g = r.GaborConfig;
   in.Int32(g.TIMEDIV, "TIMEDIV");
@@ -288,12 +300,17 @@ void StoreAnalysis(ByteWriter& out, const DataBaseRecord& db, const AnalysisLayo
   StoreCurves(out, db.ADispList);
 }
 
-int ReadAnalysis(ByteReader& in, DataBaseRecord& db, const AnalysisLayout& layout) {
+int ReadAnalysis(ByteReader& in, DataBaseRecord& db, const AnalysisLayout& layout,
+                 std::vector<std::string>* notes) {
   int p = 0;
   if (!in.Int32(p, "the number of masks") || !in.Need(p, kMaskBytes, "masks")) return -1;
   for (int i = 1; i <= p; ++i) {
     auto mask = std::make_unique<MaskingInfo>();
     if (!ReadMask(in, *mask, layout)) return -1;
+    if (!(mask->FreqFinal >= mask->FreqInit)) {
+      if (notes != nullptr) notes->push_back(InvertedMaskNote(db, *mask));
+      continue;
+    }
     zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
   }
 

@@ -7,6 +7,8 @@
 // (FREQDIV x TIMEDIV cells of three doubles).
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/database.h"
 #include "fileio/byte_buffer.h"
@@ -29,9 +31,12 @@ struct AnalysisLayout {
 void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {});
 
 /// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
-/// are appended, pair records and curves replace those held. Returns 0, or -1 with the reader's
+/// are appended, pair records and curves replace those held. A mask whose final frequency is not
+/// at or above its initial one masks nothing: it is left out, and a message naming the
+/// measurement and the mask is added to `notes` (when given). Returns 0, or -1 with the reader's
 /// status: a pair record that cannot be sized, Gabor divisions outside 0..50, a point count
 /// beyond the lines or a phase option outside 0..2 are Damaged.
-int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {});
+int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {},
+                 std::vector<std::string>* notes = nullptr);
 
 }  // namespace zv::fileio

@@ -1,6 +1,9 @@
 #include "fileio/batch_commands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "analysis/records/pmeas_info.h"
@@ -47,6 +50,37 @@ int ImportedRows(const zv::app::RawData& raw, int channels, int nLines) {
   return rows;
 }
 
+// The transfer-function file of an import stem: "<stem>.hyx" with its extension in any case
+// (the import dialog's filter shows ".Hyx"), in the folder the stem names from the working
+// directory. Exactly one such file must exist; the stem itself is taken as written.
+CommandResult FindStemFile(const std::string& stem, std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path full(zv::app::PathInWorkingDirectory(stem));
+  const std::string name = full.filename().string();
+  const fs::path folder = full.parent_path();
+  std::vector<std::string> found;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != name.size() + 4 || entry.compare(0, name.size() + 1, name + ".") != 0) continue;
+    std::string extension = entry.substr(name.size() + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::error_code kind;
+    if (extension == "hyx" && fs::is_regular_file(it->path(), kind)) found.push_back(it->path().string());
+  }
+  if (found.empty())
+    return CommandResult::Failure("no file " + name + ".hyx (or .Hyx) in " + folder.string());
+  if (found.size() > 1) {
+    std::sort(found.begin(), found.end());
+    std::string names;
+    for (const std::string& f : found) names += (names.empty() ? "" : " and ") + f;
+    return CommandResult::Failure("files that differ only in the case of the extension: " + names);
+  }
+  path = found.front();
+  return CommandResult::Success("");
+}
+
 // Selects the first item of a ring at `index`; false when the ring has no such item.
 bool SelectIndex(int panel, int control, int index) {
   int count = 0;
@@ -66,13 +100,17 @@ CommandResult BatchImport(const zv::app::BatchCall& call) {
       !read.Decimal("receiver 1 location", x1) || !read.Decimal("receiver 2 location", x2))
     return CommandResult::Failure(read.Error());
 
+  std::string file;
+  const CommandResult found = FindStemFile(stem, file);
+  if (found.status != zv::app::CommandStatus::Succeeded) return found;
+
   const int dialog = PanelHandle(zv::app::kSlotLOADTXDATA);
   Load_TwoChnlDataCallback(0, 0, nullptr, 0);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, kImportChannels);
   NoChannelsCallback(dialog, LOADTXDATA_NCHANS, zv::ui::kEventCommit, nullptr, 0, 0);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, std::string());
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, id);
-  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, zv::app::PathInWorkingDirectory(stem + ".hyx"));
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, file);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC, 0.0);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_REC1, x1);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_REC2, x2);

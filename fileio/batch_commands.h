@@ -10,9 +10,11 @@
 namespace zv::fileio {
 
 /// `import` <file stem> <measurement ID> <receiver 1> <receiver 2>: imports "<stem>.hyx" (relative
-/// to the working directory unless absolute) as a two-channel measurement with the source at 0
-/// and the receivers at the given locations. Succeeds when the measurement exists afterwards
-/// with imported rows that are not all zero.
+/// to the working directory unless absolute; the extension in any case, "pair.Hyx" too) as a
+/// two-channel measurement with the source at 0 and the receivers at the given locations. Fails
+/// with "no file <stem>.hyx (or .Hyx) in <folder>" when there is no such file, and naming both
+/// when two differ only in the case of the extension. Succeeds when the measurement exists
+/// afterwards with imported rows that are not all zero.
 zv::app::CommandResult BatchImport(const zv::app::BatchCall& call);
 
 /// `export` <output> <measurement ID> <channel A> <channel B> <display index>: the arguments are

@@ -52,7 +52,10 @@ bool FileExists(const std::string& path) {
 }
 
 CompanionDecode Failure(const ByteReader& in) {
-  return {in.Status(), in.Message()};
+  CompanionDecode decoded;
+  decoded.status = in.Status();
+  decoded.message = in.Message();
+  return decoded;
 }
 
 // Converts the locations of the set-ups the file filled (one per key it gave) into `unitFactor`.
@@ -186,8 +189,9 @@ CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisF
     return found == keyMap.end() ? key : found->second;
   };
   ByteReader in(analysisFile);
-  if (ReadAnalysis(in, *out, layout) < 0) return Failure(in);
-  return {};
+  CompanionDecode decoded;
+  if (ReadAnalysis(in, *out, layout, &decoded.notes) < 0) return Failure(in);
+  return decoded;
 }
 
 const std::map<int, int>& CompanionKeyMap() {
@@ -267,6 +271,7 @@ int LoadAnalysis(const std::string& path) {
   project.PMeasInfoList = std::move(read->PMeasInfoList);
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
+  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, path + ": " + note);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/database.h"
 #include "fileio/analysis_section.h"
@@ -26,7 +27,8 @@ inline constexpr char kAnalysisFilePattern[] = "*.ia";
 struct CompanionDecode {
   ReadStatus status = ReadStatus::Ok;
   std::string message;
-  bool inRawDataFile = false;  ///< the raw-data file failed (else the set-up or analysis file)
+  bool inRawDataFile = false;      ///< the raw-data file failed (else the set-up or analysis file)
+  std::vector<std::string> notes;  ///< what the read left out of a file it accepted, to be shown
 };
 
 /// The measurement records of a set-up and raw-data file pair applied to a copy of a project's

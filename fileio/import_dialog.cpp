@@ -276,29 +276,40 @@ int LoadTextDataCallback(int, int, int event, void*, int, int) {
       return -1;
     }
   }
-  WavelengthFilter = DoubleOf(LOADTXDATA_WLENGTHFILTER);
-  zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, WavelengthFilter);
+  // The wavelength filter is the project's (it is saved with it): it changes only with an
+  // import that succeeds, so that a refused one leaves the project as it was.
+  double filter = DoubleOf(LOADTXDATA_WLENGTHFILTER);
   SiteCategory = IntOf(LOADTXDATA_SITECAT);
   zv::analysis::SiteCategoryPreset(SiteCategory, zv::analysis::IRFVelocities);
-  if (WavelengthFilter < 0.0) {
+  if (filter < 0.0) {
     zv::ui::MessagePopup(ProgramTitle, kInvalidWavelengthFilterText);
-    WavelengthFilter = kDefaultWavelengthFilter;
-    zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, WavelengthFilter);
-    zv::ui::SetCtrlVal(Dialog(), LOADTXDATA_WLENGTHFILTER, WavelengthFilter);
+    filter = kDefaultWavelengthFilter;
+    zv::ui::SetCtrlVal(Dialog(), LOADTXDATA_WLENGTHFILTER, filter);
   }
   const double unitFactor = DoubleOf(LOADTXDATA_LENGTHUNIT);
+  int status = -1;
   switch (t) {
     case 0:
-      return LoadTimeData(measIDBuffer, nch, WavelengthFilter, unitFactor, locations);
+      status = LoadTimeData(measIDBuffer, nch, filter, unitFactor, locations);
+      break;
     case 1:
-      return LoadHyxData(measIDBuffer, nch, s, WavelengthFilter, unitFactor, locations);
+      status = LoadHyxData(measIDBuffer, nch, s, filter, unitFactor, locations);
+      break;
     case 2:
-      return LoadGyxData(measIDBuffer, nch, s, WavelengthFilter, unitFactor, locations);
+      status = LoadGyxData(measIDBuffer, nch, s, filter, unitFactor, locations);
+      break;
     case 3:
-      return LoadHyx58Data(measIDBuffer, nch, s, WavelengthFilter, unitFactor, locations, 4);
+      status = LoadHyx58Data(measIDBuffer, nch, s, filter, unitFactor, locations, 4);
+      break;
     default:
-      return LoadGyx58Data(measIDBuffer, nch, s, WavelengthFilter, unitFactor, locations, 3);
+      status = LoadGyx58Data(measIDBuffer, nch, s, filter, unitFactor, locations, 3);
+      break;
   }
+  if (status == 0) {
+    WavelengthFilter = filter;
+    zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, WavelengthFilter);
+  }
+  return status;
 }
 
 int LoadTxDataCancelCallback(int panel, int, int event, void*, int, int) {

@@ -40,8 +40,10 @@ int SRCINSTRUMENTED(int panel, int control, int event, void* data, int eventData
 int FileOpenCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 /// OK: checks the fields (channel count 1..8, ID, file names, locations; a negative wavelength
-/// filter is replaced by 0.25 with a message), sets the wavelength filter and site category and
-/// imports. Returns 0 when imported; -1 after a refused check or import (with its message).
+/// filter is replaced by 0.25 with a message), sets the site category and imports; an import
+/// that succeeds makes the dialog's wavelength filter the project's (WavelengthFilter and
+/// HYX_WLENFILTER). Returns 0 when imported; -1 after a refused check or import (with its
+/// message).
 int LoadTextDataCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 /// Cancel: hides the dialog.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "modeling/fmodel/fmodel_checks.h"
@@ -307,12 +308,14 @@ void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists) {
 }
 
 void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelRecord& theo,
-                   const InvAnalRecord& smp, const InvAnalRecord& inv, const ModelSourceValues& lists) {
+                   const InvAnalRecord& smp, const InvAnalRecord& inv, const ModelSourceValues& lists,
+                   double wavelengthFilter) {
   StoreFModelImage(out, fmodel, false);
   StoreFModelImage(out, theo, true);
   StoreInvAnalImage(out, smp);
   StoreInvAnalImage(out, inv);
   StoreModelSourceValues(out, lists);
+  if (wavelengthFilter != 0.0 && std::isfinite(wavelengthFilter)) out.Double(wavelengthFilter);
 }
 
 SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
@@ -378,8 +381,17 @@ SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
     for (std::size_t i = values == &lists.invSmp ? 1 : 0; i < values->size(); ++i)
       if (!NamesHeldRow(in, (*values)[i], *out.smp, *out.inv, "model-source item")) return kListsAbsent;
   if (!in.AtEnd()) {
-    in.Fail(ReadStatus::Damaged, "data after the end of the project");
-    return kListsAbsent;
+    double filter = 0.0;
+    if (!in.Double(filter, "the wavelength filter")) return kListsAbsent;
+    if (!std::isfinite(filter)) {
+      in.Fail(ReadStatus::Damaged, "a wavelength filter that is not a number");
+      return kListsAbsent;
+    }
+    if (!in.AtEnd()) {
+      in.Fail(ReadStatus::Damaged, "data after the end of the project");
+      return kListsAbsent;
+    }
+    out.wavelengthFilter = filter;
   }
   out.lists = std::move(lists);
   return kSectionComplete;

@@ -173,6 +173,11 @@ void InstallProject(ProjectData& data, const std::string& path) {
     LengthUnitFactor = data.setup.unitFactor;
     zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
   }
+  // The wavelength filter the project's dispersion points were made with (0, the start-up
+  // value, for a file without it), so that they can be made again alike. The text-import
+  // dialog keeps its own field, which the next import applies.
+  WavelengthFilter = data.model.wavelengthFilter;
+  zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER, WavelengthFilter);
   if (data.setup.firstKey > 0) {
     KeyRecords records;
     GetInfoFromKey(data.setup.firstKey, ProjID, measID, records);
@@ -267,7 +272,8 @@ ByteBuffer EncodeCurrentProject() {
                               TheoDispInfo ? *TheoDispInfo : defaultTheo,
                               SMP ? *SMP : defaultSmp,
                               INV ? *INV : defaultInv,
-                              lists};
+                              lists,
+                              zv::app::WavelengthFilter};
   return EncodeProject(project);
 }
 
@@ -310,6 +316,7 @@ int OpenFileProc(std::optional<std::string> path) {
   InstallProject(decoded.data, chosen);
   zv::app::DoPlotting(zv::app::kMeasurementPage);
   zv::app::DoPlotting(zv::app::kAnalysisPage);
+  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);
   return 0;
 }
 

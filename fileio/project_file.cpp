@@ -11,7 +11,8 @@ ByteBuffer EncodeProject(const ProjectSource& project) {
   StoreMHWSetup(out, project.db);
   StoreRawData(out, project.db);
   StoreAnalysis(out, project.db);
-  StoreModeling(out, project.fmodel, project.theo, project.smp, project.inv, project.lists);
+  StoreModeling(out, project.fmodel, project.theo, project.smp, project.inv, project.lists,
+                project.wavelengthFilter);
   return out.Take();
 }
 
@@ -26,7 +27,7 @@ ProjectDecode DecodeProject(std::span<const unsigned char> bytes, const Duplicat
       section = "in the raw-data section";
       if (ReadRawData(in, *data.db, data.setup) == 0) {
         section = "in the analysis section";
-        if (ReadAnalysis(in, *data.db) == 0) {
+        if (ReadAnalysis(in, *data.db, {}, &result.notes) == 0) {
           section = "in the modeling section";
           data.modeling = ReadModeling(in, data.model);
         }
@@ -38,7 +39,10 @@ ProjectDecode DecodeProject(std::span<const unsigned char> bytes, const Duplicat
   }
   result.status = in.Status();
   result.message = in.Message();
-  if (result.status != ReadStatus::Ok) result.data = ProjectData{};
+  if (result.status != ReadStatus::Ok) {
+    result.data = ProjectData{};
+    result.notes.clear();
+  }
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/database.h"
 #include "fileio/byte_buffer.h"
@@ -25,6 +26,7 @@ struct ProjectSource {
   const zv::model::InvAnalRecord& smp;
   const zv::model::InvAnalRecord& inv;
   const ModelSourceValues& lists;
+  double wavelengthFilter = 0.0;  ///< the filter of the dispersion points (HYX_WLENFILTER)
 };
 
 /// A project read from a file and not yet in use.
@@ -40,6 +42,7 @@ struct ProjectDecode {
   ReadStatus status = ReadStatus::Ok;
   std::string message;
   ProjectData data;
+  std::vector<std::string> notes;  ///< what the read left out of a file it accepted, to be shown
 };
 
 /// The four sections of a project.

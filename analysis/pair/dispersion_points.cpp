@@ -22,10 +22,21 @@ DispersionPointSet DispersionPoints(const DispersionInput& in) {
   if (!(in.df > 0.0) || !std::isfinite(in.df) || in.phase == nullptr || in.maskFlags == nullptr)
     return points;
   const int last = std::min(in.lastLine, in.lines - 1);
+  points.lines = std::max(last, 0);
   for (int i = 1; i <= last; ++i) {
+    if (in.maskFlags[i] != 0) {
+      ++points.masked;
+      continue;
+    }
     const double lambda = in.spacing * 360.0 / in.phase[i];
-    if (!(lambda > 0.0) || !std::isfinite(lambda)) continue;
-    if (!(lambda * in.wavelengthFilter <= in.sourceDistance) || in.maskFlags[i] != 0) continue;
+    if (!(lambda > 0.0) || !std::isfinite(lambda)) {
+      ++points.noWavelength;
+      continue;
+    }
+    if (!(lambda * in.wavelengthFilter <= in.sourceDistance)) {
+      ++points.filtered;
+      continue;
+    }
     const double f = i * in.df;
     points.wavelength.push_back(lambda);
     points.frequency.push_back(f);

@@ -29,11 +29,16 @@ struct DispersionInput {
   const int* maskFlags = nullptr;  ///< 1 where a line is masked
 };
 
-/// The points of lines 1..min(lastLine, L - 1), in increasing frequency.
+/// The points of lines 1..min(lastLine, L - 1), in increasing frequency, and why the other
+/// lines of that range gave none (each line counted once, in this order).
 struct DispersionPointSet {
   std::vector<double> velocity;
   std::vector<double> frequency;
   std::vector<double> wavelength;
+  int lines = 0;         ///< lines of the range (0: none lies in it, or df is not positive)
+  int masked = 0;        ///< lines inside a mask
+  int noWavelength = 0;  ///< unmasked lines whose wavelength is not positive and finite
+  int filtered = 0;      ///< unmasked lines whose wavelength the wavelength filter drops
 };
 
 DispersionPointSet DispersionPoints(const DispersionInput& input);

@@ -1,6 +1,8 @@
 #include "analysis/panels/dispersion_commands.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
@@ -8,6 +10,7 @@
 #include "app/resource/meassetup.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
+#include "app/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -21,7 +24,7 @@ void ReadLengthUnit() {
                      zv::app::LengthUnitFactor);
 }
 
-DispersionPointSet PointsOf(const PMeasInfo& record, const PairData& data, int lastLine) {
+DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastLine) {
   DispersionInput input;
   input.lines = data.hw->nLines;
   input.lastLine = lastLine;
@@ -31,7 +34,24 @@ DispersionPointSet PointsOf(const PMeasInfo& record, const PairData& data, int l
   input.wavelengthFilter = zv::app::WavelengthFilter;
   input.phase = ChosenPhase(record, record.PhaseOption).data();
   input.maskFlags = record.MaskFlag.data();
-  return DispersionPoints(input);
+  return input;
+}
+
+DispersionPointSet PointsOf(const PMeasInfo& record, const PairData& data, int lastLine) {
+  return DispersionPoints(InputOf(record, data, lastLine));
+}
+
+// The upper end (Hz) of the button's band: that of the measurement's analysis band.
+double ButtonBandEnd(const zv::app::HWSetup& hw) {
+  return AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+}
+
+// "a", "a and b", "a, b and c".
+std::string Enumeration(const std::vector<std::string>& parts) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 // The pair's record (created when missing) and its data; -1 when the data cannot support it.
@@ -68,8 +88,7 @@ int CalcButtonDispersion(const PairSelection& pair) {
   }
   CalcPairIRF(0, data, *record);
   const zv::app::HWSetup& hw = *data.hw;
-  const double bandEnd = AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
-  const int lastLine = LastBandLine(bandEnd, hw.deltaF, hw.nLines);
+  const int lastLine = LastBandLine(ButtonBandEnd(hw), hw.deltaF, hw.nLines);
   zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
                      zv::app::WavelengthFilter);
   zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
@@ -77,6 +96,36 @@ int CalcButtonDispersion(const PairSelection& pair) {
   StoreDispersionPoints(*record, PointsOf(*record, data, lastLine));
   DispCurvPlot(1);
   return 0;
+}
+
+std::string NoDispersionPointReason(const PairSelection& pair) {
+  using zv::app::Printf;
+  PairData data;
+  if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+    return "the pair's measurement cannot give it";
+  const PMeasInfo* record = FindPairRecord(data.key, pair.chA, pair.chB);
+  if (record == nullptr) return "the pair has not been analysed";
+  const zv::app::HWSetup& hw = *data.hw;
+  const double bandEnd = ButtonBandEnd(hw);
+  const DispersionInput input = InputOf(*record, data, LastBandLine(bandEnd, hw.deltaF, hw.nLines));
+  const DispersionPointSet points = DispersionPoints(input);
+  if (!points.frequency.empty()) return {};
+  if (points.lines == 0)
+    return Printf("no frequency line lies inside the analysis band, which ends at %g Hz", bandEnd);
+  const std::string range = Printf("from %g to %g Hz", hw.deltaF, points.lines * hw.deltaF);
+  const std::string filter = Printf(
+      "the wavelength filter %g (a wavelength times %g must not exceed the "
+      "source distance %g)",
+      input.wavelengthFilter, input.wavelengthFilter, input.sourceDistance);
+  if (points.masked == points.lines) return "every line " + range + " lies inside a mask";
+  if (points.noWavelength == points.lines) return "no line " + range + " has a positive unwrapped phase";
+  if (points.filtered == points.lines) return "no line " + range + " passes " + filter;
+  std::vector<std::string> parts;
+  if (points.masked > 0) parts.push_back(Printf("%d lie inside masks", points.masked));
+  if (points.noWavelength > 0)
+    parts.push_back(Printf("%d have no positive unwrapped phase", points.noWavelength));
+  if (points.filtered > 0) parts.push_back(Printf("%d do not pass ", points.filtered) + filter);
+  return Printf("of the %d lines ", points.lines) + range + ", " + Enumeration(parts);
 }
 
 int CalcMenuDispersion(const PairSelection& pair) {

@@ -5,6 +5,9 @@
 // MASKINGCALCDISP (also the last step of the batch command "masking") and the menu item
 // Dispersion > Calculate. Both end by redrawing the dispersion-curve page.
 
+#include <string>
+#include <vector>
+
 #include "analysis/pair/dispersion_points.h"
 #include "analysis/panels/pair_selection.h"
 #include "analysis/records/pmeas_info.h"
@@ -22,6 +25,12 @@ void StoreDispersionPoints(PMeasInfo& record, const DispersionPointSet& points);
 /// with the phase of DISPCURV_OPTION (stored as the record's phase option) and the wavelength
 /// filter of MEASSETUP. Returns 0, or -1 after a refusal or for a pair without data.
 int CalcButtonDispersion(const PairSelection& pair);
+
+/// Why the button gives the pair no point, from the pair record as the button left it and the
+/// current wavelength filter: no line inside the analysis band, every line inside a mask, no
+/// positive unwrapped phase, no line passing the wavelength filter (with its value), or how many
+/// lines each of these took. Empty when the pair has points.
+std::string NoDispersionPointReason(const PairSelection& pair);
 
 /// The menu command's work for a pair: no distance check, lines 1..L-1, the record's stored
 /// phase option and the current wavelength filter. Returns 0, or -1 for a pair without data.

@@ -82,6 +82,8 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
   const int key = KeyOf(pair);
   if (key < 0) return 0;
   if (fi < 0.0 || ff < 0.0) return Warn("Please set both markers properly.");
+  // Cut first: a final frequency cut below the initial one is an empty range, refused below.
+  ff = std::min(ff, axisMax);
   const std::vector<MaskingInfo*> masks = PairMasks(key, pair.chA, pair.chB);
   const int flags =
       CheckMaskingData(std::vector<const MaskingInfo*>(masks.begin(), masks.end()), jumps, fi, ff, axisMax);
@@ -101,9 +103,9 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
 
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
                MaskingInfo& picked) {
+  ff = std::min(ff, axisMax);
   if (fi < 0.0 || ff < 0.0 || ff <= fi) return Warn("Please set both markers properly.");
   if (jumps < 0) Refuse("Please enter No. of jumps properly.");
-  ff = std::min(ff, axisMax);
   const int key = KeyOf(pair);
   if (!ListHasMasks() || key < 0) return 0;
   if ((PickedFlags(key, picked, axisMax) & kSharedFlags) == 0)

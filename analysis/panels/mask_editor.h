@@ -19,17 +19,18 @@ inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
 std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB);
 
 /// Appends the mask (fi, ff, jumps) of the pair: refused with "Please set both markers
-/// properly." for a negative frequency, then by the flags of CheckMaskingData ("Invalid initial
-/// freq.: overlapped !", "Invalid final freq.: overlapped !", "Invalid freqeuncy range !"); the
-/// same jump count as another mask alone does not refuse. ff is cut to axisMax (written back).
+/// properly." for a negative frequency; then ff is cut to axisMax (written back) and the flags of
+/// CheckMaskingData refuse ("Invalid initial freq.: overlapped !", "Invalid final freq.:
+/// overlapped !", "Invalid freqeuncy range !", the last also for a range that the cut left
+/// empty); the same jump count as another mask alone does not refuse.
 /// The line indexes are trunc(trunc(f) / df) of the measurement's line step.
 int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax);
 
 /// Gives the pair's first mask equal to `picked` (both frequencies and jumps) the new values, and
-/// `picked` too; its line indexes stay. Refused with "Please set both markers properly." when a
-/// frequency is negative or ff <= fi, and with "Selected masking can not be updated." when the
-/// picked mask shares no frequency or jump count with the pair's masks; a negative jump count is
-/// reported ("Please enter No. of jumps properly.") and the update goes on.
+/// `picked` too; its line indexes stay. ff is cut to axisMax first (written back). Refused with
+/// "Please set both markers properly." when a frequency is negative or ff <= fi, and with "Selected masking
+/// can not be updated." when the picked mask shares no frequency or jump count with the pair's masks; a
+/// negative jump count is reported ("Please enter No. of jumps properly.") and the update goes on.
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
                MaskingInfo& picked);
 

@@ -82,12 +82,15 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
 
   PairSelection pair;
   const PMeasInfo* record = nullptr;
-  if (LookupCurrentPair(SASW_DISPLAY_A, pair) == 0) {
+  const bool found = LookupCurrentPair(SASW_DISPLAY_A, pair) == 0;
+  if (found) {
     const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
   if (zv::fileio::SaveRawData() < 0) return CommandResult::Failure("the project was not saved");
-  if (record == nullptr || record->NumDispPoints < 1) return CommandResult::Failure("no dispersion point");
+  if (record == nullptr || record->NumDispPoints < 1)
+    return CommandResult::Failure("no dispersion point: " + (found ? NoDispersionPointReason(pair)
+                                                                   : std::string("no pair in window A")));
   return CommandResult::Success(std::to_string(record->NumDispPoints) + " dispersion points");
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/panels/pair_display.h"
 
+#include <algorithm>
+
 #include "analysis/panels/pair_analysis.h"
 #include "app/database.h"
 #include "app/resource/irfsetpnl.h"
@@ -55,11 +57,11 @@ void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, d
   if (curve < 0 || curve > 2) return;
   const std::vector<double>* values = CurveArray(record, type, curve);
   if (values == nullptr) return;
-  const int first = type == kImpulseResponse ? 0 : i0;
+  // Line i of the record lies at i * df, as the points of the display band do.
+  const int first = type == kImpulseResponse ? 0 : std::max(i0, 0);
   for (int i = 0; i < npts; ++i) {
-    const long j = static_cast<long>(i) - first;
-    y[i] =
-        j >= 0 && static_cast<std::size_t>(j) < values->size() ? (*values)[static_cast<std::size_t>(j)] : 0.0;
+    const std::size_t j = static_cast<std::size_t>(i);
+    y[i] = i >= first && j < values->size() ? (*values)[j] : 0.0;
   }
 }
 

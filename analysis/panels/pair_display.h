@@ -21,8 +21,9 @@ PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& me
 std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
 
 /// Pair curve `curve` (0..2) of display type 3, 4 or 9 into y[0..npts-1]: types 3 and 4 take
-/// record line i - i0 at point i (0 below i0), type 9 sample i; points beyond the record's
-/// arrays are 0. Other types or curves leave y as it is.
+/// record line i (frequency i * df) at point i from the band's first line i0 on, 0 below it;
+/// type 9 sample i; points beyond the record's arrays are 0. Other types or curves leave y as
+/// it is.
 void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
 /// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times and

@@ -369,13 +369,15 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
   const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "site", "run.cmd"});
   ASSERT_NE(run.status, kTimedOut) << "the run did not end";
   EXPECT_EQ(run.status, 1) << run.errors;
-  for (const char* line :
-       {"line 1: import near p1: 16 lines, 16 rows with data\n",
-        "line 2: import gone p2: failed: Error in reading the file.\n",
-        "line 3: import far p3: 16 lines, 16 rows with data\n",
-        "line 4: export p1.txt p1: Power Spectrum written",
-        "line 5: export p2.txt p2: failed: measurement \"p2\" is not in the list",
-        "line 6: export p3.txt p3: Power Spectrum written", "zelvora4p1: 6 commands run, 2 failed"})
+  const std::string missing = "line 2: import gone p2: failed: no file gone.hyx (or .Hyx) in " +
+                              fs::canonical(temp.path()).string() + "\n";
+  for (const std::string& line :
+       {std::string("line 1: import near p1: 16 lines, 16 rows with data\n"), missing,
+        std::string("line 3: import far p3: 16 lines, 16 rows with data\n"),
+        std::string("line 4: export p1.txt p1: Power Spectrum written"),
+        std::string("line 5: export p2.txt p2: failed: measurement \"p2\" is not in the list"),
+        std::string("line 6: export p3.txt p3: Power Spectrum written"),
+        std::string("zelvora4p1: 6 commands run, 2 failed")})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
   EXPECT_EQ(CountLines(temp / "p1.Gxx"), 16);
   EXPECT_EQ(CountLines(temp / "p3.Gxx"), 16);

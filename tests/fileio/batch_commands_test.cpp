@@ -45,15 +45,15 @@ TEST_F(BatchCommands, ImportLinesMakeMeasurementsWithTheFilesValuesAndAMissingFi
   const std::vector<Cx> near = Values(17, 1.0);
   const std::vector<Cx> far = Values(17, -2.0);
   Write("near.hyx", test::Columns(0.0, 1.0, near, true));
-  Write("far.hyx", test::Columns(0.0, 0.5, far, true, ",", "\r\n"));
-  popups.ExpectMessage("Error in reading the file.");
+  Write("far.Hyx", test::Columns(0.0, 0.5, far, true, ",", "\r\n"));  // as the import dialog names it
   const int status = Run("import " + Stem("near") + " p1 2 4\nimport " + Stem("gone") + " p2 4 8\nimport " +
                          Stem("far") + " p3 8 16\n");
   EXPECT_EQ(status, 1);
   EXPECT_NE(errors.find("line 1: import " + Stem("near") + " p1: 16 lines, 16 rows with data\n"),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("line 2: import " + Stem("gone") + " p2: failed: Error in reading the file.\n"),
+  EXPECT_NE(errors.find("line 2: import " + Stem("gone") + " p2: failed: no file gone.hyx (or .Hyx) in " +
+                        folder.path().string() + "\n"),
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("line 3: import " + Stem("far") + " p3: 16 lines, 16 rows with data\n"),
@@ -89,6 +89,20 @@ TEST_F(BatchCommands, ImportLinesMakeMeasurementsWithTheFilesValuesAndAMissingFi
       EXPECT_EQ(r.raw->CrossPowerIm[n + j], (*e.values)[j].imag()) << j;
     }
   }
+}
+
+TEST_F(BatchCommands, ImportRefusesAStemWhoseExtensionComesInTwoCases) {
+  Write("twin.hyx", test::Columns(0.0, 1.0, Values(9, 1.0), true));
+  Write("twin.HYX", test::Columns(0.0, 1.0, Values(9, 2.0), true));
+  Write("twin.hyx.txt", "");
+  EXPECT_EQ(Run("import " + Stem("twin") + " t1 2 4\n"), 1);
+  EXPECT_NE(errors.find("line 1: import " + Stem("twin") +
+                        " t1: failed: files that differ only in the case "
+                        "of the extension: " +
+                        Stem("twin") + ".HYX and " + Stem("twin") + ".hyx\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(Records("t1").hw, nullptr);
 }
 
 TEST_F(BatchCommands, ImportArgumentsAreNamedWhenMissingOrMalformed) {

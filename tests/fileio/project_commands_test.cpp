@@ -459,6 +459,28 @@ TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
   EXPECT_EQ(shown, "m1") << "the set-up window shows the file's first measurement";
 }
 
+TEST_F(ProjectCommands, AMaskEndingBelowItsStartIsLeftOutWithAMessageAndTheRestOpens) {
+  // Such a mask masks no line; an earlier editor could store it.
+  test::FixtureProject p = test::MakeFixtureProject();
+  zv::lists::ListInsertItem(p.db->MaskingInfoList,
+                            std::make_unique<zv::analysis::MaskingInfo>(
+                                zv::analysis::MaskingInfo{3, 0, 1, 150.0, 100.0, 2, 300, 200}),
+                            2);
+  const std::string path = PathOf("inverted.da");
+  WriteBytes(path, EncodeProject(p.Source()));
+  popups.ExpectMessage(
+      "The mask 150 to 100 Hz of measurement \"m2 imported\", channels 1 and 2, ends below "
+      "its start and was left out.");
+  ASSERT_EQ(OpenFileProc(path), 0);
+  ASSERT_FALSE(popups.Shown().empty());
+  EXPECT_NE(popups.Shown().back().message.find(path), std::string::npos) << "the message names the file";
+  ASSERT_EQ(ListNumItems(zv::app::DataBase->MaskingInfoList), 2);
+  EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 1)->FreqInit, 100.0);
+  EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 2)->FreqInit, 50.0);
+  EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
+  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+}
+
 TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   test::FixtureProject p = test::MakeFixtureProject();
   zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m1");

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decoded.status != ReadStatus::Ok || decoded.data.modeling != kSectionComplete) return 0;
   const ProjectData& d = decoded.data;
   const ModelingRecords& m = d.model;
-  const ByteBuffer saved = EncodeProject({*d.db, *m.fmodel, *m.theo, *m.smp, *m.inv, m.lists});
+  const ByteBuffer saved =
+      EncodeProject({*d.db, *m.fmodel, *m.theo, *m.smp, *m.inv, m.lists, m.wavelengthFilter});
   const ProjectDecode again = DecodeProject(saved, Cancel);
   if (again.status != ReadStatus::Ok) {
     // A file this program wrote must read back: report it as a crash.

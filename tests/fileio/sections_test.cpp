@@ -578,5 +578,34 @@ TEST(ModelingSection, RecordsAndListValuesComeBackAsTheyWereStored) {
   EXPECT_EQ(again.Bytes(), out.Bytes());
 }
 
+TEST(ModelingSection, AWavelengthFilterOtherThan0FollowsTheListsAsOneNumber) {
+  const test::FixtureProject p = test::MakeFixtureProject();
+  ByteWriter without;
+  StoreModeling(without, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0);
+  ByteWriter with;
+  StoreModeling(with, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.25);
+  ASSERT_EQ(with.Size(), without.Size() + D);
+  for (const auto& [bytes, filter] : {std::pair{&without, 0.0}, std::pair{&with, 0.25}}) {
+    ByteReader in(bytes->Bytes());
+    ModelingRecords read;
+    ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+    EXPECT_EQ(read.wavelengthFilter, filter);
+  }
+  // Part F is one number: not a number, a cut or data after it fail the read.
+  ByteWriter notANumber;
+  notANumber.Double(std::numeric_limits<double>::quiet_NaN());
+  ByteBuffer nan = without.Bytes();
+  nan.insert(nan.end(), notANumber.Bytes().begin(), notANumber.Bytes().end());
+  const ByteBuffer cut(with.Bytes().begin(), with.Bytes().end() - 1);
+  ByteBuffer longer = with.Bytes();
+  longer.push_back(0);
+  for (const ByteBuffer* bytes : std::initializer_list<const ByteBuffer*>{&nan, &cut, &longer}) {
+    ByteReader in(*bytes);
+    ModelingRecords read;
+    ReadModeling(in, read);
+    EXPECT_FALSE(in.Ok());
+  }
+}
+
 }  // namespace
 }  // namespace zv::fileio

@@ -69,6 +69,32 @@ TEST(DispersionPoints, WavelengthVelocityAndTheFilters) {
   EXPECT_TRUE(DispersionPoints(in).frequency.empty());
 }
 
+TEST(DispersionPoints, EveryLineWithoutAPointIsCountedByItsReason) {
+  // Lines 1..6: masked, phase 0, negative phase, wavelength 10 (filtered with WF 1, d_S 8),
+  // wavelength 5 (kept), masked.
+  const std::vector<double> phases = {0.0, 180.0, 0.0, -90.0, 180.0, 360.0, 180.0, 360.0};
+  const std::vector<int> flags = {0, 1, 0, 0, 0, 0, 1, 0};
+  DispersionInput in;
+  in.lines = 8;
+  in.lastLine = 6;
+  in.df = 10.0;
+  in.spacing = 5.0;
+  in.sourceDistance = 8.0;
+  in.wavelengthFilter = 1.0;
+  in.phase = phases.data();
+  in.maskFlags = flags.data();
+  DispersionPointSet p = DispersionPoints(in);
+  EXPECT_EQ(p.frequency, std::vector<double>{50.0});
+  EXPECT_EQ(p.lines, 6);
+  EXPECT_EQ(p.masked, 2);
+  EXPECT_EQ(p.noWavelength, 2);
+  EXPECT_EQ(p.filtered, 1);
+  in.lastLine = 0;  // no line inside the band
+  p = DispersionPoints(in);
+  EXPECT_EQ(p.lines, 0);
+  EXPECT_EQ(p.masked + p.noWavelength + p.filtered, 0);
+}
+
 TEST(AnalysisBand, EndFrequencyElseSpanElseTheLastLine) {
   EXPECT_DOUBLE_EQ(AnalysisBandUpperLimit(150.0, 200.0, 1024, 0.25), 150.0);
   EXPECT_DOUBLE_EQ(AnalysisBandUpperLimit(0.0, 200.0, 1024, 0.25), 200.0);

@@ -57,11 +57,14 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 0.0);          // fields cleared after a new mask
   EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 1);  // the redraw unwrapped with it
 
-  // An overlapping mask is refused with a warning.
-  Enter(130.0, 150.0, 1);
-  popups.ExpectMessage("Invalid freqeuncy range !");
-  Click(SASW_MASKINGNEW);
-  EXPECT_EQ(Masks(), 1);
+  // An overlapping mask is refused with a warning, and so is one that the x axis (up to 510 Hz)
+  // cuts to an empty range.
+  for (const auto& [fi, ff] : {std::pair{130.0, 150.0}, std::pair{600.0, 700.0}}) {
+    Enter(fi, ff, 1);
+    popups.ExpectMessage("Invalid freqeuncy range !");
+    Click(SASW_MASKINGNEW);
+    EXPECT_EQ(Masks(), 1);
+  }
 
   ASSERT_EQ(PickUpMasking(120.0), 0);
   Enter(90.0, 150.0, 4);
@@ -87,6 +90,36 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   for (int control : {SASW_MASKINGNEW, SASW_MASKINGUPDATE, SASW_MASKINGDEL, SASW_MASKINGRESET}) {
     popups.ExpectMessage("Masking is enabled only on Window A.");
     Click(control);
+  }
+}
+
+TEST_F(MaskingGroup, ARightClickOnAMaskFramesItOnTheCurveOfTheChosenPhase) {
+  Enter(100.0, 140.0, 2);
+  Click(SASW_MASKINGNEW);
+  ASSERT_EQ(Masks(), 1);
+  constexpr int kWidth = 400;
+  zv::ui::SetCtrlAttribute(Sasw(), SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, kWidth);
+  struct Case {
+    int option;    // DISPCURV_OPTION: 1 enhanced, 2 backbone
+    int original;  // the original phase's box
+  };
+  for (const Case c : {Case{2, 0}, Case{1, 1}}) {
+    SCOPED_TRACE(c.option);
+    zv::ui::SetCtrlVal(Sasw(), SASW_PHASE_ORIGINAL, c.original);
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_DISPCURV_OPTION, c.option), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();  // the phase option is stored and the page redrawn
+    const zv::app::MeasDispInfo& a = *zv::app::MeasDispInfoA;
+    const double f = 120.0;  // inside the mask
+    const int mouseX = static_cast<int>((f - a.XMin[1]) / (a.XMax[1] - a.XMin[1]) * kWidth);
+    zv::ui::SetRelativeMouseState(Sasw(), SASW_DISPLAY_A, mouseX, 10);
+    zv::ui::CallCtrlCallback(Sasw(), SASW_DISPLAY_A, zv::ui::kEventRightClick);
+    EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 100.0);
+    for (const auto& [cursor, line] : {std::pair{1, 50}, std::pair{2, 70}}) {  // 2 Hz per line
+      int plot = 0, index = -1;
+      ASSERT_EQ(zv::ui::GetGraphCursorIndex(Sasw(), SASW_DISPLAY_A, cursor, plot, index), zv::ui::kOk);
+      EXPECT_EQ(plot, a.Plot[static_cast<std::size_t>(c.option)]) << "marker " << cursor;
+      EXPECT_EQ(index, line) << "marker " << cursor;
+    }
   }
 }
 

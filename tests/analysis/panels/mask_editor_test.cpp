@@ -48,6 +48,7 @@ TEST_F(MaskEditor, NewRefusesOverlapsAndNegativeFrequenciesAndStoresWholeHertzLi
       {5.0, 30.0, 1, "Invalid final freq.: overlapped !"},
       {-1.0, 10.0, 1, "Please set both markers properly."},
       {2.0, -10.0, 1, "Please set both markers properly."},
+      {150.0, 300.0, 1, "Invalid freqeuncy range !"},  // cut to the axis at 128: empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -81,7 +82,7 @@ TEST_F(MaskEditor, UpdateChangesThePickedMaskOfThePairOnly) {
   EXPECT_DOUBLE_EQ(picked.FreqInit, 16.0);
   EXPECT_DOUBLE_EQ(Mask(2).FreqInit, 40.0);
 
-  for (auto [fi, f] : {std::pair{20.0, 10.0}, std::pair{-2.0, 10.0}}) {
+  for (auto [fi, f] : {std::pair{20.0, 10.0}, std::pair{-2.0, 10.0}, std::pair{150.0, 300.0}}) {
     ff = f;
     popups.ExpectMessage("Please set both markers properly.");
     EXPECT_EQ(UpdateMask(pair, fi, ff, 1, 128.0, picked), -1);

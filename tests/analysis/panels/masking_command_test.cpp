@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/panels/pair_analysis.h"
+#include "app/resource/meassetup.h"
 #include "fileio/project_commands.h"
 #include "tests/analysis/panels/pair_fixture.h"
 #include "tests/util/test_util.h"
@@ -58,6 +62,66 @@ TEST_F(MaskingCommand, VelocitiesOrTimesSetTheWindowAndThePointsAreSaved) {
   ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
   EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT1, 0.000001);
   EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT4, 0.2);
+}
+
+TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
+  // The delay gives wavelengths from 128 m (2 Hz) down to 0.5 m (510 Hz); receiver A lies 8 m
+  // from the source.
+  zv::app::HWSetup* hw = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a mask over the whole band",
+       [this] {
+         zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                                   std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 1.0, 600.0, 0, 0, 0}),
+                                   zv::lists::kEndOfList);
+       },
+       [] { zv::lists::ListClear(zv::app::DataBase->MaskingInfoList); },
+       "no dispersion point: every line from 2 to 510 Hz lies inside a mask"},
+      {"a wavelength filter that drops every wavelength",
+       [&] { zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 100.0); },
+       [&] { zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 0.0); },
+       "no dispersion point: no line from 2 to 510 Hz passes the wavelength filter 100 (a wavelength times "
+       "100 must not exceed the source distance 8)"},
+      {"a mask over lines 1..100 and the strict filter",
+       [&, this] {
+         zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                                   std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 1.0, 200.0, 0, 0, 0}),
+                                   zv::lists::kEndOfList);
+         zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 100.0);
+       },
+       [&] {
+         zv::lists::ListClear(zv::app::DataBase->MaskingInfoList);
+         zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 0.0);
+       },
+       // The mask's 0 jumps leave the phase just above it below 0.
+       "no dispersion point: of the 255 lines from 2 to 510 Hz, 100 lie inside masks, 2 have no positive "
+       "unwrapped phase and 153 do not pass the wavelength filter 100 (a wavelength times 100 must not "
+       "exceed "
+       "the source distance 8)"},
+      {"imported spectra whose band ends below the first line",
+       [&] {
+         hw->freqSpan = -510.0;
+         hw->freqEnd = 0.5;
+       },
+       [&] { hw->freqEnd = 510.0; },
+       "no dispersion point: no frequency line lies inside the analysis band, which ends at 0.5 Hz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    const zv::app::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
+    EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+    EXPECT_EQ(r.text, c.reason);
+    c.reset();
+  }
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::Succeeded);
 }
 
 TEST_F(MaskingCommand, BadArgumentsRefusalsAndAnEmptyListFailOrStop) {

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "analysis/panels/pair_analysis.h"
+#include "app/batch.h"
+#include "app/display_controls.h"
 #include "app/display_windows.h"
+#include "app/resource/measpanel.h"
 #include "app/resource/irfsetpnl.h"
 #include "platform/ui/model.h"
+#include "app/text_format.h"
 #include "tests/analysis/panels/pair_fixture.h"
+#include "tests/util/test_util.h"
 
 namespace zv::analysis {
 namespace {
@@ -37,8 +45,8 @@ TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn
     r.BBIrRe[i] = 30.0 + static_cast<double>(i);
   }
   std::vector<double> y(10, -1.0);
-  PairCurve(r, 3, 0, 2, 5, y.data());  // band from line 2
-  EXPECT_EQ(y, (std::vector<double>{0, 0, 10, 11, 12, -1, -1, -1, -1, -1}));
+  PairCurve(r, 3, 0, 2, 5, y.data());  // band from line 2: line i at point i, 0 below the band
+  EXPECT_EQ(y, (std::vector<double>{0, 0, 12, 13, 14, -1, -1, -1, -1, -1}));
   PairCurve(r, 4, 1, 0, 3, y.data());
   EXPECT_EQ(y[2], 22.0);
   PairCurve(r, 9, 2, 5, 10, y.data());  // impulse responses start at sample 0; beyond 8 samples: 0
@@ -122,6 +130,42 @@ TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks
   int resultA = 0;
   zv::app::DoPlotting(1, 0, 0, 0, 0, 0, 0, 0, &resultA);
   EXPECT_EQ(resultA, -1);
+}
+
+TEST_F(PairDisplay, ASpectrumImportedFromAbove0HzShowsTheSamePhaseOnBothPages) {
+  // A delay of 4 ms from 5 to 200 Hz: the phase is -1.44 degrees per hertz.
+  constexpr double kDelay = 0.004;
+  zv::test::TempDir temp;
+  std::string rows;
+  for (int k = 0; k <= 390; ++k) {
+    const double f = 5.0 + 0.5 * k;
+    rows += zv::app::Printf("%.17g %.17g %.17g\n", f, std::cos(2.0 * M_PI * f * kDelay),
+                            -std::sin(2.0 * M_PI * f * kDelay));
+  }
+  zv::test::WriteFileBytes(temp / "late.hyx", rows);
+  const zv::app::CommandResult imported =
+      zv::app::RunBatchCommand({zv::app::kBatchImport, {(temp / "late").string(), "late", "2", "4"}, 1});
+  ASSERT_EQ(imported.status, zv::app::CommandStatus::Succeeded) << imported.text;
+
+  // The phase of the blue curve (the only curve, or the original phase) at f.
+  const auto phaseAt = [](int panel, int control, double f) {
+    const zv::ui::ControlModel* graph = zv::ui::InspectCtrl(panel, control);
+    for (const zv::ui::PlotModel& p : graph->graph.plots)
+      if (p.kind == zv::ui::PlotKind::Curve && p.color == 0x0000FF)
+        for (std::size_t i = 0; i < p.x.size(); ++i)
+          if (std::fabs(p.x[i] - f) < 1e-9) return p.y[i];
+    ADD_FAILURE() << "no point at " << f << " Hz";
+    return 0.0;
+  };
+  const int meas = zv::app::PanelHandle(zv::app::kSlotMEASPANEL);
+  ShowPairInWindowA("late", 0, 1);
+  ASSERT_EQ(zv::app::DoPlotting(zv::app::kMeasurementPage, 1, 0, 0, 1, 1, 3, 3), 0);
+  ASSERT_EQ(zv::app::DoPlotting(zv::app::kAnalysisPage, 1, 0, 0, 1, 1, 3, 3), 0);
+  for (const double f : {10.0, 50.0, 100.0}) {
+    SCOPED_TRACE(f);
+    EXPECT_NEAR(phaseAt(meas, zv::res::MEASPANEL_DISPLAY_A, f), -1.44 * f, 1e-6);
+    EXPECT_NEAR(phaseAt(Sasw(), zv::res::SASW_DISPLAY_A, f), -1.44 * f, 1e-6);
+  }
 }
 
 }  // namespace
