@@ -96,7 +96,7 @@ TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFai
   for (const Case& c : cases) {
     popups.ExpectMessage("No dispersion curves")
         .ExpectMessage("sampling points")
-        .ExpectMessage(kNoGlobalCurveText);
+        .ExpectMessage(kCalculateGlobalCurveText);
     const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, "no starting-model candidate was evaluated");
@@ -112,7 +112,7 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   for (int line = 0; line < 3; ++line)  // each line: no global curve to load, to sample, to start from
     popups.ExpectMessage("No dispersion curves")
         .ExpectMessage("sampling points")
-        .ExpectMessage(kNoGlobalCurveText);
+        .ExpectMessage(kCalculateGlobalCurveText);
   Run(zv::app::kBatchPreInversion, {"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
   Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // again 0.25
