@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,41 @@ TEST_F(InversionCommand, RunInversionRecoversTheProfileAndPublishesEveryRow) {
   EXPECT_EQ(selected, 3);
   EXPECT_NE(ReadFile("site7.fsp").find("(2-D Inversion)"), std::string::npos);
   EXPECT_FALSE(RunActive());
+}
+
+// Data lines of each block of a .n file (one per point the update used), block by block.
+std::vector<int> UsedPointsPerUpdate(const std::string& nFile) {
+  std::vector<int> counts;
+  std::istringstream in(nFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Iteration no. :", 0) == 0)
+      counts.push_back(0);
+    else if (!counts.empty() && line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+      ++counts.back();
+  }
+  return counts;
+}
+
+TEST_F(InversionCommand, APointWithoutVelocityInOneEvaluationStaysOutOfEveryLaterUpdateOfTheRun) {
+  // Evaluation 1 is iteration 0; the sensitivity matrix of iteration 1 then raises Vs1 (2) and
+  // lowers it (3). Point 5 finds no velocity in evaluation 2 only.
+  PrepareStart(2);
+  int evaluation = 0;
+  SetPointVelocitySeam([&evaluation](long index, double& v) {
+    if (index == 1) ++evaluation;
+    if (evaluation == 2 && index == 5) v = 0.0;
+  });
+  ASSERT_EQ(Press(), 0);
+  SetPointVelocitySeam(nullptr);
+  ASSERT_EQ(LastInvIteration, 2);
+  const int points = static_cast<int>(observed.size());
+  EXPECT_EQ(UsedPointsPerUpdate(ReadFile("site7.n")), (std::vector<int>{points - 1, points - 1}));
+  for (int k = 1; k <= 2; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+
+  // The next run starts with no point marked.
+  ASSERT_EQ(Press(), 0);
+  EXPECT_EQ(UsedPointsPerUpdate(ReadFile("site7.n")), (std::vector<int>{points, points}));
 }
 
 TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
