@@ -8,6 +8,7 @@
 #include "app/resource/analresult.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/inversion.h"
+#include "app/resource/meassetup.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "fileio/project_commands.h"
@@ -34,9 +35,6 @@ using zv::app::Printf;
 
 constexpr int kCommit = zv::ui::kEventCommit;
 constexpr double kDefaultFactor = 0.5;
-// Starting values of a batch layer table (metres).
-constexpr double kBatchVs = 150.0;
-constexpr double kBatchDensity = 1.8;
 
 double lastFactor = kDefaultFactor;
 
@@ -115,7 +113,12 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   std::string error;
   if (!ReadThicknesses(args, h0, depth, mode, thickness, error)) return CommandResult::Failure(error);
 
-  LayOutStartingTable(thickness, kBatchVs, kBatchDensity);
+  // The starting values of the current length unit, as the window lays them out (density in
+  // kilograms per cubic metre converted to the unit).
+  int unit = 0;
+  zv::ui::GetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
+  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  LayOutStartingTable(thickness, defaults.vs, defaults.density);
   RunInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit, nullptr, 0,
                      0);
   const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);

@@ -1,6 +1,7 @@
 #pragma once
 // The batch commands of the inversion: "preInversion" lays out a starting layer table (generated
-// from a first thickness down to a depth, or given), loads the array curves, evaluates the
+// from a first thickness down to a depth, or given; S-wave velocity and density the starting
+// values of the length unit, as the window's), loads the array curves, evaluates the
 // starting-model candidates, adopts the best and saves the project; "inversion" runs the
 // inversion from it, saves the project and writes "<project>_f.results". Both show the modeling
 // page in its inversion face first, so the report covers the last iteration.
