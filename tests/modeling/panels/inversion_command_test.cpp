@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
@@ -134,6 +135,24 @@ TEST_F(InversionCommand, APointWithoutVelocityInOneEvaluationStaysOutOfEveryLate
   // The next run starts with no point marked.
   ASSERT_EQ(Press(), 0);
   EXPECT_EQ(UsedPointsPerUpdate(ReadFile("site7.n")), (std::vector<int>{points, points}));
+}
+
+TEST_F(InversionCommand, TheBatchLineOfATrappedInversionWritesEveryTextToStandardError) {
+  PrepareStart(10);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 350.0);  // the half-space's Vs is 400
+  zv::app::CurrentProjectPath = (dir / "site7.da").string();
+  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(errors.find("\n\n\n*** Warning ***\nInversion analysis is trapped. Please decrease the maximum "
+                        "constraint for shear wave velocity.\n"),
+            std::string::npos)
+      << errors;
 }
 
 TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
