@@ -13,6 +13,8 @@
 #include "app/text_format.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/engine/result_files.h"
+#include "modeling/fmodel/results_report.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_command.h"
@@ -32,6 +34,7 @@ using namespace zv::res;
 using zv::app::CommandArguments;
 using zv::app::CommandResult;
 using zv::app::Printf;
+namespace fs = std::filesystem;
 
 constexpr int kCommit = zv::ui::kEventCommit;
 constexpr double kDefaultFactor = 0.5;
@@ -130,6 +133,22 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
                                        adopted, SMP->rowRMS[adopted]));
 }
 
+namespace {
+
+// "written in <folder>: <report>, <base>.<ext>, .<ext> ..." for the report at `report` and the
+// result files of the last run (with their own folder should it differ).
+std::string WrittenWhere(const std::string& report) {
+  const fs::path path(report);
+  const WrittenResultFiles& files = LastResultFiles();
+  std::string names = path.filename().string();
+  if (!files.exts.empty())
+    names +=
+        ", " + (fs::path(files.folder) == path.parent_path() ? ResultFileList(files) : LastResultFilesText());
+  return Printf("written in %s: %s", path.parent_path().string().c_str(), names.c_str());
+}
+
+}  // namespace
+
 CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   ShowInversionPage();
   const int ran = PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV,
@@ -141,9 +160,14 @@ CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   if (ran != 0) return CommandResult::Failure();
   if (saved < 0) return CommandResult::Failure("the project was not saved");
   if (reported != 0) return CommandResult::Failure("the results file was not written");
+  // The last row is the result; a run that ended above its start did not improve the fit.
   const int last = LastInvIteration;
-  return CommandResult::Success(Printf("%d iterations, RMS %.4g to %.4g, %s", last, INV->rowRMS[0],
-                                       INV->rowRMS[last], DefaultResultsFileName().c_str()));
+  const RmsOutcome outcome = InversionRmsOutcome(*INV, last);
+  const std::string rms =
+      outcome.rose ? outcome.note : Printf("RMS %.4g to %.4g", INV->rowRMS[0], INV->rowRMS[last]);
+  const std::string text =
+      Printf("%d iterations, %s; %s", last, rms.c_str(), WrittenWhere(DefaultResultsPath()).c_str());
+  return outcome.notImproved ? CommandResult::Failure(text) : CommandResult::Success(text);
 }
 
 int RegisterInversionBatchCommands() {

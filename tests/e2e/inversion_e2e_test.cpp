@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -107,6 +108,70 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
     EXPECT_NEAR(zv::test::TimeAveragedVs(inverted, z) / zv::test::TimeAveragedVs(truth, z), 1.0, 0.05)
         << "top " << z << " m\n"
         << errors;
+}
+
+// Result files land beside the project file, not in the folder the run starts in: two projects
+// of the default project ID in their own folders, run from a third folder that holds the data
+// and the command files. Project a runs the whole chain, project b up to its starting model.
+TEST(InversionEndToEnd, ResultFilesLieBesideTheProjectWhicheverFolderTheRunStartsIn) {
+  zv::sim::SiteSettings settings;
+  settings.layers = kLayers;
+  zv::sim::Site site;
+  std::string message;
+  ASSERT_EQ(site.Setup(settings, message), 0) << message;
+
+  zv::test::TempDir root;
+  const fs::path work = root / "work";
+  const fs::path a = root / "a";
+  const fs::path b = root / "b";
+  for (const fs::path& f : {work, a, b}) fs::create_directories(f);
+  std::string project;
+  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
+  Write(a / "site.da", project);
+  Write(b / "site.da", project);
+  std::string commands;
+  for (const Pair& p : kPairs) {
+    Write(work / (std::string(p.stem) + ".hyx"), PairFile(site, p));
+    commands +=
+        std::string("import ") + p.stem + " " + p.id + " " + Number(p.near) + " " + Number(p.far) + "\n";
+  }
+  for (const Pair& p : kPairs) commands += std::string("masking ") + p.id + " 0 2500 2400 35 30\n";
+  commands += "calcVel\npreInversion 0.5 0 1\n";
+  Write(work / "start.cmd", commands);
+  Write(work / "whole.cmd", commands + "inversion\n");
+  const auto run = [&work](const std::string& projectPath, const std::string& commandFile) {
+    const std::string command =
+        "cd '" + work.string() +
+        "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+        std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "' auto old '" + projectPath + "' " +
+        commandFile + " </dev/null >stdout.log 2>stderr.log";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  ASSERT_EQ(run("../a/site.da", "whole.cmd"), 0) << zv::test::ReadFileBytes(work / "stderr.log");
+  const std::string errors = zv::test::ReadFileBytes(work / "stderr.log");
+  EXPECT_NE(errors.find("; written in " + a.string() +
+                        ": site_f.results, ProjID.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+            std::string::npos)
+      << errors;
+  ASSERT_EQ(run((b / "site.da").string(), "start.cmd"), 0) << zv::test::ReadFileBytes(work / "stderr.log");
+
+  const auto names = [](const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names(work), (std::vector<std::string>{"p12.hyx", "p24.hyx", "p48.hyx", "p816.hyx", "start.cmd",
+                                                   "stderr.log", "stdout.log", "whole.cmd"}));
+  EXPECT_EQ(names(a), (std::vector<std::string>{"ProjID.fdp", "ProjID.fmp", "ProjID.fsp", "ProjID.n",
+                                                "ProjID.pcm", "ProjID.pfl", "ProjID.r", "site.da",
+                                                "site.da.bkup", "site_f.results"}));
+  EXPECT_EQ(names(b), (std::vector<std::string>{"ProjID.fdp", "ProjID.fmp", "ProjID.pcm", "ProjID.pfl",
+                                                "site.da", "site.da.bkup"}));
+  // Each project keeps its own blocks: a the inversion's, b the last candidate's.
+  EXPECT_NE(zv::test::ReadFileBytes(a / "ProjID.fdp").find("(2-D Inversion)"), std::string::npos);
+  EXPECT_EQ(zv::test::ReadFileBytes(b / "ProjID.fdp").find("(2-D Inversion)"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/resource/analresult.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
@@ -18,6 +19,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/result_files.h"
+#include "app/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
@@ -153,6 +155,52 @@ TEST_F(InversionCommand, TheBatchLineOfATrappedInversionWritesEveryTextToStandar
                         "constraint for shear wave velocity.\n"),
             std::string::npos)
       << errors;
+}
+
+TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsTheBatchLine) {
+  // Two iterations of three Vs parameters: evaluation 15, of iteration 2's update, is the last.
+  // It is spoilt to miss every observed velocity by one amount: halfway between the RMS errors
+  // of rows 1 and 0, or twice that of row 0.
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  const Case cases[] = {{"rose after iteration 1", false}, {"ended above its start", true}};
+  zv::app::CurrentProjectPath = (dir / "site7.da").string();
+  const int result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareStart(2);
+    int evaluation = 0;
+    SetPointVelocitySeam([this, &evaluation, &c](long index, double& v) {
+      if (index == 1) ++evaluation;
+      if (evaluation != 15) return;
+      const double miss = c.fails ? 2.0 * INV->rowRMS[0] : 0.5 * (INV->rowRMS[0] + INV->rowRMS[1]);
+      v = observed[static_cast<std::size_t>(index - 1)] + miss;
+    });
+    const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+    SetPointVelocitySeam(nullptr);
+    ASSERT_EQ(LastInvIteration, 2);
+    const double* rms = &INV->rowRMS[0];
+    ASSERT_LT(rms[1], rms[0]);
+    ASSERT_GT(rms[2], rms[1]);
+    ASSERT_EQ(rms[2] > rms[0], c.fails);
+    using zv::app::Printf;
+    std::string note = Printf("RMS rose from %.4g to %.4g; iteration 1 had the lowest, %.4g",
+                              c.fails ? rms[0] : rms[1], rms[2], rms[1]);
+    if (c.fails) note += "; the inversion did not improve the fit";
+    EXPECT_EQ(r.status, c.fails ? zv::app::CommandStatus::Failed : zv::app::CommandStatus::Succeeded);
+    EXPECT_EQ(r.text.rfind("2 iterations, " + note + "; written in " + dir.path().string() +
+                               ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r",
+                           0),
+              0u)
+        << r.text;
+    std::string box;
+    zv::ui::GetCtrlVal(result, zv::res::ANALRESULT_RESULTS, box);
+    EXPECT_NE(box.find("\n" + note + "\n"), std::string::npos) << box;
+    const std::string report = ReadFile("site7_f.results");
+    EXPECT_EQ(report.substr(report.size() - note.size() - 1), note + "\n");
+  }
 }
 
 TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
