@@ -66,17 +66,9 @@ void Write(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearTheSite) {
-  zv::sim::SiteSettings settings;
-  settings.layers = kLayers;
-  zv::sim::Site site;
-  std::string message;
-  ASSERT_EQ(site.Setup(settings, message), 0) << message;
-
-  zv::test::TempDir folder;
-  std::string project;
-  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
-  Write(folder / "site.da", project);
+// Writes the pairs' files of the site into `folder`; returns the command lines that import,
+// mask and average them and lay out the starting model (no inversion line).
+std::string WritePairsAndStartCommands(const zv::sim::Site& site, const fs::path& folder) {
   std::string commands;
   for (const Pair& p : kPairs) {
     Write(folder / (std::string(p.stem) + ".hyx"), PairFile(site, p));
@@ -84,16 +76,42 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
         std::string("import ") + p.stem + " " + p.id + " " + Number(p.near) + " " + Number(p.far) + "\n";
   }
   for (const Pair& p : kPairs) commands += std::string("masking ") + p.id + " 0 2500 2400 35 30\n";
-  commands += "calcVel\npreInversion 0.5 0 1\ninversion\n";
-  Write(folder / "run.cmd", commands);
+  return commands + "calcVel\npreInversion 0.5 0 1\n";
+}
 
-  const std::string command = "cd '" + folder.path().string() +
+// Runs `project` with `commandFile` in `folder` (stdout.log and stderr.log there); the exit
+// status, -1 when the program did not end normally.
+int RunInFolder(const fs::path& folder, const std::string& project, const std::string& commandFile) {
+  const std::string command = "cd '" + folder.string() +
                               "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                              std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
-                              "' auto old site.da run.cmd </dev/null >stdout.log 2>stderr.log";
+                              std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "' auto old '" +
+                              project + "' " + commandFile + " </dev/null >stdout.log 2>stderr.log";
   const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The site of kLayers, set up for each test.
+class InversionEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zv::sim::SiteSettings settings;
+    settings.layers = kLayers;
+    ASSERT_EQ(site.Setup(settings, message), 0) << message;
+  }
+  zv::sim::Site site;
+  std::string message;
+};
+
+TEST_F(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearTheSite) {
+  zv::test::TempDir folder;
+  std::string project;
+  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
+  Write(folder / "site.da", project);
+  Write(folder / "run.cmd", WritePairsAndStartCommands(site, folder.path()) + "inversion\n");
+
+  const int status = RunInFolder(folder.path(), "site.da", "run.cmd");
   const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");
-  ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << errors;
+  ASSERT_EQ(status, 0) << errors;
   EXPECT_NE(errors.find("line 10: preInversion: "), std::string::npos) << errors;
   EXPECT_NE(errors.find("line 11: inversion: "), std::string::npos) << errors;
 
@@ -113,13 +131,7 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
 // Result files land beside the project file, not in the folder the run starts in: two projects
 // of the default project ID in their own folders, run from a third folder that holds the data
 // and the command files. Project a runs the whole chain, project b up to its starting model.
-TEST(InversionEndToEnd, ResultFilesLieBesideTheProjectWhicheverFolderTheRunStartsIn) {
-  zv::sim::SiteSettings settings;
-  settings.layers = kLayers;
-  zv::sim::Site site;
-  std::string message;
-  ASSERT_EQ(site.Setup(settings, message), 0) << message;
-
+TEST_F(InversionEndToEnd, ResultFilesLieBesideTheProjectWhicheverFolderTheRunStartsIn) {
   zv::test::TempDir root;
   const fs::path work = root / "work";
   const fs::path a = root / "a";
@@ -129,32 +141,18 @@ TEST(InversionEndToEnd, ResultFilesLieBesideTheProjectWhicheverFolderTheRunStart
   ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
   Write(a / "site.da", project);
   Write(b / "site.da", project);
-  std::string commands;
-  for (const Pair& p : kPairs) {
-    Write(work / (std::string(p.stem) + ".hyx"), PairFile(site, p));
-    commands +=
-        std::string("import ") + p.stem + " " + p.id + " " + Number(p.near) + " " + Number(p.far) + "\n";
-  }
-  for (const Pair& p : kPairs) commands += std::string("masking ") + p.id + " 0 2500 2400 35 30\n";
-  commands += "calcVel\npreInversion 0.5 0 1\n";
+  const std::string commands = WritePairsAndStartCommands(site, work);
   Write(work / "start.cmd", commands);
   Write(work / "whole.cmd", commands + "inversion\n");
-  const auto run = [&work](const std::string& projectPath, const std::string& commandFile) {
-    const std::string command =
-        "cd '" + work.string() +
-        "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-        std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "' auto old '" + projectPath + "' " +
-        commandFile + " </dev/null >stdout.log 2>stderr.log";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  };
-  ASSERT_EQ(run("../a/site.da", "whole.cmd"), 0) << zv::test::ReadFileBytes(work / "stderr.log");
+  ASSERT_EQ(RunInFolder(work, "../a/site.da", "whole.cmd"), 0)
+      << zv::test::ReadFileBytes(work / "stderr.log");
   const std::string errors = zv::test::ReadFileBytes(work / "stderr.log");
   EXPECT_NE(errors.find("; written in " + a.string() +
                         ": site_f.results, ProjID.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
             std::string::npos)
       << errors;
-  ASSERT_EQ(run((b / "site.da").string(), "start.cmd"), 0) << zv::test::ReadFileBytes(work / "stderr.log");
+  ASSERT_EQ(RunInFolder(work, (b / "site.da").string(), "start.cmd"), 0)
+      << zv::test::ReadFileBytes(work / "stderr.log");
 
   const auto names = [](const fs::path& folder) {
     std::vector<std::string> found;
