@@ -131,7 +131,7 @@ struct EngineState {
   EIArray CompPointNo;  ///< composite number of (set-up rs, pair c, point p) at RSOffset + (c-1) RSNData + p
   EIArray RSOffset, RSNData, RSFirst, RSLast;  ///< per receiver set-up
   EIArray UsedSlot;    ///< pair slots used by any sampling point, ascending (NRECUSED)
-  EIArray CalcFailed;  ///< per observed point: 1 when no velocity was calculated there
+  EIArray CalcFailed;  ///< per observed point: 1 once an evaluation of the run found no velocity
   EIArray
       ParmTable;  ///< model-parameter number of kind k (1 H, 2 Vs, 3 Vp, 4 density), layer i at (k-1) NL + i
 

@@ -45,6 +45,17 @@ bool Halted() {
   return true;
 }
 
+PointVelocitySeam velocitySeam;
+
+// Takes up the calculated velocity v of point `index` (of compvel and CalcFailed): the test seam
+// first, then a point without a velocity is marked. A mark is only ever set here: it is cleared
+// at the start of a run, so a point that failed in any evaluation of the run stays out of it.
+double TakeUp(long index, double v) {
+  if (velocitySeam) velocitySeam(index, v);
+  if (v == 0.0) Eng.CalcFailed[index] = 1;
+  return v;
+}
+
 // The engine's layer model as the kernels read it, copied at the start of an evaluation so
 // that the workers read nothing the calling thread writes (1-based, NL layers).
 struct LayerCopy {
@@ -177,9 +188,8 @@ int GlobalSlots3D(Kernel3D& k, double* compvel, double* compamp, bool withData, 
         f.velocityG[static_cast<std::size_t>(i - 1)] = p.v2;
         f.wavelengthG[static_cast<std::size_t>(i - 1)] = p.lambda;
       }
-      const double v3 = p.v3[s];
       const long slotIndex = static_cast<long>(j - 1) * n + i;
-      Eng.CalcFailed[slotIndex] = v3 == 0.0 ? 1 : 0;
+      const double v3 = TakeUp(slotIndex, p.v3[s]);
       compvel[slotIndex] = v3;
       Eng.CalcWaveL[slotIndex] = Eng.ObsWaveL[slotIndex] = v3 / p.freq;
       compamp[slotIndex] = p.a[s] * RunSettings.AmpScale;
@@ -232,8 +242,8 @@ int CompositePoints3D(Kernel3D& k, double* compvel, double* compamp, bool roundB
     const auto apply = [&](int group) {
       for (int m = groupStart[static_cast<std::size_t>(group)];
            m < groupStart[static_cast<std::size_t>(group) + 1]; ++m) {
-        const Entry& x = entries[static_cast<std::size_t>(m)];
-        Eng.CalcFailed[first + m] = x.v3 == 0.0 ? 1 : 0;
+        Entry& x = entries[static_cast<std::size_t>(m)];
+        x.v3 = TakeUp(first + m, x.v3);
         if (ForwardRun()) {
           const char* format =
               roundBrackets ? "F. Modeling: [F,D]=(%3d,%2d)   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf"
@@ -407,6 +417,11 @@ int FrequencyRoad(double* compvel, double* compamp) {
 
 }  // namespace
 
+PointVelocitySeam SetPointVelocitySeam(PointVelocitySeam seam) {
+  std::swap(seam, velocitySeam);
+  return seam;
+}
+
 int TrialWindowStart(const double* Ft, double ft) {
   int k = kTrialTablePoints;
   for (int t = 1; t < kTrialTablePoints; ++t) {
@@ -455,8 +470,7 @@ int FS_rWave3D(double* compvel, double* compamp) {
     for (int i = 1; i <= Eng.NOBS; ++i) Eng.CalcWaveL[i] = lambda[static_cast<std::size_t>(i - 1)];
     const bool done = Points2D(layers, lambda, v, [&](int index) {
       const int i = index + 1;
-      const double vi = v[static_cast<std::size_t>(index)];
-      Eng.CalcFailed[i] = vi == 0.0 ? 1 : 0;
+      const double vi = TakeUp(i, v[static_cast<std::size_t>(index)]);
       compvel[i] = vi;
       Eng.CalcWaveL[i] = vi / Eng.ObsFreq[i];
       return !Halted();

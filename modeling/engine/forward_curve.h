@@ -3,13 +3,16 @@
 // points of a run without experimental data (FS_rWave3D_F), at the observed points of a run
 // with data (FS_rWave3D), and its RMS error against the observed velocities (FS_RMSerror).
 // Arrays are the engine's 1-based arrays (engine_state.h); a calculated velocity of 0 means
-// that no velocity was found there (CalcFailed 1 for the 3-D kernel's points). The independent
+// that no velocity was found there. Such a point is marked (CalcFailed 1) for the rest of the
+// run: the evaluations only ever set marks, the run's set-up clears them. The independent
 // points of a loop (3-D points, 2-D points, the trial table) are solved on PointThreads()
 // worker threads (parallel_points.h), the 3-D ones with one kernel context per worker and the
 // pairs of one frequency together; each point is then taken up in point order on the calling
 // thread, which writes the records and the progress line and runs ProcessSystemEvents and the
 // test of HaltProcessFlag, as after each kernel call of a serial run: a halt ends the function
 // with -1 and the flag back at 0, and the results never depend on the number of threads.
+
+#include <functional>
 
 namespace zv::model {
 
@@ -26,6 +29,13 @@ inline constexpr int kTrialTablePoints = 100;
 /// Ft[1..100]: k is the first table point of 1..99 whose interval [Ft[k], Ft[k+1]] holds ft
 /// (100 when none does), s = k - 4 kept within 1..91.
 int TrialWindowStart(const double* Ft, double ft);
+
+/// Test seam: called on the calling thread as an evaluation takes up the calculated velocity of
+/// each point that CalcFailed marks (the 2-D points of FS_rWave3D, every 3-D point), with the
+/// point's index in compvel and CalcFailed; it may change the velocity (0: none found).
+using PointVelocitySeam = std::function<void(long index, double& velocity)>;
+/// Installs the seam (empty removes it) and returns the previous one. Not while a run is active.
+PointVelocitySeam SetPointVelocitySeam(PointVelocitySeam seam);
 
 /// Layer preparation before an evaluation, for layers 1..NL: the density of RhoEstimated
 /// layers from the unit-weight correlation at depth 20, ShearMod = Rho Vs^2, Vp from a given

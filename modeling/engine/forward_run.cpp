@@ -6,7 +6,6 @@
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/history_rows.h"
-#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/result_writers.h"
 #include "modeling/engine/run_settings.h"
@@ -49,7 +48,6 @@ int FS_fModel(int startProfileMode, int historyIndex) {
   FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
   FS_SaveProfile(historyIndex, rmsVel, rmsAmp);
   FS_ReportTime(1);
-  LastInvIteration = 0;
   if (page > 0)
     zv::ui::ResetTextBox(
         page, zv::res::EXDTHD_PROCESSMSG,

@@ -7,8 +7,9 @@
 
 namespace zv::model {
 
-/// Number of the last iteration the driver completed (0 after iteration 0 and after a forward
-/// run); set from the "INV k" items when a project is opened.
+/// Number of the last iteration the driver completed (0 after iteration 0); set from the "INV k"
+/// items when a project is opened. Only inversion runs change it: a forward run, a starting-model
+/// candidate among them, leaves the inversion's rows to the report.
 extern int LastInvIteration;
 
 /// Runs the inversion; the memory must have been sized (FS_AllocMemoryBlocks). Returns 0 when

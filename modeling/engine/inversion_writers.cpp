@@ -12,6 +12,7 @@
 #include "modeling/engine/result_writers.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/records/inv_record.h"
+#include "modeling/toolkit/run_error.h"
 
 namespace zv::model {
 
@@ -19,7 +20,7 @@ namespace {
 
 using zv::app::Printf;
 
-// Appends the block to the run's file of `ext`; reports a failure on standard output.
+// Appends the block to the run's file of `ext`; reports a failure as engine output.
 void Append(const char* ext, const std::string& block) {
   const std::string path = ResultFileWritePath(ext);
   std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
@@ -29,8 +30,7 @@ void Append(const char* ext, const std::string& block) {
     ok = (std::fclose(file) == 0) && ok;
   }
   if (!ok) {
-    std::fputs(Printf("Error in opening file %s\n", ResultFileName(ext).c_str()).c_str(), stdout);
-    std::fflush(stdout);
+    WriteEngineOutput(Printf("Error in opening file %s\n", ResultFileName(ext).c_str()));
   }
 }
 
@@ -146,8 +146,8 @@ void FS_SaveGaussParam(const ReducedData& data, const double* compvel) {
     out += kTitles[kind];
     out += kColumns;
     if (kind == 4) {
-      std::fputs(kTitles[kind], stdout);
-      std::fputs(kColumns, stdout);
+      WriteEngineOutput(kTitles[kind]);
+      WriteEngineOutput(kColumns);
     }
     double depth = 0.0, sumBG = 0.0, sumDIR = 0.0;
     for (int i = 1; i <= Eng.NL; ++i) {

@@ -10,13 +10,14 @@
 
 namespace zv::model {
 
-/// What a run takes from the windows: the project ID (names the result files) and, for an
-/// inversion, the layer numbers whose Vs or thickness stay fixed (texts of CONST_MP_VS and
-/// CONST_MP_H).
+/// What a run takes from the windows: the project ID (names the result files), for an
+/// inversion the layer numbers whose Vs or thickness stay fixed (texts of CONST_MP_VS and
+/// CONST_MP_H), and the folder the result files go to (empty: the working folder).
 struct RunSetupInputs {
   std::string projectId;
   std::string constrainedVs;
   std::string constrainedH;
+  std::string resultFolder = {};
 };
 
 /// The inputs of the current run (set by the run set-up).

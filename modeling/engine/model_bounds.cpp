@@ -1,7 +1,6 @@
 #include "modeling/engine/model_bounds.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "app/resource/exdthd.h"
@@ -10,6 +9,7 @@
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/layer_model.h"
+#include "modeling/toolkit/run_error.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {
@@ -38,12 +38,11 @@ void Bounds(int kind, double* lower, double* upper) {
 
 int Trapped(bool lowerBound, int kind, double trial) {
   const char* property = kind == 1 ? "thickness" : "shear wave velocity";
-  std::fputs("\n\n\n*** Warning ***\n", stdout);
-  std::fputs(lowerBound ? "Inversion analysis is trapped. Please increase the minimum constraint for "
-                        : "Inversion analysis is trapped. Please decrease the maximum constraint for ",
-             stdout);
-  std::fputs(zv::app::Printf("%s.\n", property).c_str(), stdout);
-  std::fflush(stdout);
+  WriteEngineOutput("\n\n\n*** Warning ***\n");
+  WriteEngineOutput(lowerBound
+                        ? "Inversion analysis is trapped. Please increase the minimum constraint for "
+                        : "Inversion analysis is trapped. Please decrease the maximum constraint for ");
+  WriteEngineOutput(zv::app::Printf("%s.\n", property));
   if (lowerBound)
     ShowEngineMessage(kTrappedTitle,
                       zv::app::Printf("Warning: Reduce the uncertainty factor for %s.", property));

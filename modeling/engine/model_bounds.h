@@ -27,7 +27,7 @@ double StepFactor();
 
 /// Applies DeltaModel to rModel within the bounds (resetting TrapCount in iteration 1), then
 /// writes the model back into the layer arrays (FS_UpdateLayerArrays). Returns 0; -1 when the
-/// inversion is trapped, after the warning lines on standard output and the popup of that bound
+/// inversion is trapped, after the warning lines on standard error and the popup of that bound
 /// and kind (the layer arrays are then untouched).
 int FS_ApplyModelChange();
 

@@ -10,6 +10,7 @@
 namespace zv::model {
 
 std::string BaseFileName;
+std::string ResultFolder;
 
 namespace {
 
@@ -24,6 +25,11 @@ struct OpenFile {
 std::vector<OpenFile>& OpenFiles() {
   static std::vector<OpenFile> files;
   return files;
+}
+
+WrittenResultFiles& LastWritten() {
+  static WrittenResultFiles written;
+  return written;
 }
 
 void ReportFile(const std::string& target) {
@@ -46,7 +52,24 @@ std::string ResultBaseName(std::string_view projectId) {
 }
 
 std::string ResultFileName(std::string_view ext) {
-  return BaseFileName + "." + std::string(ext);
+  const std::string name = BaseFileName + "." + std::string(ext);
+  return ResultFolder.empty() ? name : (std::filesystem::path(ResultFolder) / name).string();
+}
+
+const WrittenResultFiles& LastResultFiles() {
+  return LastWritten();
+}
+
+std::string ResultFileList(const WrittenResultFiles& files) {
+  std::string text;
+  for (const std::string& ext : files.exts) text += text.empty() ? files.base + "." + ext : ", ." + ext;
+  return text;
+}
+
+std::string LastResultFilesText() {
+  const WrittenResultFiles& w = LastWritten();
+  if (w.exts.empty()) return {};
+  return (std::filesystem::path(w.folder) / ResultFileList(w)).string();
 }
 
 std::string ResultFileWritePath(std::string_view ext) {
@@ -79,15 +102,21 @@ void FS_OpenFiles(int runMode) {
 }
 
 void FS_CloseFiles(int /*runMode*/) {
+  WrittenResultFiles written;
+  std::error_code ec;
+  written.folder = ResultFolder.empty() ? std::filesystem::current_path(ec).string() : ResultFolder;
+  written.base = BaseFileName;
   for (const OpenFile& f : OpenFiles()) {
-    std::error_code ec;
     std::filesystem::rename(f.temporary, f.target, ec);
     if (ec) {
       ReportFile(f.target);
       std::filesystem::remove(f.temporary, ec);
+    } else {
+      written.exts.push_back(f.ext);
     }
   }
   OpenFiles().clear();
+  if (!written.exts.empty()) LastWritten() = std::move(written);
 }
 
 void DiscardResultFiles() {

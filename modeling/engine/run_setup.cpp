@@ -17,6 +17,7 @@ int FS_SetupRun(int runMode, int startProfileMode, const RunSetupInputs& inputs)
   if (!FModelParam || !Eng.NuGiven.base()) return -1;
   RunInputs = inputs;
   BaseFileName = ResultBaseName(inputs.projectId);
+  ResultFolder = inputs.resultFolder;
   if (FS_RetrieveSystemPM(runMode, startProfileMode) != 0) return -1;
   RunSettingsRecord& s = RunSettings;
   s.AnalType = s.ParamMode == 0 ? -FModelParam->analysis : FModelParam->analysis;

@@ -37,6 +37,21 @@ std::size_t At(int i) {
   return static_cast<std::size_t>(i);
 }
 
+bool HoldsGlobalCurve(const FModelRecord& r) {
+  const int n = std::min(r.nDispPointsG, r.capPoints);
+  for (int i = 0; i < n; ++i)
+    if (r.velocityG[At(i)] != 0.0) return true;
+  return false;
+}
+
+bool HoldsArrayCurves(const FModelRecord& r) {
+  const long long n = std::min<long long>(
+      static_cast<long long>(std::max(r.nDispPoints, 0)) * std::max(r.nDispCurves, 0), r.capArrayData);
+  for (long long i = 0; i < n; ++i)
+    if (r.velocityA[static_cast<std::size_t>(i)] != 0.0) return true;
+  return false;
+}
+
 }  // namespace
 
 const char* LayerTableFault(const FModelRecord& r) {
@@ -97,19 +112,15 @@ const char* SamplingFault(const FModelRecord& r) {
   return nullptr;
 }
 
+bool HoldsExperimentalCurve(const FModelRecord& r) {
+  return HoldsGlobalCurve(r) || HoldsArrayCurves(r);
+}
+
 const char* MissingCurveFault(const FModelRecord& r) {
-  if (r.DispCurvInfo != 1) return nullptr;
-  if (r.dispCurvType == 1 || std::abs(r.analysis) == 2) {
-    const int n = std::min(r.nDispPointsG, r.capPoints);
-    for (int i = 0; i < n; ++i)
-      if (r.velocityG[At(i)] != 0.0) return nullptr;
-    return kNoGlobalCurveText;
-  }
-  const long long n = std::min<long long>(
-      static_cast<long long>(std::max(r.nDispPoints, 0)) * std::max(r.nDispCurves, 0), r.capArrayData);
-  for (long long i = 0; i < n; ++i)
-    if (r.velocityA[static_cast<std::size_t>(i)] != 0.0) return nullptr;
-  return kNoArrayCurveText;
+  const bool data = r.DispCurvInfo == 1;
+  if (r.dispCurvType == 1 || std::abs(r.analysis) == 2)
+    return data && HoldsGlobalCurve(r) ? nullptr : kNoGlobalCurveText;
+  return data && HoldsArrayCurves(r) ? nullptr : kNoArrayCurveText;
 }
 
 }  // namespace zv::model

@@ -43,9 +43,14 @@ const char* ReceiverFault(const FModelRecord& r);
 /// 0 or kInvalidSamplingText.
 const char* SamplingFault(const FModelRecord& r);
 
-/// With experimental data (DispCurvInfo 1): the curve the run uses (the global curve for
-/// dispCurvType 1 or a 2-D analysis, else the array curves) must hold a nonzero velocity.
-/// 0, kNoGlobalCurveText or kNoArrayCurveText.
+/// True when the record holds an experimental velocity in either kind of curve: a nonzero entry
+/// among the first nDispPointsG of velocityG or the nDispPoints x nDispCurves of velocityA.
+bool HoldsExperimentalCurve(const FModelRecord& r);
+
+/// The experimental curve the run uses (the global curve for dispCurvType 1 or a 2-D analysis,
+/// else the array curves) must be there: DispCurvInfo 1 and a nonzero velocity in it. 0,
+/// kNoGlobalCurveText or kNoArrayCurveText. Every inversion needs it; a forward run only when
+/// the record holds experimental data (GetFModelParam_RD).
 const char* MissingCurveFault(const FModelRecord& r);
 
 }  // namespace zv::model

@@ -164,6 +164,24 @@ std::string ResultSectionText(int section, int h, const InvAnalRecord& record,
   }
 }
 
+RmsOutcome InversionRmsOutcome(const InvAnalRecord& inv, int last) {
+  RmsOutcome outcome;
+  if (last <= 0 || !inv.rowRMS.allocated() || last > inv.rowRMS.hi()) return outcome;
+  int lowest = 0;
+  for (int k = 1; k <= last; ++k)
+    if (inv.rowRMS[k] < inv.rowRMS[lowest]) lowest = k;
+  const double start = inv.rowRMS[0];
+  const double end = inv.rowRMS[last];
+  const double least = inv.rowRMS[lowest];
+  outcome.rose = end > least;
+  outcome.notImproved = end > start;
+  if (!outcome.rose) return outcome;
+  outcome.note = Printf("RMS rose from %.4g to %.4g; iteration %d had the lowest, %.4g",
+                        outcome.notImproved ? start : least, end, lowest, least);
+  if (outcome.notImproved) outcome.note += "; the inversion did not improve the fit";
+  return outcome;
+}
+
 std::string ResultReportText(int h, const InvAnalRecord& record, const FModelRecord& experimental,
                              const FModelRecord& theo) {
   std::string text;

@@ -26,6 +26,19 @@ double VsSigma(const InvAnalRecord& record, int r, int i, bool inversionRow);
 std::string ResultSectionText(int section, int h, const InvAnalRecord& record,
                               const FModelRecord& experimental, const FModelRecord& theo);
 
+/// How the RMS error of an inversion whose last completed row is `last` (rows 0..last of `inv`)
+/// ended. A run keeps its last row as the result, even when an earlier row fitted better.
+struct RmsOutcome {
+  bool rose = false;         ///< the last row's RMS is above the lowest of the run
+  bool notImproved = false;  ///< the last row's RMS is above the starting model's (row 0)
+  std::string note;          ///< the words for both (empty when the RMS did not rise)
+};
+/// When the last row's RMS b is above the lowest of rows 0..last (c, first reached in row k):
+/// note "RMS rose from a to b; iteration k had the lowest, c", with a the starting model's RMS
+/// when b is above it and c otherwise, and "; the inversion did not improve the fit" added when
+/// b is above row 0's. Numbers "%.4g". Nothing for last <= 0 or a row outside the record.
+RmsOutcome InversionRmsOutcome(const InvAnalRecord& inv, int last);
+
 /// The whole report: the four sections, each followed by "\n\n\n".
 std::string ResultReportText(int h, const InvAnalRecord& record, const FModelRecord& experimental,
                              const FModelRecord& theo);

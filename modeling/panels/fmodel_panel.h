@@ -39,7 +39,9 @@ int ClearRowCallback(int panel, int control, int event, void* callbackData, int 
 int GetFModelParam_AS();
 /// Dispersion settings of the chosen curve type, receivers and pairs into FModelParam (the
 /// capacities grow to the counts read), then the receiver, sampling and curve-presence checks:
-/// 0, or -1 after a message.
+/// 0, or -1 after a message. A record without any experimental velocity gets DispCurvInfo 0
+/// (its runs generate their points, checked as such); the presence of the run's curve is checked
+/// only of a record that holds experimental curves.
 int GetFModelParam_RD();
 /// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
 /// table; empties STATUSMSG and PROCESSMSG of EXDTHD.

@@ -116,9 +116,13 @@ int GetFModelParam_RD() {
   } else {
     return 0;
   }
+  // A record without a single experimental velocity holds no experimental data, whatever its
+  // flag says (a fresh record's is 1): a forward run then generates its points. The curve the
+  // run uses is required only of a record that holds curves; an inversion requires it always.
+  if (r.DispCurvInfo == 1 && !HoldsExperimentalCurve(r)) r.DispCurvInfo = 0;
   if (int s = Refuse(ReceiverFault(r)); s < 0) return s;
   if (int s = Refuse(SamplingFault(r)); s < 0) return s;
-  return Refuse(MissingCurveFault(r));
+  return r.DispCurvInfo == 1 ? Refuse(MissingCurveFault(r)) : 0;
 }
 
 void SetFModelParam_AS() {

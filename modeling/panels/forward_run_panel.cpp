@@ -1,5 +1,6 @@
 #include "modeling/panels/forward_run_panel.h"
 
+#include "app/resource/analresult.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
 #include "modeling/engine/engine_messages.h"
@@ -42,6 +43,7 @@ RunModelReader SetRunModelReader(RunModelReader reader) {
 }
 
 int RunFModel(int startProfileMode, int historyIndex) {
+  ui::ResetTextBox(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS);
   if (modelReader && modelReader() != 0) return -1;
   if (!FModelParam || !TheoDispInfo) return -1;
   {

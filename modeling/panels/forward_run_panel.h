@@ -12,7 +12,8 @@ using RunModelReader = int (*)();
 RunModelReader SetRunModelReader(RunModelReader reader);
 
 /// A forward run of the panel's model with start-profile mode `startProfileMode` into history
-/// row `historyIndex`: the panel read into FModelParam, TheoDispInfo reset, the working memory
+/// row `historyIndex`: the results box (RESULTS of ANALRESULT) emptied, whatever follows; the
+/// panel read into FModelParam, TheoDispInfo reset, the working memory
 /// sized and FS_fModel run under the run-active guard (HaltProcessFlag cleared first). Then
 /// THDTYPE "All", EXDTYPE "Global R. " for a global-curve run (also every 2-D run with data),
 /// else "Array R.", ARRAYDISPID "All", the page shown, its graph redrawn and the history plot of PLOT_INV

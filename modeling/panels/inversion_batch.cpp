@@ -8,10 +8,13 @@
 #include "app/resource/analresult.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/inversion.h"
+#include "app/resource/meassetup.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/engine/result_files.h"
+#include "modeling/fmodel/results_report.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_command.h"
@@ -31,12 +34,10 @@ using namespace zv::res;
 using zv::app::CommandArguments;
 using zv::app::CommandResult;
 using zv::app::Printf;
+namespace fs = std::filesystem;
 
 constexpr int kCommit = zv::ui::kEventCommit;
 constexpr double kDefaultFactor = 0.5;
-// Starting values of a batch layer table (metres).
-constexpr double kBatchVs = 150.0;
-constexpr double kBatchDensity = 1.8;
 
 double lastFactor = kDefaultFactor;
 
@@ -115,7 +116,12 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   std::string error;
   if (!ReadThicknesses(args, h0, depth, mode, thickness, error)) return CommandResult::Failure(error);
 
-  LayOutStartingTable(thickness, kBatchVs, kBatchDensity);
+  // The starting values of the current length unit, as the window lays them out (density in
+  // kilograms per cubic metre converted to the unit).
+  int unit = 0;
+  zv::ui::GetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
+  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  LayOutStartingTable(thickness, defaults.vs, defaults.density);
   RunInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit, nullptr, 0,
                      0);
   const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
@@ -126,6 +132,22 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
                                        adopted, SMP->rowRMS[adopted]));
 }
+
+namespace {
+
+// "written in <folder>: <report>, <base>.<ext>, .<ext> ..." for the report at `report` and the
+// result files of the last run (with their own folder should it differ).
+std::string WrittenWhere(const std::string& report) {
+  const fs::path path(report);
+  const WrittenResultFiles& files = LastResultFiles();
+  std::string names = path.filename().string();
+  if (!files.exts.empty())
+    names +=
+        ", " + (fs::path(files.folder) == path.parent_path() ? ResultFileList(files) : LastResultFilesText());
+  return Printf("written in %s: %s", path.parent_path().string().c_str(), names.c_str());
+}
+
+}  // namespace
 
 CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   ShowInversionPage();
@@ -138,9 +160,14 @@ CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   if (ran != 0) return CommandResult::Failure();
   if (saved < 0) return CommandResult::Failure("the project was not saved");
   if (reported != 0) return CommandResult::Failure("the results file was not written");
+  // The last row is the result; a run that ended above its start did not improve the fit.
   const int last = LastInvIteration;
-  return CommandResult::Success(Printf("%d iterations, RMS %.4g to %.4g, %s", last, INV->rowRMS[0],
-                                       INV->rowRMS[last], DefaultResultsFileName().c_str()));
+  const RmsOutcome outcome = InversionRmsOutcome(*INV, last);
+  const std::string rms =
+      outcome.rose ? outcome.note : Printf("RMS %.4g to %.4g", INV->rowRMS[0], INV->rowRMS[last]);
+  const std::string text =
+      Printf("%d iterations, %s; %s", last, rms.c_str(), WrittenWhere(DefaultResultsPath()).c_str());
+  return outcome.notImproved ? CommandResult::Failure(text) : CommandResult::Success(text);
 }
 
 int RegisterInversionBatchCommands() {

@@ -1,9 +1,11 @@
 #pragma once
 // The batch commands of the inversion: "preInversion" lays out a starting layer table (generated
-// from a first thickness down to a depth, or given), loads the array curves, evaluates the
+// from a first thickness down to a depth, or given; S-wave velocity and density the starting
+// values of the length unit, as the window's), loads the array curves, evaluates the
 // starting-model candidates, adopts the best and saves the project; "inversion" runs the
-// inversion from it, saves the project and writes "<project>_f.results". Both show the modeling
-// page in its inversion face first, so the report covers the last iteration.
+// inversion from it, saves the project and writes "<project>_f.results" beside the project file,
+// where the engine's result files go too. Both show the modeling page in its inversion face
+// first, so the report covers the last iteration.
 
 #include "app/batch.h"
 
@@ -15,7 +17,10 @@ inline constexpr int kMaxBatchLayers = 256;
 /// "preInversion" h0, depth, mode, factor [, n, t1 .. tn]. Succeeds when a candidate was adopted
 /// and the project saved.
 zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
-/// "inversion". Succeeds when the inversion ran, the project was saved and the report written.
+/// "inversion". Succeeds when the inversion ran, the project was saved and the report written:
+/// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", or with
+/// the note of InversionRmsOutcome in place of "RMS a to b" when the RMS rose. Fails, with the
+/// same text, when the last row's RMS is above the starting model's.
 zv::app::CommandResult RunInversionCommand(const zv::app::BatchCall& call);
 
 /// Forgets the depth factor of earlier preInversion lines (0.5 again).

@@ -9,6 +9,7 @@
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/fmodel/profile_copy.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
@@ -92,10 +93,16 @@ int RunIfIterations() {
   return RunInvAnal();
 }
 
-// Chosen model into the record and the panel read back; false when the panel is refused.
+// Chosen model into the record and the panel read back; false when the panel is refused or
+// the record holds no experimental curve for the run to fit (after its message).
 bool TakeStartingModel() {
   UpdateMParm();
-  return GetFModelParam_AS() == 0 && GetFModelParam_RD() == 0;
+  if (GetFModelParam_AS() != 0 || GetFModelParam_RD() != 0) return false;
+  if (const char* missing = MissingCurveFault(*FModelParam)) {
+    ui::MessagePopup(zv::app::ProgramTitle, missing);
+    return false;
+  }
+  return true;
 }
 
 struct WaitCursor {

@@ -22,7 +22,8 @@ void UpdateTheoDispInfoForInvAnal();
 int RunInvAnal();
 
 /// RUN_INV on commit. Returns 0; -1 when the command was refused (a run is active), the panel
-/// was refused, NITER is 0 or the run failed.
+/// was refused, the record holds no experimental curve for the run (MissingCurveFault's
+/// message), NITER is 0 or the run failed.
 int PerformInvAnalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 

@@ -156,6 +156,8 @@ int OneClickInversionCallback(int panel, int control, int event, void* callbackD
 int PerformInvInvSaveCallback(int, int, int event, void*, int, int) {
   if (event != kCommit) return 0;
   if (RefuseDuringRun()) return -1;
+  // The inversion face lists the run's rows in ITERNO, so the box and the file report the last.
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
   PerformInvAnalCallback(Inv(), INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
   ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   ResultBoxCallback(Page(), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);

@@ -43,9 +43,10 @@ int AnalResultsCloseCallback(int panel, int control, int event, void* callbackDa
 /// step runs whatever the one before achieved.
 int OneClickInversionCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
-/// The one-click sequence from the inversion on: inversion (RUN_INV), project saved, results box,
-/// report file under its default name; every step runs whatever the one before achieved. No
-/// control is bound to it. Returns 0; -1 when refused (a run is active).
+/// The one-click sequence from the inversion on: the modeling page in its inversion face (as the
+/// batch's inversion shows it), inversion (RUN_INV), project saved, results box and report file
+/// under its default name, both of the last row; every step runs whatever the one before
+/// achieved. No control is bound to it. Returns 0; -1 when refused (a run is active).
 int PerformInvInvSaveCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
 

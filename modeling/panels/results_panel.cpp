@@ -9,6 +9,7 @@
 #include "app/resource/hmsetup.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
@@ -46,6 +47,15 @@ std::string DefaultResultsFileName() {
   return zv::app::Printf("%s_f.results", name.c_str());
 }
 
+std::string DefaultResultsPath() {
+  return (fs::path(zv::app::GetProjectDir()) / DefaultResultsFileName()).string();
+}
+
+std::string InversionOutcomeNote(int h) {
+  if (h <= 0 || h != LastInvIteration || !INV) return {};
+  return InversionRmsOutcome(*INV, h).note;
+}
+
 void GetResultTextBox(int section, int h, std::string& text, const InvAnalRecord& record) {
   if (!FModelParam || !TheoDispInfo) return;
   text += ResultSectionText(section, h, record, *FModelParam, *TheoDispInfo);
@@ -66,6 +76,9 @@ void PutTextResultsInBox() {
   ui::GetCtrlIndex(Result(), ANALRESULT_SEL_RESULT, section);
   std::string text;
   if (const InvAnalRecord* record = ReportedRecord(h)) GetResultTextBox(section, h, text, *record);
+  if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += "\n" + note + "\n";
+  if (const std::string files = LastResultFilesText(); !files.empty())
+    text += "\nResult files of the last run: " + files + "\n";
   ui::ResetTextBox(Result(), ANALRESULT_RESULTS, text);
 }
 
@@ -79,6 +92,7 @@ int WriteResultsFile(const std::string& path) {
       text += part + "\n\n\n";
     }
   }
+  if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += note + "\n";
   const fs::path target(path);
   fs::path temp = target;
   temp += ".tmp";
@@ -120,13 +134,19 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   if (RefuseDuringRun()) return -1;
   std::string path;
   if (eventData2 == -1) {
-    path = (fs::current_path() / DefaultResultsFileName()).string();
+    path = DefaultResultsPath();
   } else {
     const int chosen = ui::FileSelectPopup(zv::app::GetProjectDir(), "*.results", "*.results", "File Save ",
                                            ui::FileButton::Save, false, false, true, false, path);
     if (chosen == ui::kNoFileSelected || chosen < 0 || path.empty()) return -1;
   }
-  return WriteResultsFile(path);
+  if (WriteResultsFile(path) != 0) return -1;
+  if (eventData2 == -1) {
+    std::string box;
+    ui::GetCtrlVal(Result(), ANALRESULT_RESULTS, box);
+    ui::ResetTextBox(Result(), ANALRESULT_RESULTS, box + "Report file: " + path + "\n");
+  }
+  return 0;
 }
 
 void SaveInvResultsCallback(int, int, void*, int) {}

@@ -56,7 +56,7 @@ struct WaitCursor {
 int EvalSMParam() {
   if (!FModelParam || !SMP) return -1;
   if (!HasGlobalCurve()) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoGlobalRepCurveText);
+    ui::MessagePopup(zv::app::ProgramTitle, kCalculateGlobalCurveText);
     return -1;
   }
   RunActiveGuard guard;

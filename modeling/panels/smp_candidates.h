@@ -7,7 +7,8 @@
 namespace zv::model {
 
 inline constexpr char kNoRatiosText[] = "Please enter the number of Depth-to-WaveL Ratios.";
-inline constexpr char kNoGlobalRepCurveText[] = "Please calculate the global rep. dispersion curve, first.";
+inline constexpr char kCalculateGlobalCurveText[] =
+    "Please calculate the global rep. dispersion curve, first.";
 
 /// Evaluates the candidates of SMP's settings. Returns 0 when every candidate was evaluated;
 /// -1 when the global curve is missing (after its message; lists and SMP unchanged) or a

@@ -120,7 +120,10 @@ double AutoSetupStartingModelParameters(int flag) {
   } else {
     ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
   }
-  if (!(depth > 0.0) || !std::isfinite(depth)) {
+  int layering = 0;
+  ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
+  // Only the generated layering needs a depth; "Given" keeps the table's thicknesses.
+  if (layering == 0 && (!(depth > 0.0) || !std::isfinite(depth))) {
     ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
     return depth;
   }
@@ -128,13 +131,11 @@ double AutoSetupStartingModelParameters(int flag) {
   const int unit = TakeLengthUnit();
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
   if (flag == 1) ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
-  double h1 = defaults.firstThickness;
-  if (h1 > 0.3 * depth) h1 = ui::NiceNumber(0.3 * depth, 1);
-  int layering = 0;
-  ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
   std::vector<double> thickness;
   double total = 0.0;
   if (layering == 0) {
+    double h1 = defaults.firstThickness;
+    if (h1 > 0.3 * depth) h1 = ui::NiceNumber(0.3 * depth, 1);
     GeneratedLayers generated = GenerateLayerThicknesses(h1, depth);
     thickness = std::move(generated.thickness);
     total = generated.total;

@@ -17,6 +17,7 @@ RunSetupInputs ReadRunSetupInputs() {
     zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_CONST_MP_VS, in.constrainedVs);
     zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_CONST_MP_H, in.constrainedH);
   }
+  in.resultFolder = zv::app::GetProjectDir();
   return in;
 }
 

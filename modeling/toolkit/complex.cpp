@@ -1,13 +1,12 @@
 #include "modeling/toolkit/complex.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "modeling/toolkit/run_error.h"
 namespace zv::model {
 
 void ComplexDivisionByZero() {
-  std::fputs("complex division by zero\n", stdout);
-  std::fflush(stdout);
+  WriteEngineOutput("complex division by zero\n");
   throw NumericalFailure("complex division by zero");
 }
 

@@ -77,7 +77,7 @@ inline void Zexp(DComplex* r, const DComplex* z) {
   *r = {e * std::cos(z->im), e * std::sin(z->im)};
 }
 
-/// Reports a zero complex divisor: prints the message on standard output and throws
+/// Reports a zero complex divisor: prints the message on standard error and throws
 /// NumericalFailure, which stops the computation in progress.
 [[noreturn]] void ComplexDivisionByZero();
 

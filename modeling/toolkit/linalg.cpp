@@ -1,7 +1,6 @@
 #include "modeling/toolkit/linalg.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "modeling/toolkit/numeric_error.h"
@@ -31,8 +30,7 @@ int ludcmp(double* a, int n, int* indx, double& d) {
       if (t > big) big = t;
     }
     if (big == 0.0) {
-      std::fputs("Singular matrix in routine LUDCMP\n", stdout);
-      std::fflush(stdout);
+      WriteEngineOutput("Singular matrix in routine LUDCMP\n");
       status = -1;
     }
     scale[i] = 1.0 / big;
@@ -197,8 +195,7 @@ int SvdDecompose(double* a, int lda, int m, int n, double* w, double* v, int ldv
 
 void FS_svdcmp(int m, int n, double* a, double* w, double* v) {
   if (m < n) {
-    std::fputs("SVDCMP: You must augment A with extra zero rows", stdout);
-    std::fflush(stdout);
+    WriteEngineOutput("SVDCMP: You must augment A with extra zero rows");
     throw NumericalFailure("SVDCMP: You must augment A with extra zero rows");
   }
   if (SvdDecompose(a, m, m, n, w, v, m) != 0) nrerror("No convergence in FS_svdcmp");

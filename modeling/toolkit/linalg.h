@@ -12,7 +12,7 @@ namespace zv::model {
 /// below the diagonal, upper factor on and above it), by Crout's method with implicit partial
 /// pivoting (among equal scaled candidates the lower row wins). indx[1..n] receives the row
 /// exchanged with row j at step j, d the parity (+1 or -1). An exactly zero pivot becomes 1e-20.
-/// A row of zeros prints "Singular matrix in routine LUDCMP\n" on standard output, the
+/// A row of zeros prints "Singular matrix in routine LUDCMP\n" on standard error, the
 /// decomposition goes on (its factors are then not finite) and the result is -1; else 0.
 int ludcmp(double* a, int n, int* indx, double& d);
 
@@ -45,7 +45,7 @@ int SvdDecompose(double* a, int lda, int m, int n, double* w, double* v, int ldv
 /// Singular value decomposition of the flat m x n matrix a for the inversion: a := U,
 /// w[1..n] := singular values, v := V stored with the leading dimension m of a (so v holds at
 /// least m * n doubles, rows n + 1..m of each column unused). m < n prints "SVDCMP: You must
-/// augment A with extra zero rows" on standard output and throws NumericalFailure without
+/// augment A with extra zero rows" on standard error and throws NumericalFailure without
 /// decomposing; a matrix with non-finite values is reported through nrerror and the outputs are
 /// then NaN.
 void FS_svdcmp(int m, int n, double* a, double* w, double* v);

@@ -26,4 +26,9 @@ void nrerror(const char* /*errorText*/) {
   std::fputs(text.c_str(), stderr);
 }
 
+void WriteEngineOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace zv::model

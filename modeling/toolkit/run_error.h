@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zv::model {
 
@@ -22,5 +23,10 @@ inline constexpr const char* kNumericalRunTimeErrorText = "Numerical run-time er
 /// Reports a numerical run-time error: the sink receives kNumericalRunTimeErrorText (errorText
 /// names the cause for the developer and is not shown). Returns normally; never ends the program.
 void nrerror(const char* errorText);
+
+/// Writes a text of the engine's standard output window (numerical warnings, the lines of a
+/// trapped inversion, the .r writer's echo) to standard error, where every message of a run
+/// without a window goes; the program has no window of its own for them. Flushed at once.
+void WriteEngineOutput(std::string_view text);
 
 }  // namespace zv::model

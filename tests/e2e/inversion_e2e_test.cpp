@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -65,17 +66,9 @@ void Write(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearTheSite) {
-  zv::sim::SiteSettings settings;
-  settings.layers = kLayers;
-  zv::sim::Site site;
-  std::string message;
-  ASSERT_EQ(site.Setup(settings, message), 0) << message;
-
-  zv::test::TempDir folder;
-  std::string project;
-  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
-  Write(folder / "site.da", project);
+// Writes the pairs' files of the site into `folder`; returns the command lines that import,
+// mask and average them and lay out the starting model (no inversion line).
+std::string WritePairsAndStartCommands(const zv::sim::Site& site, const fs::path& folder) {
   std::string commands;
   for (const Pair& p : kPairs) {
     Write(folder / (std::string(p.stem) + ".hyx"), PairFile(site, p));
@@ -83,16 +76,43 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
         std::string("import ") + p.stem + " " + p.id + " " + Number(p.near) + " " + Number(p.far) + "\n";
   }
   for (const Pair& p : kPairs) commands += std::string("masking ") + p.id + " 0 2500 2400 35 30\n";
-  commands += "calcVel\npreInversion 0.5 0 1\ninversion\n";
-  Write(folder / "run.cmd", commands);
+  return commands + "calcVel\npreInversion 0.5 0 1\n";
+}
 
-  const std::string command = "cd '" + folder.path().string() +
+// Runs `project` with `commandFile` in `folder` (stdout.log and stderr.log there); the exit
+// status, -1 when the program did not end normally.
+int RunInFolder(const fs::path& folder, const std::string& project, const std::string& commandFile) {
+  const std::string command = "cd '" + folder.string() +
                               "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
                               std::to_string(kInversionTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
-                              "' auto old site.da run.cmd </dev/null >stdout.log 2>stderr.log";
+                              "' auto old '" + project + "' " + commandFile +
+                              " </dev/null >stdout.log 2>stderr.log";
   const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The site of kLayers, set up for each test.
+class InversionEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zv::sim::SiteSettings settings;
+    settings.layers = kLayers;
+    ASSERT_EQ(site.Setup(settings, message), 0) << message;
+  }
+  zv::sim::Site site;
+  std::string message;
+};
+
+TEST_F(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearTheSite) {
+  zv::test::TempDir folder;
+  std::string project;
+  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
+  Write(folder / "site.da", project);
+  Write(folder / "run.cmd", WritePairsAndStartCommands(site, folder.path()) + "inversion\n");
+
+  const int status = RunInFolder(folder.path(), "site.da", "run.cmd");
   const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");
-  ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << errors;
+  ASSERT_EQ(status, 0) << errors;
   EXPECT_NE(errors.find("line 10: preInversion: "), std::string::npos) << errors;
   EXPECT_NE(errors.find("line 11: inversion: "), std::string::npos) << errors;
 
@@ -107,6 +127,50 @@ TEST(InversionEndToEnd, ACommandFileTakesImportedPairsToAnInvertedProfileNearThe
     EXPECT_NEAR(zv::test::TimeAveragedVs(inverted, z) / zv::test::TimeAveragedVs(truth, z), 1.0, 0.05)
         << "top " << z << " m\n"
         << errors;
+}
+
+// Result files land beside the project file, not in the folder the run starts in: two projects
+// of the default project ID in their own folders, run from a third folder that holds the data
+// and the command files. Project a runs the whole chain, project b up to its starting model.
+TEST_F(InversionEndToEnd, ResultFilesLieBesideTheProjectWhicheverFolderTheRunStartsIn) {
+  zv::test::TempDir root;
+  const fs::path work = root / "work";
+  const fs::path a = root / "a";
+  const fs::path b = root / "b";
+  for (const fs::path& f : {work, a, b}) fs::create_directories(f);
+  std::string project;
+  ASSERT_EQ(zv::demo::MakeDemoStartProject(project, message), 0) << message;
+  Write(a / "site.da", project);
+  Write(b / "site.da", project);
+  const std::string commands = WritePairsAndStartCommands(site, work);
+  Write(work / "start.cmd", commands);
+  Write(work / "whole.cmd", commands + "inversion\n");
+  ASSERT_EQ(RunInFolder(work, "../a/site.da", "whole.cmd"), 0)
+      << zv::test::ReadFileBytes(work / "stderr.log");
+  const std::string errors = zv::test::ReadFileBytes(work / "stderr.log");
+  EXPECT_NE(errors.find("; written in " + a.string() +
+                        ": site_f.results, ProjID.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+            std::string::npos)
+      << errors;
+  ASSERT_EQ(RunInFolder(work, (b / "site.da").string(), "start.cmd"), 0)
+      << zv::test::ReadFileBytes(work / "stderr.log");
+
+  const auto names = [](const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names(work), (std::vector<std::string>{"p12.hyx", "p24.hyx", "p48.hyx", "p816.hyx", "start.cmd",
+                                                   "stderr.log", "stdout.log", "whole.cmd"}));
+  EXPECT_EQ(names(a), (std::vector<std::string>{"ProjID.fdp", "ProjID.fmp", "ProjID.fsp", "ProjID.n",
+                                                "ProjID.pcm", "ProjID.pfl", "ProjID.r", "site.da",
+                                                "site.da.bkup", "site_f.results"}));
+  EXPECT_EQ(names(b), (std::vector<std::string>{"ProjID.fdp", "ProjID.fmp", "ProjID.pcm", "ProjID.pfl",
+                                                "site.da", "site.da.bkup"}));
+  // Each project keeps its own blocks: a the inversion's, b the last candidate's.
+  EXPECT_NE(zv::test::ReadFileBytes(a / "ProjID.fdp").find("(2-D Inversion)"), std::string::npos);
+  EXPECT_EQ(zv::test::ReadFileBytes(b / "ProjID.fdp").find("(2-D Inversion)"), std::string::npos);
 }
 
 }  // namespace

@@ -126,10 +126,10 @@ TEST_F(InversionDriver, ABoundBelowTheTruthHoldsTheParameterUntilTheRunIsTrapped
   for (LayerRow& r : start) r.vs = 250.0;
   INV->UB_VS = 350.0;
   popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Invert(start, 10), -1);
   EXPECT_NE(
-      testing::internal::GetCapturedStdout().find("decrease the maximum constraint for shear wave velocity"),
+      testing::internal::GetCapturedStderr().find("decrease the maximum constraint for shear wave velocity"),
       std::string::npos);
   ASSERT_GE(LastInvIteration, 3);
   EXPECT_LT(LastInvIteration, 10);

@@ -85,10 +85,10 @@ TEST_F(ModelBounds, AZeroFactorClipsEachParameterAndCountsTheClipsAcrossUpdates)
   // The next zero-factor update traps at its first clip; that parameter keeps its value.
   Model({2, 10, 400}, {0.5, 1, 0});
   popups.ExpectMessage("Warning: Reduce the uncertainty factor for shear wave velocity.");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(FS_ApplyModelChange(), -1);
   EXPECT_EQ(
-      testing::internal::GetCapturedStdout(),
+      testing::internal::GetCapturedStderr(),
       "\n\n\n*** Warning ***\nInversion analysis is trapped. Please increase the minimum constraint for "
       "shear wave velocity.\n");
   EXPECT_EQ(Params(), (std::vector<double>{1.5, 10, 400}));
@@ -140,9 +140,9 @@ TEST_F(ModelBounds, TheThirdClipTrapsTheRunWithTheWarningOfItsBoundAndKind) {
     TrapCount = c.trapsBefore;
     Model(c.m, c.delta);
     popups.ExpectMessage(c.popup);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(FS_ApplyModelChange(), -1);
-    const std::string text = testing::internal::GetCapturedStdout();
+    const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_NE(text.find(c.line), std::string::npos) << text;
     EXPECT_EQ(Params(), c.m) << "the trapping parameter keeps its value";
   }

@@ -161,10 +161,10 @@ TEST(SecularLayerStage, ZeroThicknessRaisesTheNumericalFailure) {
   double c = 110.0, omega = 2.0 * std::numbers::pi * c / 9.0;
   int n = 1, stop = -1;
   DComplex M[16], z;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_THROW(FS_strat_(M, &omega, &c, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z),
                NumericalFailure);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "complex division by zero\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "complex division by zero\n");
 }
 
 }  // namespace

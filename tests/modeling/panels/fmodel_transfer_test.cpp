@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "app/resource/exdthd.h"
@@ -6,6 +7,7 @@
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/forward_run_panel.h"
 #include "tests/modeling/panels/fmodel_fixture.h"
+#include "tests/util/test_util.h"
 
 namespace zv::model {
 namespace {
@@ -204,16 +206,48 @@ TEST_F(ReceiverChecks, TheGlobalFaceChecksItsGivenDistancesAndRange) {
 
 TEST_F(ReceiverChecks, WithExperimentalDataTheCurveTheRunUsesMustHoldAVelocity) {
   Record().DispCurvInfo = 1;
+  Record().velocityG[3] = 250.0;  // a global curve only
   popups.ExpectMessage(kNoArrayCurveText);
   EXPECT_EQ(GetFModelParam_RD(), -1);
   Record().velocityA[7] = 250.0;
   EXPECT_EQ(GetFModelParam_RD(), 0);
   // A 2-D analysis runs on the global curve, whatever the switch says.
   Record().analysis = 2;
+  Record().velocityG[3] = 0.0;
   popups.ExpectMessage(kNoGlobalCurveText);
   EXPECT_EQ(GetFModelParam_RD(), -1);
   Record().velocityG[3] = 250.0;
   EXPECT_EQ(GetFModelParam_RD(), 0);
+  EXPECT_EQ(Record().DispCurvInfo, 1);
+}
+
+TEST_F(PanelTransfer, AFreshProgramRunsALayerTableWithoutMeasuredCurvesButInvertsNothing) {
+  zv::test::TempDir temp;
+  const std::filesystem::path previousDir = std::filesystem::current_path();
+  std::filesystem::current_path(temp.path());
+  zv::app::CurrentProjectPath = (temp / "fresh.da").string();
+  ASSERT_EQ(Record().DispCurvInfo, 1) << "the fresh record's flag";
+  SetLayers(zv::test::ThreeLayers());
+  zv::ui::SetCtrlVal(Fm(), FMODELING_ANALYSISTYPE, 2);
+  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  // The array face: its pairs' frequency limits are still 0, which is what the refusal names.
+  popups.ExpectMessage(kInvalidSamplingText);
+  EXPECT_EQ(Commit(EXDTHD_RUN_FMODEL, exdthd), 0);
+  // The global face samples its default range.
+  zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
+  EXPECT_EQ(Commit(EXDTHD_RUN_FMODEL, exdthd), 0);
+  EXPECT_EQ(Record().DispCurvInfo, 0);
+  int computed = 0;
+  for (int i = 0; i < TheoDispInfo->nDispPointsG; ++i)
+    computed += TheoDispInfo->velocityG[static_cast<std::size_t>(i)] > 0.0 ? 1 : 0;
+  EXPECT_EQ(computed, Record().nDispPointsG);
+  EXPECT_GT(std::filesystem::file_size(temp / "ProjID.fdp"), 0u);
+  // An inversion fits measured curves: without them it is refused.
+  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  zv::ui::SetCtrlVal(inversion, INVERSION_NITER, 1);
+  popups.ExpectMessage(kNoGlobalCurveText);
+  EXPECT_EQ(Commit(INVERSION_RUN_INV, inversion), -1);
+  std::filesystem::current_path(previousDir);
 }
 
 TEST_F(ReceiverChecks, UpdateGoesOnAfterRefusedDispersionSettingsButNotAfterARefusedTable) {

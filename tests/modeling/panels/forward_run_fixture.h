@@ -1,6 +1,6 @@
 #pragma once
 // Test fixture of the forward run: the program started headless (no acquisition driver), every
-// popup scripted, a fresh working directory for the result files, the project ID "site7" and
+// popup scripted, a fresh folder (working and start folder) for the result files, the project ID "site7" and
 // helpers that fill FModelParam directly, as the forward-modeling panel would.
 
 #include <gtest/gtest.h>
@@ -41,6 +41,8 @@ class ForwardRunTest : public zv::test::StartedProgram {
     if (HasFatalFailure()) return;
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
+    // As if started there: without a project path the result files go to the start folder.
+    zv::app::StartDir = dir.path().string();
     exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
     zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
     HaltProcessFlag = 0;

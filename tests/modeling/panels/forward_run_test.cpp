@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/resource/analresult.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/panels/fmodel_panel.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
 #include "tests/util/ui_readback.h"
 
@@ -215,6 +217,33 @@ TEST_F(ForwardRunTest, TheMenuRunLeavesOnlyRowZeroInTheIterationList) {
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING), 0);
   EXPECT_EQ(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO), (zv::test::ListItemPairs{{"0", 0}}));
   EXPECT_EQ(TheoVelocities().size(), 3u);
+}
+
+TEST_F(ForwardRunTest, EveryForwardRunFirstEmptiesTheResultsBox) {
+  const int result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  int bar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  struct Case {
+    const char* name;
+    std::vector<ModelLayer> layers;
+  };
+  const Case cases[] = {
+      {"a run", {{5.0, 0.0, 200.0, 1800.0, 0.25, 0.01}}},
+      {"a run the panel refuses", {{5.0, 0.0, 200.0, 0.0, 0.25, 0.01}}},
+  };
+  SetRunModelReader(previousReader);  // the run reads the panel, as in the window
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetModel(c.layers);
+    SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);
+    SetFModelParam();
+    zv::ui::ResetTextBox(result, zv::res::ANALRESULT_RESULTS, "the previous report");
+    if (c.layers[0].rho == 0.0) popups.ExpectMessage("Invalid value of mass density !");
+    ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING), 0);
+    std::string box;
+    zv::ui::GetCtrlVal(result, zv::res::ANALRESULT_RESULTS, box);
+    EXPECT_EQ(box, "");
+  }
 }
 
 }  // namespace

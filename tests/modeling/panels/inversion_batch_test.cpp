@@ -11,6 +11,7 @@
 
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
+#include "app/resource/meassetup.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/panels/inversion_command.h"
 #include "platform/ui/runtime.h"
@@ -96,7 +97,7 @@ TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFai
   for (const Case& c : cases) {
     popups.ExpectMessage("No dispersion curves")
         .ExpectMessage("sampling points")
-        .ExpectMessage(kNoGlobalRepCurveText);
+        .ExpectMessage(kCalculateGlobalCurveText);
     const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, "no starting-model candidate was evaluated");
@@ -112,7 +113,7 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   for (int line = 0; line < 3; ++line)  // each line: no global curve to load, to sample, to start from
     popups.ExpectMessage("No dispersion curves")
         .ExpectMessage("sampling points")
-        .ExpectMessage(kNoGlobalRepCurveText);
+        .ExpectMessage(kCalculateGlobalCurveText);
   Run(zv::app::kBatchPreInversion, {"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
   Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // again 0.25
@@ -120,6 +121,35 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   ResetPreInversionFactor();
   Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // 0.5: depth 5
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
+}
+
+TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWindowDoes) {
+  const int key = AddMeasurement("a", {2.0, 4.0});
+  AddPair(key, 0, 1);
+  AddArray(key, 0, 1);
+  struct Case {
+    const char* unit;
+    int index;
+    double vs, density;  // density: 1800 kg/m3 in the unit
+  };
+  const Case cases[] = {{"metres", 0, 150.0, 1800.0}, {"feet", 2, 450.0, 112.5}};
+  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, c.index);
+    popups.ExpectMessage("No dispersion curves")
+        .ExpectMessage("sampling points")
+        .ExpectMessage(kCalculateGlobalCurveText);
+    Run(zv::app::kBatchPreInversion, {"1", "3", "1"});
+    ASSERT_EQ(Thicknesses().size(), 4u);
+    for (int row = 1; row <= 4; ++row) {
+      double vs = 0.0, density = 0.0;
+      ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {3, row}, vs);
+      ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {4, row}, density);
+      EXPECT_EQ(vs, c.vs) << row;
+      EXPECT_EQ(density, c.density) << row;
+    }
+  }
 }
 
 TEST_F(InversionBatch, ARefusedInversionFailsItsLineButTheProjectIsSavedAndReported) {

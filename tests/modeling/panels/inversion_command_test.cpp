@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
+#include "app/resource/analresult.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
@@ -15,6 +19,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/result_files.h"
+#include "app/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
@@ -97,6 +102,105 @@ TEST_F(InversionCommand, RunInversionRecoversTheProfileAndPublishesEveryRow) {
   EXPECT_EQ(selected, 3);
   EXPECT_NE(ReadFile("site7.fsp").find("(2-D Inversion)"), std::string::npos);
   EXPECT_FALSE(RunActive());
+}
+
+// Data lines of each block of a .n file (one per point the update used), block by block.
+std::vector<int> UsedPointsPerUpdate(const std::string& nFile) {
+  std::vector<int> counts;
+  std::istringstream in(nFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Iteration no. :", 0) == 0)
+      counts.push_back(0);
+    else if (!counts.empty() && line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+      ++counts.back();
+  }
+  return counts;
+}
+
+TEST_F(InversionCommand, APointWithoutVelocityInOneEvaluationStaysOutOfEveryLaterUpdateOfTheRun) {
+  // Evaluation 1 is iteration 0; the sensitivity matrix of iteration 1 then raises Vs1 (2) and
+  // lowers it (3). Point 5 finds no velocity in evaluation 2 only.
+  PrepareStart(2);
+  int evaluation = 0;
+  SetPointVelocitySeam([&evaluation](long index, double& v) {
+    if (index == 1) ++evaluation;
+    if (evaluation == 2 && index == 5) v = 0.0;
+  });
+  ASSERT_EQ(Press(), 0);
+  SetPointVelocitySeam(nullptr);
+  ASSERT_EQ(LastInvIteration, 2);
+  const int points = static_cast<int>(observed.size());
+  EXPECT_EQ(UsedPointsPerUpdate(ReadFile("site7.n")), (std::vector<int>{points - 1, points - 1}));
+  for (int k = 1; k <= 2; ++k) EXPECT_LT(INV->rowRMS[k], INV->rowRMS[k - 1]) << k;
+
+  // The next run starts with no point marked.
+  ASSERT_EQ(Press(), 0);
+  EXPECT_EQ(UsedPointsPerUpdate(ReadFile("site7.n")), (std::vector<int>{points, points}));
+}
+
+TEST_F(InversionCommand, TheBatchLineOfATrappedInversionWritesEveryTextToStandardError) {
+  PrepareStart(10);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 350.0);  // the half-space's Vs is 400
+  zv::app::CurrentProjectPath = (dir / "site7.da").string();
+  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(errors.find("\n\n\n*** Warning ***\nInversion analysis is trapped. Please decrease the maximum "
+                        "constraint for shear wave velocity.\n"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsTheBatchLine) {
+  // Two iterations of three Vs parameters: evaluation 15, of iteration 2's update, is the last.
+  // It is spoilt to miss every observed velocity by one amount: halfway between the RMS errors
+  // of rows 1 and 0, or twice that of row 0.
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  const Case cases[] = {{"rose after iteration 1", false}, {"ended above its start", true}};
+  zv::app::CurrentProjectPath = (dir / "site7.da").string();
+  const int result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareStart(2);
+    int evaluation = 0;
+    SetPointVelocitySeam([this, &evaluation, &c](long index, double& v) {
+      if (index == 1) ++evaluation;
+      if (evaluation != 15) return;
+      const double miss = c.fails ? 2.0 * INV->rowRMS[0] : 0.5 * (INV->rowRMS[0] + INV->rowRMS[1]);
+      v = observed[static_cast<std::size_t>(index - 1)] + miss;
+    });
+    const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+    SetPointVelocitySeam(nullptr);
+    ASSERT_EQ(LastInvIteration, 2);
+    const double* rms = &INV->rowRMS[0];
+    ASSERT_LT(rms[1], rms[0]);
+    ASSERT_GT(rms[2], rms[1]);
+    ASSERT_EQ(rms[2] > rms[0], c.fails);
+    using zv::app::Printf;
+    std::string note = Printf("RMS rose from %.4g to %.4g; iteration 1 had the lowest, %.4g",
+                              c.fails ? rms[0] : rms[1], rms[2], rms[1]);
+    if (c.fails) note += "; the inversion did not improve the fit";
+    EXPECT_EQ(r.status, c.fails ? zv::app::CommandStatus::Failed : zv::app::CommandStatus::Succeeded);
+    EXPECT_EQ(r.text.rfind("2 iterations, " + note + "; written in " + dir.path().string() +
+                               ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r",
+                           0),
+              0u)
+        << r.text;
+    std::string box;
+    zv::ui::GetCtrlVal(result, zv::res::ANALRESULT_RESULTS, box);
+    EXPECT_NE(box.find("\n" + note + "\n"), std::string::npos) << box;
+    const std::string report = ReadFile("site7_f.results");
+    EXPECT_EQ(report.substr(report.size() - note.size() - 1), note + "\n");
+  }
 }
 
 TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {

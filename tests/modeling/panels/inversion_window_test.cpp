@@ -241,7 +241,9 @@ TEST_F(InversionWindow, TheResultsBoxShowsTheChosenSectionOfTheRowInIterno) {
   ui::GetCtrlVal(result, ANALRESULT_RESULTS, box);
   std::string expected;
   GetResultTextBox(3, 1, expected, *INV);
-  EXPECT_EQ(box, expected);
+  // The section, then where the run's result files lie.
+  EXPECT_EQ(box, expected + "\nResult files of the last run: " + (dir / "site7.fsp").string() +
+                     ", .fdp, .fmp, .pfl, .pcm, .n, .r\n");
   Commit(result, ANALRESULT_CLOSE);
   EXPECT_FALSE(Visible(result));
 }

@@ -17,6 +17,7 @@
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/forward_run_panel.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
@@ -85,8 +86,15 @@ TEST_F(DemoDataOneClick, OneClickRunsCandidatesInversionSaveResultsBoxAndFile) {
   int visible = 0;
   ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
+  // The box and the file report the last iteration, as the batch's inversion does, although the
+  // modeling page was in its forward-modeling face.
+  std::string lastRow;
+  GetResultTextBox(0, LastInvIteration, lastRow, *INV);
+  std::string box;
+  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+  EXPECT_EQ(box.rfind(lastRow, 0), 0u) << box;
   const std::string report = zv::test::ReadFileBytes(dir / "demo_f.results");
-  EXPECT_NE(report.find("Layer No."), std::string::npos);
+  EXPECT_EQ(report.rfind(lastRow, 0), 0u) << report;
   EXPECT_NE(report.find("     Layer   Resolution"), std::string::npos);
 }
 

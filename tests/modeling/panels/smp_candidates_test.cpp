@@ -125,7 +125,7 @@ TEST_F(CandidateRuns, WithoutAGlobalCurveOnlyThePreInversionRuns) {
   ui::InsertListItem(exdthd, EXDTHD_ITERNO, -1, "INV 0", 0);
   SMP->rowRMS[1] = 7.0;
   std::fill(FModelParam->velocityG.begin(), FModelParam->velocityG.end(), 0.0);
-  popups.ExpectMessage(kNoGlobalRepCurveText);
+  popups.ExpectMessage(kCalculateGlobalCurveText);
   EXPECT_EQ(Press(), -1);
   EXPECT_TRUE(seen.ratios.empty());
   EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), std::vector<std::string>{"INV 0"});

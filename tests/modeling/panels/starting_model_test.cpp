@@ -132,12 +132,9 @@ TEST_F(StartingModel, NoPositiveDepthShowsTheMessageAndLeavesTheTable) {
   popups.ExpectMessage(kNoMaxDepthText);
   EXPECT_EQ(AutoSetupStartingModelParameters(1), 0.0);  // no array curve
   EXPECT_EQ(Layers(), 3);
-  // SETLAYERING: "Default" with MAXDEPTH 0, and "Given" with MAXDEPTH 0.
+  // SETLAYERING: "Default" with MAXDEPTH 0 ("Given" keeps the table's thicknesses, below).
   popups.ExpectMessage(kNoMaxDepthText);
   EXPECT_EQ(ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit), -1);
-  ui::SetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, 2);
-  popups.ExpectMessage(kNoMaxDepthText);
-  ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit);
   EXPECT_EQ(Layers(), 3);
 }
 
@@ -157,10 +154,15 @@ TEST_F(StartingModel, SetLayersLaysTheTableOutToMaxDepthOrKeepsTheGivenThickness
     ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {3, row}, 999.0);
   }
   ASSERT_EQ(ui::CallCtrlCallback(fm, FMODELING_UPDATE, ui::kEventCommit), 0);  // the edits into the record
+  // "Given" needs no depth: a MAXDEPTH of 0 is accepted and kept.
   ui::SetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, 2);
+  ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, 0.0);
   ASSERT_EQ(ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit), 0);
   EXPECT_EQ(Column(1), (std::vector<double>{1.5, 3.0, 4.5, 6.0, 7.5}));
   EXPECT_EQ(Column(3), std::vector<double>(5, 150.0));
+  EXPECT_EQ(Double(FMODELING_MAXDEPTH), 0.0);
+  EXPECT_EQ(FModelParam->nLayers, 5);
+  EXPECT_EQ(FModelParam->layerVs[4], 150.0);
 }
 
 TEST_F(StartingModel, TheCurvesAveragedDuringARunLeaveTheTableAlone) {

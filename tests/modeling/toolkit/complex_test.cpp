@@ -31,9 +31,9 @@ TEST(ComplexArithmetic, ZdivByZeroRaisesTheNumericalFailureWhileCdivGivesNonFini
   DComplex c{7.0, 7.0};
   const DComplex one{1.0, 0.0};
   const DComplex zero{0.0, 0.0};
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_THROW(Zdiv(&c, &one, &zero), NumericalFailure);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "complex division by zero\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "complex division by zero\n");
   const DComplex q = Cdiv(one, zero);
   EXPECT_FALSE(std::isfinite(q.re) && std::isfinite(q.im));
 }

@@ -42,9 +42,9 @@ TEST(LinearAlgebra, InverseOfTheTwoByTwoExampleAndItsFactorsLeftInPlace) {
   const double stored[] = {4, 2, 7, 6};  // [[4, 7], [2, 6]] column by column
   for (int i = 0; i < 4; ++i) a[i + 1] = stored[i];
   DVector y = dvector(1, 4);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(FS_InvMatrix(a.base(), 2, y.base()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(NearAll({0.6, -0.2, -0.7, 0.4}, Values(y), kTol));
   // No exchange (4 > 2 after scaling): L = [[1, 0], [0.5, 1]], U = [[4, 7], [0, 2.5]].
   EXPECT_TRUE(NearAll({4.0, 0.5, 7.0, 2.5}, Values(a), kTol));
@@ -105,9 +105,9 @@ TEST(LinearAlgebra, PivotingPrefersTheLowerOfEqualCandidatesAndReplacesAZeroPivo
   EXPECT_EQ(d, -1.0);
   // Rank one without a zero row: the second pivot is exactly 0 and becomes 1e-20, silently.
   DVector s = FlatFromRows({{1, 2}, {2, 4}});
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(ludcmp(s.base(), 2, indx.base(), d), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(s[4], 1e-20);
 }
 
@@ -121,9 +121,9 @@ TEST(LinearAlgebra, AZeroRowIsReportedAndTheInversionFinishesWithoutACrash) {
     const int n = static_cast<int>(rows.size());
     DVector a = FlatFromRows(rows);
     DVector y = dvector(1, n * n);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(FS_InvMatrix(a.base(), n, y.base()), -1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out.substr(0, 34), "Singular matrix in routine LUDCMP\n");
   }
 }
@@ -167,9 +167,9 @@ TEST(LinearAlgebra, PolynomialFitIsExactForAPolynomialOfItsOrder) {
   EXPECT_NEAR(err, std::sqrt(rss), kTol);
   // Two points do not determine a parabola.
   double coef3[3];
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(FS_polyfit(x, y, 2, 2, yfit, coef3, err), -1);
-  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(LinearAlgebra, PythagAvoidsOverflow) {
@@ -245,9 +245,9 @@ TEST(SingularValueDecomposition, RanksARankDeficientMatrix) {
 TEST(SingularValueDecomposition, FewerRowsThanColumnsStopsTheComputation) {
   DVector a = dvector(1, 6), w = dvector(1, 3), v = dvector(1, 6);
   for (int i = 1; i <= 6; ++i) a[i] = i;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_THROW(FS_svdcmp(2, 3, a.base(), w.base(), v.base()), NumericalFailure);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "SVDCMP: You must augment A with extra zero rows");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "SVDCMP: You must augment A with extra zero rows");
   EXPECT_EQ(a[6], 6.0);  // not decomposed
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/resource/exdthd.h"
 #include "platform/ui/nice_numbers.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
@@ -415,6 +416,18 @@ TEST_F(ReportPages, AnUnwritablePathGivesItsMessageAndLeavesTheOldFile) {
   const GhostscriptResult gs = RenderCountingPages(dir / "batch.ps");
   EXPECT_TRUE(RendersCleanly(gs));
   EXPECT_EQ(gs.pages, PhasePages(5) + 2 + InversionPages(3));
+}
+
+TEST_F(ReportPages, TheInversionPagesOutlastAForwardRunAndACandidateSearch) {
+  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  ASSERT_EQ(zv::ui::CallCtrlCallback(exdthd, zv::res::EXDTHD_RUN_FMODEL, zv::ui::kEventCommit), 0);
+  MenuItem(zv::res::MAINMENU_INVERSION_DETERMINSMP);
+  ASSERT_GT(zv::model::SMP->rowRMS[1], 0.0) << "the candidates were evaluated";
+  const std::string text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "after.ps", kInvDialog);
+  const GhostscriptResult gs = RenderCountingPages(dir / "after.ps");
+  EXPECT_TRUE(RendersCleanly(gs));
+  EXPECT_EQ(gs.pages, InversionPages(3));
+  EXPECT_EQ(CountTexts(ReadBackPostScript(text), RowHeader(2)), 1);
 }
 
 TEST_F(ReportPages, MeasurementsWithoutPairRecordsShowBothMessagesAndStillRender) {
