@@ -37,8 +37,8 @@ TEST(ForwardModelReaders, TheFuzzBodyHoldsOverTheFixturesAndTheirMutations) {
   }
 }
 
-// The committed corpus of the fuzz target, with the inputs that once crashed it (a receiver
-// number of 2.2e48 converted to int).
+// The committed corpus of the fuzz target, with the inputs that once crashed it (receiver
+// numbers of 2.2e48 and 1.1e85 converted to int).
 TEST(ForwardModelReaders, TheFuzzBodyHoldsOverTheCommittedInputs) {
   zv::test::RunFuzzCorpus("fmodel_readers", [](std::span<const unsigned char> bytes) {
     EXPECT_TRUE(zv::test::FuzzForwardModelReaders(bytes.data(), bytes.size()));
