@@ -11,6 +11,7 @@
 #include "app/database.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -48,8 +49,9 @@ std::map<int, BatchCommandFunction>& Registry() {
   return registry;
 }
 
+// A token as a message quotes it: in double quotes, cut after 80 bytes.
 std::string Quoted(std::string_view token) {
-  return "\"" + std::string(token) + "\"";
+  return "\"" + zv::model::QuotedInput(token) + "\"";
 }
 
 // Passes every popup of one command on to the handler in force and remembers what the command
@@ -108,7 +110,8 @@ std::string CommandLabel(const BatchCall& call) {
   const CommandEntry* entry = FindCommand(call.command);
   std::string label(entry != nullptr ? entry->keyword : std::string_view("?"));
   const int shown = entry != nullptr ? entry->shownArgs : 0;
-  for (int i = 0; i < shown && i < static_cast<int>(call.args.size()); ++i) label += " " + call.args[i];
+  for (int i = 0; i < shown && i < static_cast<int>(call.args.size()); ++i)
+    label += " " + zv::model::QuotedInput(call.args[i]);
   return label;
 }
 
@@ -349,13 +352,13 @@ int ProcessCommands(int mode, const std::string& text) {
   // A folder would open and read as an empty file: only regular files are command files.
   if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
   if (!file.is_open()) {
-    std::cerr << "zelvora4p1: the command file cannot be opened: " << path << "\n";
+    std::cerr << "zelvora4p1: the command file cannot be opened: " << zv::model::QuotedInput(path) << "\n";
     return -1;
   }
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
   if (file.bad()) {
-    std::cerr << "zelvora4p1: the command file cannot be read: " << path << "\n";
+    std::cerr << "zelvora4p1: the command file cannot be read: " << zv::model::QuotedInput(path) << "\n";
     return -1;
   }
   file.close();
@@ -374,7 +377,8 @@ int ProcessCommands(int mode, const std::string& text) {
     if (tokens.front().front() == '*') continue;
     const int command = getCommandID(tokens.front());
     if (command < 0) {
-      std::cerr << "line " << lineNumber << ": " << tokens.front() << ": unknown command, line skipped\n";
+      std::cerr << "line " << lineNumber << ": " << zv::model::QuotedInput(tokens.front())
+                << ": unknown command, line skipped\n";
       ++unknown;
       continue;
     }

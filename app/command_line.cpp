@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::app {
 
@@ -68,8 +69,9 @@ CommandLineOutcome RunOnNewProject(const std::string& name, const std::string& c
   const std::string path = PathInWorkingDirectory(name + ".da");
   std::error_code error;
   if (std::filesystem::exists(path, error))
-    std::cerr << "zelvora4p1: " << path << " exists and is replaced; the previous file is kept as " << path
-              << zv::fileio::kBackupSuffix << "\n";
+    std::cerr << "zelvora4p1: " << zv::model::QuotedInput(path)
+              << " exists and is replaced; the previous file is kept as "
+              << zv::model::QuotedInput(path + zv::fileio::kBackupSuffix) << "\n";
   CurrentProjectPath = path;
   if (zv::fileio::SaveRawData() != 0)
     return Abandon("the new project was not saved; the command file was not run");
@@ -148,7 +150,7 @@ CommandLineOutcome HandleCommandLine(int argc, char** argv) {
       break;
   }
   std::string text;
-  for (const std::string& arg : args) text += (text.empty() ? "" : " ") + arg;
+  for (const std::string& arg : args) text += (text.empty() ? "" : " ") + zv::model::QuotedInput(arg);
   std::cerr << "zelvora4p1: this command line matches no form and is not handled: " << text << "\n";
   return CommandLineOutcome::GoOn;
 }

@@ -4,10 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/device.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::app {
 
@@ -63,9 +64,9 @@ int GetEffectiveDAQParam(int lines, double span, double minRate, double maxRate,
   if (!(effective > 0.0) || !std::isfinite(effective)) return -1;
   int overSampling = 1;
   if (minRate * 0.5 > effective) {
-    const double factor = std::ceil(minRate * 0.5 / effective);
-    if (!(factor < static_cast<double>(std::numeric_limits<int>::max()))) return -1;
-    overSampling = static_cast<int>(factor);
+    const std::optional<int> factor = zv::model::WholeNumberTo<int>(std::ceil(minRate * 0.5 / effective));
+    if (!factor) return -1;
+    overSampling = *factor;
   }
   out.lines = lines;
   out.span = effective;

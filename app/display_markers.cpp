@@ -11,6 +11,7 @@
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "app/work_arrays.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 
@@ -189,9 +190,11 @@ void RightClick(int panel, int graph, int window) {
   const int plot = info->Plot[static_cast<std::size_t>(std::clamp(option, 0, 2))];
   const int count = CurvePoints(panel, graph, plot);
   if (count <= 0) return;
+  // The line of a frequency on the plot; a mask frequency that is not a number (a project file
+  // may hold one) gives the first line.
   auto line = [&](double freq) {
     const double i = std::trunc((freq - info->XMin[1]) / df);
-    return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(count - 1)));
+    return zv::model::TruncatedTo<int>(std::clamp(i, 0.0, static_cast<double>(count - 1))).value_or(0);
   };
   zv::ui::SetGraphCursorIndex(panel, graph, 1, plot, line(mask.FreqInit));
   zv::ui::SetGraphCursorIndex(panel, graph, 2, plot, line(mask.FreqFinal));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fileio/number_text.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::fileio {
 
@@ -58,7 +59,7 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
       if (f >= found) continue;
       if (ParseNumber(fields[f], values[f]) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lineNo,
-                      "field " + std::to_string(f + 1) + " (\"" + std::string(fields[f]) +
+                      "field " + std::to_string(f + 1) + " (\"" + zv::model::QuotedInput(fields[f]) +
                           "\") is not a finite number");
     }
     if (static_cast<int>(out.x.size()) >= maxLines)

@@ -22,6 +22,7 @@
 #include "fileio/project_commands.h"
 #include "fileio/trace_text.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -76,7 +77,8 @@ int LinesOf(const DataBaseRecord& db, int key) {
 }
 
 void ShowReadError(const std::string& path, const std::string& message) {
-  zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + path + ": " + message);
+  zv::ui::MessagePopup(
+      ProgramTitle, std::string(kErrorInReadingText) + "\n" + zv::model::QuotedInput(path) + ": " + message);
 }
 
 // Puts the measurements read into the project and shows them.

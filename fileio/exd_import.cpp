@@ -19,6 +19,7 @@
 #include "fileio/project_commands.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/toolkit/file_names.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -101,7 +102,7 @@ bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
     if (error != std::errc() || end != token.data() + token.size()) break;
     if (!std::isfinite(v)) {
-      reason = "the value \"" + std::string(token) + "\" is not a finite number";
+      reason = "the value \"" + zv::model::QuotedInput(token) + "\" is not a finite number";
       return false;
     }
     values[count++] = v;
@@ -218,8 +219,8 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     if (curve.id.empty()) break;
     curve.line = static_cast<int>(i + 1);
     if (curve.id.size() + 1 + fileName.size() > zv::app::kMaxMeasIDLength)
-      return refuse(i, "the measurement ID \"" + curve.id + "@" + fileName + "\" is longer than " +
-                           std::to_string(zv::app::kMaxMeasIDLength) + " characters");
+      return refuse(i, "the measurement ID \"" + zv::model::QuotedInput(curve.id + "@" + fileName) +
+                           "\" is longer than " + std::to_string(zv::app::kMaxMeasIDLength) + " characters");
     const long long countLine = i + 1;
     long long n = 0;
     if (countLine >= total || !CountOf(lines[static_cast<std::size_t>(countLine)], n))
@@ -255,7 +256,8 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
   const ExdParse parsed = ParseExdText(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fileName, file);
   if (!parsed.ok) {
-    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + path + ": line " +
+    zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" +
+                                           zv::model::QuotedInput(path) + ": line " +
                                            std::to_string(parsed.line) + ": " + parsed.message);
     return -1;
   }

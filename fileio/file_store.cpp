@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "modeling/toolkit/outside_input.h"
+
 namespace zv::fileio {
 
 namespace fs = std::filesystem;
@@ -61,29 +63,29 @@ int CopyFile(const std::string& from, const std::string& to, std::string& messag
 int ReadWholeFile(const std::string& path, ByteBuffer& bytes, std::string& message) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) {
-    message = path + ": not a file that can be read";
+    message = zv::model::QuotedInput(path) + ": not a file that can be read";
     return -1;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    message = path + ": cannot be opened for reading";
+    message = zv::model::QuotedInput(path) + ": cannot be opened for reading";
     return -1;
   }
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   if (size < 0) {
-    message = path + ": its size cannot be read";
+    message = zv::model::QuotedInput(path) + ": its size cannot be read";
     return -1;
   }
   try {
     bytes.assign(static_cast<std::size_t>(size), 0);
   } catch (const std::bad_alloc&) {
-    message = path + ": too large to be read into memory";
+    message = zv::model::QuotedInput(path) + ": too large to be read into memory";
     return -1;
   }
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    message = path + ": cannot be read";
+    message = zv::model::QuotedInput(path) + ": cannot be read";
     return -1;
   }
   return 0;
@@ -98,7 +100,7 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    message = path + ": cannot be written (" + ErrnoText(errno) + ")";
+    message = zv::model::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
     return -1;
   }
   temporary = name.data();
@@ -107,7 +109,8 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     ::unlink(temporary.c_str());
-    message = path + ": cannot be written (" + ErrnoText(written ? errno : writeError) + ")";
+    message = zv::model::QuotedInput(path) + ": cannot be written (" +
+              ErrnoText(written ? errno : writeError) + ")";
     return -1;
   }
   std::error_code error;
@@ -116,14 +119,14 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
     std::string copyMessage;
     if (CopyFile(path, copy, copyMessage) < 0) {
       ::unlink(temporary.c_str());
-      message = "the backup copy " + copy + " cannot be made: " + copyMessage;
+      message = "the backup copy " + zv::model::QuotedInput(copy) + " cannot be made: " + copyMessage;
       return -1;
     }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(temporary.c_str());
-    message = path + ": cannot be replaced (" + ErrnoText(renameError) + ")";
+    message = zv::model::QuotedInput(path) + ": cannot be replaced (" + ErrnoText(renameError) + ")";
     return -1;
   }
   // The rename itself reaches the disk with the folder.

@@ -70,15 +70,19 @@ int SaveFModelParam(const std::string& path) {
 
 int ReadFModelParam(const std::string& path) {
   ByteBuffer bytes;
-  std::string message;
-  if (zv::model::FModelParam && ReadWholeFile(path, bytes, message) == 0) {
+  std::string unread;
+  std::string refused;  // what is wrong in a file that was read
+  if (zv::model::FModelParam && ReadWholeFile(path, bytes, unread) == 0) {
     zv::model::FModelRecord read;
-    if (zv::model::ParseFmdText(AsText(bytes), *zv::model::FModelParam, read)) {
+    if (zv::model::ParseFmdText(AsText(bytes), *zv::model::FModelParam, read, refused)) {
       *zv::model::FModelParam = std::move(read);
       return 0;
     }
   }
-  Message(zv::app::Printf("Error in reading the forward modeling param. into file %s.", path.c_str()));
+  std::string text =
+      zv::app::Printf("Error in reading the forward modeling param. into file %s.", path.c_str());
+  if (!refused.empty()) text += "\n" + refused;
+  Message(text);
   return -1;
 }
 
@@ -109,16 +113,20 @@ void ReadFModelParamMenuCallback(int, int, void*, int) {
 int RetrieveDispCurvInfoFromFile(const std::string& name) {
   const std::string path = zv::model::RedPathFor(name);
   ByteBuffer bytes;
-  std::string message;
-  if (zv::model::FModelParam && !path.empty() && ReadWholeFile(path, bytes, message) == 0) {
+  std::string unread;
+  std::string refused;  // what is wrong in a file that was read
+  if (zv::model::FModelParam && !path.empty() && ReadWholeFile(path, bytes, unread) == 0) {
     zv::model::FModelRecord read;
-    if (zv::model::ParseRedText(AsText(bytes), *zv::model::FModelParam, read)) {
+    if (zv::model::ParseRedText(AsText(bytes), *zv::model::FModelParam, read, refused)) {
       *zv::model::FModelParam = std::move(read);
       zv::model::RunSettings.ObsDataGiven = 1;
       return 0;
     }
   }
-  Message(zv::app::Printf("Error in reading the array rep. disp. curve into file %s.", path.c_str()));
+  std::string text =
+      zv::app::Printf("Error in reading the array rep. disp. curve into file %s.", path.c_str());
+  if (!refused.empty()) text += "\n" + refused;
+  Message(text);
   return -1;
 }
 

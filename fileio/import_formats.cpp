@@ -1,6 +1,7 @@
 #include "fileio/import_formats.h"
 
 #include "app/text_format.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::fileio {
 
@@ -25,13 +26,13 @@ ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std:
       first = kTypeNotMatchedText;
       break;
     case ImportFault::Uneven:
-      first = zv::app::Printf(kUnevenAbscissaFormat, std::string(fileName).c_str());
+      first = zv::app::Printf(kUnevenAbscissaFormat, zv::model::QuotedInput(fileName).c_str());
       break;
     case ImportFault::Binary58:
       first = kBinaryUffText;
       break;
   }
-  std::string where(fileName);
+  std::string where = zv::model::QuotedInput(fileName);
   if (line > 0) where += (where.empty() ? "line " : ", line ") + std::to_string(line);
   std::string second = where;
   if (!detail.empty()) second += (second.empty() ? "" : ": ") + std::string(detail);

@@ -27,6 +27,7 @@
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
+#include "modeling/toolkit/outside_input.h"
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"
@@ -200,7 +201,7 @@ int WriteProject(const std::string& path) {
     const ByteBuffer bytes = EncodeCurrentProject();
     status = ReplaceFile(path, bytes, true, message);
   } catch (const std::bad_alloc&) {
-    message = path + ": not enough memory to write the project";
+    message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
   }
   zv::ui::SetWaitCursor(0);
   if (status < 0) {
@@ -291,7 +292,8 @@ int OpenFileProc(std::optional<std::string> path) {
   if (chosen.empty() || !FileExists(chosen)) {
     // A path given by the caller (the command line) is named on the next line.
     zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)
-                                                      : std::string(kFileDoesNotExistText) + "\n" + chosen);
+                                                      : std::string(kFileDoesNotExistText) + "\n" +
+                                                            zv::model::QuotedInput(chosen));
     return -1;
   }
   chosen = AbsolutePath(chosen);
@@ -305,7 +307,8 @@ int OpenFileProc(std::optional<std::string> path) {
     decoded.status = ReadStatus::Damaged;
   } else {
     decoded = DecodeProject(bytes, AskAboutDuplicate);
-    if (decoded.status != ReadStatus::Ok) decoded.message = chosen + ": " + decoded.message;
+    if (decoded.status != ReadStatus::Ok)
+      decoded.message = zv::model::QuotedInput(chosen) + ": " + decoded.message;
   }
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "fileio/number_text.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::fileio {
 
@@ -69,13 +71,19 @@ class ValueTokens {
   std::size_t i_ = 0;
 };
 
+// A whole number of at most 1e15 in magnitude, as an integer.
+std::optional<long long> WholeValue(double number) {
+  if (!(std::fabs(number) <= 1e15)) return std::nullopt;
+  return zv::model::WholeNumberTo<long long>(number);
+}
+
 // Integer value of a number token (a number without fraction).
 bool ToInt(std::string_view token, long long& value) {
   double number = 0.0;
-  if (ParseNumber(token, number) != NumberKind::Finite || number != std::floor(number) ||
-      std::fabs(number) > 1e15)
-    return false;
-  value = static_cast<long long>(number);
+  if (ParseNumber(token, number) != NumberKind::Finite) return false;
+  const std::optional<long long> whole = WholeValue(number);
+  if (!whole) return false;
+  value = *whole;
   return true;
 }
 
@@ -105,11 +113,13 @@ bool ReadRecord7(std::string_view line, Record7& r) {
     ++n;
   }
   if (n < 5) return false;
-  const auto integral = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e15; };
-  if (!integral(numbers[0]) || !integral(numbers[1]) || !integral(numbers[2])) return false;
-  r.ordinateType = static_cast<long long>(numbers[0]);
-  r.count = static_cast<long long>(numbers[1]);
-  r.spacing = static_cast<long long>(numbers[2]);
+  const std::optional<long long> ordinateType = WholeValue(numbers[0]);
+  const std::optional<long long> count = WholeValue(numbers[1]);
+  const std::optional<long long> spacing = WholeValue(numbers[2]);
+  if (!ordinateType || !count || !spacing) return false;
+  r.ordinateType = *ordinateType;
+  r.count = *count;
+  r.spacing = *spacing;
   r.minimum = numbers[3];
   r.increment = numbers[4];
   return true;
@@ -161,7 +171,7 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
       double value = 0.0;
       if (ParseNumber(token, value) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lines.LineNumber(),
-                      "\"" + std::string(token) + "\" is not a finite number");
+                      "\"" + zv::model::QuotedInput(token) + "\" is not a finite number");
       slots[got % perLine][got / perLine] = value;
       ++got;
     }

@@ -5,6 +5,7 @@
 
 #include "gui/graph_widget.h"
 #include "gui/qt_text.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/events.h"
 
 #include <QAbstractButton>
@@ -74,7 +75,7 @@ namespace {
 
 int IntOf(const zv::ui::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;
-  if (const double* d = std::get_if<double>(&v)) return static_cast<int>(*d);
+  if (const double* d = std::get_if<double>(&v)) return zv::model::TruncatedTo<int>(*d).value_or(0);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "modeling/toolkit/outside_input.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"
 #include "plot/run_program.h"
@@ -318,10 +319,11 @@ int PrintFile(const std::string& path) {
   const int status = RunProgram({s.printProgram, "-P", s.queueName, file}, error);
   if (status == 0) return 0;
   if (status < 0) {
-    Message(FormatC("ZIRE_ZO error: Cannot print the PostScript file %s: %s\n", path.c_str(), error.c_str()));
+    Message(FormatC("ZIRE_ZO error: Cannot print the PostScript file %s: %s\n",
+                    zv::model::QuotedInput(path).c_str(), error.c_str()));
   } else {
-    Message(
-        FormatC("ZIRE_ZO error: Printing the PostScript file %s failed (status %d)\n", path.c_str(), status));
+    Message(FormatC("ZIRE_ZO error: Printing the PostScript file %s failed (status %d)\n",
+                    zv::model::QuotedInput(path).c_str(), status));
   }
   return -1;
 }
@@ -333,7 +335,8 @@ int PrintFile(const std::string& path) {
 int plopen(const std::string& name) {
   PsState& s = State();
   const auto fail = [&]() {
-    Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n", name.c_str()));
+    Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n",
+                    zv::model::QuotedInput(name).c_str()));
     return -1;
   };
   if (s.open || name.empty()) return fail();
@@ -377,7 +380,8 @@ int plclose(const std::string& name) {
   if (ok) ok = std::rename(s.tempPath.c_str(), s.name.c_str()) == 0;
   if (!ok) {
     ::unlink(s.tempPath.c_str());
-    Message(FormatC("ZIRE_ZO error: Problem when closing the %s PostScript file\n", name.c_str()));
+    Message(FormatC("ZIRE_ZO error: Problem when closing the %s PostScript file\n",
+                    zv::model::QuotedInput(name).c_str()));
   }
   s.tempPath.clear();
   return ok ? 0 : -1;
@@ -385,7 +389,8 @@ int plclose(const std::string& name) {
 
 int ps_iniplot(const std::string& name, float /*width*/) {
   if (State().open) {
-    Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n", name.c_str()));
+    Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
+                    zv::model::QuotedInput(name).c_str()));
     return -1;
   }
   if (plopen(name) != 0) return -1;
@@ -396,7 +401,8 @@ int ps_iniplot(const std::string& name, float /*width*/) {
 int PsIniplotInMemory(const std::string& name) {
   PsState& s = State();
   if (s.open) {
-    Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n", name.c_str()));
+    Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
+                    zv::model::QuotedInput(name).c_str()));
     return -1;
   }
   s.open = true;
@@ -429,7 +435,8 @@ int ps_endplot(std::string& name, char mode) {
   if (mode == 'f' || !toFile) return 0;
   if (PrintFile(s.name) != 0) return -1;
   if (mode == 'd' && std::remove(s.name.c_str()) != 0) {
-    Message(FormatC("ZIRE_ZO error: Cannot delete the PostScript file %s\n", s.name.c_str()));
+    Message(FormatC("ZIRE_ZO error: Cannot delete the PostScript file %s\n",
+                    zv::model::QuotedInput(s.name).c_str()));
     return -1;
   }
   return 0;
@@ -575,7 +582,8 @@ int p_depl(float x, float y, int code) {
 
 int p_puts(std::string_view text) {
   if (text.size() >= 200) {
-    Message(FormatC("ZIRE_ZO warning: String too long:\n %s\nIgnored\n", std::string(text).c_str()));
+    Message(
+        FormatC("ZIRE_ZO warning: String too long:\n %s\nIgnored\n", zv::model::QuotedInput(text).c_str()));
     return 0;
   }
   detail::EnsureCurrentPoint();
@@ -590,7 +598,8 @@ int p_puts(std::string_view text) {
 void ps_font(const std::string& name, float size) {
   PsState& s = State();
   if (!IsPsName(name)) {
-    Message(FormatC("ZIRE_ZO warning: invalid font name \"%s\" ignored\n", CommentSafe(name).c_str()));
+    Message(FormatC("ZIRE_ZO warning: invalid font name \"%s\" ignored\n",
+                    zv::model::QuotedInput(CommentSafe(name)).c_str()));
     return;
   }
   if (!std::isfinite(size)) return;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "modeling/toolkit/outside_input.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"
@@ -56,8 +57,8 @@ void ps_writeintav(float x, float y, int value, float size) {
 int ps_include(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    detail::Message(
-        FormatC("ZIRE_ZO: ps_include Warning: Impossible to open the file %s\n", fileName.c_str()));
+    detail::Message(FormatC("ZIRE_ZO: ps_include Warning: Impossible to open the file %s\n",
+                            zv::model::QuotedInput(fileName).c_str()));
     return 0;
   }
   const std::string safeName = CommentSafe(fileName);

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
+
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::sim {
 namespace {
@@ -90,7 +93,7 @@ std::string FormatNumber(double value) {
 int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& value, std::string& message) {
   auto number = [&](double& field) {
     if (ParseNumber(value, field)) return 0;
-    message = key + ": not a number: " + value;
+    message = key + ": not a number: " + model::QuotedInput(value);
     return -1;
   };
   if (key == "model") {
@@ -124,12 +127,15 @@ int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& val
     return 0;
   }
   if (key == "seed") {
+    // Up to 9e15, where every whole number is still a double of its own.
     double v = 0.0;
-    if (!ParseNumber(value, v) || v < 0.0 || v != std::floor(v) || v > 9.0e15) {
-      message = "seed: expected a whole number";
+    const std::optional<unsigned long long> seed =
+        ParseNumber(value, v) ? model::WholeNumberTo<unsigned long long>(v) : std::nullopt;
+    if (!seed || *seed > 9'000'000'000'000'000ULL) {
+      message = "seed: expected a whole number from 0 to 9e15";
       return -1;
     }
-    s.seed = static_cast<unsigned long long>(v);
+    s.seed = *seed;
     return 0;
   }
   if (key == "poisson") return number(s.poisson);
@@ -140,7 +146,7 @@ int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& val
   if (key == "amplitude") return number(s.amplitude);
   if (key == "damping") return number(s.damping);
   if (key == "noise") return number(s.noiseRms);
-  message = "unknown key " + key;
+  message = "unknown key " + model::QuotedInput(key);
   return -1;
 }
 

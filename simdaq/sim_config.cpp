@@ -1,7 +1,9 @@
 #include "simdaq/sim_config.h"
 
 #include <cmath>
+#include <optional>
 
+#include "modeling/toolkit/outside_input.h"
 #include "platform/daq/daqmx.h"
 #include "sim/site_settings.h"
 
@@ -11,9 +13,17 @@ namespace {
 // A whole number in lo..hi from text.
 bool ParseCount(const std::string& text, int lo, int hi, int& value) {
   double v = 0.0;
-  if (!sim::ParseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
-  value = static_cast<int>(v);
+  if (!sim::ParseNumber(text, v)) return false;
+  const std::optional<int> n = model::WholeNumberTo<int>(v);
+  if (!n || *n < lo || *n > hi) return false;
+  value = *n;
   return true;
+}
+
+// "line N: bad [section] key name = value", the key and the value quoted as far as they are short.
+std::string BadKey(const std::string& section, const sim::SettingsEntry& e) {
+  return "line " + std::to_string(e.line) + ": bad [" + section + "] key " + model::QuotedInput(e.key) +
+         " = " + model::QuotedInput(e.value);
 }
 
 int ApplyDriverKey(DriverConfig& config, int& deviceCount, const sim::SettingsEntry& e,
@@ -26,7 +36,7 @@ int ApplyDriverKey(DriverConfig& config, int& deviceCount, const sim::SettingsEn
     config.pacing = flag == 1;
     return 0;
   }
-  message = "bad [driver] key " + e.key + " = " + e.value;
+  message = BadKey("driver", e);
   return -1;
 }
 
@@ -44,7 +54,7 @@ int ApplyDeviceKey(DeviceConfig& device, const sim::SettingsEntry& e, bool& kind
     for (double r : device.ranges) positive = positive && r > 0.0;
     if (positive) return 0;
   }
-  message = "bad [" + device.name + "] key " + e.key + " = " + e.value;
+  message = BadKey(device.name, e);
   return -1;
 }
 
@@ -109,7 +119,7 @@ int ParseConfig(const std::string& text, DriverConfig& config, std::string& mess
     if (section == "driver" || section == "site") continue;
     int n = 0;
     if (section.rfind("Sim", 0) != 0 || !ParseCount(section.substr(3), 1, deviceCount, n)) {
-      message = "unknown section [" + section + "]";
+      message = "unknown section [" + model::QuotedInput(section) + "]";
       return -1;
     }
   }
@@ -132,7 +142,7 @@ int ParseConfig(const std::string& text, DriverConfig& config, std::string& mess
   }
   for (const sim::SettingsEntry& e : entries) {
     if (e.section == "site" && sim::ApplySiteKey(parsed.site, e.key, e.value, message) != 0) {
-      message = "[site] " + message;
+      message = "line " + std::to_string(e.line) + ": [site] " + message;
       return -1;
     }
   }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "modeling/toolkit/outside_input.h"
 #include "platform/daq/daqmx.h"
 #include "platform/daq/driver_abi.h"
 #include "sim/record_synthesis.h"
@@ -304,7 +305,11 @@ const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
 
 // The coupling is checked against the devices; the filter settings change nothing in a record.
 int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
-  if (attribute == DAQmx_AI_Coupling) return SetCoupling(task, channel, static_cast<int32_t>(value));
+  if (attribute == DAQmx_AI_Coupling) {
+    // The code truncated, as before; a number beyond the codes is no coupling.
+    const std::optional<int32_t> coupling = zv::model::TruncatedTo<int32_t>(value);
+    return coupling ? SetCoupling(task, channel, *coupling) : Status(Failure::kUnsupportedCoupling);
+  }
   Task* t = FindTask(task);
   if (t == nullptr) return Status(Failure::kInvalidTask);
   return MatchChannels(t->channels, channel).empty() ? Status(Failure::kUnknownChannel) : 0;

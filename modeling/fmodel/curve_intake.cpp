@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <charconv>
+#include <optional>
 
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmodel_checks.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::model {
 
@@ -91,7 +93,14 @@ int TakeExperimentalCurves(FModelRecord& r, const ExperimentalCurves& in, std::s
   if (!in.anyArrayCurve) return -1;
 
   const std::vector<std::string> receivers = SplitCurveTokens(in.receiverLine);
-  const int nReceivers = receivers.empty() ? 0 : static_cast<int>(LeadingNumber(receivers[0]));
+  // Counts and receiver numbers are truncated toward zero; one beyond the integers is refused.
+  const std::optional<int> receiverCount =
+      TruncatedTo<int>(receivers.empty() ? 0.0 : LeadingNumber(receivers[0]));
+  if (!receiverCount) {
+    message = kReceiverSetupText;
+    return -1;
+  }
+  const int nReceivers = *receiverCount;
   if (nReceivers <= 0 || in.arrays.empty()) {
     message = kNoReceiverSetupText;
     return -1;
@@ -113,17 +122,24 @@ int TakeExperimentalCurves(FModelRecord& r, const ExperimentalCurves& in, std::s
   }
 
   const std::vector<std::string> pairs = SplitCurveTokens(in.pairLine);
-  const int nPairs = pairs.empty() ? 0 : static_cast<int>(LeadingNumber(pairs[0]));
-  if (nPairs < 0 || nPairs > kMaxPairs) {
+  const std::optional<int> pairCount = TruncatedTo<int>(pairs.empty() ? 0.0 : LeadingNumber(pairs[0]));
+  if (!pairCount || *pairCount < 0 || *pairCount > kMaxPairs) {
     message = kReceiverSetupText;
     return -1;
   }
+  const int nPairs = *pairCount;
   r.nDispCurves = nPairs;
   GrowCurveCapacity(r, nPairs);
   for (int c = 0; c < nPairs; ++c) {
     if (At(2 * c + 2) < pairs.size()) {
-      r.pairRec1[At(c)] = static_cast<int>(LeadingNumber(pairs[At(2 * c + 1)]));
-      r.pairRec2[At(c)] = static_cast<int>(LeadingNumber(pairs[At(2 * c + 2)]));
+      const std::optional<int> rec1 = TruncatedTo<int>(LeadingNumber(pairs[At(2 * c + 1)]));
+      const std::optional<int> rec2 = TruncatedTo<int>(LeadingNumber(pairs[At(2 * c + 2)]));
+      if (!rec1 || !rec2) {
+        message = kReceiverSetupText;
+        return -1;
+      }
+      r.pairRec1[At(c)] = *rec1;
+      r.pairRec2[At(c)] = *rec2;
     }
     for (int rec : {r.pairRec1[At(c)], r.pairRec2[At(c)]}) {
       if (rec < 1 || rec > nReceivers) {

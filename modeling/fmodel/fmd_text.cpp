@@ -59,7 +59,8 @@ class Scanner {
     if (begin != end && *begin == '+') ++begin;
     int v = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc()) return false;
+    // A whole number ends at white space or at the end: "1e300" and "2.5" are no integers.
+    if (ec != std::errc() || (ptr != end && !std::isspace(static_cast<unsigned char>(*ptr)))) return false;
     pos_ = static_cast<std::size_t>(ptr - text_.data());
     value = v;
     return true;
@@ -78,6 +79,11 @@ class Scanner {
     return true;
   }
 
+  /// The 1-based line of the position reached.
+  int Line() const {
+    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<long>(pos_), '\n'));
+  }
+
   /// Whether `count` more values can stand in what is left (each needs a character at least).
   bool Holds(long long count) const {
     return count >= 0 && count <= static_cast<long long>(text_.size() - pos_);
@@ -90,6 +96,14 @@ class Scanner {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+// A keyword without its leading "*" or " - " and its trailing blanks, colon and line end.
+std::string_view Trimmed(std::string_view keyword) {
+  const std::size_t first = keyword.find_first_not_of("*- ");
+  const std::size_t last = keyword.find_last_not_of(": \n");
+  if (first == std::string_view::npos || last == std::string_view::npos || last < first) return keyword;
+  return keyword.substr(first, last - first + 1);
+}
 
 bool Count(Scanner& in, int& value, int limit) {
   return in.Int(value) && value >= 0 && value <= limit && in.Holds(value);
@@ -150,75 +164,98 @@ std::string FmdText(const FModelRecord& r) {
   return out;
 }
 
-bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out) {
+bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message) {
   FModelRecord r = base;
   Scanner in(text);
-  if (!(in.Literal("*analysis         : ") && in.Int(r.analysis) && in.Literal("\n"))) return false;
-  if (!(in.Literal("*nLayers          : ") && Count(in, r.nLayers, kMaxLayers) && in.Literal("\n")))
+  message.clear();
+  // The reason of a refusal, at the line where the reading stopped.
+  auto fail = [&](const std::string& what) {
+    message = "line " + std::to_string(in.Line()) + ": " + what;
     return false;
-  if (!(in.Literal("*nSubLayers       : ") && in.Int(r.nSubLayers) && in.Literal("\n"))) return false;
-  if (!(in.Literal("*fDispBulb        : ") && in.Double(r.fDispBulb) && in.Literal("\n"))) return false;
-  if (!in.Literal("*Profile: \n") || !in.Holds(6LL * r.nLayers)) return false;
+  };
+  auto intLine = [&](std::string_view keyword, int& field) {
+    return (in.Literal(keyword) && in.Int(field) && in.Literal("\n")) ||
+           fail(std::string(Trimmed(keyword)) + " is not followed by a whole number");
+  };
+  auto countLine = [&](std::string_view keyword, int& field, int limit) {
+    return (in.Literal(keyword) && Count(in, field, limit) && in.Literal("\n")) ||
+           fail(std::string(Trimmed(keyword)) + " is not followed by a count within 0.." +
+                std::to_string(limit) + " that the file can hold");
+  };
+  auto doubleLine = [&](std::string_view keyword, double& field) {
+    return (in.Literal(keyword) && in.Double(field) && in.Literal("\n")) ||
+           fail(std::string(Trimmed(keyword)) + " is not followed by a number");
+  };
+  auto heading = [&](std::string_view keyword) {
+    return in.Literal(keyword) || fail("\"" + std::string(Trimmed(keyword)) + "\" is missing");
+  };
+  if (!intLine("*analysis         : ", r.analysis) ||
+      !countLine("*nLayers          : ", r.nLayers, kMaxLayers) ||
+      !intLine("*nSubLayers       : ", r.nSubLayers) || !doubleLine("*fDispBulb        : ", r.fDispBulb) ||
+      !heading("*Profile: \n"))
+    return false;
+  if (!in.Holds(6LL * r.nLayers)) return fail("the file is too short for its layers");
   GrowLayerCapacity(r, r.nLayers);
   for (int i = 0; i < r.nLayers; ++i) {
     if (!(in.Literal("  ") && in.Double(r.layerH[At(i)]) && in.Literal("\t") && in.Double(r.layerVp[At(i)]) &&
           in.Literal("\t") && in.Double(r.layerVs[At(i)]) && in.Literal("\t") &&
           in.Double(r.layerRho[At(i)]) && in.Literal("\t") && in.Double(r.layerNu[At(i)]) &&
           in.Literal("\t") && in.Double(r.layerDamping[At(i)]) && in.Literal("\n")))
-      return false;
+      return fail("layer " + std::to_string(i + 1) + " is not six numbers");
   }
-  if (!(in.Literal("*DispCurvInfo     : ") && in.Int(r.DispCurvInfo) && in.Literal("\n"))) return false;
-  if (!(in.Literal("*incRatio         : ") && in.Double(r.incRatio) && in.Literal("\n"))) return false;
-  if (!(in.Literal("*dispCurvType     : ") && in.Int(r.dispCurvType) && in.Literal("\n"))) return false;
-  if (!in.Literal("*Global Disp\n")) return false;
-  if (!(in.Literal(" - nDispPointsG   : ") && Count(in, r.nDispPointsG, kMaxCurvePoints) && in.Literal("\n")))
+  if (!intLine("*DispCurvInfo     : ", r.DispCurvInfo) || !doubleLine("*incRatio         : ", r.incRatio) ||
+      !intLine("*dispCurvType     : ", r.dispCurvType) || !heading("*Global Disp\n") ||
+      !countLine(" - nDispPointsG   : ", r.nDispPointsG, kMaxCurvePoints) ||
+      !intLine(" - GlobalRecType  : ", r.GlobalRecType) ||
+      !doubleLine(" - GlobalRec1Loc  : ", r.GlobalRec1Loc) ||
+      !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) ||
+      !intLine(" - xDomainType    : ", r.xDomainType) || !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) ||
+      !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) || !heading(" - dispersion data:\n"))
     return false;
-  if (!(in.Literal(" - GlobalRecType  : ") && in.Int(r.GlobalRecType) && in.Literal("\n"))) return false;
-  if (!(in.Literal(" - GlobalRec1Loc  : ") && in.Double(r.GlobalRec1Loc) && in.Literal("\n"))) return false;
-  if (!(in.Literal(" - GlobalRec2Loc  : ") && in.Double(r.GlobalRec2Loc) && in.Literal("\n"))) return false;
-  if (!(in.Literal(" - xDomainType    : ") && in.Int(r.xDomainType) && in.Literal("\n"))) return false;
-  if (!(in.Literal(" - xMinGlobal     : ") && in.Double(r.xMinGlobal) && in.Literal("\n"))) return false;
-  if (!(in.Literal(" - xMaxGlobal     : ") && in.Double(r.xMaxGlobal) && in.Literal("\n"))) return false;
-  if (!in.Literal(" - dispersion data:\n") || !in.Holds(3LL * r.nDispPointsG)) return false;
+  if (!in.Holds(3LL * r.nDispPointsG)) return fail("the file is too short for its global points");
   GrowPointCapacity(r, r.nDispPointsG);
   for (int p = 0; p < r.nDispPointsG; ++p) {
     if (!(in.Double(r.velocityG[At(p)]) && in.Double(r.frequencyG[At(p)]) &&
           in.Double(r.wavelengthG[At(p)]) && in.Literal("\n")))
-      return false;
+      return fail("global point " + std::to_string(p + 1) + " is not three numbers");
   }
-  if (!in.Literal("*Array Disp\n")) return false;
-  if (!(in.Literal(" - nReceivers     : ") && Count(in, r.nReceivers, kMaxReceivers) && in.Literal("\n")))
+  if (!heading("*Array Disp\n") || !countLine(" - nReceivers     : ", r.nReceivers, kMaxReceivers) ||
+      !heading(" - R. Locations   : \n"))
     return false;
-  if (!in.Literal(" - R. Locations   : \n")) return false;
   GrowReceiverCapacity(r, r.nReceivers);
   for (int i = 0; i < r.nReceivers; ++i)
-    if (!(in.Literal(" ") && in.Double(r.receiverLoc[At(i)]))) return false;
-  if (!in.Literal("\n")) return false;
-  if (!(in.Literal(" - nDispPoints    : ") && Count(in, r.nDispPoints, kMaxCurvePoints) && in.Literal("\n")))
-    return false;
-  if (!(in.Literal(" - nDispCurves    : ") && Count(in, r.nDispCurves, kMaxPairs) && in.Literal("\n")))
+    if (!(in.Literal(" ") && in.Double(r.receiverLoc[At(i)])))
+      return fail("the location of receiver " + std::to_string(i + 1) + " is missing");
+  if (!in.Literal("\n")) return fail("the receiver locations are not alone on their line");
+  if (!countLine(" - nDispPoints    : ", r.nDispPoints, kMaxCurvePoints) ||
+      !countLine(" - nDispCurves    : ", r.nDispCurves, kMaxPairs) || !heading(" - dispersion data:\n"))
     return false;
   const long long values = static_cast<long long>(r.nDispPoints) * r.nDispCurves;
-  if (!in.Literal(" - dispersion data:\n") || values > kMaxArrayValues || !in.Holds(values + r.nDispPoints))
-    return false;
+  if (values > kMaxArrayValues || !in.Holds(values + r.nDispPoints))
+    return fail("the file is too short for " + std::to_string(r.nDispPoints) + " points of " +
+                std::to_string(r.nDispCurves) + " curves");
   GrowPointCapacity(r, r.nDispPoints);
   GrowArrayDataCapacity(r, values);
   GrowCurveCapacity(r, r.nDispCurves);
   for (int p = 0; p < r.nDispPoints; ++p) {
-    if (!in.Double(r.xArray[At(p)])) return false;
+    if (!in.Double(r.xArray[At(p)])) return fail("array point " + std::to_string(p + 1) + " has no x value");
     const double x = r.xArray[At(p)];
     for (int c = 0; c < r.nDispCurves; ++c) {
       const std::size_t index = At(static_cast<long long>(p) * r.nDispCurves + c);
-      if (!in.Double(r.velocityA[index])) return false;
+      if (!in.Double(r.velocityA[index]))
+        return fail("array point " + std::to_string(p + 1) + " lacks the velocity of curve " +
+                    std::to_string(c + 1));
       r.wavelengthA[index] = x > 0.0 ? r.velocityA[index] / x : 0.0;
     }
-    if (!in.Literal("\n")) return false;
+    if (!in.Literal("\n"))
+      return fail("array point " + std::to_string(p + 1) + " has more values than curves");
   }
-  if (!in.Literal(" - receiver config:\n") || !in.Holds(4LL * r.nDispCurves)) return false;
+  if (!heading(" - receiver config:\n")) return false;
+  if (!in.Holds(4LL * r.nDispCurves)) return fail("the file is too short for its pairs");
   for (int c = 0; c < r.nDispCurves; ++c) {
     if (!(in.Int(r.pairRec1[At(c)]) && in.Int(r.pairRec2[At(c)]) && in.Double(r.pairXMin[At(c)]) &&
           in.Double(r.pairXMax[At(c)]) && in.Literal("\n")))
-      return false;
+      return fail("pair " + std::to_string(c + 1) + " is not two receiver numbers and two limits");
   }
   out = std::move(r);
   return true;

@@ -19,7 +19,8 @@ std::string FmdText(const FModelRecord& r);
 /// Reads a file's text over a copy of `base`: the writer's lines are matched in order, keywords
 /// exactly (letter case included), any white space matching any amount of white space or none;
 /// every count is checked against its limit and against the bytes left before arrays grow.
-/// Returns true with the record in `out`, or false (`out` untouched) at the first mismatch.
-bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out);
+/// Returns true with the record in `out`, or false (`out` untouched) at the first mismatch, with
+/// the line and what was expected there in `message` ("line 2: nLayers is not followed by ...").
+bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message);
 
 }  // namespace zv::model

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "modeling/fmodel/curve_intake.h"
 #include "modeling/fmodel/fmodel_checks.h"
+#include "modeling/toolkit/outside_input.h"
 
 namespace zv::model {
 
@@ -15,67 +17,114 @@ std::size_t At(long long i) {
   return static_cast<std::size_t>(i);
 }
 
-// The lines of a text from a position on, one at a time (without their line ends).
+// The lines of a text from a position on, one at a time (without their line ends), with the
+// number of the last line returned (1-based, counted from the start of the text).
 class Lines {
  public:
-  Lines(std::string_view text, std::size_t from) : text_(text), pos_(from) {}
-  bool Next(std::string& line) {
-    if (pos_ >= text_.size()) return false;
+  Lines(std::string_view text, std::size_t from, std::string_view section)
+      : text_(text), pos_(from), section_(section) {
+    number_ = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(from), '\n'));
+  }
+  // The next line; false with the reason in `message` at the end of the text.
+  bool Next(std::string& line, std::string& message) {
+    if (pos_ >= text_.size()) {
+      message = "line " + std::to_string(number_ + 1) + ": the section *" + std::string(section_) +
+                " ends before its counts are read";
+      return false;
+    }
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     line.assign(text_.substr(pos_, end - pos_));
     pos_ = end + 1;
+    ++number_;
     return true;
   }
   std::size_t Left() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
+  // "line N: " for the last line returned.
+  std::string Where() const { return "line " + std::to_string(number_) + ": "; }
 
  private:
   std::string_view text_;
   std::size_t pos_;
+  std::string_view section_;
+  int number_ = 0;
 };
 
-// The count that opens a line, within 0..limit and with no more entries than bytes left.
-bool CountOf(const std::vector<std::string>& tokens, int limit, const Lines& lines, int& count) {
+std::string TokenText(const std::vector<std::string>& tokens, std::size_t i) {
+  return i < tokens.size() ? "\"" + QuotedInput(tokens[i]) + "\"" : "nothing";
+}
+
+// The count that opens a line, truncated, within 0..limit and with no more entries than bytes
+// left; false with the reason in `message`.
+bool CountOf(const std::vector<std::string>& tokens, const char* what, int limit, const Lines& lines,
+             int& count, std::string& message) {
   const double v = tokens.empty() ? 0.0 : LeadingNumber(tokens[0]);
-  if (!(v >= 0.0 && v <= limit)) return false;
-  count = static_cast<int>(v);
-  return static_cast<std::size_t>(count) <= lines.Left() + 1;
+  const std::optional<int> n = TruncatedTo<int>(v);
+  if (!n || *n < 0 || *n > limit) {
+    message = lines.Where() + "the " + what + " count " + TokenText(tokens, 0) + " is not within 0.." +
+              std::to_string(limit);
+    return false;
+  }
+  if (static_cast<std::size_t>(*n) > lines.Left() + 1) {
+    message = lines.Where() + "the file is too short for " + std::to_string(*n) + " " + what + "s";
+    return false;
+  }
+  count = *n;
+  return true;
+}
+
+// A receiver number of the pair line, truncated toward zero ("2.9" is receiver 2); false with
+// the reason in `message` when it lies beyond the integers.
+bool ReceiverNumber(const std::vector<std::string>& tokens, std::size_t i, int pair, const Lines& lines,
+                    int& number, std::string& message) {
+  const std::optional<int> n = TruncatedTo<int>(LeadingNumber(tokens[i]));
+  if (!n) {
+    message = lines.Where() + "the receiver number " + TokenText(tokens, i) + " of pair " +
+              std::to_string(pair + 1) + " is out of range";
+    return false;
+  }
+  number = *n;
+  return true;
 }
 
 void Token(const std::vector<std::string>& tokens, std::size_t i, double& field) {
   if (i < tokens.size()) field = LeadingNumber(tokens[i]);
 }
 
-bool ReadArraySection(std::string_view text, std::size_t at, FModelRecord& r) {
-  Lines lines(text, at);
+bool ReadArraySection(std::string_view text, std::size_t at, FModelRecord& r, std::string& message) {
+  Lines lines(text, at, "ICD");
   std::string line;
-  if (!lines.Next(line)) return false;  // the writer's "1"
-  if (!lines.Next(line)) return false;
+  if (!lines.Next(line, message)) return false;  // the writer's "1"
+  if (!lines.Next(line, message)) return false;
   std::vector<std::string> t = SplitCurveTokens(line);
-  if (!CountOf(t, kMaxReceivers, lines, r.nReceivers)) return false;
+  if (!CountOf(t, "receiver", kMaxReceivers, lines, r.nReceivers, message)) return false;
   GrowReceiverCapacity(r, r.nReceivers);
   for (int i = 0; i < r.nReceivers; ++i) Token(t, At(i + 1), r.receiverLoc[At(i)]);
-  if (!lines.Next(line)) return false;
+  if (!lines.Next(line, message)) return false;
   t = SplitCurveTokens(line);
-  if (!CountOf(t, kMaxPairs, lines, r.nDispCurves)) return false;
+  if (!CountOf(t, "pair", kMaxPairs, lines, r.nDispCurves, message)) return false;
   GrowCurveCapacity(r, r.nDispCurves);
   for (int j = 0; j < r.nDispCurves; ++j) {
-    // Receiver numbers are truncated toward zero ("2.9" is receiver 2).
-    if (At(2 * j + 2) < t.size()) {
-      r.pairRec1[At(j)] = static_cast<int>(LeadingNumber(t[At(2 * j + 1)]));
-      r.pairRec2[At(j)] = static_cast<int>(LeadingNumber(t[At(2 * j + 2)]));
-    }
+    if (At(2 * j + 2) < t.size() &&
+        (!ReceiverNumber(t, At(2 * j + 1), j, lines, r.pairRec1[At(j)], message) ||
+         !ReceiverNumber(t, At(2 * j + 2), j, lines, r.pairRec2[At(j)], message)))
+      return false;
   }
-  if (!lines.Next(line)) return false;
+  if (!lines.Next(line, message)) return false;
   t = SplitCurveTokens(line);
-  if (!CountOf(t, kMaxCurvePoints, lines, r.nDispPoints)) return false;
+  if (!CountOf(t, "point", kMaxCurvePoints, lines, r.nDispPoints, message)) return false;
   const long long values = static_cast<long long>(r.nDispPoints) * r.nDispCurves;
-  if (values > kMaxArrayValues || values > static_cast<long long>(lines.Left())) return false;
-  if (!lines.Next(line) || !lines.Next(line)) return false;  // the empty line and "[Velocity]"
+  if (values > kMaxArrayValues || values > static_cast<long long>(lines.Left())) {
+    message = lines.Where() + std::to_string(r.nDispPoints) + " points of " + std::to_string(r.nDispCurves) +
+              " pairs are more values than the file can hold";
+    return false;
+  }
+  // The empty line and "[Velocity]".
+  if (!lines.Next(line, message) || !lines.Next(line, message)) return false;
   GrowPointCapacity(r, r.nDispPoints);
   GrowArrayDataCapacity(r, values);
   for (int i = 0; i < r.nDispPoints; ++i) {
-    if (!lines.Next(line)) return false;
+    if (!lines.Next(line, message)) return false;
     t = SplitCurveTokens(line);
     Token(t, 0, r.xArray[At(i)]);
     const double x = r.xArray[At(i)];
@@ -91,17 +140,17 @@ bool ReadArraySection(std::string_view text, std::size_t at, FModelRecord& r) {
   return true;
 }
 
-bool ReadGlobalSection(std::string_view text, std::size_t at, FModelRecord& r) {
-  Lines lines(text, at);
+bool ReadGlobalSection(std::string_view text, std::size_t at, FModelRecord& r, std::string& message) {
+  Lines lines(text, at, "GCD");
   std::string line;
-  if (!lines.Next(line)) return false;  // the identity line
-  if (!lines.Next(line)) return false;
+  if (!lines.Next(line, message)) return false;  // the identity line
+  if (!lines.Next(line, message)) return false;
   std::vector<std::string> t = SplitCurveTokens(line);
-  if (!CountOf(t, kMaxCurvePoints, lines, r.nDispPointsG)) return false;
+  if (!CountOf(t, "point", kMaxCurvePoints, lines, r.nDispPointsG, message)) return false;
   GrowPointCapacity(r, r.nDispPointsG);
   r.GlobalRecType = 3;
   for (int i = 0; i < r.nDispPointsG; ++i) {
-    if (!lines.Next(line)) return false;
+    if (!lines.Next(line, message)) return false;
     t = SplitCurveTokens(line);
     Token(t, 0, r.velocityG[At(i)]);
     Token(t, 1, r.frequencyG[At(i)]);
@@ -144,12 +193,18 @@ std::size_t FS_FilePointer(std::string_view text, std::string_view keyword) {
   return std::string_view::npos;
 }
 
-bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out) {
-  const std::size_t icd = FS_FilePointer(text, "ICD");
-  const std::size_t gcd = FS_FilePointer(text, "GCD");
-  if (icd == std::string_view::npos || gcd == std::string_view::npos) return false;
+bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message) {
+  message.clear();
+  for (const char* keyword : {"ICD", "GCD"}) {
+    if (FS_FilePointer(text, keyword) == std::string_view::npos) {
+      message = std::string("there is no section *") + keyword;
+      return false;
+    }
+  }
   FModelRecord r = base;
-  if (!ReadArraySection(text, icd, r) || !ReadGlobalSection(text, gcd, r)) return false;
+  if (!ReadArraySection(text, FS_FilePointer(text, "ICD"), r, message) ||
+      !ReadGlobalSection(text, FS_FilePointer(text, "GCD"), r, message))
+    return false;
   if (r.nDispPointsG > 0) {
     const std::vector<double>& x = r.xDomainType == 1 ? r.wavelengthG : r.frequencyG;
     const double first = x[0];

@@ -22,10 +22,11 @@ std::string RedPathFor(const std::string& name);
 std::size_t FS_FilePointer(std::string_view text, std::string_view keyword);
 
 /// Reads the text over a copy of `base` and, when both sections are there, every count within
-/// its limit and every line the counts call for present, puts the result in `out`: receivers,
-/// pairs, array points with wavelengths (0 for an x not above 0), incRatio (1.0 for one point),
-/// pair limits, the global curve with GlobalRecType 3 and its x range by xDomainType,
-/// DispCurvInfo 1. Returns true, or false with `out` untouched.
-bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out);
+/// its limit, every receiver number an integer and every line the counts call for present, puts
+/// the result in `out`: receivers, pairs (receiver numbers truncated toward zero), array points
+/// with wavelengths (0 for an x not above 0), incRatio (1.0 for one point), pair limits, the
+/// global curve with GlobalRecType 3 and its x range by xDomainType, DispCurvInfo 1. Returns
+/// true, or false with `out` untouched and the reason in `message` ("line 9: ...").
+bool ParseRedText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message);
 
 }  // namespace zv::model

@@ -5,6 +5,7 @@
 #include "app/database.h"
 #include "app/shell_globals.h"
 #include "modeling/records/inv_record.h"
+#include "modeling/toolkit/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -113,7 +114,8 @@ zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {
   std::string name;
   if (!args.Text("PostScript file", name)) return zv::app::CommandResult::Failure(args.Error());
   const std::string path = zv::app::PathInWorkingDirectory(name);
-  if (WriteReport(path) != 0) return zv::app::CommandResult::Failure("no report written to " + path);
+  if (WriteReport(path) != 0)
+    return zv::app::CommandResult::Failure("no report written to " + zv::model::QuotedInput(path));
   return zv::app::CommandResult::Success("report written to " + path);
 }
 

@@ -151,8 +151,26 @@ TEST_F(BatchRun, CommentsSeparatorsAndLongLinesRunAsWrittenWithOneStderrLinePerC
   EXPECT_EQ(calls[1][0], longStem) << "a line is read whole";
   EXPECT_EQ(calls[1].size(), 4u);
   EXPECT_EQ(lines, (std::vector<int>{3, 4, 5}));
-  EXPECT_EQ(errors, "line 3: import a m1: done a\nline 4: import " + longStem + " m2: done " + longStem +
+  // The stderr line shows at most 80 characters of an argument.
+  EXPECT_EQ(errors, "line 3: import a m1: done a\nline 4: import " + longStem.substr(0, 80) +
+                        "... m2: done " + longStem +
                         "\nline 5: import b m3: done b\nzelvora4p1: 3 commands run, 0 failed\n");
+}
+
+TEST_F(BatchRun, AMessageQuotesAtMostEightyCharactersOfAWordOrAnArgument) {
+  // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
+  const std::string nul(1'000'000, '\0');
+  EXPECT_EQ(Run(nul + "\n"), 1);
+  EXPECT_EQ(
+      errors,
+      "line 1: " + nul.substr(0, 80) +
+          "...: unknown command, line skipped\nzelvora4p1: 0 commands run, 0 failed, 1 unknown command\n");
+  const std::string word(100'000, 'w');
+  EXPECT_EQ(Run("export out.txt m1 " + word + " 2 0\n"), -1);
+  EXPECT_EQ(errors.substr(0, errors.find('\n')),
+            "line 1: export out.txt m1: failed: channel A is not a whole number: \"" + word.substr(0, 80) +
+                "...\"");
+  EXPECT_LT(errors.size(), 400u) << errors.substr(0, 400);
 }
 
 TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {

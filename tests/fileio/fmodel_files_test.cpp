@@ -169,6 +169,27 @@ TEST_F(FModelFiles, TheRepresentativeCurveFileReadsBackIntoTheCurvesItWasWritten
   EXPECT_EQ(Record().velocityA, before.velocityA);
 }
 
+TEST_F(FModelFiles, ARefusedFileNamesItsLineUnderTheMessage) {
+  const FModelRecord before = Record();
+  const std::string red = zv::test::ReadFileBytes(zv::test::DataPath("rep/two_pair.red"));
+  for (const std::string number : {"1e300", "-1e300"}) {
+    std::string text = red;
+    text.replace(text.find("2\t1  2\t"), 7, "2\t1  " + number + "\t");
+    zv::test::WriteFileBytes(dir / "site.red", text);
+    popups.ExpectMessage("Error in reading the array rep. disp. curve into file " +
+                         (dir / "site.red").string() + ".\nline 11: the receiver number \"" + number +
+                         "\" of pair 1 is out of range");
+    EXPECT_EQ(RetrieveDispCurvInfoFromFile((dir / "site.da").string()), -1);
+  }
+  zv::test::WriteFileBytes(dir / "bad.fmd", "*analysis         : 1e300\n");
+  popups.ExpectFileSelect(ui::kExistingFileSelected, (dir / "bad.fmd").string())
+      .ExpectMessage("Error in reading the forward modeling param. into file " + (dir / "bad.fmd").string() +
+                     ".\nline 1: analysis is not followed by a whole number");
+  EXPECT_EQ(Commit(FMODELING_SAVE_2), 0);
+  EXPECT_EQ(Record().velocityA, before.velocityA);
+  EXPECT_EQ(Record().analysis, before.analysis);
+}
+
 TEST_F(FModelFiles, AnOpenedProjectShowsItsForwardModelOnThePanel) {
   const auto project = dir / "p.da";
   Record().analysis = 2;

@@ -354,7 +354,8 @@ TEST_F(PlotDocumentTest, TextsOf200CharactersOrMoreAreRefused) {
   EXPECT_EQ(p_puts(refused), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TextSince(mark), "");
-  EXPECT_EQ(err, "\aZIRE_ZO warning: String too long:\n " + refused + "\nIgnored\n");
+  // The warning quotes the first 80 characters of the refused text.
+  EXPECT_EQ(err, "\aZIRE_ZO warning: String too long:\n " + refused.substr(0, 80) + "...\nIgnored\n");
 }
 
 TEST_F(PlotDocumentTest, TextEscapesBackslashesAndParenthesesOnly) {

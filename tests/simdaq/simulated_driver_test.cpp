@@ -110,9 +110,9 @@ TEST_F(SimulatedDevice, SettingsChooseTheDevicesAndABadTextIsRefusedWholeWithIts
     const char* text;
     const char* reason;
   } bad[] = {
-      {"[driver]\ndevices = many\n", "bad [driver] key devices = many"},
+      {"[driver]\ndevices = many\n", "line 2: bad [driver] key devices = many"},
       {"[Sim3]\nkind = dsa\n", "unknown section [Sim3]"},
-      {"[Sim1]\nranges = 1 -2\n", "bad [Sim1] key ranges = 1 -2"},
+      {"[Sim1]\nranges = 1 -2\n", "line 2: bad [Sim1] key ranges = 1 -2"},
       {"[site]\nreceivers = 2, 0\n", "[site] a receiver distance is not positive"},
       {"[site]\ndamping 0.02\n", "line 2: expected key = value"},
   };
@@ -147,7 +147,7 @@ TEST_F(SimulatedDevice, TheSettingsFileIsReadWhenTheLibraryLoads) {
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(LoadDriver(test::kSimDaqDriver), 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("bad.ini: [site] noise: not a number: loud"), std::string::npos) << err;
+    EXPECT_NE(err.find("bad.ini: line 4: [site] noise: not a number: loud"), std::string::npos) << err;
   }
   ASSERT_EQ(DAQmxGetSysDevNames(text, sizeof text), 0);
   EXPECT_STREQ(text, "");  // a refused file simulates nothing

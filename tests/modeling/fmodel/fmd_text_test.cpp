@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ FModelRecord SampleRecord() {
 
 FModelRecord Parsed(const std::string& text, bool& ok) {
   FModelRecord out = MakeDefaultFModelRecord();
-  ok = ParseFmdText(text, MakeDefaultFModelRecord(), out);
+  std::string message;
+  ok = ParseFmdText(text, MakeDefaultFModelRecord(), out, message);
+  EXPECT_EQ(message.empty(), ok) << message;
   return out;
 }
 
@@ -119,8 +122,9 @@ TEST(FmdText, LargeTablesGrowTheCapacitiesAndLargeValuesReadBack) {
   big.velocityG[249] = 98765432.5;
   big.frequencyG[249] = 1.0e7;
   big.velocityA[0] = 1.0e9;
-  FModelRecord r = MakeDefaultFModelRecord();
-  ASSERT_TRUE(ParseFmdText(FmdText(big), MakeDefaultFModelRecord(), r));
+  bool ok = false;
+  const FModelRecord r = Parsed(FmdText(big), ok);
+  ASSERT_TRUE(ok);
   EXPECT_EQ(r.capLayers, 100);
   EXPECT_EQ(r.capPoints, 400);
   EXPECT_EQ(r.xArray.size(), 400u);
@@ -135,14 +139,15 @@ TEST(FmdText, AnXThatIsNotPositiveGivesWavelengthZero) {
   FModelRecord r = SampleRecord();
   r.xArray[1] = 0.0;
   r.xArray[2] = -5.0;
-  FModelRecord out = MakeDefaultFModelRecord();
-  ASSERT_TRUE(ParseFmdText(FmdText(r), MakeDefaultFModelRecord(), out));
+  bool ok = false;
+  const FModelRecord out = Parsed(FmdText(r), ok);
+  ASSERT_TRUE(ok);
   EXPECT_EQ(out.wavelengthA[2], 0.0);
   EXPECT_EQ(out.wavelengthA[5], 0.0);
   EXPECT_EQ(out.wavelengthA[1], 200.0 / 5.0);
 }
 
-TEST(FmdText, AFaultyFileIsRefusedAndLeavesTheRecordAsItWas) {
+TEST(FmdText, AFaultyFileIsRefusedWithItsLineAndLeavesTheRecordAsItWas) {
   const std::string good = FmdText(SampleRecord());
   auto replaced = [&good](const std::string& from, const std::string& to) {
     std::string s = good;
@@ -152,27 +157,53 @@ TEST(FmdText, AFaultyFileIsRefusedAndLeavesTheRecordAsItWas) {
   struct Case {
     const char* name;
     std::string text;
+    std::string reason;  ///< empty: any reason
   };
   std::vector<Case> cases = {
-      {"keyword in another case", replaced("*analysis", "*Analysis")},
-      {"absurd layer count", replaced("*nLayers          : 3", "*nLayers          : 2000000000")},
-      {"more layers than the file holds", replaced("*nLayers          : 3", "*nLayers          : 9000")},
-      {"negative pair count", replaced(" - nDispCurves    : 2", " - nDispCurves    : -2")},
-      {"absurd point count", replaced(" - nDispPoints    : 3", " - nDispPoints    : 99999999")},
-      {"a word for a value", replaced("400.13", "fast")},
-      {"a word for a count", replaced(" - nReceivers     : 3", " - nReceivers     : three")},
-      {"empty", ""},
+      {"keyword in another case", replaced("*analysis", "*Analysis"),
+       "line 1: analysis is not followed by a whole number"},
+      {"absurd layer count", replaced("*nLayers          : 3", "*nLayers          : 2000000000"),
+       "line 2: nLayers is not followed by a count within 0..10000 that the file can hold"},
+      {"more layers than the file holds", replaced("*nLayers          : 3", "*nLayers          : 9000"),
+       "line 2: nLayers is not followed by a count within 0..10000 that the file can hold"},
+      {"negative pair count", replaced(" - nDispCurves    : 2", " - nDispCurves    : -2"), ""},
+      {"absurd point count", replaced(" - nDispPoints    : 3", " - nDispPoints    : 99999999"), ""},
+      {"a word for a value", replaced("400.13", "fast"), "line 6: layer 1 is not six numbers"},
+      {"a word for a count", replaced(" - nReceivers     : 3", " - nReceivers     : three"), ""},
+      {"empty", "", "line 1: analysis is not followed by a whole number"},
   };
+  // Integer fields holding numbers beyond the integers, or no whole number at all; the reason
+  // names the field's own line.
+  auto lineOf = [&good](const std::string& field) {
+    return "line " +
+           std::to_string(1 + std::count(good.begin(), good.begin() + long(good.find(field)), '\n'));
+  };
+  for (const std::string number : {"1e300", "-1e300", "2147483648", "2.5"}) {
+    cases.push_back({"analysis", replaced("*analysis         : 4", "*analysis         : " + number),
+                     "line 1: analysis is not followed by a whole number"});
+    cases.push_back({"nSubLayers", replaced("*nSubLayers       : 12", "*nSubLayers       : " + number),
+                     "line 3: nSubLayers is not followed by a whole number"});
+    cases.push_back({"nReceivers", replaced(" - nReceivers     : 3", " - nReceivers     : " + number),
+                     lineOf(" - nReceivers") +
+                         ": nReceivers is not followed by a count within 0..10000 that the file can hold"});
+    cases.push_back({"pair receiver", replaced("    2\t  3\t", "    2\t" + number + "\t"),
+                     lineOf("    2\t  3\t") + ": pair 2 is not two receiver numbers and two limits"});
+  }
   // Cut at the end of every line but the last.
   for (std::size_t at = good.find('\n'); at + 1 < good.size(); at = good.find('\n', at + 1))
-    cases.push_back({"cut", good.substr(0, at + 1)});
+    cases.push_back({"cut", good.substr(0, at + 1), ""});
   const FModelRecord base = MakeDefaultFModelRecord();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + std::string(": ") + std::to_string(c.text.size()));
+    SCOPED_TRACE(c.name + std::string(": ") + c.text.substr(0, 200));
     FModelRecord out = base;
     out.nLayers = 77;
-    EXPECT_FALSE(ParseFmdText(c.text, base, out));
+    std::string message;
+    EXPECT_FALSE(ParseFmdText(c.text, base, out, message));
     EXPECT_EQ(out.nLayers, 77);
+    if (c.reason.empty())
+      EXPECT_EQ(message.rfind("line ", 0), 0u) << message;
+    else
+      EXPECT_EQ(message, c.reason);
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The body of the fuzz entry point of the forward-model file readers: any bytes go through the
 // .fmd and the .red reader; a .fmd that is accepted is written again and must read back to the
-// same text, and a refused read must leave its record untouched. Returns false on a violation.
+// same text, and a refused read must leave its record untouched and give a short reason.
+// Returns false on a violation.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "modeling/fmodel/fmd_text.h"
@@ -12,22 +14,28 @@
 
 namespace zv::test {
 
+// A refusal names its line and quotes at most 80 bytes of the file, so its reason stays short.
+inline bool ShortReason(const std::string& message) {
+  return !message.empty() && message.size() <= 400;
+}
+
 inline bool FuzzForwardModelReaders(const std::uint8_t* data, std::size_t size) {
   using namespace zv::model;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const FModelRecord base = MakeDefaultFModelRecord();
   FModelRecord out = base;
   out.nLayers = -7;  // a marker that a refused read must leave in place
-  if (ParseFmdText(text, base, out)) {
+  std::string message;
+  if (ParseFmdText(text, base, out, message)) {
     const std::string written = FmdText(out);
     FModelRecord again = base;
-    if (!ParseFmdText(written, base, again) || FmdText(again) != written) return false;
-  } else if (out.nLayers != -7) {
+    if (!ParseFmdText(written, base, again, message) || FmdText(again) != written) return false;
+  } else if (out.nLayers != -7 || !ShortReason(message)) {
     return false;
   }
   FModelRecord red = base;
   red.nLayers = -7;
-  if (!ParseRedText(text, base, red) && red.nLayers != -7) return false;
+  if (!ParseRedText(text, base, red, message) && (red.nLayers != -7 || !ShortReason(message))) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/modeling/fmodel/fmodel_readers_fuzz.h"
+#include "tests/util/fuzz_corpus.h"
 
 namespace zv::model {
 namespace {
@@ -34,6 +35,14 @@ TEST(ForwardModelReaders, TheFuzzBodyHoldsOverTheFixturesAndTheirMutations) {
       }
     }
   }
+}
+
+// The committed corpus of the fuzz target, with the inputs that once crashed it (receiver
+// numbers of 2.2e48 and 1.1e85 converted to int).
+TEST(ForwardModelReaders, TheFuzzBodyHoldsOverTheCommittedInputs) {
+  zv::test::RunFuzzCorpus("fmodel_readers", [](std::span<const unsigned char> bytes) {
+    EXPECT_TRUE(zv::test::FuzzForwardModelReaders(bytes.data(), bytes.size()));
+  });
 }
 
 }  // namespace

@@ -31,9 +31,13 @@ std::string RedOf(int receivers, int points, const std::string& pairLine = "1\t1
   return s.str();
 }
 
-FModelRecord Read(const std::string& text, bool expectOk = true) {
+// Reads text over the default record; a refusal must come with its reason.
+FModelRecord Read(const std::string& text, bool expectOk = true, std::string* reason = nullptr) {
   FModelRecord out = MakeDefaultFModelRecord();
-  EXPECT_EQ(ParseRedText(text, MakeDefaultFModelRecord(), out), expectOk);
+  std::string message;
+  EXPECT_EQ(ParseRedText(text, MakeDefaultFModelRecord(), out, message), expectOk) << message;
+  EXPECT_EQ(message.empty(), expectOk) << message;
+  if (reason != nullptr) *reason = message;
   return out;
 }
 
@@ -42,7 +46,8 @@ TEST(RedText, TheFileOfTheRepresentativeCurvesReadsIntoTheRecord) {
   base.GlobalRecType = 4;
   base.DispCurvInfo = 0;
   FModelRecord r = base;
-  ASSERT_TRUE(ParseRedText(Fixture("rep/two_pair.red"), base, r));
+  std::string message;
+  ASSERT_TRUE(ParseRedText(Fixture("rep/two_pair.red"), base, r, message));
   EXPECT_EQ(r.nReceivers, 3);
   EXPECT_EQ(std::vector<double>(r.receiverLoc.begin(), r.receiverLoc.begin() + 3),
             (std::vector<double>{2, 4, 8}));
@@ -106,11 +111,12 @@ TEST(RedText, GeometricPointsGiveTheirRatioAndNumbersAreTruncatedToReceivers) {
 TEST(RedText, TheGlobalRangeFollowsTheDomain) {
   FModelRecord base = MakeDefaultFModelRecord();
   FModelRecord r = base;
-  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r));
+  std::string message;
+  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r, message));
   EXPECT_EQ(r.xMinGlobal, 0.5);
   EXPECT_EQ(r.xMaxGlobal, 40.0);
   base.xDomainType = 2;
-  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r));
+  ASSERT_TRUE(ParseRedText(RedOf(2, 3), base, r, message));
   EXPECT_EQ(r.xMinGlobal, 25.0);
   EXPECT_EQ(r.xMaxGlobal, 50.0);
 }
@@ -123,21 +129,57 @@ TEST(RedText, APairWithoutVelocitiesGetsTheEmptyLimits) {
   EXPECT_EQ(r.pairXMax[0], 100.0);
 }
 
-TEST(RedText, AMissingSectionOrAFileShorterThanItsCountsIsRefused) {
+TEST(RedText, AMissingSectionOrAFileShorterThanItsCountsIsRefusedWithTheLine) {
   const std::string good = Fixture("rep/two_pair.red");
-  const std::string cases[] = {
-      good.substr(0, good.find("*ICD")),
-      good.substr(good.find("*ICD")),
-      good.substr(0, good.find("[Velocity]") + 11),
-      RedOf(2, 3).replace(RedOf(2, 3).find("\n2\n") + 1, 1, "99"),
-      RedOf(2, 3).replace(RedOf(2, 3).find("\n3\n\n[Velocity]") + 1, 1, "2000000"),
-      RedOf(2, 3).replace(RedOf(2, 3).find("*ICD\n1\n2") + 8, 1, "20001"),
-      "*GCD\nx\n-4\n*ICD\n1\n2\t1\t2\n1\t1  2\n1\n\n[Velocity]\n5 100\n",
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {good.substr(0, good.find("*ICD")), "there is no section *ICD"},
+      {good.substr(good.find("*ICD")), "there is no section *GCD"},
+      {good.substr(0, good.find("[Velocity]") + 11),
+       "line 15: the section *ICD ends before its counts are read"},
+      // 99 global points pass the byte check; their rows run out after the last line, 19.
+      {RedOf(2, 3).replace(RedOf(2, 3).find("\n2\n") + 1, 1, "99"),
+       "line 20: the section *GCD ends before its counts are read"},
+      {RedOf(2, 3).replace(RedOf(2, 3).find("\n2\n") + 1, 1, "9999"),
+       "line 3: the file is too short for 9999 points"},
+      {RedOf(2, 3).replace(RedOf(2, 3).find("\n3\n\n[Velocity]") + 1, 1, "2000000"),
+       "line 12: the point count \"2000000\" is not within 0..1000000"},
+      {RedOf(2, 3).replace(RedOf(2, 3).find("*ICD\n1\n2") + 7, 1, "20001"),
+       "line 10: the receiver count \"20001\" is not within 0..10000"},
+      {"*GCD\nx\n-4\n*ICD\n1\n2\t1\t2\n1\t1  2\n1\n\n[Velocity]\n5 100\n",
+       "line 3: the point count \"-4\" is not within 0..1000000"},
   };
-  for (const std::string& text : cases) {
-    SCOPED_TRACE(text.substr(0, 40));
-    Read(text, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string reason;
+    Read(c.text, false, &reason);
+    EXPECT_EQ(reason, c.reason);
   }
+}
+
+TEST(RedText, AReceiverNumberBeyondTheIntegersIsRefusedWithItsLine) {
+  // Line 11 of RedOf's text holds the pairs.
+  for (const char* number : {"1e300", "-1e300", "2.2e48", "2147483648", "-2147483649"}) {
+    SCOPED_TRACE(number);
+    std::string reason;
+    Read(RedOf(3, 3, std::string("1\t1  ") + number + "\t"), false, &reason);
+    EXPECT_EQ(reason,
+              std::string("line 11: the receiver number \"") + number + "\" of pair 1 is out of range");
+  }
+  // The limits themselves are integers, kept as they are (receivers out of 1..n included).
+  const FModelRecord r = Read(RedOf(3, 3, "1\t2147483647  -2147483648\t"));
+  EXPECT_EQ(r.pairRec1[0], 2147483647);
+  EXPECT_EQ(r.pairRec2[0], -2147483647 - 1);
+}
+
+TEST(RedText, AReasonQuotesAtMostEightyCharactersOfTheFile) {
+  const std::string token = "1e300" + std::string(100'000, 'x');
+  std::string reason;
+  Read(RedOf(3, 3, "1\t1  " + token + "\t"), false, &reason);
+  EXPECT_EQ(reason,
+            "line 11: the receiver number \"" + token.substr(0, 80) + "...\" of pair 1 is out of range");
 }
 
 TEST(RedText, ThePathKeepsTheFolderAndCutsTheFileNameAtItsFirstDot) {

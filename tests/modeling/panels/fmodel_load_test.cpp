@@ -251,6 +251,11 @@ TEST(CurveIntake, ReceiverDistancesMustBeAheadOfTheSourceAndInOrder) {
       {"2\t2.0\t4.0\t", "1\t0  2\t", -1, kReceiverSetupText},
       {"", "", -1, kNoReceiverSetupText},
       {"0\t", "0\t", -1, kNoReceiverSetupText},
+      // Counts and receiver numbers beyond the integers.
+      {"1e300\t2\t", "1\t1  1\t", -1, kReceiverSetupText},
+      {"2\t2.0\t4.0\t", "-1e300\t1  2\t", -1, kReceiverSetupText},
+      {"2\t2.0\t4.0\t", "1\t1  1e300\t", -1, kReceiverSetupText},
+      {"2\t2.0\t4.0\t", "1\t-1e300  2\t", -1, kReceiverSetupText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.receivers);
