@@ -18,8 +18,8 @@
 namespace zv::fileio {
 namespace {
 
-std::string Fixture(const std::string& name) {
-  return test::ReadFileBytes(test::DataPath(name));
+std::string FixtureText(const std::string& name) {
+  return zv::test::ReadFileBytes(zv::test::DataPath(name));
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -29,7 +29,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::span<const unsigned char> Bytes(const std::string& text) {
+std::span<const unsigned char> TextBytes(const std::string& text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
@@ -58,7 +58,7 @@ std::string FmdReason(const std::string& text) {
 
 std::string Uff58Reason(const std::string& text) {
   SpectrumFile s;
-  const ImportStatus status = ReadUff58Spectrum(Bytes(text), "frf.unv", kTransferFunctionTypes, s);
+  const ImportStatus status = ReadUff58Spectrum(TextBytes(text), "frf.unv", kTransferFunctionTypes, s);
   if (status.Ok()) return {};
   EXPECT_TRUE(s.re.empty());
   return status.message;
@@ -71,9 +71,9 @@ std::string ExdReason(const std::string& text) {
 }
 
 TEST(IntegerFields, ANumberBeyondTheIntegersIsRefusedWithItsLine) {
-  const std::string red = Fixture("rep/two_pair.red");
-  const std::string fmd = Fixture("fmodel/three_layers.fmd");
-  const std::string unv = Fixture("fileio/import/frf_h21.unv");
+  const std::string red = FixtureText("rep/two_pair.red");
+  const std::string fmd = FixtureText("fmodel/three_layers.fmd");
+  const std::string unv = FixtureText("fileio/import/frf_h21.unv");
   struct Field {
     const char* name;
     std::function<std::string(const std::string&)> reason;  ///< the reason when the field holds n
@@ -124,7 +124,7 @@ TEST(IntegerFields, ANumberBeyondTheIntegersIsRefusedWithItsLine) {
 // The .exd point count is read as the C library reads "%d" (leading digits, so "1e300" is 1): a
 // count of digits beyond any integer is refused as larger than the file, a negative one as such.
 TEST(IntegerFields, AnExdCountOfDigitsBeyondTheIntegersIsRefusedWithItsLine) {
-  const std::string exd = Fixture("fileio/exd/site.exd");
+  const std::string exd = FixtureText("fileio/exd/site.exd");
   const std::string digits(400, '9');
   for (const std::string& count : {digits, "-" + digits}) {
     SCOPED_TRACE(count.substr(0, 3));
@@ -139,7 +139,7 @@ TEST(IntegerFields, AnIntegerArrayLineHoldingANumberBeyondTheIntegersIsRefused) 
   for (const std::string line : {"1, 1e300, 3", "1, -1e300, 3", "1, 2147483648, 3"}) {
     SCOPED_TRACE(line);
     int values[3] = {7, 7, 7};
-    LineCursor cursor(Bytes(line));
+    LineCursor cursor(TextBytes(line));
     EXPECT_EQ(ReadIArray(cursor, values), -1);
     EXPECT_EQ(values[1], 7);
   }

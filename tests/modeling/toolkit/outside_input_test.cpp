@@ -47,10 +47,16 @@ TEST(OutsideInput, AQuotedInputIsCutAtEightyBytesWithoutSplittingACharacter) {
   const std::string eighty(80, 'x');
   EXPECT_EQ(QuotedInput(eighty), eighty);
   EXPECT_EQ(QuotedInput(eighty + "y"), eighty + "...");
-  EXPECT_EQ(QuotedInput(std::string(200'000, '\0')), std::string(80, '\0') + "...");
+  // Built by appending: GCC 12 warns falsely about `std::string(n, c) + "..."` once inlined.
+  std::string nuls(80, '\0');
+  nuls.append("...");
+  EXPECT_EQ(QuotedInput(std::string(200'000, '\0')), nuls);
   // "é" is two bytes; at bytes 79-80 it would be split, so the cut falls before it.
-  const std::string accented = std::string(79, 'a') + "\xC3\xA9" + "tail";
-  EXPECT_EQ(QuotedInput(accented), std::string(79, 'a') + "...");
+  std::string accented(79, 'a');
+  accented.append("\xC3\xA9tail");
+  std::string cut(79, 'a');
+  cut.append("...");
+  EXPECT_EQ(QuotedInput(accented), cut);
 }
 
 }  // namespace
