@@ -55,15 +55,21 @@ void ShowModelingPage() {
   ReadCurrentProjID();
 }
 
-void UpdateWindowFace(int face) {
+void SetModelingFace(int face) {
   using namespace zv::res;
-  ShowModelingPage();
   const int exdthd = PanelHandle(kSlotEXDTHD);
   const bool forward = face == 1;
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_FMODEL, zv::ui::Attr::Dimmed, forward ? 0 : 1);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_INVERSION, zv::ui::Attr::Dimmed, forward ? 1 : 0);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_ITERNO, zv::ui::Attr::Visible, forward ? 0 : 1);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_PLOT_INV, zv::ui::Attr::Visible, forward ? 0 : 1);
+}
+
+void UpdateWindowFace(int face) {
+  using namespace zv::res;
+  ShowModelingPage();
+  SetModelingFace(face);
+  const int exdthd = PanelHandle(kSlotEXDTHD);
   zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG);
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG);
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,

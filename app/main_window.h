@@ -34,6 +34,11 @@ void KeepMainPages();
 /// HMSETUP; the page's buttons, lists and message boxes stay as they are.
 void ShowModelingPage();
 
+/// Sets the controls of a face of the modeling page without showing it: face 1 forward
+/// modeling (RUN_FMODEL enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other
+/// face inversion (the reverse).
+void SetModelingFace(int face);
+
 /// ShowModelingPage, then face 1 forward modeling (RUN_FMODEL
 /// enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other face inversion (the
 /// reverse); empties the two message boxes and titles the analysis page.

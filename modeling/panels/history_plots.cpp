@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
 #include "modeling/engine/history_rows.h"
@@ -262,6 +263,10 @@ void ShowLatestHistoryRow() {
     ui::GetValueFromIndex(page, EXDTHD_ITERNO, i, value);
     if (value == h) ui::SetCtrlIndex(page, EXDTHD_ITERNO, i);
   }
+  // An inversion row shows in the inversion face, with its list of rows; else the forward face.
+  const int face = h > 0 ? 2 : 1;
+  zv::app::SetModelingFace(face);
+  ui::SetCtrlVal(page, EXDTHD_FMDORINV, face);
   const bool global = h > 0 ? FModelParam->dispCurvType == 1 : TheoDispInfo->dispCurvType != 2;
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
   ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, global ? kExdGlobal : kExdArray);

@@ -22,9 +22,9 @@ void DrawHistoryView(int h);
 void StyleModelingGraphs();
 
 /// Shows the modeling page of a project just opened: the last inversion row (LastInvIteration)
-/// when there is one, with the curve choices of the inversion face, else the forward model (row
-/// 0 of INV) with those of a forward run; the row is selected in ITERNO when listed, recalled
-/// into TheoDispInfo, its RMS error shown, and both graphs are drawn.
+/// when there is one, in the inversion face with its curve choices, else the forward model (row
+/// 0 of INV) in the forward-modeling face with the curve choices of a forward run; the row is selected in
+/// ITERNO when listed, recalled into TheoDispInfo, its RMS error shown, and both graphs are drawn.
 void ShowLatestHistoryRow();
 
 /// Draws both graphs of the modeling page as the page shows them, also when it has not been

@@ -99,6 +99,9 @@ TEST_F(OpenedProject, ShowsItsMeasurementPointsCurvesAndLastInversionRowWithoutA
   int row = -1;
   zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_ITERNO, row);
   EXPECT_EQ(row, 5) << "the last of the five iterations";
+  int listed = 0;
+  zv::ui::GetCtrlAttribute(exdthd, zv::res::EXDTHD_ITERNO, zv::ui::Attr::Visible, listed);
+  EXPECT_EQ(listed, 1) << "the inversion face, with its rows";
 
   // Another project replaces what the pages show: the dispersion-curve page shows neither the
   // curves nor the labels of the demo.
@@ -145,9 +148,16 @@ TEST_F(OpenedProject, TheProfileStandsOutFromALightPlotAreaWithDepthGrowingDownw
     if (ColourDistance(colour, line) < 90) linePixels += n;
   EXPECT_GT(linePixels, 50) << "the profile line is drawn in the plot area";
 
-  // The shallowest layer is drawn at the top: the staircase starts at depth 0 near the top edge.
+  // The shallowest layer is drawn at the top, and the depth labels run down the whole axis.
   const GraphGeometry g = graph->Geometry();
   EXPECT_LT(g.y.ToPixel(0.0), g.y.ToPixel(10.0));
+  int labelledRows = 0;
+  for (int y = area.center().y(); y <= area.bottom(); ++y) {
+    bool dark = false;
+    for (int x = 0; x < area.left() - 8; ++x) dark = dark || qGray(shot.pixel(origin + QPoint(x, y))) < 100;
+    labelledRows += dark ? 1 : 0;
+  }
+  EXPECT_GT(labelledRows, 8) << "labels on the lower half of the depth axis";
 }
 
 class ModelingPrintOuts : public ProjectWindow {
