@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
@@ -67,9 +66,9 @@ class Drawing {
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 
-  // Depth grows downwards on the screen, as in the report; iteration numbers upwards.
-  void Axes(double xmax, double ymax, const char* xname, const char* yname) const {
-    const bool depth = std::string_view(yname) == "Depth";
+  // A vertical depth axis grows downwards on the screen, as in the report; iteration numbers
+  // grow upwards.
+  void Axes(double xmax, double ymax, const char* xname, const char* yname, bool depth) const {
     ui::SetCtrlAttribute(page_, EXDTHD_PROFILE, ui::Attr::YReverse, depth ? 1 : 0);
     ui::SetAxisScalingMode(page_, EXDTHD_PROFILE, ui::Axis::X, ui::ScaleMode::Manual, 0.0, xmax);
     ui::SetAxisScalingMode(page_, EXDTHD_PROFILE, ui::Axis::Y, ui::ScaleMode::Manual, 0.0, ymax);
@@ -151,7 +150,7 @@ void DrawProfile(int h) {
     }
   }
   if (!Finite(x) || !Finite(y) || (band && (!Finite(xu) || !Finite(xl)))) return;
-  drawing.Axes(NiceTop(vmax), NiceTop(dmax), "Shear Wave Velocity", "Depth");
+  drawing.Axes(NiceTop(vmax), NiceTop(dmax), "Shear Wave Velocity", "Depth", true);
   drawing.Curve(x, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Solid, kBlack);
   if (!band) return;
   drawing.Curve(xl, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Dot, kRed);
@@ -179,7 +178,7 @@ void DrawResolution(int h) {
     y.push_back(0.5 * (rec->rowDepth[r][i - 1] + bottom));
   }
   if (!Finite(x) || !Finite(y)) return;
-  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", "Depth");
+  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", "Depth", true);
   drawing.Curve(x, y, ui::PlotStyle::ConnectedPoints, ui::PointStyle::SolidCircle, ui::LineStyle::Solid,
                 kBlue);
 }
@@ -200,7 +199,7 @@ void DrawRMSerror(int h) {
   rmax *= 1.2;
   const double ymax = rec->runCount + 1.0;
   if (!UsableRange(rmax) || !UsableRange(ymax) || x.empty() || !Finite(x)) return;
-  drawing.Axes(NiceTop(rmax), ymax, "RMS Error", "Iteration No.");
+  drawing.Axes(NiceTop(rmax), ymax, "RMS Error", "Iteration No.", false);
   drawing.Curve(x, y, ui::PlotStyle::Scatter, ui::PointStyle::SolidCircle, ui::LineStyle::Solid, kBlue);
 }
 
