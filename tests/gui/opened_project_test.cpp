@@ -197,8 +197,12 @@ TEST_F(ModelingPrintOuts, OfAFreshlyOpenedProjectHoldTheDrawnCurves) {
   std::map<std::string, int> empty;
   for (const auto& p : prints) empty[p.name] = Print(p.command, std::string("empty_") + p.name);
   OpenDemoCopy();
+  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
   for (const auto& p : prints) {
     SCOPED_TRACE(p.name);
+    // Graphs with nothing drawn, as before the page was first shown: the print draws them.
+    zv::ui::DeleteGraphPlot(exdthd, zv::res::EXDTHD_GRAPH, -1);
+    zv::ui::DeleteGraphPlot(exdthd, zv::res::EXDTHD_PROFILE, -1);
     const int inked = Print(p.command, p.name);
     EXPECT_GT(inked, empty[p.name] + 400) << "empty frame " << empty[p.name];
   }
