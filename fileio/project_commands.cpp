@@ -265,6 +265,7 @@ int WriteProject(const std::string& path) {
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
     status = ReplaceFile(path, bytes, true, message);
+    if (status >= 0) MarkProjectSaved(bytes);
   } catch (const std::bad_alloc&) {
     message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
   }
@@ -275,7 +276,6 @@ int WriteProject(const std::string& path) {
   }
   zv::app::CurrentProjectPath = path;
   ShowProjectTitle();
-  MarkProjectSaved();
   return 0;
 }
 

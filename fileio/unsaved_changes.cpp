@@ -27,15 +27,18 @@ std::optional<Fingerprint>& Remembered() {
   return fingerprint;
 }
 
+Fingerprint FingerprintOf(const ByteBuffer& bytes) {
+  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  Fingerprint f{bytes.size(), kOffsetBasis};
+  for (unsigned char b : bytes) f.hash = (f.hash ^ b) * kPrime;
+  return f;
+}
+
 // The fingerprint of the project in use; nothing when it cannot be encoded.
 std::optional<Fingerprint> CurrentFingerprint() {
   try {
-    const ByteBuffer bytes = EncodeProjectInUse();
-    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    Fingerprint f{bytes.size(), kOffsetBasis};
-    for (unsigned char b : bytes) f.hash = (f.hash ^ b) * kPrime;
-    return f;
+    return FingerprintOf(EncodeProjectInUse());
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
@@ -45,6 +48,10 @@ std::optional<Fingerprint> CurrentFingerprint() {
 
 void MarkProjectSaved() {
   Remembered() = CurrentFingerprint();
+}
+
+void MarkProjectSaved(const ByteBuffer& written) {
+  Remembered() = FingerprintOf(written);
 }
 
 bool ProjectHasUnsavedChanges() {
