@@ -7,6 +7,7 @@
 #include "app/daq_params.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
+#include "app/main_window.h"
 #include "app/measurement_setup.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hmsetup.h"
@@ -195,9 +196,7 @@ void SetupHDWareCallback(int, int, void*, int) {
 }
 
 void PerformTestCallback(int, int, void*, int) {
-  for (int slot : {kSlotSASW, kSlotDISPCURV, kSlotEXDTHD})
-    zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, 0);
-  zv::ui::DisplayPanel(PanelHandle(kSlotMEASPANEL));
+  ShowMainPage(kSlotMEASPANEL);
   zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
   FaceLabel = "Testing";
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,

@@ -6,6 +6,7 @@
 #include "app/shell_globals.h"
 #include "app/startup.h"
 #include "app/text_format.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
 #include "platform/ui/events.h"
@@ -18,6 +19,8 @@ namespace zv::app {
 
 namespace {
 
+constexpr int kMainPageSlots[] = {kSlotMEASPANEL, kSlotSASW, kSlotDISPCURV, kSlotEXDTHD};
+
 void SetPageVisible(int slot, int visible) {
   zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, visible);
 }
@@ -27,7 +30,7 @@ void ReadCurrentProjID() {
 }
 
 void AskAndQuit() {
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || zv::fileio::OfferToSaveChanges() < 0) return;
   if (zv::ui::ConfirmPopup(ProgramTitle, "Do you want to exit the program ?") != 1) return;
   ClearAllMemories();
   zv::ui::QuitUserInterface(0);
@@ -35,22 +38,38 @@ void AskAndQuit() {
 
 }  // namespace
 
+void KeepMainPages() {
+  for (int slot : kMainPageSlots)
+    if (PanelHandle(slot) > 0) SetPageVisible(slot, 1);
+}
+
+void ShowMainPage(int slot) {
+  KeepMainPages();
+  if (PanelHandle(slot) > 0) zv::ui::DisplayPanel(PanelHandle(slot));
+}
+
 void ShowModelingPage() {
-  for (int slot : {kSlotMEASPANEL, kSlotSASW, kSlotMEASSETUP, kSlotDISPCURV}) SetPageVisible(slot, 0);
-  SetPageVisible(kSlotEXDTHD, 1);
+  SetPageVisible(kSlotMEASSETUP, 0);
+  ShowMainPage(kSlotEXDTHD);
   FaceLabel = "F. Modeling and Inversion Analysis";
   ReadCurrentProjID();
 }
 
-void UpdateWindowFace(int face) {
+void SetModelingFace(int face) {
   using namespace zv::res;
-  ShowModelingPage();
   const int exdthd = PanelHandle(kSlotEXDTHD);
   const bool forward = face == 1;
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_FMODEL, zv::ui::Attr::Dimmed, forward ? 0 : 1);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_RUN_INVERSION, zv::ui::Attr::Dimmed, forward ? 1 : 0);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_ITERNO, zv::ui::Attr::Visible, forward ? 0 : 1);
   zv::ui::SetCtrlAttribute(exdthd, EXDTHD_PLOT_INV, zv::ui::Attr::Visible, forward ? 0 : 1);
+}
+
+void UpdateWindowFace(int face) {
+  using namespace zv::res;
+  ShowModelingPage();
+  SetModelingFace(face);
+  const int exdthd = PanelHandle(kSlotEXDTHD);
   zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG);
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG);
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
@@ -83,8 +102,8 @@ int AboutOKCallback(int /*panel*/, int /*control*/, int event, void* /*callbackD
 void HelpCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {}
 
 void MeasModeCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  for (int slot : {kSlotMEASPANEL, kSlotMEASSETUP, kSlotDISPCURV, kSlotEXDTHD}) SetPageVisible(slot, 0);
-  SetPageVisible(kSlotSASW, 1);
+  SetPageVisible(kSlotMEASSETUP, 0);
+  ShowMainPage(kSlotSASW);
   FaceLabel = "Measurements";
   ReadCurrentProjID();
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,

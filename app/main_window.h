@@ -20,17 +20,33 @@ struct Rect {
 /// and a line end to `stream` (called by nobody).
 void writeRectInfo(std::ostream& stream, const std::string& name, const Rect& rect);
 
-/// Shows the modeling and inversion page EXDTHD alone (the measurement, analysis, set-up and
-/// dispersion-curve pages hidden), its face label current and the project ID read from HMSETUP;
-/// the page's buttons, lists and message boxes stay as they are.
+/// The main window's four pages (measurement, analysis, dispersion curve, modeling and
+/// inversion) stay reachable at all times: a command that shows one of them switches the tab
+/// control to it and keeps every page's tab. Shows the page of `slot` (one of the four).
+void ShowMainPage(int slot);
+
+/// Makes the four pages of the main window visible again where a command had hidden them,
+/// without switching between them (the page shown stays).
+void KeepMainPages();
+
+/// Switches the main window to the modeling and inversion page EXDTHD (the set-up window's
+/// measurement set-up page hidden), its face label current and the project ID read from
+/// HMSETUP; the page's buttons, lists and message boxes stay as they are.
 void ShowModelingPage();
+
+/// Sets the controls of a face of the modeling page without showing it: face 1 forward
+/// modeling (RUN_FMODEL enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other
+/// face inversion (the reverse).
+void SetModelingFace(int face);
 
 /// ShowModelingPage, then face 1 forward modeling (RUN_FMODEL
 /// enabled, RUN_INVERSION dimmed, ITERNO and PLOT_INV hidden), any other face inversion (the
 /// reverse); empties the two message boxes and titles the analysis page.
 void UpdateWindowFace(int face);
 
-/// File > Exit: "Do you want to exit the program ?"; Yes releases everything and ends the loop.
+/// File > Exit: in the window, unsaved changes are offered for saving first (Cancel keeps the
+/// program running); then "Do you want to exit the program ?"; Yes releases everything and ends
+/// the loop.
 void QuitCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// The exit button of the main window: as QuitCallback.
 int QuitProgCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
@@ -40,7 +56,7 @@ void AboutBoxCallback(int menuBar, int menuItem, void* callbackData, int panel);
 int AboutOKCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 /// Help > Contents: does nothing.
 void HelpCallback(int menuBar, int menuItem, void* callbackData, int panel);
-/// Masking > Interactive Masking: shows the analysis page alone.
+/// Masking > Interactive Masking: switches to the analysis page.
 void MeasModeCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// Shows the hardware set-up page (bound to nothing).
 void SetupModeCallback(int menuBar, int menuItem, void* callbackData, int panel);

@@ -25,8 +25,10 @@
 #include "app/shell_globals.h"
 #include "app/text_format.h"
 #include "app/work_arrays.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/engine/memory_blocks.h"
 #include "modeling/panels/fmodel_panel.h"
+#include "modeling/panels/history_plots.h"
 #include "modeling/panels/pulse_panel.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
@@ -182,6 +184,7 @@ void InitVariables() {
   zv::analysis::SetupCDispParameter();
   zv::analysis::CurveColorCounter = -1;
   zv::model::SetupEXDTHDScale();
+  zv::model::StyleModelingGraphs();
   zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
   zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
   zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
@@ -229,6 +232,8 @@ int StartUp() {
   if (!DeviceName.empty()) DeviceProductType = ReadProductType(DeviceName);
   InitVariables();
   zv::ui::SetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, DeviceName.empty() ? 1 : 0);
+  // The start-up project has nothing to lose until it changes.
+  zv::fileio::MarkProjectSaved();
   return 0;
 }
 

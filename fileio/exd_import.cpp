@@ -14,6 +14,7 @@
 #include "app/measurement_setup.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/meassetup.h"
+#include "app/main_window.h"
 #include "app/shell_globals.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
@@ -297,9 +298,8 @@ void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callback
     return;
   }
   LoadExdData(path, zv::model::ExtractFName(path));
-  for (int slot : {kSlotSASW, kSlotMEASSETUP, kSlotEXDTHD})
-    zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, 0);
-  zv::ui::SetPanelAttribute(PanelHandle(kSlotDISPCURV), zv::ui::Attr::Visible, 1);
+  zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
+  zv::app::ShowMainPage(kSlotDISPCURV);
   zv::ui::DisplayPanel(PanelHandle(kSlotMEASSETUP));
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASSETUP));
 }

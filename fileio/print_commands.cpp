@@ -5,6 +5,7 @@
 #include "app/resource/dispcurv.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
+#include "modeling/panels/history_plots.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -68,6 +69,7 @@ void PrintDCPanelCallback(int, int, void*, int) {
 }
 
 void PrintDCPRFPanelCallback(int, int, void*, int) {
+  zv::model::RedrawModelingGraphs();
   PrintPage(PanelHandle(zv::app::kSlotEXDTHD));
 }
 
@@ -76,10 +78,12 @@ void PrintDispCurveCallback(int, int, void*, int) {
 }
 
 void PrintFmInvCallback(int, int, void*, int) {
+  zv::model::RedrawModelingGraphs();
   PrintGraphControl(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_GRAPH, kFitToPage);
 }
 
 void PrintProfWinCallback(int, int, void*, int) {
+  zv::model::RedrawModelingGraphs();
   PrintGraphControl(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_PROFILE, kScreenSize);
 }
 

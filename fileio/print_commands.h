@@ -4,7 +4,9 @@
 // its look switched to print values (white plot area, transparent frame, light grey grid, black
 // axis text); its own values are put back afterwards, also when the print fails or is
 // cancelled. A failed print (not a cancelled one) shows "The page could not be printed." with
-// the reason. Menu callbacks take (menu bar, item, callback data, panel).
+// the reason. The modeling page and its graphs are drawn before they print, so that they print
+// what the page shows even when it has not been shown since the program started. Menu callbacks take (menu
+// bar, item, callback data, panel).
 
 #include <array>
 

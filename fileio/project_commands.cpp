@@ -12,6 +12,7 @@
 #include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
+#include "analysis/panels/dispcurv_panel.h"
 #include "app/resource/dispcurv.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/fmodeling.h"
@@ -24,6 +25,7 @@
 #include "app/work_arrays.h"
 #include "fileio/file_store.h"
 #include "fileio/project_file.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_panel.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/events.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/panels/history_plots.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -192,6 +195,68 @@ void InstallProject(ProjectData& data, const std::string& path) {
   ShowProjectTitle();
 }
 
+// The project's first measurement whose raw data hold a value other than 0.
+struct MeasurementWithData {
+  std::string measID;        ///< empty when no measurement holds data
+  bool spectraOnly = false;  ///< only its cross-power rows hold data (imported spectra)
+};
+
+MeasurementWithData FirstMeasurementWithData() {
+  using namespace zv::app;
+  if (!DataBase) return {};
+  auto any = [](const std::vector<double>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](double v) { return v != 0.0; });
+  };
+  for (int i = 1; i <= zv::lists::ListNumItems(DataBase->RawDataList); ++i) {
+    const RawData* raw = zv::lists::ListGetItem(DataBase->RawDataList, i);
+    const bool own = any(raw->TimeData) || any(raw->LinSpecRe) || any(raw->LinSpecIm) || any(raw->AutoPower);
+    const bool cross = any(raw->CrossPowerRe) || any(raw->CrossPowerIm);
+    std::string proj, meas;
+    KeyRecords records;
+    if ((own || cross) && GetInfoFromKey(raw->key, proj, meas, records) >= 0) return {meas, !own};
+  }
+  return {};
+}
+
+// Display types of window A that show one channel's own rows (time trace, linear and power
+// spectra), and the one it shows imported spectra with instead.
+bool ShowsChannelRows(int type) {
+  return type == 0 || type == 1 || type == 2 || type == 5;
+}
+constexpr int kFreqRespPhase = 3;
+
+// Shows a project just read on the pages: window A of the analysis page on its first
+// measurement with data (which becomes the current one, as when the user picks it; a
+// measurement of imported spectra, whose own channel rows are empty, with its frequency-response
+// phase), the dispersion-curve page with the project's points, curves and lists (never those of
+// the project before), and the modeling page with its last inversion row or else its forward
+// model. Only in the window: an unattended run goes on from the project as it was read.
+void ShowOpenedProject() {
+  using namespace zv::res;
+  if (!zv::ui::HasFrontEnd()) return;  // runs without a window keep what they did
+  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  const MeasurementWithData first = FirstMeasurementWithData();
+  int count = 0;
+  zv::ui::GetNumListItems(sasw, SASW_DISPAID, count);
+  for (int i = 0; i < count && !first.measID.empty(); ++i) {
+    std::string label;
+    zv::ui::GetLabelFromIndex(sasw, SASW_DISPAID, i, label);
+    if (label != first.measID) continue;
+    int type = 0;
+    zv::ui::GetCtrlVal(sasw, SASW_DISPATYPE, type);
+    if (first.spectraOnly && ShowsChannelRows(type)) zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+    zv::ui::SetCtrlIndex(sasw, SASW_DISPAID, i);
+    zv::ui::CallCtrlCallback(sasw, SASW_DISPAID, zv::ui::kEventCommit);
+    break;
+  }
+  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  zv::ui::DeleteGraphPlot(dispcurv, DISPCURV_GRAPH, -1);
+  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
+  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
+  zv::analysis::DispCurvPlot(1);
+  zv::model::ShowLatestHistoryRow();
+}
+
 // Writes the project in use to `path`; on success it becomes the project's path.
 int WriteProject(const std::string& path) {
   zv::ui::SetWaitCursor(1);
@@ -200,6 +265,7 @@ int WriteProject(const std::string& path) {
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
     status = ReplaceFile(path, bytes, true, message);
+    if (status >= 0) MarkProjectSaved(bytes);
   } catch (const std::bad_alloc&) {
     message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
   }
@@ -256,10 +322,14 @@ ModelSourceValues CurrentModelSourceValues() {
 }
 
 ByteBuffer EncodeCurrentProject() {
-  using namespace zv::model;
   // Every save goes through here: raw data beyond what the file holds for a line count that is
   // not a power of two would be lost, so such a measurement is saved with its full line count.
   if (zv::app::DataBase) MendRawDataLineCounts(*zv::app::DataBase);
+  return EncodeProjectInUse();
+}
+
+ByteBuffer EncodeProjectInUse() {
+  using namespace zv::model;
   const std::unique_ptr<zv::app::DataBaseRecord> empty =
       zv::app::DataBase ? nullptr : zv::app::MakeDataBase();
   const FModelRecord defaultModel = FModelParam ? FModelRecord{} : MakeDefaultFModelRecord();
@@ -319,6 +389,8 @@ int OpenFileProc(std::optional<std::string> path) {
   InstallProject(decoded.data, chosen);
   zv::app::DoPlotting(zv::app::kMeasurementPage);
   zv::app::DoPlotting(zv::app::kAnalysisPage);
+  ShowOpenedProject();
+  MarkProjectSaved();
   for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);
   return 0;
 }
@@ -335,7 +407,7 @@ int SaveAsRawData() {
 void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
   using namespace zv::app;
   using namespace zv::res;
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || OfferToSaveChanges() < 0) return;
   if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kRemoveAllText) != 1) return;
     EmptyProjectDatabase();
@@ -356,10 +428,11 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
   CurrentProjectPath.clear();
   SetMainWindowTitle(ProgramTitle);
+  MarkProjectSaved();
 }
 
 void Load_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || OfferToSaveChanges() < 0) return;
   OpenFileProc();
 }
 
@@ -385,7 +458,8 @@ int SaveAsRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*cal
 
 int RecallCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
                    int /*eventData2*/) {
-  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun()) OpenFileProc();
+  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun() && OfferToSaveChanges() == 0)
+    OpenFileProc();
   return 0;
 }
 

@@ -57,9 +57,15 @@ int SaveAsRawData();
 /// go beyond their line count are first raised to their full line count (MendRawDataLineCounts).
 ByteBuffer EncodeCurrentProject();
 
+/// The project in use encoded as a save would write it, without the mending of the raw data
+/// that a save does first (so that nothing changes).
+ByteBuffer EncodeProjectInUse();
+
 /// The item values of the three model-source lists as the panels hold them.
 ModelSourceValues CurrentModelSourceValues();
 
+/// File > New, File > Open and the recall button first offer to save unsaved changes
+/// (OfferToSaveChanges, unsaved_changes.h); Cancel there abandons them.
 /// File > New: after "All the measurements will be removed. Do you want to proceed ?" (asked
 /// only when there are measurement set-ups) empties the database, the channel and ID lists of
 /// the analysis page, the channel lists of MEASSETUP and the graphs, shows the measurement

@@ -109,15 +109,13 @@ void QtFrontEnd::ApplyPanelAttribute(int panel, int attr) {
     PanelWindow* w = Window(panel);
     if (!w) return;
     w->RefreshPanel(attr);
-    if (attr == zv::ui::AsInt(zv::ui::Attr::Title)) w->setWindowTitle(ToQt(p->title));
+    if (attr == zv::ui::AsInt(zv::ui::Attr::Title)) w->RefreshTitle();
     return;
   }
-  // A tab page: its tab shows the state; a new title goes to the window (the tab keeps its label).
+  // A tab page: its tab shows the state and keeps its label. The window's title names the page
+  // shown (RefreshTitle), so a title the program gives a page is not shown.
   if (PanelView* parent = View(p->parent)) parent->RefreshControl(p->tabControl);
   if (PanelView* page = View(panel)) page->setEnabled(!p->dimmed);
-  if (attr == zv::ui::AsInt(zv::ui::Attr::Title)) {
-    if (PanelWindow* w = WindowShowing(panel)) w->setWindowTitle(ToQt(p->title));
-  }
 }
 
 PanelWindow* QtFrontEnd::WindowShowing(int panel) const {

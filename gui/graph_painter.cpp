@@ -86,7 +86,8 @@ void DrawXAxis(QPainter& p, const GraphModel& g, const GraphGeometry& geo, const
 void DrawYAxis(QPainter& p, const GraphModel& g, const GraphGeometry& geo, const QFontMetricsF& fm) {
   const QRectF& area = geo.plotArea;
   const QColor text = ToQColor(g.axisTextColor);
-  double lastTop = 1e300;
+  // The last label drawn, top and bottom: ticks run up the axis, or down a reversed one.
+  double lastTop = 1e300, lastBottom = -1e300;
   for (const AxisTick& t : zv::ui::AxisTicks(g.yAxis, geo.y)) {
     if (t.pixel < area.top() - 0.5 || t.pixel > area.bottom() + 0.5) continue;
     if (g.yAxis.gridVisible && t.pixel > area.top() + 0.5 && t.pixel < area.bottom() - 0.5) {
@@ -98,9 +99,11 @@ void DrawYAxis(QPainter& p, const GraphModel& g, const GraphGeometry& geo, const
     if (t.label.empty()) continue;
     const QString label = ToQt(t.label);
     const double bottom = t.pixel + fm.ascent() / 2;
-    if (bottom > lastTop - 1) continue;
+    const double top = bottom - fm.ascent();
+    if (bottom > lastTop - 1 && top < lastBottom + 1) continue;  // would overlap the previous label
     p.drawText(QPointF(area.left() - kTickLength - 2 - fm.horizontalAdvance(label), bottom), label);
-    lastTop = bottom - fm.ascent();
+    lastTop = top;
+    lastBottom = bottom;
   }
   if (!g.yAxis.name.empty()) {
     const QString name = ToQt(g.yAxis.name);

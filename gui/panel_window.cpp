@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 
 namespace zv::gui {
 
@@ -15,7 +16,9 @@ PanelWindow::PanelWindow(int panel) : panel_(panel) {
   setCentralWidget(view_);
   const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel);
   if (p && p->menuBar != 0) menus_ = std::make_unique<MenuBarView>(p->menuBar, menuBar());
-  if (p) setWindowTitle(ToQt(p->title));
+  if (QTabWidget* pages = menus_ ? Pages() : nullptr)
+    connect(pages, &QTabWidget::currentChanged, this, [this](int) { RefreshTitle(); });
+  RefreshTitle();
   RefreshPanel();
 }
 
@@ -37,6 +40,25 @@ void PanelWindow::RefreshPanel(int attr) {
   } else if (!p->visible && isVisible()) {
     hide();
   }
+}
+
+QTabWidget* PanelWindow::Pages() const {
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_);
+  if (!p) return nullptr;
+  for (const auto& c : p->controls) {
+    if (c.kind == zv::ui::CtrlKind::TabControl) return view_->Tabs(c.id);
+  }
+  return nullptr;
+}
+
+void PanelWindow::RefreshTitle() {
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_);
+  if (!p) return;
+  QString title = ToQt(p->title);
+  QTabWidget* pages = menus_ ? Pages() : nullptr;
+  if (pages && pages->currentIndex() >= 0)
+    title += QString(" [%1]").arg(pages->tabText(pages->currentIndex()));
+  setWindowTitle(title);
 }
 
 void PanelWindow::InitialSize() {

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level panel as a window: the panel's view in the middle and its menu bar, titled with
-// the panel's title (or with the title a program gives one of its tab pages later). Closing
+// the panel's title; a window with a menu bar and pages (the main window) adds the label of the
+// page it shows, "<title> [<page>]", whichever way the page came to be shown. Closing
 // the window is input for the runtime: the panel callback hears kEventClose; a panel without a
 // callback is hidden, except the window with the menu bar, which the program closes itself
 // (File > Exit).
@@ -11,6 +12,8 @@
 #include <QMainWindow>
 
 #include <memory>
+
+class QTabWidget;
 
 namespace zv::gui {
 
@@ -27,11 +30,15 @@ class PanelWindow : public QMainWindow {
   /// Shows the panel's visibility and dimming; its position and size too when `attr` is
   /// -1 (all) or one of Top, Left, Width and Height (an Attr as int).
   void RefreshPanel(int attr = -1);
+  /// Titles the window from the panel's title and, in the main window, the page shown.
+  void RefreshTitle();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// The panel's first tab control, or nullptr.
+  QTabWidget* Pages() const;
   /// Sizes the window before it first shows.
   void InitialSize();
 

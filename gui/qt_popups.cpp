@@ -72,6 +72,15 @@ int QtPopups::Confirm(const std::string& title, const std::string& message) {
   return box.exec() == QMessageBox::Yes ? 1 : 0;
 }
 
+int QtPopups::YesNoCancel(const std::string& title, const std::string& message) {
+  QMessageBox box(QMessageBox::Question, ToQt(title), ToQt(message),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Parent());
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  const int button = box.exec();
+  return button == QMessageBox::Yes ? 1 : button == QMessageBox::No ? 0 : zv::ui::kAnswerCancel;
+}
+
 int QtPopups::Prompt(const std::string& title, const std::string& message, int maxLength,
                      std::string& answer) {
   QDialog dialog(Parent());

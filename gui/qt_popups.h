@@ -1,5 +1,5 @@
 #pragma once
-// The popup interface with Qt dialogs: modal message boxes, Yes/No questions, a text prompt
+// The popup interface with Qt dialogs: modal message boxes, Yes/No and Yes/No/Cancel questions, a text prompt
 // with OK and Cancel, and the file dialog, each titled with the title the program passes.
 
 #include <QString>
@@ -16,6 +16,8 @@ class QtPopups : public zv::ui::PopupHandler {
  public:
   int Message(const std::string& title, const std::string& message) override;
   int Confirm(const std::string& title, const std::string& message) override;
+  /// Yes, No and Cancel; Escape and the close box cancel.
+  int YesNoCancel(const std::string& title, const std::string& message) override;
   int Prompt(const std::string& title, const std::string& message, int maxLength,
              std::string& answer) override;
   /// kExistingFileSelected when the chosen file exists, kNewFileSelected for a new name,

@@ -10,6 +10,7 @@
 #include "analysis/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "app/database.h"
+#include "app/main_window.h"
 #include "app/resource/dispcurv.h"
 #include "app/resource/dsp_mscale.h"
 #include "app/resource/hmsetup.h"
@@ -382,9 +383,8 @@ int DSPManualScaleCancelCallback(int panel, int, int event, void*, int, int) {
 
 void DispersionModeCallback(int, int, void*, int) {
   using namespace zv::app;
-  for (int slot : {kSlotMEASPANEL, kSlotSASW, kSlotMEASSETUP, kSlotEXDTHD})
-    ui::SetPanelAttribute(PanelHandle(slot), ui::Attr::Visible, 0);
-  ui::SetPanelAttribute(PanelHandle(kSlotDISPCURV), ui::Attr::Visible, 1);
+  ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), ui::Attr::Visible, 0);
+  ShowMainPage(kSlotDISPCURV);
   ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, ProjID);
   ui::SetPanelAttribute(PanelHandle(kSlotSASW), ui::Attr::Title,
                         Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), "Dispersion Curve"));

@@ -317,7 +317,8 @@ void DrawTomoGraf() {
 
 void DrawTomoGrafCallback(int, int, void*, int) {
   using namespace zv::app;
-  for (int slot : {kSlotSASW, kSlotMEASSETUP, kSlotDISPCURV, kSlotPULSE}) {
+  // The main window keeps the page it shows, which is there again when the view closes.
+  for (int slot : {kSlotMEASSETUP, kSlotPULSE}) {
     if (PanelHandle(slot) > 0) ui::HidePanel(PanelHandle(slot));
   }
   ui::DisplayPanel(Panel());

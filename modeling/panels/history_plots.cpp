@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
 #include "modeling/engine/history_rows.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
 #include "modeling/panels/exdthd_graph.h"
@@ -28,6 +30,16 @@ namespace ui = zv::ui;
 constexpr int kBlack = 0x000000;
 constexpr int kRed = 0xFF0000;
 constexpr int kBlue = 0x0000FF;
+// The light plot area of the page's graphs, as their print-outs have, with a grid that stays
+// behind the black profile.
+constexpr int kPlotArea = 0xFFFFFF;
+constexpr int kGrid = 0xD0D0D0;
+// EXDTYPE items of the global and the array representative curves.
+constexpr int kExdGlobal = 4;
+constexpr int kExdArray = 5;
+
+// The history index the PROFILE graph shows, as DrawHistoryView last drew it.
+int shownHistoryIndex = 0;
 
 int Page() {
   return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
@@ -54,7 +66,10 @@ class Drawing {
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 
-  void Axes(double xmax, double ymax, const char* xname, const char* yname) const {
+  // A vertical depth axis grows downwards on the screen, as in the report; iteration numbers
+  // grow upwards.
+  void Axes(double xmax, double ymax, const char* xname, const char* yname, bool depth) const {
+    ui::SetCtrlAttribute(page_, EXDTHD_PROFILE, ui::Attr::YReverse, depth ? 1 : 0);
     ui::SetAxisScalingMode(page_, EXDTHD_PROFILE, ui::Axis::X, ui::ScaleMode::Manual, 0.0, xmax);
     ui::SetAxisScalingMode(page_, EXDTHD_PROFILE, ui::Axis::Y, ui::ScaleMode::Manual, 0.0, ymax);
     ui::SetCtrlAttribute(page_, EXDTHD_PROFILE, ui::Attr::XName, xname);
@@ -135,7 +150,7 @@ void DrawProfile(int h) {
     }
   }
   if (!Finite(x) || !Finite(y) || (band && (!Finite(xu) || !Finite(xl)))) return;
-  drawing.Axes(NiceTop(vmax), NiceTop(dmax), "Shear Wave Velocity", "Depth");
+  drawing.Axes(NiceTop(vmax), NiceTop(dmax), "Shear Wave Velocity", "Depth", true);
   drawing.Curve(x, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Solid, kBlack);
   if (!band) return;
   drawing.Curve(xl, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Dot, kRed);
@@ -163,7 +178,7 @@ void DrawResolution(int h) {
     y.push_back(0.5 * (rec->rowDepth[r][i - 1] + bottom));
   }
   if (!Finite(x) || !Finite(y)) return;
-  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", "Depth");
+  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", "Depth", true);
   drawing.Curve(x, y, ui::PlotStyle::ConnectedPoints, ui::PointStyle::SolidCircle, ui::LineStyle::Solid,
                 kBlue);
 }
@@ -184,11 +199,12 @@ void DrawRMSerror(int h) {
   rmax *= 1.2;
   const double ymax = rec->runCount + 1.0;
   if (!UsableRange(rmax) || !UsableRange(ymax) || x.empty() || !Finite(x)) return;
-  drawing.Axes(NiceTop(rmax), ymax, "RMS Error", "Iteration No.");
+  drawing.Axes(NiceTop(rmax), ymax, "RMS Error", "Iteration No.", false);
   drawing.Curve(x, y, ui::PlotStyle::Scatter, ui::PointStyle::SolidCircle, ui::LineStyle::Solid, kBlue);
 }
 
 void DrawHistoryView(int h) {
+  shownHistoryIndex = h;
   int view = 0;
   ui::GetCtrlVal(Page(), EXDTHD_PLOT_INV, view);
   switch (view) {
@@ -225,6 +241,47 @@ bool ShowSelectedRow() {
 }
 
 }  // namespace
+
+void StyleModelingGraphs() {
+  const int page = Page();
+  for (int graph : {EXDTHD_GRAPH, EXDTHD_PROFILE}) {
+    ui::SetCtrlAttribute(page, graph, ui::Attr::PlotBgColor, kPlotArea);
+    ui::SetCtrlAttribute(page, graph, ui::Attr::GridColor, kGrid);
+  }
+  ui::SetCtrlAttribute(page, EXDTHD_PROFILE, ui::Attr::YReverse, 1);
+}
+
+void ShowLatestHistoryRow() {
+  const int page = Page();
+  if (page <= 0 || !INV || !SMP || !TheoDispInfo || !FModelParam) return;
+  const int h = LastInvIteration > 0 ? LastInvIteration : 0;
+  int count = 0;
+  ui::GetNumListItems(page, EXDTHD_ITERNO, count);
+  for (int i = 0; i < count; ++i) {
+    int value = 0;
+    ui::GetValueFromIndex(page, EXDTHD_ITERNO, i, value);
+    if (value == h) ui::SetCtrlIndex(page, EXDTHD_ITERNO, i);
+  }
+  // An inversion row shows in the inversion face, with its list of rows; else the forward face.
+  const int face = h > 0 ? 2 : 1;
+  zv::app::SetModelingFace(face);
+  ui::SetCtrlVal(page, EXDTHD_FMDORINV, face);
+  const bool global = h > 0 ? FModelParam->dispCurvType == 1 : TheoDispInfo->dispCurvType != 2;
+  ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
+  ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, global ? kExdGlobal : kExdArray);
+  ui::SetCtrlIndex(page, EXDTHD_ARRAYDISPID, 0);
+  FS_RecallDspCurve(h);
+  FS_RecallModelPar(h);
+  if (INV->rowRMS.allocated() && h <= INV->rowRMS.hi()) ui::SetCtrlVal(page, EXDTHD_RMSERROR, INV->rowRMS[h]);
+  ExdThdCurvPlot();
+  DrawHistoryView(h);
+}
+
+void RedrawModelingGraphs() {
+  if (Page() <= 0) return;
+  ExdThdCurvPlot();
+  DrawHistoryView(shownHistoryIndex);
+}
 
 int PlotInvResultCallback(int, int, int event, void*, int, int) {
   if (event == ui::kEventCommit) ShowSelectedRow();

@@ -12,8 +12,25 @@ void DrawProfile(int h);
 void DrawResolution(int h);
 void DrawRMSerror(int h);
 
-/// Draws the view PLOT_INV selects for history index h (any other value draws nothing).
+/// Draws the view PLOT_INV selects for history index h (any other value draws nothing); h is
+/// remembered as the row the page shows.
 void DrawHistoryView(int h);
+
+/// Gives both graphs of the modeling page a light plot area with a light grid, as their
+/// print-outs have (the profile is drawn in black), and the profile graph a depth axis growing
+/// downwards. Called once the page is loaded.
+void StyleModelingGraphs();
+
+/// Shows the modeling page of a project just opened: the last inversion row (LastInvIteration)
+/// when there is one, in the inversion face with its curve choices, else the forward model (row
+/// 0 of INV) in the forward-modeling face with the curve choices of a forward run; the row is selected in
+/// ITERNO when listed, recalled into TheoDispInfo, its RMS error shown, and both graphs are drawn.
+void ShowLatestHistoryRow();
+
+/// Draws both graphs of the modeling page as the page shows them, also when it has not been
+/// shown since the program started: the dispersion graph from the records, and the PLOT_INV view
+/// of the row last drawn (row 0 of INV before any). Used before the page or a graph is printed.
+void RedrawModelingGraphs();
 
 /// PLOT_INV (commit): row of ITERNO recalled into TheoDispInfo, graph redrawn, RMSERROR shown,
 /// the chosen view drawn. Refused while a run is active.

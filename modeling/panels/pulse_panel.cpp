@@ -130,8 +130,8 @@ int Pulse_CloseCallback(int, int, int event, void*, int, int) {
 void Pulse_WaveformMenuCallback(int, int, void*, int) {
   using namespace zv::app;
   SetPulseParm();
-  for (int slot : {kSlotSASW, kSlotDISPCURV, kSlotEXDTHD, kSlotMEASSETUP})
-    zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, 0);
+  // The main window keeps the page it shows; the set-up window's measurement page is hidden.
+  zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
   // The display windows show the current measurement.
   UpdatePULSEwinSetup(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());

@@ -111,8 +111,8 @@ AxisMapping MapGraphAxis(const GraphModel& graph, Axis axis, double pixelMin, do
   AxisModel shown = a;
   if (!data) shown.scaling = ScaleMode::Manual;
   ShownRange(shown, min, max, m.min, m.max);
-  m.pixelMin = pixelMin;
-  m.pixelMax = pixelMax;
+  m.pixelMin = a.reversed ? pixelMax : pixelMin;
+  m.pixelMax = a.reversed ? pixelMin : pixelMax;
   return m;
 }
 

@@ -36,6 +36,7 @@ void ShownRange(const AxisModel& axis, double min, double max, double& shownMin,
 
 /// The mapping of one axis of `graph` (Axis::X or Axis::Y) onto pixelMin..pixelMax: the shown
 /// range of its current range; a graph without visible plots shows its default range unrounded.
+/// A reversed axis maps its range onto pixelMax..pixelMin instead.
 AxisMapping MapGraphAxis(const GraphModel& graph, Axis axis, double pixelMin, double pixelMax);
 
 struct AxisTick {

@@ -175,6 +175,10 @@ bool* FlagField(ControlModel& c, Attr attr) {
       return &c.graph.xAxis.gridVisible;
     case Attr::YGridVisible:
       return &c.graph.yAxis.gridVisible;
+    case Attr::XReverse:
+      return &c.graph.xAxis.reversed;
+    case Attr::YReverse:
+      return &c.graph.yAxis.reversed;
     default:
       return nullptr;
   }

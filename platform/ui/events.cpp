@@ -376,6 +376,10 @@ FrontEnd* SetFrontEnd(FrontEnd* frontEnd) {
   return previous;
 }
 
+bool HasFrontEnd() {
+  return State().frontEnd != nullptr;
+}
+
 int PrintPanel(int panel, const std::string& fileName, int scaling, int area, int showDialog) {
   if (!detail::FindPanel(panel)) return kErrBadPanel;
   FrontEnd* fe = State().frontEnd;

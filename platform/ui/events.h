@@ -121,6 +121,8 @@ class FrontEnd {
 
 /// Installs the front end (nullptr: none); returns the previous one. The runtime does not own it.
 FrontEnd* SetFrontEnd(FrontEnd* frontEnd);
+/// True while a front end is installed: the program runs in its window.
+bool HasFrontEnd();
 
 /// Printing goes to the front end; kErrNotSupported without one.
 int PrintPanel(int panel, const std::string& fileName, int scaling, int area, int showDialog);

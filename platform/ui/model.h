@@ -68,6 +68,7 @@ struct AxisModel {
   LabelFormat format = LabelFormat::Floating;
   int precision = 2;
   bool gridVisible = true;
+  bool reversed = false;  ///< values grow towards the left (x) or downwards (y)
 };
 
 struct CursorModel {

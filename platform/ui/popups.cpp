@@ -52,6 +52,11 @@ int ConfirmPopup(const std::string& title, const std::string& message) {
   return Current().Confirm(title, message) != 0 ? 1 : 0;
 }
 
+int YesNoCancelPopup(const std::string& title, const std::string& message) {
+  const int answer = Current().YesNoCancel(title, message);
+  return answer == kAnswerCancel ? kAnswerCancel : answer != 0 ? 1 : 0;
+}
+
 int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength) {
   if (maxLength < 0) return kErrBadArgument;
   std::string given = answer;

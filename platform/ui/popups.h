@@ -10,7 +10,7 @@
 
 namespace zv::ui {
 
-enum class PopupKind { Message, Confirm, Prompt, FileSelect };
+enum class PopupKind { Message, Confirm, Prompt, FileSelect, YesNoCancel };
 
 /// The button a file dialog shows.
 enum class FileButton { Load, Save, Select, Ok };
@@ -33,6 +33,9 @@ inline constexpr int kNoFileSelected = 0;
 inline constexpr int kExistingFileSelected = 1;
 inline constexpr int kNewFileSelected = 2;
 
+/// The Cancel answer of YesNoCancelPopup (Yes is 1, No 0).
+inline constexpr int kAnswerCancel = -1;
+
 class PopupHandler {
  public:
   virtual ~PopupHandler() = default;
@@ -40,6 +43,11 @@ class PopupHandler {
   virtual int Message(const std::string& title, const std::string& message) = 0;
   /// Asks a question; 1 yes, 0 no.
   virtual int Confirm(const std::string& title, const std::string& message) = 0;
+  /// Asks a question with Yes, No and Cancel: 1 yes, 0 no, kAnswerCancel. A handler without a
+  /// Cancel button of its own answers as Confirm does.
+  virtual int YesNoCancel(const std::string& title, const std::string& message) {
+    return Confirm(title, message);
+  }
   /// Asks for a text: 0 with the answer, or kErrCancelled (answer unchanged).
   virtual int Prompt(const std::string& title, const std::string& message, int maxLength,
                      std::string& answer) = 0;
@@ -54,6 +62,8 @@ PopupHandler* SetPopupHandler(PopupHandler* handler);
 int MessagePopup(const std::string& title, const std::string& message);
 /// 1 for Yes, 0 for No.
 int ConfirmPopup(const std::string& title, const std::string& message);
+/// 1 for Yes, 0 for No, kAnswerCancel for Cancel.
+int YesNoCancelPopup(const std::string& title, const std::string& message);
 /// 0 OK (answer holds at most maxLength characters), kErrCancelled when cancelled.
 int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength);
 /// 0 nothing chosen, 1 an existing file, 2 a new name; the path in `path`.

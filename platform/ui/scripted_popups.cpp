@@ -12,6 +12,8 @@ const char* PopupKindName(PopupKind kind) {
       return "confirm";
     case PopupKind::Prompt:
       return "prompt";
+    case PopupKind::YesNoCancel:
+      return "yes/no/cancel";
     case PopupKind::FileSelect:
       break;
   }
@@ -27,6 +29,15 @@ ScriptedPopups& ScriptedPopups::ExpectMessage(const std::string& contains) {
 
 ScriptedPopups& ScriptedPopups::ExpectConfirm(int answer, const std::string& contains) {
   steps_.push_back(Step{PopupKind::Confirm, contains, answer != 0 ? 1 : 0, ""});
+  return *this;
+}
+
+ScriptedPopups& ScriptedPopups::ExpectYesNoCancel(int answer, const std::string& contains) {
+  steps_.push_back(Step{PopupKind::YesNoCancel, contains,
+                        answer == kAnswerCancel ? kAnswerCancel
+                        : answer != 0           ? 1
+                                                : 0,
+                        ""});
   return *this;
 }
 
@@ -87,6 +98,12 @@ int ScriptedPopups::Message(const std::string& title, const std::string& message
 int ScriptedPopups::Confirm(const std::string& title, const std::string& message) {
   Step step;
   if (!Take(PopupKind::Confirm, title, message, step)) return 0;
+  return step.result;
+}
+
+int ScriptedPopups::YesNoCancel(const std::string& title, const std::string& message) {
+  Step step;
+  if (!Take(PopupKind::YesNoCancel, title, message, step)) return kAnswerCancel;
   return step.result;
 }
 

@@ -3,7 +3,7 @@
 // expected popup with its answer; popups must come in that order and of that kind. A popup
 // that was not scripted, of another kind, or whose text lacks the expected part is reported to
 // the failure handler (tests/util/popup_script.h turns that into a GoogleTest failure), takes
-// the place of the step it did not match, and is answered safely: No, cancel, no file.
+// the place of the step it did not match, and is answered safely: No, Cancel, no file.
 // Every popup shown is logged.
 
 #include "platform/ui/popups.h"
@@ -32,6 +32,8 @@ class ScriptedPopups : public PopupHandler {
   ScriptedPopups& ExpectMessage(const std::string& contains = "");
   /// Expects a question answered `answer` (1 yes, 0 no).
   ScriptedPopups& ExpectConfirm(int answer, const std::string& contains = "");
+  /// Expects a Yes/No/Cancel question answered `answer` (1 yes, 0 no, kAnswerCancel).
+  ScriptedPopups& ExpectYesNoCancel(int answer, const std::string& contains = "");
   /// Expects a prompt answered with `answer` and OK.
   ScriptedPopups& ExpectPrompt(const std::string& answer, const std::string& contains = "");
   /// Expects a prompt that the user cancels.
@@ -46,6 +48,7 @@ class ScriptedPopups : public PopupHandler {
 
   int Message(const std::string& title, const std::string& message) override;
   int Confirm(const std::string& title, const std::string& message) override;
+  int YesNoCancel(const std::string& title, const std::string& message) override;
   int Prompt(const std::string& title, const std::string& message, int maxLength,
              std::string& answer) override;
   int FileSelect(const FileSelectRequest& request, std::string& path) override;

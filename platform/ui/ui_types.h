@@ -124,6 +124,8 @@ enum class Attr {
   YPrecision,           ///< int digits
   XGridVisible,         ///< int 0/1 (graphs)
   YGridVisible,         ///< int 0/1
+  XReverse,             ///< int 0/1 (graphs): 1 puts the largest x value on the left
+  YReverse,             ///< int 0/1 (graphs): 1 puts the largest y value at the bottom
   PlotBgColor,          ///< int colour (graphs): plot area background
   GraphBgColor,         ///< int colour (graphs): frame around the plot area
   GridColor,            ///< int colour (graphs)

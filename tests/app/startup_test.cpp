@@ -231,8 +231,11 @@ TEST_F(StartUpWithoutDriver, TheModelingPageFacesFollowTheAnalysisRing) {
     EXPECT_EQ(value, c.runInversionDimmed);
     zv::ui::GetCtrlAttribute(exdthd, zv::res::EXDTHD_ITERNO, zv::ui::Attr::Visible, value);
     EXPECT_EQ(value, c.iterNoVisible);
+    // The modeling page is shown; the analysis page keeps its tab.
+    zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, value);
+    EXPECT_EQ(value, 3);
     zv::ui::GetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Visible, value);
-    EXPECT_EQ(value, 0);
+    EXPECT_EQ(value, 1);
     std::string title;
     zv::ui::GetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title, title);
     EXPECT_EQ(title, "Roravav 4.1 - ProjID [F. Modeling and Inversion Analysis]");

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/meas_setup_panel.h"
 #include "app/resource/asavedlg.h"
 #include "app/resource/measpanel.h"
 #include "app/shell_globals.h"
 #include "fileio/project_commands.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -130,6 +132,21 @@ TEST_F(AutoSave, ChangePathTakesTheFolderAndTheBareNameAndACancelChangesNothing)
   EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "site");
   PressSave();
   EXPECT_TRUE(zv::test::ReadFileBytes(folder / "site.da") == Encoded());
+}
+
+TEST_F(AutoSave, LeavesTheProjectsUnsavedChangesWhichOnlySaveClears) {
+  const fs::path own = folder / "own.da";
+  SaveOwnProject(own);
+  EXPECT_FALSE(ProjectHasUnsavedChanges());
+  zv::app::WavelengthFilter += 0.25;  // any change of what the project file keeps
+  ASSERT_TRUE(ProjectHasUnsavedChanges());
+  OpenDialogFor(folder.path());
+  PressSave();
+  EXPECT_TRUE(ProjectHasUnsavedChanges()) << "an auto-save writes another file";
+  ASSERT_EQ(SaveRawData(), 0);
+  EXPECT_FALSE(ProjectHasUnsavedChanges());
+  zv::app::WavelengthFilter -= 0.25;  // back to what the file now differs from
+  EXPECT_TRUE(ProjectHasUnsavedChanges());
 }
 
 TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForSave) {

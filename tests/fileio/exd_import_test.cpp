@@ -16,6 +16,7 @@
 #include "fileio/project_commands.h"
 #include "fileio/trace_export.h"
 #include "app/resource/mainmenu.h"
+#include "app/resource/panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -315,8 +316,10 @@ TEST_F(ExdImport, TheMenuCommandImportsAndShowsTheDispersionCurvePage) {
   int visible = 0;
   zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotDISPCURV), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
+  zv::ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), zv::res::PANEL_KiroqPANEL, visible);
+  EXPECT_EQ(visible, 2) << "the dispersion-curve page is shown";
   zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), zv::ui::Attr::Visible, visible);
-  EXPECT_EQ(visible, 0);
+  EXPECT_EQ(visible, 1) << "the analysis page keeps its tab";
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (dir / "nothing.exd").string())
       .ExpectMessage("File does not exist.");
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_FILE_IMPORT_EXDFILE), zv::ui::kOk);

@@ -214,13 +214,12 @@ TEST_F(GuiTest, PagesAndPanelsFollowVisibilityTitlesAndClosing) {
                             "Roravav 4.1 - ProjID [F. Modeling and Inversion Analysis]");
   frontEnd->Flush();
   EXPECT_FALSE(tabs->isTabVisible(1));
-  EXPECT_EQ(frontEnd->Window(panel)->windowTitle(),
-            "Roravav 4.1 - ProjID [F. Modeling and Inversion Analysis]")
-      << "a page's title shows as the window title";
+  EXPECT_EQ(frontEnd->Window(panel)->windowTitle(), "Every control [First]")
+      << "the window with the menu bar names the page it shows, not a title given to a page";
   EXPECT_EQ(tabs->tabText(1), "Second") << "the tab keeps its short label";
   zv::ui::SetPanelAttribute(panel, zv::ui::Attr::Title, "Roravav 4.1 - ProjID:measID");
   frontEnd->Flush();
-  EXPECT_EQ(frontEnd->Window(panel)->windowTitle(), "Roravav 4.1 - ProjID:measID");
+  EXPECT_EQ(frontEnd->Window(panel)->windowTitle(), "Roravav 4.1 - ProjID:measID [First]");
 
   const int dialog = zv::ui::LoadPanel(0, kFile, DIALOG);
   zv::ui::DisplayPanel(dialog);

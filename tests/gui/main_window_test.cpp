@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, TheMainWindowAndTheSetUpWindowShowEveryControlWithItsLabe
   PanelWindow* window = frontEnd->Window(main);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), "Roravav 4.1 - ProjID:measID");
+  EXPECT_EQ(window->windowTitle(), "Roravav 4.1 - ProjID:measID [Measurement]") << "the page shown is named";
   ASSERT_NE(window->Menus(), nullptr) << "the main window carries the main menu bar";
   ASSERT_FALSE(window->menuBar()->actions().isEmpty());
   EXPECT_EQ(window->menuBar()->actions().front()->text(), "&File");

@@ -99,6 +99,19 @@ GhostscriptResult RenderCountingPages(const std::filesystem::path& file) {
   return result;
 }
 
+GhostscriptResult RenderFirstPageToPng(const std::filesystem::path& file, const std::filesystem::path& png,
+                                       int dpi) {
+  GhostscriptResult result;
+  std::string name = file.string();
+  if (!name.empty() && name[0] == '-') name = "./" + name;
+  result.exitStatus =
+      RunCaptured({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFirstPage=1", "-dLastPage=1",
+                   "-sDEVICE=png16m", "-r" + std::to_string(dpi), "-sOutputFile=" + png.string(), name},
+                  result.output);
+  ScanGhostscriptOutput(result);
+  return result;
+}
+
 GhostscriptResult RenderPostScriptText(const std::string& text) {
   TempDir dir;
   const std::filesystem::path file = dir / "document.ps";

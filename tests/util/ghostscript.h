@@ -27,6 +27,10 @@ GhostscriptResult RenderPostScriptFile(const std::filesystem::path& file);
 /// `pages` holds their number.
 GhostscriptResult RenderCountingPages(const std::filesystem::path& file);
 
+/// Renders the first page of a PostScript or PDF file into a PNG file at `dpi` dots per inch.
+GhostscriptResult RenderFirstPageToPng(const std::filesystem::path& file, const std::filesystem::path& png,
+                                       int dpi);
+
 /// Renders a PostScript text.
 GhostscriptResult RenderPostScriptText(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "app/resource/dsp_mscale.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/mainmenu.h"
+#include "app/resource/panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"
@@ -264,15 +265,17 @@ TEST_F(DispCurvPage, AnEmptyPairListClearsThePageAndNoIncludedPointLeavesIt) {
   EXPECT_TRUE(Labels(DISPCURV_LIST_EXCLUDED).empty());
 }
 
-TEST_F(DispCurvPage, TheDispersionMenuShowsThePageAloneAndTitlesIt) {
+TEST_F(DispCurvPage, TheDispersionMenuShowsThePageAndTitlesIt) {
   TwoPairsAndCurves();
   const int bar = ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar;
   ui::CallMenuCallback(bar, MAINMENU_DISPERSION_DISPCURV_MODE);
   int visible = 0;
   ui::GetPanelAttribute(Page(), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
+  ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, visible);
+  EXPECT_EQ(visible, 2);
   ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Visible, visible);
-  EXPECT_EQ(visible, 0);
+  EXPECT_EQ(visible, 1) << "the analysis page keeps its tab";
   std::string title;
   ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title, title);
   EXPECT_EQ(title, "Roravav 4.1 - ProjID [Dispersion Curve]");

@@ -69,9 +69,12 @@ TEST_F(TomographyView, TheMenuItemOpensThePanelWithTheListsRangesAndTheStackedCu
   int visible = 0;
   zv::ui::GetPanelAttribute(Panel(), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotMEASSETUP, zv::app::kSlotDISPCURV}) {
+  zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(visible, 0);
+  // The main window keeps its pages, to show the one it showed when the view closes.
+  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV}) {
     zv::ui::GetPanelAttribute(zv::app::PanelHandle(slot), zv::ui::Attr::Visible, visible);
-    EXPECT_EQ(visible, 0) << slot;
+    EXPECT_EQ(visible, 1) << slot;
   }
   EXPECT_EQ(zv::test::ListItems(Panel(), TMGRAFPNL_LIST_INCLUDED),
             (Items{{"Site 0", 0}, {"Site 1", 1}, {"Site 2", 2}, {"Site 3", 3}}));

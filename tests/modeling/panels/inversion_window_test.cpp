@@ -13,6 +13,7 @@
 #include "app/resource/exdthd.h"
 #include "app/resource/fmodeling.h"
 #include "app/resource/mainmenu.h"
+#include "app/resource/panel.h"
 #include "app/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
@@ -58,6 +59,12 @@ class InversionWindow : public InversionPanelTest {
     ui::GetPanelAttribute(panel, ui::Attr::Visible, v);
     return v != 0;
   }
+  // The page the main window shows: 3 the modeling page.
+  static int ShownPage() {
+    int page = -1;
+    ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, page);
+    return page;
+  }
   int Commit(int panel, int control, int eventData2 = 0) {
     return ui::CallCtrlCallback(panel, control, ui::kEventCommit, 0, eventData2);
   }
@@ -76,7 +83,8 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(Index(exdthd, EXDTHD_EXDTYPE), 4);  // the global curve
   EXPECT_EQ(Index(exdthd, EXDTHD_ARRAYDISPID), 0);
   EXPECT_TRUE(Visible(exdthd));
-  EXPECT_FALSE(Visible(zv::app::PanelHandle(zv::app::kSlotDISPCURV)));
+  EXPECT_EQ(ShownPage(), 3);
+  EXPECT_TRUE(Visible(zv::app::PanelHandle(zv::app::kSlotDISPCURV))) << "every page keeps its tab";
 
   FModelParam->dispCurvType = 2;
   ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
@@ -90,15 +98,17 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(SaswTitle(), zv::app::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
 }
 
-TEST_F(InversionWindow, ShowingTheModelingPageAloneKeepsItsFaceAndMessages) {
+TEST_F(InversionWindow, ShowingTheModelingPageKeepsItsFaceAndMessages) {
   ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
   ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "kept");
   ui::SetPanelAttribute(exdthd, ui::Attr::Visible, 0);
   ui::SetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotDISPCURV), ui::Attr::Visible, 1);
   OpenEXDTHDcallback(0, 0, nullptr, 0);
   EXPECT_TRUE(Visible(exdthd));
-  for (int slot : {zv::app::kSlotDISPCURV, zv::app::kSlotSASW, zv::app::kSlotMEASSETUP})
-    EXPECT_FALSE(Visible(zv::app::PanelHandle(slot))) << slot;
+  EXPECT_EQ(ShownPage(), 3);
+  for (int slot : {zv::app::kSlotDISPCURV, zv::app::kSlotSASW})
+    EXPECT_TRUE(Visible(zv::app::PanelHandle(slot))) << slot;
+  EXPECT_FALSE(Visible(zv::app::PanelHandle(zv::app::kSlotMEASSETUP)));
   EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 0) << "the forward-modeling face stays";
   EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 1);
   EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 0);

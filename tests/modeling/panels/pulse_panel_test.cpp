@@ -63,13 +63,14 @@ TEST_F(WaveformPanel, TheSpanAndPointCountStayUsable) {
   EXPECT_TRUE(std::isfinite(PulseParm.deltaT));
 }
 
-TEST_F(WaveformPanel, TheMenuShowsThePanelAndHidesThePages) {
+TEST_F(WaveformPanel, TheMenuShowsThePanelAndTheMainWindowKeepsItsPages) {
   for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV, zv::app::kSlotEXDTHD})
     ui::DisplayPanel(zv::app::PanelHandle(slot));
   Menu(MAINMENU_WAVEFORM_PARAMETERS);
   EXPECT_TRUE(Shown(zv::app::kSlotPULSE));
-  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV, zv::app::kSlotEXDTHD, zv::app::kSlotMEASSETUP})
-    EXPECT_FALSE(Shown(slot)) << slot;
+  EXPECT_FALSE(Shown(zv::app::kSlotMEASSETUP));
+  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV, zv::app::kSlotEXDTHD})
+    EXPECT_TRUE(Shown(slot)) << slot;
   EXPECT_EQ(Text(PULSE_DELTAT, Pulse()), "500.00 usec");
   // The other items of the menu do nothing.
   Menu(MAINMENU_WAVEFORM_LAYERING);

@@ -103,6 +103,25 @@ TEST(AxisMappingTest, GraphAxesUseTheirManualLimitsOrTheRoundedDataRange) {
   EXPECT_DOUBLE_EQ(empty.max, 10.0);
 }
 
+TEST(AxisMappingTest, AReversedAxisPutsItsRangeTheOtherWayRoundAndItsTicksFollow) {
+  GraphModel g;
+  g.yAxis = Manual(0.0, 30.0);
+  g.yAxis.reversed = true;
+  PlotModel p;
+  p.x = {1.0, 2.0};
+  p.y = {0.0, 25.0};
+  g.plots.push_back(p);
+  // A y axis is mapped bottom pixel first: reversed, depth 0 lies at the top pixel.
+  const AxisMapping y = MapGraphAxis(g, Axis::Y, 250.0, 0.0);
+  EXPECT_DOUBLE_EQ(y.ToPixel(0.0), 0.0);
+  EXPECT_DOUBLE_EQ(y.ToPixel(30.0), 250.0);
+  EXPECT_DOUBLE_EQ(y.ToValue(125.0), 15.0);
+  const auto ticks = AxisTicks(g.yAxis, y);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_DOUBLE_EQ(ticks.front().pixel, 0.0);
+  EXPECT_DOUBLE_EQ(ticks.back().pixel, 250.0);
+}
+
 TEST(AxisMappingTest, LinearTicksSplitTheRangeIntoTheGivenOrEstimatedDivisions) {
   AxisModel a = Manual(-180.0, 180.0);
   a.divisions = 10;

@@ -43,6 +43,26 @@ TEST_F(PopupTest, ScriptedPopupsAnswerInOrderAndLogWhatWasShown) {
   EXPECT_EQ(popups.Shown()[3].kind, PopupKind::Message);
 }
 
+TEST_F(PopupTest, AYesNoCancelQuestionGivesItsThreeAnswersAndAHandlerWithoutCancelAnswersAsConfirm) {
+  {
+    zv::test::PopupScript popups;
+    popups.ExpectYesNoCancel(1, "Save the changes")
+        .ExpectYesNoCancel(0)
+        .ExpectYesNoCancel(kAnswerCancel)
+        .ExpectConfirm(1);
+    for (int answer : {1, 0, kAnswerCancel})
+      EXPECT_EQ(YesNoCancelPopup(kTitle, "Save the changes to /tmp/site.da?"), answer);
+    EXPECT_EQ(ConfirmPopup(kTitle, "Do you want to exit the program ?"), 1);
+    EXPECT_EQ(popups.Shown()[0].kind, PopupKind::YesNoCancel);
+  }
+  std::ostringstream out;
+  UnattendedPopups unattended(out);
+  SetPopupHandler(&unattended);
+  EXPECT_EQ(YesNoCancelPopup(kTitle, "Save the changes to /tmp/site.da?"), 1);
+  EXPECT_NE(out.str().find("Save the changes to /tmp/site.da? -> Yes"), std::string::npos) << out.str();
+  SetPopupHandler(nullptr);
+}
+
 TEST_F(PopupTest, APromptAnswerIsCutToTheMaximumLength) {
   zv::test::PopupScript popups;
   popups.ExpectPrompt("ABCDEFGH");

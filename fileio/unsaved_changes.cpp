@@ -1,0 +1,74 @@
+#include "fileio/unsaved_changes.h"
+
+#include <cstdint>
+#include <new>
+#include <optional>
+
+#include "app/shell_globals.h"
+#include "app/text_format.h"
+#include "fileio/project_commands.h"
+#include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+
+namespace zv::fileio {
+
+namespace {
+
+// The encoded project's length and its 64-bit FNV-1a hash: two projects that encode differently
+// practically never share both.
+struct Fingerprint {
+  std::size_t size = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const Fingerprint&) const = default;
+};
+
+std::optional<Fingerprint>& Remembered() {
+  static std::optional<Fingerprint> fingerprint;
+  return fingerprint;
+}
+
+Fingerprint FingerprintOf(const ByteBuffer& bytes) {
+  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  Fingerprint f{bytes.size(), kOffsetBasis};
+  for (unsigned char b : bytes) f.hash = (f.hash ^ b) * kPrime;
+  return f;
+}
+
+// The fingerprint of the project in use; nothing when it cannot be encoded.
+std::optional<Fingerprint> CurrentFingerprint() {
+  try {
+    return FingerprintOf(EncodeProjectInUse());
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MarkProjectSaved() {
+  Remembered() = CurrentFingerprint();
+}
+
+void MarkProjectSaved(const ByteBuffer& written) {
+  Remembered() = FingerprintOf(written);
+}
+
+bool ProjectHasUnsavedChanges() {
+  if (!Remembered()) return false;
+  const std::optional<Fingerprint> now = CurrentFingerprint();
+  return !now || *now != *Remembered();
+}
+
+int OfferToSaveChanges() {
+  if (!zv::ui::HasFrontEnd() || !ProjectHasUnsavedChanges()) return 0;
+  const std::string& path = zv::app::CurrentProjectPath;
+  const std::string question =
+      zv::app::Printf(kSaveChangesFormat, path.empty() ? kUnnamedProjectText : path.c_str());
+  const int answer = zv::ui::YesNoCancelPopup(zv::app::ProgramTitle, question);
+  if (answer == 0) return 0;
+  if (answer != 1) return -1;
+  return (path.empty() ? SaveAsRawData() : SaveRawData()) == 0 ? 0 : -1;
+}
+
+}  // namespace zv::fileio

@@ -1,0 +1,112 @@
+#pragma once
+// Front-end tests on a real project: the demo's project (examples/demo.cmd up to its inversion,
+// run once per test program without a window on the demo's start project and pair files in a
+// temporary folder: four pairs with points, the representative curves, ten starting-model
+// candidates and five inversion iterations), and the program started with the Qt front end on
+// its main window, popups scripted.
+
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/batch.h"
+#include "app/resource/panel.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "fileio/project_commands.h"
+#include "gui/front_end.h"
+#include "platform/daq/driver.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/runtime.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/util/started_program.h"
+#include "tests/util/test_util.h"
+
+namespace zv::gui::testing {
+
+namespace fs = std::filesystem;
+
+/// Runs the demo's commands up to the inversion in `folder` and returns its saved project file.
+inline fs::path MakeDemoProject(const fs::path& folder) {
+  const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+  fs::copy_file(examples / "demo_start.da", folder / "demo.da");
+  for (const char* pair : {"pair1.hyx", "pair2.hyx", "pair3.hyx", "pair4.hyx"})
+    fs::copy_file(examples / pair, folder / pair);
+  std::istringstream demo(zv::test::ReadFileBytes(examples / "demo.cmd"));
+  std::ofstream commands(folder / "demo.cmd");
+  for (std::string line; std::getline(demo, line);)
+    if (line.rfind("report", 0) != 0) commands << line << "\n";
+  commands.close();
+
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  std::ostringstream log;
+  zv::ui::UnattendedPopups unattended(log);
+  zv::ui::ResetUserInterface();
+  zv::ui::SetPopupHandler(&unattended);
+  zv::daq::UnloadDriver();
+  int status = -1;
+  if (zv::app::StartUp() == 0 && zv::fileio::OpenFileProc((folder / "demo.da").string()) == 0)
+    status = zv::app::ProcessCommands(0, "demo.cmd");
+  zv::app::ClearAllMemories();
+  zv::ui::ResetUserInterface();
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << "the demo's commands failed:\n" << log.str();
+  return folder / "demo.da";
+}
+
+/// The demo's project, made at the first call.
+inline const fs::path& DemoProject() {
+  static zv::test::TempDir folder;
+  static const fs::path path = MakeDemoProject(folder.path());
+  return path;
+}
+
+/// The program started with its main window shown by the Qt front end.
+class ProjectWindow : public zv::test::StartedProgram {
+ protected:
+  static void SetUpTestSuite() { DemoProject(); }
+
+  void SetUp() override {
+    StartedProgram::SetUp();
+    if (HasFatalFailure()) return;
+    frontEnd = std::make_unique<QtFrontEnd>();
+    zv::ui::DisplayPanel(Main());
+    Settle();
+  }
+  void TearDown() override {
+    frontEnd.reset();
+    StartedProgram::TearDown();
+  }
+
+  static int Main() { return zv::app::PanelHandle(zv::app::kSlotPANEL); }
+
+  /// Lets Qt and the runtime finish what is pending.
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      zv::ui::ProcessSystemEvents();
+      if (frontEnd) frontEnd->Flush();
+    }
+  }
+
+  /// A copy of the demo's project in this test's folder, opened as at start-up with a path.
+  fs::path OpenDemoCopy() {
+    const fs::path copy = folder / "demo.da";
+    fs::copy_file(DemoProject(), copy, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(zv::fileio::OpenFileProc(copy.string()), 0);
+    Settle();
+    return copy;
+  }
+
+  zv::test::TempDir folder;
+  std::unique_ptr<QtFrontEnd> frontEnd;
+};
+
+}  // namespace zv::gui::testing
