@@ -42,6 +42,9 @@ constexpr int kGaborCursorColor = 0x00FF00;
 constexpr int kGaborCursorCrosshair = 4;
 constexpr int kGaborCursorPointStyle = 1;
 constexpr int kGaborHighColor = 0xFFFF00;
+// The coherence axis: -0.1 to 1.1 in steps of 0.1.
+constexpr double kCoherenceMargin = 0.1;
+constexpr int kCoherenceDivisions = 12;
 
 // Axis limits, factors and unit texts of one drawing.
 struct AxisSet {
@@ -121,9 +124,15 @@ void SetAxes(int panel, int graph, int type, const AxisSet& axes) {
   if (axes.xmax > axes.xmin)
     zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, axes.xmin,
                                axes.xmax);
-  if (axes.ymax > axes.ymin)
+  if (type == kCoherence) {
+    // A coherence of 0 or 1 would lie on the frame: the axis goes one division further each way.
+    zv::ui::SetCtrlAttribute(panel, graph, Attr::YDivisions, kCoherenceDivisions);
+    zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, -kCoherenceMargin,
+                               1.0 + kCoherenceMargin);
+  } else if (axes.ymax > axes.ymin) {
     zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, axes.ymin,
                                axes.ymax);
+  }
   zv::ui::SetCtrlAttribute(panel, graph, Attr::YMapMode, zv::ui::MapMode::Linear);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::XAxisGain, 1.0 / axes.xFactor);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::YAxisGain, 1.0 / axes.yFactor);

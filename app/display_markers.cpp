@@ -6,6 +6,7 @@
 #include "app/display_controls.h"
 #include "app/display_setup.h"
 #include "app/display_windows.h"
+#include "app/entry_limits.h"
 #include "app/resource/mscalepnl.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"
@@ -13,6 +14,7 @@
 #include "app/work_arrays.h"
 #include "modeling/toolkit/outside_input.h"
 #include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::app {
@@ -251,6 +253,13 @@ int ManualScaleCallback(int, int, int event, void*, int, int) {
   const int numbers[4] = {MSCALEPNL_AXISRANGE_XMIN, MSCALEPNL_AXISRANGE_XMAX, MSCALEPNL_AXISRANGE_YMIN,
                           MSCALEPNL_AXISRANGE_YMAX};
   for (int i = 0; i < 4; ++i) zv::ui::GetCtrlVal(scale, numbers[i], limits[i]);
+  // Their order is the display's affair; numbers beyond the labels' reach are refused.
+  for (const std::string& problem : {AxisLimitsProblem("X", limits[0], limits[1], false, false),
+                                     AxisLimitsProblem("Y", limits[2], limits[3], false, false)}) {
+    if (problem.empty()) continue;
+    zv::ui::MessagePopup(ProgramTitle, problem);
+    return -1;
+  }
   auto store = [&](MeasDispInfo* info) {
     if (info == nullptr) return;
     info->XMin[category] = limits[0];

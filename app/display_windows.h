@@ -56,7 +56,8 @@ void AdjustScale(int panel);
 /// under the mouse, fills the masking fields and frames the mask with two markers.
 int DisplayCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 /// OK of MSCALEPNL: stores the four limits under the active window's axis category (both windows
-/// under window A's for "A&B"), hides the panel and redraws the analysis page.
+/// under window A's for "A&B"), hides the panel and redraws the analysis page. A limit beyond
+/// -1e9..1e9 is refused with a message (-1) and nothing changes.
 int ManualScaleCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 /// CANCEL of MSCALEPNL: hides it.
 int ManualScaleCancelCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);

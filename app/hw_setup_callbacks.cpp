@@ -2,6 +2,7 @@
 // measurement's HWSetup; the channel and line counts resize the measurement's arrays.
 
 #include "app/channel_resize.h"
+#include "app/entry_limits.h"
 #include "app/hw_setup_panel.h"
 #include "app/measurement_setup.h"
 #include "app/meas_setup_panel.h"
@@ -109,7 +110,20 @@ int UpdateRefChannelCallback(int panel, int control, int event, void*, int, int)
 }
 
 int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
-  return StoreField(panel, control, event, &HWSetup::freqSpan);
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  double span = hw->freqSpan;
+  zv::ui::GetCtrlVal(panel, control, span);
+  // The span an import stored (negative) may be committed again unchanged.
+  if (span == hw->freqSpan) return 0;
+  if (const std::string problem = FrequencySpanProblem(span); !problem.empty()) {
+    zv::ui::MessagePopup(ProgramTitle, problem);
+    zv::ui::SetCtrlVal(panel, control, hw->freqSpan);
+    return -1;
+  }
+  hw->freqSpan = span;
+  return 0;
 }
 
 int UpdateFreqLinesCallback(int panel, int control, int event, void*, int, int) {

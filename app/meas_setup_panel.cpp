@@ -13,6 +13,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 
+#include <cmath>
+
 namespace zv::app {
 
 double WavelengthFilter = 0.0;
@@ -23,6 +25,18 @@ void FillLengthUnitRing() {
   zv::ui::ClearListCtrl(panel, zv::res::MEASSETUP_LENGTHUNIT);
   for (const LengthUnitEntry& unit : LengthUnit)
     zv::ui::InsertListItem(panel, zv::res::MEASSETUP_LENGTHUNIT, -1, unit.label, unit.factor);
+}
+
+const char* LengthUnitSymbol(double factor) {
+  const LengthUnitEntry* nearest = &LengthUnit.front();
+  for (const LengthUnitEntry& unit : LengthUnit)
+    if (std::fabs(unit.factor - factor) < std::fabs(nearest->factor - factor)) nearest = &unit;
+  return nearest->symbol;
+}
+
+std::string LengthAxisName(const std::string& quantity, bool velocity) {
+  const std::string unit = LengthUnitSymbol(LengthUnitFactor);
+  return quantity + " (" + unit + (velocity ? "/s)" : ")");
 }
 
 void UpdateMeasSetup(std::string projID, std::string measIDText, int which) {

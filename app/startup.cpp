@@ -68,6 +68,9 @@ constexpr int kDiscardedSlots[] = {
     kSlotEXD_SCALE, kSlotLOADTXDATA, kSlotCDISPPNL, kSlotGABORPNL,  kSlotTMGRAFPNL, kSlotFMODELING,
     kSlotINVERSION, kSlotANALRESULT, kSlotPULSE,    kSlotASAVEDLG,  kSlotDEVPANEL};
 
+// The grid of a white plot area: light enough to stay behind the traces.
+constexpr int kLightGridColor = 0xD0D0D0;
+
 zv::model::NumericalMessageSink g_previousSink;
 bool g_hooksConnected = false;
 
@@ -105,6 +108,24 @@ void DisconnectModelingHooks() {
   zv::model::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;
   zv::model::SetModelSourceListsReset(nullptr);
+}
+
+// The display windows, whose traces are drawn in blue, dark green, dark red and black, show them
+// on a white plot area with a light grid, where those colours read (the modeling page's graphs
+// get theirs from StyleModelingGraphs).
+void UseLightPlotAreas() {
+  using namespace zv::res;
+  const struct {
+    int slot;
+    int graph;
+  } graphs[] = {{kSlotMEASPANEL, MEASPANEL_DISPLAY_A}, {kSlotMEASPANEL, MEASPANEL_DISPLAY_B},
+                {kSlotSASW, SASW_DISPLAY_A},           {kSlotSASW, SASW_DISPLAY_B},
+                {kSlotPULSE, PULSE_DISPLAY_A},         {kSlotPULSE, PULSE_DISPLAY_B}};
+  for (const auto& g : graphs) {
+    const int panel = PanelHandle(g.slot);
+    zv::ui::SetCtrlAttribute(panel, g.graph, zv::ui::Attr::PlotBgColor, zv::ui::kColorWhite);
+    zv::ui::SetCtrlAttribute(panel, g.graph, zv::ui::Attr::GridColor, kLightGridColor);
+  }
 }
 
 }  // namespace
@@ -216,6 +237,7 @@ int StartUp() {
     return -1;
   }
   ConnectModelingHooks();
+  UseLightPlotAreas();
   LoadKeyList = zv::lists::ListCreate<zv::lists::IntList>();
 
   std::vector<char> names(4096, '\0');

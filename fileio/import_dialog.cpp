@@ -7,6 +7,7 @@
 #include "app/batch.h"
 #include "app/database.h"
 #include "app/display_windows.h"
+#include "app/entry_limits.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
@@ -269,6 +270,11 @@ int LoadTextDataCallback(int, int, int event, void*, int, int) {
   }
   std::vector<double> locations(static_cast<std::size_t>(nch + 1));
   for (int k = 0; k <= nch; ++k) locations[static_cast<std::size_t>(k)] = DoubleOf(LOADTXDATA_LOC_SRC + k);
+  // Beyond this the spacings lose their digits and the pairs their points.
+  if (!std::all_of(locations.begin(), locations.end(), WithinEntryRange)) {
+    zv::ui::MessagePopup(ProgramTitle, LocationRangeMessage());
+    return -1;
+  }
   const double d0 = nch >= 1 ? locations[1] - locations[0] : 0.0;
   for (int i = 1; i < nch; ++i) {
     if (d0 * (locations[static_cast<std::size_t>(i + 1)] - locations[static_cast<std::size_t>(i)]) <= 0.0) {

@@ -39,7 +39,8 @@ int SRCINSTRUMENTED(int panel, int control, int event, void* data, int eventData
 /// gives "File does not exist.", a cancelled dialog "Error in reading the file.".
 int FileOpenCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
-/// OK: checks the fields (channel count 1..8, ID, file names, locations; a negative wavelength
+/// OK: checks the fields (channel count 1..8, ID, file names, locations within -1e9..1e9 and in
+/// one direction from the source; a negative wavelength
 /// filter is replaced by 0.25 with a message), sets the site category and imports; an import
 /// that succeeds makes the dialog's wavelength filter the project's (WavelengthFilter and
 /// HYX_WLENFILTER). Returns 0 when imported; -1 after a refused check or import (with its

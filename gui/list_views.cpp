@@ -4,12 +4,14 @@
 #include "gui/qt_text.h"
 #include "platform/ui/events.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -200,9 +202,11 @@ class RuntimeTextEdit : public QPlainTextEdit {
 
 class TextBoxView : public ControlView {
  public:
-  TextBoxView(int panel, const ControlModel& m, QWidget* parent) : ControlView(panel, m) {
+  TextBoxView(int panel, const ControlModel& m, QWidget* parent)
+      : ControlView(panel, m), table_(m.textColumns > 0) {
     edit_ = new RuntimeTextEdit(panel, m.id, parent);
     edit_->setMinimumSize(240, 80);
+    if (table_) ShowAsTable(m.textColumns, std::max(m.textRows, 1));
     SetWidget(edit_, Placement::Wide, true, parent);
   }
 
@@ -212,12 +216,28 @@ class TextBoxView : public ControlView {
     if (edit_->toPlainText() == text) return;
     edit_->setPlainText(text);
     edit_->document()->setModified(false);
-    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());  // newest lines in view
+    // A table is read from its head; a log shows its newest lines.
+    QScrollBar* bar = edit_->verticalScrollBar();
+    bar->setValue(table_ ? bar->minimum() : bar->maximum());
   }
   void SetIndicator(bool indicator) override { edit_->setReadOnly(indicator); }
 
  private:
+  // Fixed-width characters, lines kept whole, and room for columns x rows of them.
+  void ShowAsTable(int columns, int rows) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    edit_->setFont(font);
+    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFontMetrics fm(font);
+    const int frame = 2 * edit_->frameWidth() + 2 * static_cast<int>(edit_->document()->documentMargin());
+    const int bar = edit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    edit_->setMinimumSize(fm.horizontalAdvance(QString(columns, QLatin1Char('0'))) + frame + bar + 4,
+                          fm.lineSpacing() * rows + frame + bar);
+  }
+
   RuntimeTextEdit* edit_ = nullptr;
+  bool table_ = false;
 };
 
 }  // namespace

@@ -230,6 +230,9 @@ void WriteHeader(const std::string& name) {
   EmitF("%%ZIRE_ZO V%s\n%%%%Creator: %s\n", kZireZoVersion, "MS/DOS");
   EmitF("%%%%Title: %s\n", CommentSafe(name).c_str());
   EmitF("%%%%CreationDate: %s\n", "now...");
+  // The box is announced nowhere here: Ghostscript 10.0 takes "%%BoundingBox: (atend)" in the
+  // comments of an EPS file for a malformed box and stops with an error, so the trailer alone
+  // carries it.
   Emit("%%Pages: (atend)\n");
   Emit("%%EndComments\n");
 }

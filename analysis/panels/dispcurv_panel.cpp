@@ -10,7 +10,9 @@
 #include "analysis/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "app/database.h"
+#include "app/entry_limits.h"
 #include "app/main_window.h"
+#include "app/meas_setup_panel.h"
 #include "app/resource/dispcurv.h"
 #include "app/resource/dsp_mscale.h"
 #include "app/resource/hmsetup.h"
@@ -18,6 +20,7 @@
 #include "app/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {
@@ -41,8 +44,6 @@ struct Curve {
   int marker = kSolidCircleMarker;
   int color = kBlueIndex;
 };
-
-const char* const kAxisNames[] = {"Phase Velocity", "Frequency", "Wavelength"};
 
 /// Quantity index for the x axis (others: wavelength) and the y axis (others: velocity).
 int XQuantity(int type) {
@@ -104,8 +105,9 @@ void SetupAxes(const DispAxisSettings& s) {
                        s.YLinLog == 1 ? ui::MapMode::Log : ui::MapMode::Linear);
   SetAxis(ui::Axis::X, s.XAutoScale, s.XLinLog, s.XMin[xq], s.XMax[xq]);
   SetAxis(ui::Axis::Y, s.YAutoScale, s.YLinLog, s.YMin[yq], s.YMax[yq]);
-  ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::XName, kAxisNames[xq]);
-  ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::YName, kAxisNames[yq]);
+  const std::string unit = zv::app::LengthUnitSymbol(zv::app::LengthUnitFactor);
+  ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::XName, DispAxisName(xq, unit));
+  ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::YName, DispAxisName(yq, unit));
 }
 
 /// Autoscale of one axis over every collected curve's values on it.
@@ -359,7 +361,8 @@ int SetupDispCurveCallback(int panel, int control, int event, void*, int, int) {
 
 int DSPManualScaleCallback(int panel, int, int event, void*, int, int) {
   if (event != ui::kEventCommit || !DispCurvDisplay) return 0;
-  DispAxisSettings& s = *DispCurvDisplay;
+  // Read into a copy: refused limits leave the settings, the dialog and the graph as they are.
+  DispAxisSettings s = *DispCurvDisplay;
   ui::GetCtrlVal(panel, DSP_MSCALE_XDISPLAY_TYPE, s.XType);
   ui::GetCtrlVal(panel, DSP_MSCALE_YDISPLAY_TYPE, s.YType);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_XLINEARLOG, s.XLinLog);
@@ -371,6 +374,14 @@ int DSPManualScaleCallback(int panel, int, int event, void*, int, int) {
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_XMAX_NEW, s.XMax[xq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMIN_NEW, s.YMin[yq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMAX_NEW, s.YMax[yq]);
+  for (const std::string& problem :
+       {zv::app::AxisLimitsProblem("X", s.XMin[xq], s.XMax[xq], s.XAutoScale != 1, s.XLinLog == 1),
+        zv::app::AxisLimitsProblem("Y", s.YMin[yq], s.YMax[yq], s.YAutoScale != 1, s.YLinLog == 1)}) {
+    if (problem.empty()) continue;
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    return -1;
+  }
+  *DispCurvDisplay = s;
   ui::HidePanel(panel);
   DispCurvPlot(1);
   return 0;

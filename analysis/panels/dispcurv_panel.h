@@ -35,7 +35,9 @@ int RedrawDispCurvCallback(int panel, int control, int event, void* callbackData
 /// GRAPH: commit shows the cursor read-out in COORD, a double click opens the axis dialog.
 int SetupDispCurveCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
-/// OK of DSP_MSCALE: stores the dialog in DispCurvDisplay, hides it and redraws.
+/// OK of DSP_MSCALE: stores the dialog in DispCurvDisplay, hides it and redraws. Limits beyond
+/// -1e9..1e9, or on a manually scaled axis a minimum not below the maximum or not above 0 on a
+/// logarithmic axis, are refused with a message (-1): nothing is stored, the dialog stays open.
 int DSPManualScaleCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 /// Cancel of DSP_MSCALE: hides it.

@@ -94,6 +94,12 @@ AxisLimits AutoscaleLimits(const std::vector<const std::vector<double>*>& curves
   return limits;
 }
 
+std::string DispAxisName(int quantity, const std::string& lengthUnit) {
+  if (quantity == 0) return "Phase Velocity (" + lengthUnit + "/s)";
+  if (quantity == 1) return "Frequency (Hz)";
+  return "Wavelength (" + lengthUnit + ")";
+}
+
 std::string CursorNumberText(double v) {
   char text[400];
   const double a = std::fabs(v);

@@ -48,6 +48,11 @@ struct AxisLimits {
 };
 AxisLimits AutoscaleLimits(const std::vector<const std::vector<double>*>& curves, bool logAxis);
 
+/// The name of a dispersion-graph axis showing `quantity` (0 phase velocity, 1 frequency, any
+/// other wavelength) with its unit, for lengths in `lengthUnit`: "Phase Velocity (m/s)",
+/// "Frequency (Hz)", "Wavelength (m)".
+std::string DispAxisName(int quantity, const std::string& lengthUnit);
+
 /// One cursor coordinate as the read-out shows it: "%.2lf" for |v| >= 1, "%.4lf" for
 /// 0.01 <= |v| < 1, else "%.4le".
 std::string CursorNumberText(double v);

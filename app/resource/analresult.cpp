@@ -16,7 +16,8 @@ zv::ui::PanelDesc DescribeAnalResult() {
             {"Resolution Vector", 3}})
           .Default(0)
           .Callback("ResultModelParamCallback"),
-      TextBox(ANALRESULT_RESULTS, "RESULTS", "Analysis Results"),
+      // Its sections are tables up to 117 characters wide (the layer table).
+      TextBox(ANALRESULT_RESULTS, "RESULTS", "Analysis Results").TextGrid(120, 30),
       Button(ANALRESULT_SAVE_RESULT, "SAVE_RESULT", "Save").Callback("SaveInvResultCallback"),
       Button(ANALRESULT_CLOSE, "CLOSE", "Close").Callback("EXDTHDCloseCallback"),
   };

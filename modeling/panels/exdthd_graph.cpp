@@ -8,6 +8,8 @@
 #include "analysis/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "app/database.h"
+#include "app/entry_limits.h"
+#include "app/meas_setup_panel.h"
 #include "app/resource/exd_scale.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
@@ -16,6 +18,7 @@
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {
@@ -27,7 +30,6 @@ namespace ui = zv::ui;
 using zv::analysis::DispAxisSettings;
 
 constexpr double kTiny = 1e-10;
-const char* const kAxisNames[] = {"Phase Velocity", "Frequency", "Wavelength"};
 
 int Page() {
   return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
@@ -153,8 +155,9 @@ void SetupAxes(const DispAxisSettings& a, int xq, int yq) {
     if (ax.autoScale != 1 && Showable(ax.lo, ax.hi, ax.log))
       ui::SetAxisScalingMode(page, EXDTHD_GRAPH, ax.axis, ui::ScaleMode::Manual, ax.lo, ax.hi);
   }
-  ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::XName, kAxisNames[xq]);
-  ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::YName, kAxisNames[yq]);
+  const std::string unit = zv::app::LengthUnitSymbol(zv::app::LengthUnitFactor);
+  ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::XName, zv::analysis::DispAxisName(xq, unit));
+  ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::YName, zv::analysis::DispAxisName(yq, unit));
 }
 
 void Autoscale(ui::Axis axis, int log, const std::vector<const Curve*>& curves, double& lo, double& hi) {
@@ -295,7 +298,7 @@ int SetupEXDTHDCallback(int, int, int event, void*, int, int) {
 int EXDTHDManualScaleCallback(int, int, int event, void*, int, int) {
   const int d = Dialog();
   if (event != ui::kEventCommit || d <= 0 || !EXDTHDScale) return 0;
-  DispAxisSettings& s = *EXDTHDScale;
+  DispAxisSettings s = *EXDTHDScale;
   ui::GetCtrlVal(d, EXD_SCALE_XDISPLAY_TYPE, s.XType);
   ui::GetCtrlVal(d, EXD_SCALE_YDISPLAY_TYPE, s.YType);
   ui::GetCtrlVal(d, EXD_SCALE_DSP_XLINEARLOG, s.XLinLog);
@@ -309,6 +312,14 @@ int EXDTHDManualScaleCallback(int, int, int event, void*, int, int) {
   ui::GetCtrlVal(d, EXD_SCALE_DSP_YMAX_NEW, ymax);
   const auto xq = static_cast<std::size_t>(Quantity(s.XType, 2));
   const auto yq = static_cast<std::size_t>(Quantity(s.YType, 0));
+  // Limits beyond the labels' reach are refused, leaving the settings, the dialog and the graph
+  // as they are; limits the axis cannot show are kept out below.
+  for (const std::string& problem : {zv::app::AxisLimitsProblem("X", xmin, xmax, false, false),
+                                     zv::app::AxisLimitsProblem("Y", ymin, ymax, false, false)}) {
+    if (problem.empty()) continue;
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    return -1;
+  }
   if (Showable(xmin, xmax, s.XLinLog)) {
     s.XMin[xq] = xmin;
     s.XMax[xq] = xmax;
@@ -317,6 +328,7 @@ int EXDTHDManualScaleCallback(int, int, int event, void*, int, int) {
     s.YMin[yq] = ymin;
     s.YMax[yq] = ymax;
   }
+  *EXDTHDScale = s;
   ui::HidePanel(d);
   ExdThdCurvPlot();
   return 0;

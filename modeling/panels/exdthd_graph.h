@@ -28,7 +28,8 @@ int SetupEXDTHDCallback(int panel, int control, int event, void* callbackData, i
                         int eventData2);
 /// OK of EXD_SCALE: quantities, switches, then the four entries as the limits of the chosen
 /// quantities (an axis whose range is empty, or not positive on a log axis, keeps its limits);
-/// hides the dialog and redraws.
+/// hides the dialog and redraws. A limit beyond -1e9..1e9 is refused with a message (-1):
+/// nothing changes.
 int EXDTHDManualScaleCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
 int EXDTHDManualScaleCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/meas_setup_panel.h"
 #include "app/resource/exdthd.h"
 #include "app/shell_globals.h"
 #include "modeling/engine/history_rows.h"
@@ -150,7 +151,8 @@ void DrawProfile(int h) {
     }
   }
   if (!Finite(x) || !Finite(y) || (band && (!Finite(xu) || !Finite(xl)))) return;
-  drawing.Axes(NiceTop(vmax), NiceTop(dmax), "Shear Wave Velocity", "Depth", true);
+  drawing.Axes(NiceTop(vmax), NiceTop(dmax), zv::app::LengthAxisName("Shear Wave Velocity", true).c_str(),
+               zv::app::LengthAxisName("Depth", false).c_str(), true);
   drawing.Curve(x, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Solid, kBlack);
   if (!band) return;
   drawing.Curve(xl, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Dot, kRed);
@@ -178,7 +180,7 @@ void DrawResolution(int h) {
     y.push_back(0.5 * (rec->rowDepth[r][i - 1] + bottom));
   }
   if (!Finite(x) || !Finite(y)) return;
-  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", "Depth", true);
+  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", zv::app::LengthAxisName("Depth", false).c_str(), true);
   drawing.Curve(x, y, ui::PlotStyle::ConnectedPoints, ui::PointStyle::SolidCircle, ui::LineStyle::Solid,
                 kBlue);
 }

@@ -31,6 +31,8 @@ ControlModel BuildControl(const ControlDesc& d) {
   c.left = d.left;
   c.width = d.width;
   c.height = d.height;
+  c.textColumns = d.kind == CtrlKind::TextBox ? std::max(d.textColumns, 0) : 0;
+  c.textRows = d.kind == CtrlKind::TextBox ? std::max(d.textRows, 0) : 0;
   c.callbackName = d.callback;
   if (!d.callback.empty()) c.callback = FindCtrlCallback(d.callback);
   c.type = d.type;

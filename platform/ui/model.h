@@ -110,6 +110,8 @@ struct ControlModel {
   int left = -1;
   int width = -1;
   int height = -1;
+  int textColumns = 0;  ///< text boxes: characters a line of the fixed-width table shown, 0 none
+  int textRows = 0;     ///< text boxes: lines of it in view
   CtrlCallback callback = nullptr;
   void* callbackData = nullptr;
   std::string callbackName;

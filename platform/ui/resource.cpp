@@ -44,6 +44,11 @@ ControlDesc ControlDesc::Cursors(int count) && {
   numCursors = count;
   return std::move(*this);
 }
+ControlDesc ControlDesc::TextGrid(int columns, int rows) && {
+  textColumns = columns;
+  textRows = rows;
+  return std::move(*this);
+}
 ControlDesc ControlDesc::At(int topPx, int leftPx, int widthPx, int heightPx) && {
   top = topPx;
   left = leftPx;

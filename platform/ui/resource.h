@@ -44,6 +44,8 @@ struct ControlDesc {
   int rows = 0;                     ///< tables: initial row count
   std::vector<PanelDesc> pages;     ///< tab controls: the pages, in tab order
   int numCursors = 0;               ///< graphs
+  int textColumns = 0;              ///< text boxes: >0 shows a table of this many characters a line
+  int textRows = 0;                 ///< text boxes: lines of that table in view
   bool visible = true;
   bool dimmed = false;
   CtrlMode mode = CtrlMode::Hot;
@@ -60,6 +62,9 @@ struct ControlDesc {
   ControlDesc Dim() &&;
   ControlDesc Indicator() &&;
   ControlDesc Cursors(int count) &&;
+  /// A text box holding a fixed-width table: a fixed-width font, no line wrapping, and room for
+  /// `columns` characters by `rows` lines.
+  ControlDesc TextGrid(int columns, int rows) &&;
   ControlDesc At(int top, int left, int width = -1, int height = -1) &&;
 };
 

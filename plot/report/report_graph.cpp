@@ -60,6 +60,23 @@ void RangeOf(std::span<const float> v, const std::vector<int>& points, float& lo
   }
 }
 
+// putString's estimate of a text's width (cm): each character as wide as it is high.
+float EstimatedWidth(std::string_view text, float size) {
+  return static_cast<float>(Cut(text).size()) * size / 37.5f;
+}
+
+// The width estimate of the profile orientation's x tick labels (putString's size).
+constexpr float kProfileTickSize = 6.0f;
+
+// Where a label centred on `pos` (cm) stands so that it stays within 0..width, the width of its
+// column: the profile pages put their columns side by side, and the first and last labels of one
+// would otherwise run into those of the next. A label wider than the column is centred on it.
+float InsideColumn(float pos, std::string_view text, float size, float width) {
+  const float w = EstimatedWidth(text, size);
+  if (!(w < width)) return width / 2.0f;
+  return std::clamp(pos, w / 2.0f, width - w / 2.0f);
+}
+
 // One graph's frame from the settings: the origin moved to the plotting area's corner, the
 // ranges (from the data where not given), the scales. Open() returns false when the graph is
 // skipped, with the origin and the remembered ranges put back.
@@ -126,7 +143,8 @@ class Frame {
       if (xLabels != 1) continue;
       const std::string text = FormatC("%g", static_cast<double>(v));
       if (profile_)
-        putString(3, pos, s.yLength + 0.4f, text, 0.0f, 6.0f);
+        putString(3, InsideColumn(pos, text, kProfileTickSize, s.xLength), s.yLength + 0.4f, text, 0.0f,
+                  kProfileTickSize);
       else
         putString(3, pos + 0.1f, 0.0f, text, 0.0f, 10.0f);
     }
@@ -457,7 +475,7 @@ void PageFooter() {
 
 void putString(int anchor, float x, float y, std::string_view text, float angle, float size) {
   const std::string_view shown = Cut(text);
-  const float w = static_cast<float>(shown.size()) * size / 37.5f;
+  const float w = EstimatedWidth(shown, size);
   const float c = size / 37.5f;
   const int degrees = Finite(angle) ? static_cast<int>(std::clamp(angle, -360.0f, 360.0f)) : 0;
   switch (anchor) {

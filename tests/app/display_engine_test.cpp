@@ -137,7 +137,11 @@ TEST_F(DisplayEngine, EveryQuantityOfTheKnownSignalsIsDrawnWithItsAxesAndUnits) 
     for (int i : {1, 7, 20, 50}) EXPECT_NEAR(d.y[i], std::sqrt(signals.gain) * X0(i), 1e-9) << i;
     d = Draw(page, kCoherence, 0, 1);
     for (int i : {0, 7, 63}) EXPECT_NEAR(d.y[i], 1.0, 1e-9) << i;
-    EXPECT_EQ(d.ymax, 1.0);
+    // The range is 0..1 (read-outs); the axis leaves a division beyond each end, off the frame.
+    EXPECT_EQ(d.readYMin, "0");
+    EXPECT_EQ(d.readYMax, "1");
+    EXPECT_DOUBLE_EQ(d.ymin, -0.1);
+    EXPECT_DOUBLE_EQ(d.ymax, 1.1);
     d = Draw(page, kCoherence, 0, 3);
     for (double v : d.y) EXPECT_EQ(v, 0.0);
     d = Draw(page, kFreqRespPhase, 0, 1);

@@ -360,8 +360,12 @@ TEST_F(SetUpWindow, SetupHardwareDerivesTheAcquisitionValuesOrRefusesAndChangesN
   const HWSetup before = hw;
   for (double span : {102401.0, 0.0, -100.0}) {
     SCOPED_TRACE(span);
+    // A span not above 0 is refused where it is typed; the page keeps the last span (102401 Hz),
+    // which the device refuses in turn.
+    if (span <= 0.0) popups.ExpectMessage("frequency span must lie above 0");
     popups.ExpectMessage(kRefused);
     Type(kSlotHWSETUP, HWSETUP_FREQSPAN, span);
+    EXPECT_EQ(hw.freqSpan, 102401.0);
     Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
     EXPECT_EQ(hw.deltaT, before.deltaT);
     EXPECT_EQ(hw.timeLength, before.timeLength);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
@@ -21,6 +22,7 @@
 #include "analysis/records/disp_curves.h"
 #include "app/database.h"
 #include "fileio/project_file.h"
+#include "tests/plot/ps_parse.h"
 #include "tests/util/ghostscript.h"
 #include "tests/util/inversion_checks.h"
 #include "tests/util/test_util.h"
@@ -133,6 +135,39 @@ ReportPageCounts ExpectedReportPages(const zv::fileio::ProjectData& project) {
   return pages;
 }
 
+// On the profile pages (headed "Iteration No. : ...") no two texts of the graphs (Courier:
+// tick labels, axis labels) overlap; a text drawn again at the same place (the bounds' graphs
+// repeat the profile's labels) counts once.
+void ExpectNoOverlappingGraphTexts(const std::string& report) {
+  const std::vector<zv::test::PsTextBox> boxes = zv::test::ReadTextBoxes(report);
+  std::vector<int> profilePages;
+  for (const zv::test::PsTextBox& b : boxes)
+    if (b.text.starts_with("Iteration No. :")) profilePages.push_back(b.page);
+  ASSERT_FALSE(profilePages.empty());
+  constexpr double kSlack = 0.05;  // points: boxes that merely touch do not overlap
+  for (int page : profilePages) {
+    std::vector<zv::test::PsTextBox> labels;
+    for (const zv::test::PsTextBox& b : boxes) {
+      if (b.page != page || b.font != "Courier" || b.turned || b.x1 <= b.x0) continue;
+      const bool again = std::any_of(labels.begin(), labels.end(), [&b](const zv::test::PsTextBox& o) {
+        return o.text == b.text && std::fabs(o.x0 - b.x0) < 0.01 && std::fabs(o.y0 - b.y0) < 0.01;
+      });
+      if (!again) labels.push_back(b);
+    }
+    ASSERT_GT(labels.size(), 20u) << "page " << page;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        const zv::test::PsTextBox& a = labels[i];
+        const zv::test::PsTextBox& b = labels[j];
+        const bool overlap =
+            a.x0 < b.x1 - kSlack && b.x0 < a.x1 - kSlack && a.y0 < b.y1 - kSlack && b.y0 < a.y1 - kSlack;
+        EXPECT_FALSE(overlap) << "page " << page << ": \"" << a.text << "\" at " << a.x0 << ".." << a.x1
+                              << " and \"" << b.text << "\" at " << b.x0 << ".." << b.x1 << ", y " << a.y0
+                              << " and " << b.y0;
+      }
+  }
+}
+
 TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
   zv::test::TempDir temp;
   const fs::path folder = temp / "demo";
@@ -217,6 +252,7 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   EXPECT_EQ(gs.pages, expected.phase + expected.dispersion + expected.inversion)
       << expected.phase << " phase, " << expected.dispersion << " dispersion, " << expected.inversion
       << " inversion pages expected";
+  ExpectNoOverlappingGraphTexts(zv::test::ReadFileBytes(folder / "demo.ps"));
 }
 
 }  // namespace

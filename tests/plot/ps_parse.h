@@ -75,6 +75,84 @@ inline PsReadBack ReadBackPostScript(const std::string& document) {
   return out;
 }
 
+/// Where a text shown stands on its page, in points from the page corner.
+struct PsTextBox {
+  std::string text;
+  int page = 1;
+  std::string font;
+  double x0 = 0.0;  ///< left end of the first character that is not a blank
+  double y0 = 0.0;  ///< below the base line by the descenders
+  double x1 = 0.0;
+  double y1 = 0.0;
+  bool turned = false;  ///< written turned ("rotate"); its box is not worked out
+};
+
+/// The boxes of the texts shown: from the current point of the last "M" or "rM" before
+/// "(text) S" with the translation in force, in the font of the last "/Name findfont N
+/// scalefont", each character 0.6 of the size wide (Courier's width, exact for the graphs' font),
+/// from 0.2 of the size below the base line to 0.7 above it.
+inline std::vector<PsTextBox> ReadTextBoxes(const std::string& document) {
+  std::vector<PsTextBox> out;
+  std::istringstream in(document);
+  double tx = 0.0, ty = 0.0, x = 0.0, y = 0.0, size = 10.0;
+  std::string font;
+  int page = 1;
+  bool turned = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "showpage") {
+      ++page;
+      tx = ty = 0.0;
+      continue;
+    }
+    if (line == "grestore") turned = false;
+    if (line.find(" rotate") != std::string::npos) turned = true;
+    if (!line.empty() && line.front() == '/' && line.find(" findfont ") != std::string::npos) {
+      std::istringstream words(line.substr(1));
+      words.imbue(std::locale::classic());
+      std::string findfont;
+      words >> font >> findfont >> size;
+      continue;
+    }
+    if (line.size() >= 4 && line.front() == '(' && line.compare(line.size() - 3, 3, ") S") == 0) {
+      std::string text;
+      const std::size_t end = line.size() - 3;
+      for (std::size_t i = 1; i < end; ++i) {
+        if (line[i] == '\\' && i + 1 < end) ++i;
+        text.push_back(line[i]);
+      }
+      const std::size_t lead = text.find_first_not_of(' ');
+      const double width = 0.6 * size;
+      PsTextBox box;
+      box.text = text;
+      box.page = page;
+      box.font = font;
+      box.x0 = tx + x + width * static_cast<double>(lead == std::string::npos ? text.size() : lead);
+      box.x1 = tx + x + width * static_cast<double>(text.size());
+      box.y0 = ty + y - 0.2 * size;
+      box.y1 = ty + y + 0.7 * size;
+      box.turned = turned;
+      out.push_back(box);
+      continue;
+    }
+    std::istringstream words(line);
+    words.imbue(std::locale::classic());
+    double a = 0.0, b = 0.0;
+    std::string op;
+    if (!(words >> a >> b >> op)) continue;
+    if (op == "translate") {
+      tx += a;
+      ty += b;
+    } else if (op == "M" || op == "L") {
+      x = a;
+      y = b;
+    } else if (op == "rM" || op == "rL") {
+      x += a;
+      y += b;
+    }
+  }
+  return out;
+}
+
 /// Points of a length in centimetres.
 inline double Pt(double cm) {
   return cm * zv::plot::kPointsPerCm;

@@ -86,8 +86,8 @@ TEST_F(DispCurvPage, EachCurveTypeDrawsItsCurvesInItsColours) {
     EXPECT_EQ(Labels(DISPCURV_LIST_EXCLUDED), (std::vector<std::string>{"mA[1:3]"}));
   }
   EXPECT_TRUE(Graph().refreshEnabled);
-  EXPECT_EQ(Graph().xAxis.name, "Wavelength");
-  EXPECT_EQ(Graph().yAxis.name, "Phase Velocity");
+  EXPECT_EQ(Graph().xAxis.name, "Wavelength (m)");
+  EXPECT_EQ(Graph().yAxis.name, "Phase Velocity (m/s)");
 }
 
 TEST_F(DispCurvPage, TwentyFiveNewPairsTakeTheColourCycleInOneRedraw) {
@@ -211,7 +211,7 @@ TEST_F(DispCurvPage, TheAxisDialogKeepsLimitsPerQuantityAndCancelChangesNothing)
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_DSP_YMIN_NEW, 1.0);
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_DSP_YMAX_NEW, 90.0);
   ui::CallCtrlCallback(Dialog(), DSP_MSCALE_OK, ui::kEventCommit);
-  EXPECT_EQ(Graph().yAxis.name, "Frequency");
+  EXPECT_EQ(Graph().yAxis.name, "Frequency (Hz)");
   EXPECT_EQ(Graph().yAxis.max, 90.0);
   ShowDispAxisDialog();
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_YDISPLAY_TYPE, 0);

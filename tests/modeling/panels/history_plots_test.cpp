@@ -63,8 +63,8 @@ TEST_F(HistoryPlots, TheStartingModelIsAStaircaseOnNiceAxes) {
   EXPECT_EQ(Y().min, 0.0);
   EXPECT_EQ(Y().max, 7.0);    // nice limit above 1.1 x 6
   EXPECT_EQ(X().max, 400.0);  // nice limit above 1.2 x 300
-  EXPECT_EQ(X().name, "Shear Wave Velocity");
-  EXPECT_EQ(Y().name, "Depth");
+  EXPECT_EQ(X().name, "Shear Wave Velocity (m/s)");
+  EXPECT_EQ(Y().name, "Depth (m)");
   EXPECT_TRUE(Graph().refreshEnabled);
 }
 

@@ -169,8 +169,13 @@ TEST_F(ReportGraph, AProfileGraphPutsItsRangeStartAtTheTopAndRestoresItsRanges) 
   EXPECT_TRUE(HasPenOp(r, 1, 'L', 2.0, 2.5, 200.0 * 4.8 / 400.0, 0.0)) << "depth 20 at the bottom";
   EXPECT_EQ(Graf().ymin, 0.0f);
   EXPECT_EQ(Graf().ymax, 20.0f);
-  // The x tick labels stand along the top, the depth labels read 20 at the bottom.
-  EXPECT_TRUE(HasPenOp(r, 1, 'M', 2.0, 2.5, 0.0 - 0.5 * 6.0 / 37.5, 18.4 - 1.4 * 6.0 / 37.5));
+  // The x tick labels stand along the top, inside the column: the first starts at its left
+  // edge, the last ("400") ends at its right edge, the others are centred on their ticks. The
+  // depth labels read 20 at the bottom.
+  const double labelY = 18.4 - 1.4 * 6.0 / 37.5;
+  EXPECT_TRUE(HasPenOp(r, 1, 'M', 2.0, 2.5, 0.0, labelY));
+  EXPECT_TRUE(HasPenOp(r, 1, 'M', 2.0, 2.5, 1.2 - 1.5 * 6.0 / 37.5, labelY)) << "100";
+  EXPECT_TRUE(HasPenOp(r, 1, 'M', 2.0, 2.5, 4.8 - 3.0 * 6.0 / 37.5, labelY)) << "400";
   EXPECT_EQ(Text(r, r.texts.size() - 3), "    20");
   EXPECT_NEAR(r.finalTx, 0.0, 1e-9) << "origin restored";
   EXPECT_NEAR(r.finalTy, 0.0, 1e-9);
