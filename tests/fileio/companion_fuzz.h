@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <span>
 
 #include "app/shell_globals.h"
@@ -50,8 +51,25 @@ inline DuplicateIdChoice OverwriteAll(const std::string&, const std::string&) {
   return {DuplicateIdChoice::Action::Overwrite, {}};
 }
 
+// The fixture project, its measurement lists and its three files, made once per process: the
+// bodies run once per input, and the readers take them as const.
+inline const zv::app::DataBaseRecord& FixtureProject() {
+  static const std::unique_ptr<zv::app::DataBaseRecord> project = test::MakeCompanionProject();
+  return *project;
+}
+
+inline const zv::app::DataBaseRecord& FixtureMeasurementLists() {
+  static const std::unique_ptr<zv::app::DataBaseRecord> lists = CopyMeasurementLists(FixtureProject());
+  return *lists;
+}
+
+inline const test::CompanionFiles& FixtureFiles() {
+  static const test::CompanionFiles files = test::WriteCompanionFiles(FixtureProject());
+  return files;
+}
+
 inline void FuzzSetupFile(std::span<const unsigned char> bytes) {
-  const test::CompanionFiles files = test::WriteCompanionFiles(*test::MakeCompanionProject());
+  const test::CompanionFiles& files = FixtureFiles();
   CompanionMeasurements read;
   if (DecodeCompanionMeasurements(bytes, files.srd, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
       ReadStatus::Ok)
@@ -59,7 +77,7 @@ inline void FuzzSetupFile(std::span<const unsigned char> bytes) {
 }
 
 inline void FuzzRawDataFile(std::span<const unsigned char> bytes) {
-  const test::CompanionFiles files = test::WriteCompanionFiles(*test::MakeCompanionProject());
+  const test::CompanionFiles& files = FixtureFiles();
   CompanionMeasurements read;
   if (DecodeCompanionMeasurements(files.sms, bytes, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
       ReadStatus::Ok)
@@ -67,14 +85,13 @@ inline void FuzzRawDataFile(std::span<const unsigned char> bytes) {
 }
 
 inline void FuzzAnalysisFile(std::span<const unsigned char> bytes) {
-  const auto project = CopyMeasurementLists(*test::MakeCompanionProject());
+  const zv::app::DataBaseRecord& project = FixtureMeasurementLists();
   std::unique_ptr<zv::app::DataBaseRecord> read;
-  if (DecodeCompanionAnalysis(bytes, *project, {{1, 1}, {2, 2}}, read).status != ReadStatus::Ok) return;
+  if (DecodeCompanionAnalysis(bytes, project, {{1, 1}, {2, 2}}, read).status != ReadStatus::Ok) return;
   for (int i = 1; i <= zv::lists::ListNumItems(read->PMeasInfoList); ++i) {
     const zv::analysis::PMeasInfo& p = *zv::lists::ListGetItem(read->PMeasInfoList, i);
     zv::app::HWSetup* hw = nullptr;
-    CompanionCheck(zv::app::FindFirstByKey(project->HWSetupList.get(), p.Key, hw) > 0,
-                   "a pair's measurement");
+    CompanionCheck(zv::app::FindFirstByKey(project.HWSetupList.get(), p.Key, hw) > 0, "a pair's measurement");
     CompanionCheck(p.ChA >= 0 && p.ChA < hw->nChannels && p.ChB >= 0 && p.ChB < hw->nChannels,
                    "pair channels");
     CompanionCheck(p.MaskFlag.size() >= static_cast<std::size_t>(hw->nLines), "pair arrays of the lines");

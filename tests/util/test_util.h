@@ -10,6 +10,14 @@
 
 namespace zv::test {
 
+/// True in the sanitizer trees. A test that repeats one path over many seeded inputs may run a
+/// few of them there; the normal build runs them all.
+#ifdef ZV_SANITIZER_BUILD
+inline constexpr bool kSanitizerBuild = true;
+#else
+inline constexpr bool kSanitizerBuild = false;
+#endif
+
 /// Path of a committed fixture under tests/data; a missing fixture fails the calling test.
 std::filesystem::path DataPath(const std::string& relative);
 

@@ -21,6 +21,7 @@
 #include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
 #include "tests/util/models.h"
+#include "tests/util/test_util.h"
 
 namespace zv::model {
 namespace {
@@ -140,10 +141,12 @@ TEST_F(FiveLayerInversion, CleanCurvesFromAUniformOrAScaledStartGiveBackTheProfi
 
 TEST_F(FiveLayerInversion, NoisyCurvesFromBothStartsFitToTheNoiseAndKeepTheProfile) {
   const double tolerance[] = {0.03, 0.03, 0.04, 0.08, 0.08};
+  // Each seed runs the same inversion over other noise: the sanitizer trees run two per start.
+  const unsigned seeds = zv::test::kSanitizerBuild ? 2 : 8;
   for (const double startFactor : {0.0, 1.2}) {
     const std::vector<double> startVs =
         startFactor == 0.0 ? std::vector<double>(5, 250.0) : Scaled(startFactor);
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
       SCOPED_TRACE(std::string(startFactor == 0.0 ? "Vs 250" : "1.2 x truth") + " seed " +
                    std::to_string(seed));
       const std::vector<double> observed = Noisy(seed);
