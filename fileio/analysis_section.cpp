@@ -169,8 +169,9 @@ std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
                                       ? "measurement \"" + zv::analysis::FieldString(id->measID) + "\""
                                       : "the measurement of key " + std::to_string(m.Key);
   return zv::app::Printf(
-      "The mask %g to %g Hz of %s, channels %lld and %lld, ends below its start and was left out.", m.FreqInit,
-      m.FreqFinal, measurement.c_str(), static_cast<long long>(m.ChA) + 1, static_cast<long long>(m.ChB) + 1);
+      "The mask %g to %g Hz of %s, channels %lld and %lld, ends below its start and was left out.",
+      m.FreqInit, m.FreqFinal, measurement.c_str(), static_cast<long long>(m.ChA) + 1,
+      static_cast<long long>(m.ChB) + 1);
 }
 
 bool ReadGabor(ByteReader& in, PMeasInfo& r) {
