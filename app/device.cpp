@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/database.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/resource/devpanel.h"
 #include "app/resource/hmsetup.h"
 #include "app/shell_globals.h"

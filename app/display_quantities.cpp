@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/pair/pair_spectra.h"
-#include "app/display_setup.h"
+#include "project/display_state.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/full_time_lines.h"
 #include "platform/analysis/pretrigger.h"

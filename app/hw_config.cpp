@@ -7,7 +7,7 @@
 #include "app/daq_params.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/hwsetup.h"

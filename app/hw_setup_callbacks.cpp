@@ -3,7 +3,7 @@
 
 #include "app/channel_resize.h"
 #include "app/hw_setup_panel.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/meas_setup_panel.h"
 #include "app/resource/hwsetup.h"
 #include "app/resource/measpanel.h"

@@ -5,7 +5,7 @@
 #include "app/channel_resize.h"
 #include "app/database.h"
 #include "app/device.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/hwsetup.h"
 #include "app/shell_globals.h"

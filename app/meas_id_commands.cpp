@@ -7,7 +7,7 @@
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/hwsetup.h"
 #include "app/shell_globals.h"

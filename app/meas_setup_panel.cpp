@@ -15,9 +15,6 @@
 
 namespace zv::app {
 
-double WavelengthFilter = 0.0;
-int SiteCategory = 0;
-
 void FillLengthUnitRing() {
   const int panel = PanelHandle(kSlotMEASSETUP);
   zv::ui::ClearListCtrl(panel, zv::res::MEASSETUP_LENGTHUNIT);

@@ -18,11 +18,6 @@ struct LengthUnitEntry {
 inline constexpr std::array<LengthUnitEntry, 4> LengthUnit = {
     {{"meter", 1.0}, {"cm", 0.01}, {"ft", 0.3048}, {"in", 0.0254}}};
 
-/// The wavelength filter factor of the dispersion points (0 at start-up).
-extern double WavelengthFilter;
-/// The site category last chosen in SITECAT of IRFSETPNL: 0 geotechnical, 1 concrete, 2 pavement.
-extern int SiteCategory;
-
 /// Clears LENGTHUNIT of MEASSETUP and fills it with the four units.
 void FillLengthUnitRing();
 

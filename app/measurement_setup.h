@@ -2,9 +2,7 @@
 // Giving a measurement key its records: the set-up functions reuse the key's existing record
 // (renewing its arrays) or make a new zero-filled one, never append it themselves; a caller that
 // gets a new record appends it to its list. Each first looks the key up with the globals ProjID
-// and measID as outputs, so a registered key's IDs become the current ones. The Init functions
-// give a record the defaults of a new measurement for the chosen device and refill the panel
-// controls that depend on them.
+// and measID as outputs, so a registered key's IDs become the current ones.
 
 #include <memory>
 
@@ -40,17 +38,6 @@ void FreeHWSetupArrays(HWSetup& record);
 void FreeMSetupArrays(MeasSetup& record);
 void FreeRawDataArrays(RawData& record);
 
-/// Hardware defaults for the chosen device (rate, category and ranges re-read from the device
-/// chosen in DEVPANEL): couplings and grounding by category, the device's largest range, span,
-/// 512 lines with the record time and frequency step of those lines, free run, averaging 5; the
-/// channel and range rings of HWSETUP are refilled.
-void InitHWSetup(HWSetup& hw);
-/// Source and receivers at 0, unit factor 1.0; refills LENGTHUNIT. Without the key's HWSetup:
-/// "Software configuation for the hardware was not completed." and the record stays unchanged.
-void InitMeasSetup(MeasSetup& ms);
-/// Checks that the record's key has a HWSetup (the same message otherwise).
-void InitRawData(RawData& rd);
-
 /// Copies a hardware set-up under newKey: every field of the source (per-channel arrays as new
 /// arrays of nChannels values, zeros beyond the source's), the key set to newKey. Called by
 /// nobody.
@@ -70,13 +57,5 @@ int CopyRawData(SetupOutcome<RawData>& destination, const RawData& source, int n
 /// configuration changed them), keeping each record's key and channels; the key's IDs become the
 /// current ones. Returns 0, or -1 for key -1 or a key without identity.
 int UpdatePairMeasArrays(int key, int lines);
-
-/// The usual sequence for a registered key: HWSetup (nChannels, defaults), MeasSetup and
-/// RawData, each set up, initialised and appended when new.
-void CreateMeasurementRecords(int key, int nChannels);
-
-/// The message shown wherever a key lacks its HWSetup.
-inline constexpr char kHardwareNotConfiguredText[] =
-    "Software configuation for the hardware was not completed.";
 
 }  // namespace zv::app

@@ -15,6 +15,8 @@ std::string ProjectDir;
 std::string StartDir;
 double LengthUnitFactor = 1.0;
 std::string FaceLabel;
+double WavelengthFilter = 0.0;
+int SiteCategory = 0;
 std::unique_ptr<PanelHandleTable> PanelHandles;
 
 int PanelHandle(int slot) {

@@ -25,6 +25,10 @@ extern std::string StartDir;
 extern double LengthUnitFactor;
 /// Label of the current face of the main window.
 extern std::string FaceLabel;
+/// The wavelength filter factor of the dispersion points (0 at start-up).
+extern double WavelengthFilter;
+/// The site category last chosen in SITECAT of IRFSETPNL: 0 geotechnical, 1 concrete, 2 pavement.
+extern int SiteCategory;
 
 inline constexpr char kProgramTitleText[] = "Roravav 4.1";
 

@@ -10,7 +10,6 @@
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/panels/unit_change.h"
 #include "app/database.h"
-#include "app/meas_setup_panel.h"
 #include "app/measurement_setup.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/meassetup.h"
@@ -22,6 +21,7 @@
 #include "modeling/toolkit/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::fileio {
 
@@ -166,7 +166,7 @@ void ImportCurve(const std::string& projID, const ExdCurve& curve, const std::st
   ms.record->recLoc.assign(2, 0.0);
   ms.record->unitFactor = unitFactor;
   AppendIfNew(DataBase->MeasList, ms);
-  UpdateMeasSetup(projID, id, kBothWindows);
+  ShowMeasSetup(projID, id);
   SetupOutcome<RawData> rd = SetupRawDataArrays(key);
   AppendIfNew(DataBase->RawDataList, rd);
 

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "app/database.h"
-#include "app/display_controls.h"
-#include "app/display_windows.h"
 #include "platform/analysis/full_time_lines.h"
-#include "app/hw_setup_panel.h"
-#include "app/meas_setup_panel.h"
 #include "app/resource/dispcurv.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/fmodeling.h"
@@ -36,6 +32,8 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 
@@ -185,8 +183,8 @@ void InstallProject(ProjectData& data, const std::string& path) {
   } else {
     zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
   }
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  if (data.setup.firstKey > 0) UpdateHWSetup(ProjID, measID);
+  ShowMeasSetup(ProjID, measID);
+  if (data.setup.firstKey > 0) ShowHWSetup(ProjID, measID);
 
   CurrentProjectPath = path;
   ShowProjectTitle();
@@ -317,8 +315,8 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
-  zv::app::DoPlotting(zv::app::kMeasurementPage);
-  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  zv::app::RedrawPage(zv::app::kMeasurementPage);
+  zv::app::RedrawPage(zv::app::kAnalysisPage);
   for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);
   return 0;
 }

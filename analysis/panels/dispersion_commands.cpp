@@ -6,7 +6,6 @@
 
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
-#include "app/meas_setup_panel.h"
 #include "app/resource/meassetup.h"
 #include "app/resource/sasw.h"
 #include "app/shell_globals.h"

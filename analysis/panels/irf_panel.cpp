@@ -9,7 +9,6 @@
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/records/irf_velocities.h"
 #include "app/database.h"
-#include "app/meas_setup_panel.h"
 #include "app/resource/hmsetup.h"
 #include "app/resource/irfsetpnl.h"
 #include "app/resource/measpanel.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/nice_numbers.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -190,7 +190,7 @@ void RefreshIRFwindow(int panel) {
 
 int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  zv::app::SetupSiteCategory();
+  zv::app::ReadSiteCategory();
   const int sasw = PanelHandle(zv::app::kSlotSASW);
   CalcIRF(1, sasw);
   RefreshIRFwindow(sasw);

@@ -1,6 +1,6 @@
 #include "app/resource/dispcurv.h"
 
-#include "analysis/rep/curve_view.h"
+#include "project/curve_colors.h"
 #include "app/resource/panels.h"
 
 namespace zv::res {

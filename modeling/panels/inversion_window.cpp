@@ -1,6 +1,5 @@
 #include "modeling/panels/inversion_window.h"
 
-#include "app/main_window.h"
 #include "app/resource/analresult.h"
 #include "app/resource/exdthd.h"
 #include "app/resource/hmsetup.h"
@@ -18,6 +17,7 @@
 #include "modeling/records/inv_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -39,7 +39,7 @@ int Inv() {
 }
 
 void ShowFace(int face) {
-  zv::app::UpdateWindowFace(face);
+  zv::app::ShowWindowFace(face);
   ui::SetCtrlVal(Page(), EXDTHD_FMDORINV, face);
 }
 
@@ -84,7 +84,7 @@ void OpenFModelingWinCallback(int, int, void*, int) {
 
 void OpenEXDTHDcallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
-  zv::app::ShowModelingPage();
+  zv::app::OpenModelingPage();
   TitleInversionFace();
   ExdThdCurvPlot();
 }

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/display_controls.h"
-#include "app/display_setup.h"
-#include "app/display_windows.h"
 #include "app/resource/pulse.h"
 #include "app/shell_globals.h"
 #include "app/text_format.h"
@@ -12,6 +9,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/display_state.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -133,9 +132,9 @@ void Pulse_WaveformMenuCallback(int, int, void*, int) {
   for (int slot : {kSlotSASW, kSlotDISPCURV, kSlotEXDTHD, kSlotMEASSETUP})
     zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, 0);
   // The display windows show the current measurement.
-  UpdatePULSEwinSetup(ProjID, measID);
+  zv::app::ShowWaveformWindows(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());
-  DoPlotting(kWaveformPage);
+  zv::app::RedrawPage(kWaveformPage);
 }
 
 void Pulse_LayeringRecMenuCallback(int, int, void*, int) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/shell_globals.h"
 #include "app/work_arrays.h"
 #include "tests/app/shell_fixture.h"

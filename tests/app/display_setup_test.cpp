@@ -10,7 +10,7 @@
 #include "app/database.h"
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/resource/vurnpanel.h"
 #include "app/shell_globals.h"
 #include "tests/app/shell_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // import takes the dialog's defaults (transfer functions, two channels, metres), and the
 // export writes window A's quantity for the measurement and channels it names.
 
+#include "app/batch.h"
 #include "fileio/batch_commands.h"
 
 #include <gtest/gtest.h>

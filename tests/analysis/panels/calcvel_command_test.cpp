@@ -1,5 +1,6 @@
 // The batch command "calcVel" on pairs whose points lie on a known curve.
 
+#include "app/batch.h"
 #include "analysis/panels/calcvel_command.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "analysis/records/disp_curves.h"
 #include "analysis/records/pmeas_info.h"
 #include "app/database.h"
-#include "app/measurement_setup.h"
+#include "app/measurement_defaults.h"
 #include "app/shell_globals.h"
 #include "app/startup.h"
 #include "platform/daq/driver.h"

@@ -1,5 +1,6 @@
 // The batch command "masking" on a pure delay: the pair's points, saved with the project.
 
+#include "app/batch.h"
 #include "analysis/panels/masking_command.h"
 
 #include <gtest/gtest.h>

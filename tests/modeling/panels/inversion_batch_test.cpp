@@ -1,6 +1,7 @@
 // The batch commands preInversion and inversion, run in the program: their arguments, the layer
 // table they lay out, and their outcome.
 
+#include "app/batch.h"
 #include "modeling/panels/inversion_batch.h"
 
 #include <gtest/gtest.h>
