@@ -8,8 +8,8 @@
 #include <map>
 #include <system_error>
 
-#include "app/shell_globals.h"
-#include "modeling/toolkit/outside_input.h"
+#include "project/shell_globals.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 

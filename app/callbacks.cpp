@@ -1,4 +1,4 @@
-#include "app/resource/callbacks.h"
+#include "app/callbacks.h"
 
 #include "analysis/panels/analysis_callbacks.h"
 #include "analysis/panels/dispcurv_panel.h"

@@ -2,16 +2,16 @@
 #include <cmath>
 
 #include "analysis/panels/current_pair.h"
-#include "app/database.h"
+#include "project/database.h"
 #include "app/display_controls.h"
 #include "app/display_setup.h"
 #include "app/display_windows.h"
-#include "app/resource/mscalepnl.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
-#include "modeling/toolkit/outside_input.h"
+#include "project/resource/mscalepnl.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 

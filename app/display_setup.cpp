@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/display_controls.h"
-#include "app/resource/hwsetup.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/resource/hwsetup.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::app {

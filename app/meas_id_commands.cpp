@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
 #include "app/measurement_defaults.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/hwsetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/hwsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

@@ -2,7 +2,7 @@
 // A new measurement's records with the defaults of the chosen device: the Init functions give a
 // record the defaults of a new measurement and refill the panel controls that depend on them.
 
-#include "app/measurement_setup.h"
+#include "project/measurement_setup.h"
 
 namespace zv::app {
 

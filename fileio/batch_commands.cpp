@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
-#include "app/resource/loadtxdata.h"
-#include "app/resource/panel.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/panel.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
 #include "platform/ui/events.h"

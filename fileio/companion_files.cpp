@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/measurement_setup.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/measurement_setup.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "platform/analysis/full_time_lines.h"
 #include "fileio/analysis_section.h"
 #include "fileio/exd_import.h"
@@ -18,7 +18,7 @@
 #include "fileio/project_commands.h"
 #include "fileio/trace_text.h"
 #include "modeling/engine/run_guard.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

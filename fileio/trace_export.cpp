@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/display_quantities.h"
+#include "analysis/pair/display_quantities.h"
 #include "fileio/number_text.h"
 #include "fileio/trace_text.h"
 #include "platform/analysis/analysis.h"

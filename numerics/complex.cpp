@@ -1,8 +1,8 @@
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 #include <cstdlib>
 
-#include "modeling/toolkit/run_error.h"
+#include "numerics/run_error.h"
 namespace zv::model {
 
 void ComplexDivisionByZero() {

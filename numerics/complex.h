@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 #include "platform/analysis/complex.h"
 
 namespace zv::model {

@@ -1,4 +1,4 @@
-#include "modeling/toolkit/file_names.h"
+#include "numerics/file_names.h"
 
 namespace zv::model {
 

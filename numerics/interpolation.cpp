@@ -1,9 +1,9 @@
-#include "modeling/toolkit/interpolation.h"
+#include "numerics/interpolation.h"
 
 #include <cmath>
 
-#include "modeling/toolkit/range.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/range.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 

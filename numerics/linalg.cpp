@@ -1,11 +1,11 @@
-#include "modeling/toolkit/linalg.h"
+#include "numerics/linalg.h"
 
 #include <cmath>
 #include <limits>
 
-#include "modeling/toolkit/numeric_error.h"
-#include "modeling/toolkit/range.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/numeric_error.h"
+#include "numerics/range.h"
+#include "numerics/run_error.h"
 
 #include <Eigen/Dense>
 

@@ -1,4 +1,4 @@
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::model {
 

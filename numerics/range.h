@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

@@ -1,4 +1,4 @@
-#include "modeling/toolkit/run_error.h"
+#include "numerics/run_error.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "modeling/toolkit/sort.h"
+#include "numerics/sort.h"
 
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

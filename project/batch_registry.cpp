@@ -6,10 +6,10 @@
 #include <map>
 #include <system_error>
 
-#include "app/database.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "modeling/toolkit/outside_input.h"
+#include "project/database.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::app {

@@ -1,8 +1,8 @@
-#include "app/database.h"
+#include "project/database.h"
 
 #include <climits>
 
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 
 namespace zv::app {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/masking_info.h"
-#include "analysis/records/pmeas_info.h"
-#include "app/measurement_records.h"
+#include "project/records/disp_curves.h"
+#include "project/records/masking_info.h"
+#include "project/records/pmeas_info.h"
+#include "project/measurement_records.h"
 #include "platform/lists/lists.h"
 
 namespace zv::app {

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "analysis/records/text_field.h"
+#include "project/records/text_field.h"
 
 namespace zv::app {
 

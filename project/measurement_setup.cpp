@@ -1,10 +1,10 @@
-#include "app/measurement_setup.h"
+#include "project/measurement_setup.h"
 
 #include <algorithm>
 
 #include "platform/analysis/full_time_lines.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 
 namespace zv::app {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/database.h"
+#include "project/database.h"
 
 namespace zv::app {
 

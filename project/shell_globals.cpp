@@ -1,4 +1,4 @@
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 
 #include "platform/ui/popups.h"
 

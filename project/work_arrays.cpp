@@ -1,4 +1,4 @@
-#include "app/work_arrays.h"
+#include "project/work_arrays.h"
 
 #include <cmath>
 

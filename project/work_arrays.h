@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 #include "platform/lists/lists.h"
 
 namespace zv::app {

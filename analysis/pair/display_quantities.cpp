@@ -1,4 +1,4 @@
-#include "app/display_quantities.h"
+#include "analysis/pair/display_quantities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // N = 2 x FullTimeLines(nLines)). Phases in degrees, frequencies in Hz, times in seconds.
 
 #include "analysis/gabor/gabor_scale.h"
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 
 namespace zv::app {
 

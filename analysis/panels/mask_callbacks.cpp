@@ -4,8 +4,8 @@
 
 #include "analysis/panels/mask_editor.h"
 #include "analysis/panels/pair_selection.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"

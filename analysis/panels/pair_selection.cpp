@@ -1,7 +1,7 @@
 #include "analysis/panels/pair_selection.h"
 
 #include "analysis/panels/current_pair.h"
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "project/shell_hooks.h"
 
 namespace zv::analysis {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 namespace zv::analysis {
 

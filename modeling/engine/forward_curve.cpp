@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
@@ -16,7 +16,7 @@
 #include "modeling/engine/sasw2d.h"
 #include "modeling/engine/sasw3d.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/toolkit/interpolation.h"
+#include "numerics/interpolation.h"
 
 namespace zv::model {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
@@ -21,7 +21,7 @@
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 

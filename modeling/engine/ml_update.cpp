@@ -10,8 +10,8 @@
 #include "modeling/engine/inversion_writers.h"
 #include "modeling/engine/layer_model.h"
 #include "modeling/engine/model_bounds.h"
-#include "modeling/toolkit/linalg.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/linalg.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/layer_model.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 

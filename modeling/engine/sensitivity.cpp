@@ -1,6 +1,6 @@
 #include "modeling/engine/sensitivity.h"
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/panels/exdthd_graph.h"
 #include "modeling/panels/history_plots.h"
-#include "modeling/records/run_inputs_panel.h"
+#include "modeling/panels/run_inputs_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

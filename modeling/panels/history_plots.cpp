@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/history_rows.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
@@ -15,7 +15,7 @@
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {

@@ -1,11 +1,11 @@
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 
 #include <algorithm>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/shell_globals.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/fmodel/results_report.h"

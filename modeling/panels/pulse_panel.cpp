@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/resource/pulse.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/pulse.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"

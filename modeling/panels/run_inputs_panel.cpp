@@ -1,8 +1,8 @@
-#include "modeling/records/run_inputs_panel.h"
+#include "modeling/panels/run_inputs_panel.h"
 
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {

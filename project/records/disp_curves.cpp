@@ -1,4 +1,4 @@
-#include "analysis/records/disp_curves.h"
+#include "project/records/disp_curves.h"
 
 #include <algorithm>
 

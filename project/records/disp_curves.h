@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "analysis/records/text_field.h"
-#include "modeling/toolkit/range.h"
+#include "project/records/text_field.h"
+#include "numerics/range.h"
 
 namespace zv::analysis {
 

@@ -1,4 +1,4 @@
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 
 namespace zv::analysis {
 

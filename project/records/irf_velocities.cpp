@@ -1,4 +1,4 @@
-#include "analysis/records/irf_velocities.h"
+#include "project/records/irf_velocities.h"
 
 namespace zv::analysis {
 

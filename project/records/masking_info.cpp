@@ -1,4 +1,4 @@
-#include "analysis/records/masking_info.h"
+#include "project/records/masking_info.h"
 
 namespace zv::analysis {
 

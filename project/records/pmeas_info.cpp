@@ -1,4 +1,4 @@
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "analysis/records/text_field.h"
+#include "project/records/text_field.h"
 
 #include <algorithm>
 #include <cstring>

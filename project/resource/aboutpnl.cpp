@@ -1,6 +1,6 @@
-#include "app/resource/aboutpnl.h"
+#include "project/resource/aboutpnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

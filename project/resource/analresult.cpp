@@ -1,6 +1,6 @@
-#include "app/resource/analresult.h"
+#include "project/resource/analresult.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

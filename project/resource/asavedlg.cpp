@@ -1,6 +1,6 @@
-#include "app/resource/asavedlg.h"
+#include "project/resource/asavedlg.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/cdisppnl.h"
+#include "project/resource/cdisppnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/devpanel.h"
+#include "project/resource/devpanel.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

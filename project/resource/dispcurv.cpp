@@ -1,7 +1,7 @@
-#include "app/resource/dispcurv.h"
+#include "project/resource/dispcurv.h"
 
 #include "project/curve_colors.h"
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/dsp_mscale.h"
+#include "project/resource/dsp_mscale.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

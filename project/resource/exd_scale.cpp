@@ -1,6 +1,6 @@
-#include "app/resource/exd_scale.h"
+#include "project/resource/exd_scale.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

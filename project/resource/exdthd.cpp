@@ -1,6 +1,6 @@
-#include "app/resource/exdthd.h"
+#include "project/resource/exdthd.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

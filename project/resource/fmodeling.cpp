@@ -1,6 +1,6 @@
-#include "app/resource/fmodeling.h"
+#include "project/resource/fmodeling.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/gaborpnl.h"
+#include "project/resource/gaborpnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/hmsetup.h"
+#include "project/resource/hmsetup.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

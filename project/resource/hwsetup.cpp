@@ -1,6 +1,6 @@
-#include "app/resource/hwsetup.h"
+#include "project/resource/hwsetup.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "app/resource/inversion.h"
+#include "project/resource/inversion.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

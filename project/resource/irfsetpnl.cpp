@@ -1,6 +1,6 @@
-#include "app/resource/irfsetpnl.h"
+#include "project/resource/irfsetpnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

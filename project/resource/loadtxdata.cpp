@@ -1,8 +1,8 @@
-#include "app/resource/loadtxdata.h"
+#include "project/resource/loadtxdata.h"
 
 #include <string>
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -2,9 +2,9 @@
 // given as the item's last argument (and a module registers it); the comment at the end of
 // each item names the callback the item is meant for.
 
-#include "app/resource/mainmenu.h"
+#include "project/resource/mainmenu.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/measpanel.h"
+#include "project/resource/measpanel.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/meassetup.h"
+#include "project/resource/meassetup.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

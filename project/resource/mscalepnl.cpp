@@ -1,6 +1,6 @@
-#include "app/resource/mscalepnl.h"
+#include "project/resource/mscalepnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/panel.h"
+#include "project/resource/panel.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to app/resource: the description builders of the panels, tab pages and menu bar,
+// Internal to project/resource: the description builders of the panels, tab pages and menu bar,
 // one per file, assembled by resource.cpp.
 
 #include "platform/ui/resource.h"

@@ -1,6 +1,6 @@
-#include "app/resource/pulse.h"
+#include "project/resource/pulse.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

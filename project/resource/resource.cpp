@@ -1,6 +1,6 @@
-#include "app/resource/resource.h"
+#include "project/resource/resource.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 namespace {

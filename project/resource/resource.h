@@ -1,7 +1,7 @@
 #pragma once
 // The program's user-interface resource "Vurnpanel.uir": every panel, tab page, control and
-// menu of the program, described in one file per panel (app/resource/<panel>.cpp, constants in
-// app/resource/<panel>.h, all included by vurnpanel.h). RegisterResource makes it loadable by
+// menu of the program, described in one file per panel (project/resource/<panel>.cpp, constants in
+// project/resource/<panel>.h, all included by vurnpanel.h). RegisterResource makes it loadable by
 // zv::ui::LoadPanel(parent, kResourceFile, panelId).
 //
 // Adding a control is one line in its panel's file plus its constant in the panel's header:

@@ -1,6 +1,6 @@
-#include "app/resource/sasw.h"
+#include "project/resource/sasw.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

@@ -1,6 +1,6 @@
-#include "app/resource/tmgrafpnl.h"
+#include "project/resource/tmgrafpnl.h"
 
-#include "app/resource/panels.h"
+#include "project/resource/panels.h"
 
 namespace zv::res {
 

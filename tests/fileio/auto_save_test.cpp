@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/asavedlg.h"
-#include "app/resource/measpanel.h"
-#include "app/shell_globals.h"
+#include "project/resource/asavedlg.h"
+#include "project/resource/measpanel.h"
+#include "project/shell_globals.h"
 #include "fileio/project_commands.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/events.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/display_setup.h"
-#include "app/resource/sasw.h"
+#include "project/resource/sasw.h"
 #include "tests/fileio/import_dialog_fixture.h"
 #include "tests/fileio/import_files.h"
 

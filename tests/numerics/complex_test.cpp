@@ -1,4 +1,4 @@
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "modeling/toolkit/linalg.h"
+#include "numerics/linalg.h"
 
 #include <cmath>
 #include <limits>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/toolkit/numeric_error.h"
-#include "modeling/toolkit/range.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/numeric_error.h"
+#include "numerics/range.h"
+#include "numerics/run_error.h"
 #include "tests/util/test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 #include <cmath>
 #include <limits>

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/toolkit/file_names.h"
-#include "modeling/toolkit/interpolation.h"
-#include "modeling/toolkit/run_error.h"
-#include "modeling/toolkit/sort.h"
+#include "numerics/file_names.h"
+#include "numerics/interpolation.h"
+#include "numerics/run_error.h"
+#include "numerics/sort.h"
 
 #include <gtest/gtest.h>
 

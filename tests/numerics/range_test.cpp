@@ -1,4 +1,4 @@
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 #include <limits>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/database.h"
+#include "project/database.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/measurement_defaults.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "tests/app/shell_fixture.h"
 
 namespace zv::app {

@@ -9,8 +9,8 @@
 #include "app/device.h"
 #include "platform/analysis/full_time_lines.h"
 #include "app/hw_setup_panel.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "tests/app/shell_fixture.h"
 
 namespace zv::app {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "analysis/panels/rep_curve_data.h"
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/dsp_mscale.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/mainmenu.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/dsp_mscale.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/mainmenu.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"

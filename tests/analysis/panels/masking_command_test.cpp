@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/panels/pair_analysis.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/meassetup.h"
 #include "fileio/project_commands.h"
 #include "tests/analysis/panels/pair_fixture.h"
 #include "tests/util/test_util.h"

@@ -1,13 +1,13 @@
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/resource/callbacks.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "app/callbacks.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/graph.h"

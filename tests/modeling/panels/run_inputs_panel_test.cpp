@@ -1,14 +1,14 @@
-#include "modeling/records/run_inputs_panel.h"
+#include "modeling/panels/run_inputs_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/resource/callbacks.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "app/callbacks.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::model {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/display_settings.h"
-#include "analysis/records/pmeas_info.h"
-#include "analysis/records/text_field.h"
+#include "project/records/disp_curves.h"
+#include "project/records/display_settings.h"
+#include "project/records/pmeas_info.h"
+#include "project/records/text_field.h"
 
 namespace zv::analysis {
 namespace {

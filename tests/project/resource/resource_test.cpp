@@ -1,5 +1,5 @@
-#include "app/resource/callbacks.h"
-#include "app/resource/vurnpanel.h"
+#include "app/callbacks.h"
+#include "project/resource/vurnpanel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 
