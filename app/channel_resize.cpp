@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/device.h"
-#include "app/measurement_setup.h"
+#include "project/measurement_setup.h"
 #include "platform/analysis/full_time_lines.h"
 
 namespace zv::app {

@@ -6,11 +6,11 @@
 
 #include "app/batch.h"
 #include "app/program.h"
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::app {
 

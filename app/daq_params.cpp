@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/device.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::app {
 

@@ -1,11 +1,11 @@
 #include "app/data_model.h"
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/display_settings.h"
-#include "analysis/records/masking_info.h"
-#include "app/database.h"
+#include "project/records/disp_curves.h"
+#include "project/records/display_settings.h"
+#include "project/records/masking_info.h"
+#include "project/database.h"
 #include "app/display_setup.h"
-#include "app/work_arrays.h"
+#include "project/work_arrays.h"
 #include "modeling/records/exdthd_scale.h"
 
 namespace zv::app {

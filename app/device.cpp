@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/database.h"
-#include "app/measurement_setup.h"
-#include "app/resource/devpanel.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "app/measurement_defaults.h"
+#include "project/resource/devpanel.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
 #include "platform/daq/daqmx.h"
 #include "platform/ui/runtime.h"
 #include "platform/ui/ui_types.h"

@@ -1,9 +1,9 @@
 #include "app/display_controls.h"
 
-#include "app/resource/measpanel.h"
-#include "app/resource/pulse.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/pulse.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 
 namespace zv::app {
 namespace {

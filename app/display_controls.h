@@ -5,11 +5,9 @@
 // and type rings and the graphs; its other entries are 0 (no such control). It shows the current
 // measurement and draws what the measurement page draws.
 
-namespace zv::app {
+#include "project/display_state.h"
 
-inline constexpr int kMeasurementPage = 0;
-inline constexpr int kAnalysisPage = 1;
-inline constexpr int kWaveformPage = 2;
+namespace zv::app {
 
 /// The controls of one window of one page.
 struct WindowCtrls {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/display_setup.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::app {
 

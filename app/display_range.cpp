@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/analysis/spectrum_units.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 namespace zv::app {
 namespace {

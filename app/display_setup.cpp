@@ -2,48 +2,18 @@
 
 #include <algorithm>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/display_controls.h"
-#include "app/resource/hwsetup.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/resource/hwsetup.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::app {
-
-const std::array<const char*, 11> kDisplayTypeLabels = {"Time Trace",
-                                                        "Linear Spectrum (Phase)",
-                                                        "Linear Spectrum (Amp)",
-                                                        "Freq Resp (Phase)",
-                                                        "Freq Resp (Amp)",
-                                                        "Power Spectrum",
-                                                        "Cross Power Spectrum (Phase)",
-                                                        "Cross Power Spectrum (Amplitude)",
-                                                        "Coherence",
-                                                        "Impulse Response",
-                                                        "Gabor Spectrum"};
-
-std::unique_ptr<MeasDispInfo> MeasDispInfoA;
-std::unique_ptr<MeasDispInfo> MeasDispInfoB;
-
-int AxisCategory(int displayType) {
-  return displayType == kTimeTrace || displayType == kImpulseResponse ? 0 : 1;
-}
-
-bool IsChannelOnlyType(int displayType) {
-  return displayType == kTimeTrace || displayType == kLinearSpectrumPhase ||
-         displayType == kLinearSpectrumAmp || displayType == kPowerSpectrum;
-}
-
-void SetMeasDispInfoDefaults(MeasDispInfo& info) {
-  info = MeasDispInfo{};
-  info.AutoScaleX = 1;
-  info.AutoScaleY = 1;
-}
 
 namespace {
 

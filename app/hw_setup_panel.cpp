@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/channel_resize.h"
-#include "app/database.h"
+#include "project/database.h"
 #include "app/device.h"
-#include "app/measurement_setup.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/hwsetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "app/measurement_defaults.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/hwsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "app/database.h"
-#include "app/measurement_records.h"
+#include "project/database.h"
+#include "project/measurement_records.h"
 
 namespace zv::app {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::app {

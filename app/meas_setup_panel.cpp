@@ -1,15 +1,15 @@
 #include "app/meas_setup_panel.h"
 
-#include "analysis/records/irf_velocities.h"
+#include "project/records/irf_velocities.h"
 #include "app/display_setup.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_commands.h"
 #include "app/meas_id_list.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/irfsetpnl.h"
-#include "app/resource/loadtxdata.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 
@@ -17,26 +17,11 @@
 
 namespace zv::app {
 
-double WavelengthFilter = 0.0;
-int SiteCategory = 0;
-
 void FillLengthUnitRing() {
   const int panel = PanelHandle(kSlotMEASSETUP);
   zv::ui::ClearListCtrl(panel, zv::res::MEASSETUP_LENGTHUNIT);
   for (const LengthUnitEntry& unit : LengthUnit)
     zv::ui::InsertListItem(panel, zv::res::MEASSETUP_LENGTHUNIT, -1, unit.label, unit.factor);
-}
-
-const char* LengthUnitSymbol(double factor) {
-  const LengthUnitEntry* nearest = &LengthUnit.front();
-  for (const LengthUnitEntry& unit : LengthUnit)
-    if (std::fabs(unit.factor - factor) < std::fabs(nearest->factor - factor)) nearest = &unit;
-  return nearest->symbol;
-}
-
-std::string LengthAxisName(const std::string& quantity, bool velocity) {
-  const std::string unit = LengthUnitSymbol(LengthUnitFactor);
-  return quantity + " (" + unit + (velocity ? "/s)" : ")");
 }
 
 void UpdateMeasSetup(std::string projID, std::string measIDText, int which) {

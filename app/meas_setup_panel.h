@@ -1,35 +1,14 @@
 #pragma once
-// The measurement set-up page MEASSETUP: the length-unit table, the wavelength filter and site
-// category, the refresh every change of the current measurement ends with (UpdateMeasSetup) and
-// the site-category presets of the impulse-response window velocities.
+// The measurement set-up page MEASSETUP: the length-unit ring (its table in project/length_unit.h),
+// the refresh every change of the current measurement ends with (UpdateMeasSetup) and the
+// site-category presets of the impulse-response window velocities.
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "project/length_unit.h"
+
 namespace zv::app {
-
-struct LengthUnitEntry {
-  const char* label;
-  double factor;       ///< metres per unit
-  const char* symbol;  ///< the unit in axis names: "m", "cm", "ft", "in"
-};
-
-/// The items of LENGTHUNIT in ring order.
-inline constexpr std::array<LengthUnitEntry, 4> LengthUnit = {
-    {{"meter", 1.0, "m"}, {"cm", 0.01, "cm"}, {"ft", 0.3048, "ft"}, {"in", 0.0254, "in"}}};
-
-/// The symbol of the length unit whose factor (metres per unit) lies nearest to `factor`.
-const char* LengthUnitSymbol(double factor);
-
-/// An axis name with the length unit of LengthUnitFactor (the project's): "Depth (m)", or for a
-/// velocity "Phase Velocity (m/s)".
-std::string LengthAxisName(const std::string& quantity, bool velocity);
-
-/// The wavelength filter factor of the dispersion points (0 at start-up).
-extern double WavelengthFilter;
-/// The site category last chosen in SITECAT of IRFSETPNL: 0 geotechnical, 1 concrete, 2 pavement.
-extern int SiteCategory;
 
 /// Clears LENGTHUNIT of MEASSETUP and fills it with the four units.
 void FillLengthUnitRing();

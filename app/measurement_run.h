@@ -5,7 +5,7 @@
 // run-state globals. One thread: the pause and stop buttons act through the event calls of
 // the loop. Channels 0-based; samples per channel undecimated unless said otherwise.
 
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 #include "platform/daq/daqmx.h"
 
 namespace zv::app {

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "platform/ui/events.h"
 

@@ -7,7 +7,7 @@
 //   linear  X_c[k] sqrt(2) / N,   auto  2 |X_c[k]|^2 / N / N,   cross  2 X_c[k] conj(X_0[k]) / N / N,
 // so a sine of amplitude A on a line gives |linear| = A / sqrt(2) and auto = A^2 / 2 there.
 
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 
 namespace zv::app {
 

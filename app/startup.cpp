@@ -8,34 +8,45 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/display_settings.h"
-#include "analysis/records/masking_info.h"
+#include "project/records/disp_curves.h"
+#include "project/records/display_settings.h"
+#include "project/records/masking_info.h"
 #include "analysis/rep/curve_view.h"
 #include "app/data_model.h"
-#include "app/database.h"
+#include "project/database.h"
 #include "app/device.h"
 #include "app/display_setup.h"
 #include "app/hw_setup_panel.h"
 #include "app/main_window.h"
 #include "app/meas_setup_panel.h"
-#include "app/measurement_setup.h"
-#include "app/resource/callbacks.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/measurement_setup.h"
+#include "app/callbacks.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "fileio/unsaved_changes.h"
+#include "fileio/project_commands.h"
+#include "app/meas_id_list.h"
+#include "app/measurement_defaults.h"
+#include "app/callbacks.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "modeling/engine/memory_blocks.h"
+#include "modeling/engine/engine_progress.h"
+#include "modeling/panels/engine_pages.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/history_plots.h"
 #include "modeling/panels/pulse_panel.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/run_error.h"
 #include "platform/daq/daqmx.h"
+#include "project/shell_hooks.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -92,11 +103,38 @@ int PageInto(int slot, int parentSlot, int tabControl, int page) {
              : -1;
 }
 
-// Numerical run-time messages of the engine go to a popup titled with the program title, and a
-// new forward-model record empties the model-source lists.
+// The shell's work that the layers below start (redraws, set-up pages, faces, saving).
+zv::app::ShellHooks ShellFunctions() {
+  ShellHooks hooks;
+  hooks.redrawPage = [](int page) { DoPlotting(page); };
+  hooks.showMeasSetup = [](const std::string& projID, const std::string& id) {
+    UpdateMeasSetup(projID, id, kBothWindows);
+  };
+  hooks.showHWSetup = [](const std::string& projID, const std::string& id) { UpdateHWSetup(projID, id); };
+  hooks.showAnalysisWindowA = [](const std::string& projID, const std::string& id) {
+    UpdateSASWwinASetup(projID, id);
+  };
+  hooks.showWaveformWindows = [](const std::string& projID, const std::string& id) {
+    UpdatePULSEwinSetup(projID, id);
+  };
+  hooks.fillMeasIDList = [](int panel, const std::string& projID) { FillMeasIDListBox(panel, projID); };
+  hooks.readSiteCategory = [] { SetupSiteCategory(); };
+  hooks.showModelingPage = [] { ShowModelingPage(); };
+  hooks.showWindowFace = [](int face) { UpdateWindowFace(face); };
+  hooks.showMainPage = [](int slot) { ShowMainPage(slot); };
+  hooks.setModelingFace = [](int face) { SetModelingFace(face); };
+  hooks.saveProject = [] { return zv::fileio::SaveRawData(); };
+  return hooks;
+}
+
+// The shell's hooks; the modeling pages report the engine's progress; numerical run-time
+// messages of the engine go to a popup titled with the program title, and a new forward-model
+// record empties the model-source lists.
 void ConnectModelingHooks() {
   if (g_hooksConnected) return;
   g_hooksConnected = true;
+  InstallShellHooks(ShellFunctions());
+  zv::model::InstallEnginePages();
   g_previousSink = zv::model::SetNumericalMessageSink(
       [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
   zv::model::SetModelSourceListsReset([] { zv::model::ClearIterBox(0); });
@@ -105,6 +143,8 @@ void ConnectModelingHooks() {
 void DisconnectModelingHooks() {
   if (!g_hooksConnected) return;
   g_hooksConnected = false;
+  InstallShellHooks({});
+  zv::model::SetEngineProgress(nullptr);
   zv::model::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;
   zv::model::SetModelSourceListsReset(nullptr);

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 #include "app/spectral_step.h"
 #include "platform/daq/daqmx.h"
 #include "platform/daq/driver.h"

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/panels/pair_analysis.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/database.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
 #include "tests/util/pair_models.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "examples/demo_data.h"
 #include "fileio/project_commands.h"

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "analysis/records/pmeas_info.h"
-#include "app/text_format.h"
+#include "project/records/pmeas_info.h"
+#include "project/text_format.h"
 
 namespace zv::fileio {
 

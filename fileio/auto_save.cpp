@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/asavedlg.h"
-#include "app/resource/measpanel.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/asavedlg.h"
+#include "project/resource/measpanel.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
-#include "modeling/toolkit/file_names.h"
+#include "numerics/file_names.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

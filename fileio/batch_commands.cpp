@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
-#include "app/display_setup.h"
-#include "app/resource/loadtxdata.h"
-#include "app/resource/panel.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/panel.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/display_state.h"
+#include "project/shell_hooks.h"
 
 namespace zv::fileio {
 
@@ -147,7 +148,7 @@ CommandResult BatchExport(const zv::app::BatchCall& call) {
   std::string project;
   std::string measurement;
   if (ms != nullptr) zv::app::GetIDfromKey(ms->key, project, measurement);
-  zv::app::UpdateSASWwinASetup(project, measurement);
+  zv::app::ShowAnalysisWindowA(project, measurement);
   if (!SelectIndex(sasw, SASW_DISPA_REFCHNL, request.channelA - 1) ||
       !SelectIndex(sasw, SASW_DISPACHNL, request.channelB - 1) ||
       !SelectIndex(sasw, SASW_DISPATYPE, request.displayIndex))

@@ -5,7 +5,7 @@
 // trace as Trace A does, without questions. Both replay the callbacks bound to those controls.
 // RegisterImportCallbacks and RegisterExportCallbacks register them with the batch processor.
 
-#include "app/batch.h"
+#include "project/batch_registry.h"
 
 namespace zv::fileio {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/records/text_field.h"
+#include "project/records/text_field.h"
 
 namespace zv::fileio {
 

@@ -8,13 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/display_controls.h"
-#include "app/display_windows.h"
-#include "app/hw_setup_panel.h"
-#include "app/measurement_setup.h"
-#include "app/meas_setup_panel.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/measurement_setup.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "platform/analysis/full_time_lines.h"
 #include "fileio/analysis_section.h"
 #include "fileio/exd_import.h"
@@ -22,10 +18,12 @@
 #include "fileio/project_commands.h"
 #include "fileio/trace_text.h"
 #include "modeling/engine/run_guard.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 
@@ -112,8 +110,8 @@ void InstallMeasurements(CompanionMeasurements& read) {
   const int shown = keys.size() == 1 ? keys[0] : keys[1];
   KeyRecords records;
   GetInfoFromKey(shown, ProjID, measID, records);
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  UpdateHWSetup(ProjID, measID);
+  ShowMeasSetup(ProjID, measID);
+  ShowHWSetup(ProjID, measID);
 }
 
 // The set-up half of a measurement import: the file applied to a copy of the project's
@@ -247,7 +245,7 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   }
   zv::ui::SetWaitCursor(1);
   InstallMeasurements(read);
-  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  zv::app::RedrawPage(zv::app::kAnalysisPage);
   zv::ui::SetWaitCursor(0);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "fileio/analysis_section.h"
 #include "fileio/byte_buffer.h"
 #include "fileio/setup_section.h"

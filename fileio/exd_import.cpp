@@ -9,20 +9,24 @@
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/panels/unit_change.h"
-#include "app/database.h"
-#include "app/meas_setup_panel.h"
-#include "app/measurement_setup.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/meassetup.h"
-#include "app/main_window.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/measurement_setup.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
+#include "project/database.h"
+#include "project/measurement_setup.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/run_guard.h"
-#include "modeling/toolkit/file_names.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/file_names.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::fileio {
 
@@ -167,7 +171,7 @@ void ImportCurve(const std::string& projID, const ExdCurve& curve, const std::st
   ms.record->recLoc.assign(2, 0.0);
   ms.record->unitFactor = unitFactor;
   AppendIfNew(DataBase->MeasList, ms);
-  UpdateMeasSetup(projID, id, kBothWindows);
+  ShowMeasSetup(projID, id);
   SetupOutcome<RawData> rd = SetupRawDataArrays(key);
   AppendIfNew(DataBase->RawDataList, rd);
 
@@ -299,7 +303,7 @@ void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callback
   }
   LoadExdData(path, zv::model::ExtractFName(path));
   zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
-  zv::app::ShowMainPage(kSlotDISPCURV);
+  zv::app::SwitchToMainPage(kSlotDISPCURV);
   zv::ui::DisplayPanel(PanelHandle(kSlotMEASSETUP));
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASSETUP));
 }

@@ -3,12 +3,11 @@
 #include <filesystem>
 
 #include "analysis/panels/current_pair.h"
-#include "app/batch.h"
-#include "app/database.h"
-#include "app/display_setup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/batch_registry.h"
+#include "project/database.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/batch_commands.h"
 #include "fileio/file_store.h"
 #include "fileio/trace_export.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::fileio {
 

@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/file_store.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmd_text.h"

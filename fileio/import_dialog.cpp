@@ -3,21 +3,26 @@
 #include <algorithm>
 
 #include "analysis/panels/unit_change.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/batch.h"
-#include "app/database.h"
-#include "app/display_windows.h"
-#include "app/entry_limits.h"
-#include "app/hw_setup_panel.h"
-#include "app/meas_id_list.h"
-#include "app/meas_setup_panel.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/loadtxdata.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
+#include "project/entry_limits.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/records/irf_velocities.h"
+#include "project/batch_registry.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/batch_commands.h"
 #include "fileio/import_formats.h"
 #include "fileio/measurement_import.h"
@@ -25,6 +30,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::fileio {
 
@@ -163,9 +169,9 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
   LengthUnitFactor = unitFactor;
   zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, LengthUnitFactor);
   measID = measIDBuffer;
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  UpdateHWSetup(ProjID, measID);
-  DoPlotting(1);
+  ShowMeasSetup(ProjID, measID);
+  ShowHWSetup(ProjID, measID);
+  RedrawPage(1);
   zv::ui::SetWaitCursor(0);
   if (dropped > 0) zv::ui::MessagePopup(ProgramTitle, zv::app::Printf(kDroppedValuesFormat, dropped));
   return 0;
@@ -361,8 +367,8 @@ void TrimDataBase(const std::string& projectID, const std::string& measurementID
   const int key = GetKeyFromID(projectID, measurementID);
   if (key < 0) return;
   RemoveMeasurement(key);
-  FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), projectID);
-  FillMeasIDListBox(PanelHandle(kSlotSASW), projectID);
+  FillMeasIDList(PanelHandle(kSlotMEASPANEL), projectID);
+  FillMeasIDList(PanelHandle(kSlotSASW), projectID);
   if (index - 1 >= 1) {
     zv::ui::SetCtrlIndex(hm, HMSETUP_MEASIDLISTBOX, index - 1);
     std::string label;

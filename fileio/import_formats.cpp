@@ -1,7 +1,7 @@
 #include "fileio/import_formats.h"
 
-#include "app/text_format.h"
-#include "modeling/toolkit/outside_input.h"
+#include "project/text_format.h"
+#include "numerics/outside_input.h"
 
 namespace zv::fileio {
 

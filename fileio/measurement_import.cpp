@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "app/database.h"
-#include "app/measurement_setup.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/database.h"
+#include "project/measurement_setup.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "fileio/column_text.h"
 #include "fileio/file_store.h"
 #include "fileio/uff58.h"

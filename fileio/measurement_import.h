@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 #include "fileio/byte_buffer.h"
 #include "fileio/import_formats.h"
 

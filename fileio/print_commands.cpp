@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "app/resource/dispcurv.h"
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
 #include "modeling/panels/history_plots.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

@@ -6,30 +6,36 @@
 #include <system_error>
 #include <vector>
 
-#include "app/database.h"
-#include "app/display_controls.h"
-#include "app/display_windows.h"
+#include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
-#include "app/hw_setup_panel.h"
-#include "app/meas_setup_panel.h"
 #include "analysis/panels/dispcurv_panel.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "fileio/file_store.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/records/inv_panel.h"
-#include "modeling/toolkit/outside_input.h"
+#include "modeling/panels/inv_panel.h"
+#include "numerics/outside_input.h"
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"
@@ -39,6 +45,8 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 
@@ -188,8 +196,8 @@ void InstallProject(ProjectData& data, const std::string& path) {
   } else {
     zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
   }
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  if (data.setup.firstKey > 0) UpdateHWSetup(ProjID, measID);
+  ShowMeasSetup(ProjID, measID);
+  if (data.setup.firstKey > 0) ShowHWSetup(ProjID, measID);
 
   CurrentProjectPath = path;
   ShowProjectTitle();
@@ -387,8 +395,8 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
-  zv::app::DoPlotting(zv::app::kMeasurementPage);
-  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  zv::app::RedrawPage(zv::app::kMeasurementPage);
+  zv::app::RedrawPage(zv::app::kAnalysisPage);
   ShowOpenedProject();
   MarkProjectSaved();
   for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);

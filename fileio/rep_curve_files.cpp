@@ -5,9 +5,9 @@
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/curve_files.h"
-#include "app/database.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/file_store.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/analysis/full_time_lines.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 
 namespace zv::fileio {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "fileio/byte_buffer.h"
 
 namespace zv::fileio {

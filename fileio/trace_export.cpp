@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/display_quantities.h"
-#include "app/display_setup.h"
+#include "analysis/pair/display_quantities.h"
 #include "fileio/number_text.h"
 #include "fileio/trace_text.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/pretrigger.h"
 #include "platform/analysis/spectrum_units.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 

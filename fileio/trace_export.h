@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
 
 namespace zv::fileio {
 

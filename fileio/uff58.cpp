@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fileio/number_text.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::fileio {
 

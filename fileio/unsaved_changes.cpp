@@ -4,8 +4,8 @@
 #include <new>
 #include <optional>
 
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"

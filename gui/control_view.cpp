@@ -5,7 +5,7 @@
 
 #include "gui/graph_widget.h"
 #include "gui/qt_text.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 
 #include <QAbstractButton>

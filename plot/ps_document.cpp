@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"
 #include "plot/run_program.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "modeling/engine/sasw2d.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 #include "sim/site_settings.h"
 
 namespace zv::sim {

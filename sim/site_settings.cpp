@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/daq/daqmx.h"
 #include "sim/site_settings.h"
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/daq/daqmx.h"
 #include "platform/daq/driver_abi.h"
 #include "sim/record_synthesis.h"

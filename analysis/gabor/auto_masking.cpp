@@ -6,7 +6,7 @@
 
 #include "analysis/gabor/gabor_scale.h"
 #include "platform/analysis/analysis.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 namespace zv::analysis {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/records/masking_info.h"
-#include "analysis/records/pmeas_info.h"
+#include "project/records/masking_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four-entry colour map of the Gabor intensity plot on the 0..100 level scale.
 
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 
 namespace zv::analysis {
 

@@ -4,7 +4,7 @@
 // "Original"), 1 backbone spectrum (PhaseOption 2), 2 Sm spectrum (PhaseOption 1 "Enhanced").
 // Lengths and velocities in the current length unit, times in s, frequencies in Hz.
 
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

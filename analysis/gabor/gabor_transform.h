@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/lsq/least_squares.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::analysis {
 namespace {

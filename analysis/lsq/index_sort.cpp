@@ -1,7 +1,7 @@
 #include "analysis/lsq/index_sort.h"
 
-#include "modeling/toolkit/range.h"
-#include "modeling/toolkit/sort.h"
+#include "numerics/range.h"
+#include "numerics/sort.h"
 
 namespace zv::analysis {
 

@@ -1,7 +1,7 @@
 #include "analysis/lsq/least_squares.h"
 
-#include "modeling/toolkit/linalg.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/linalg.h"
+#include "numerics/range.h"
 
 namespace zv::analysis {
 namespace {

@@ -2,7 +2,7 @@
 // Picking a phase mask by frequency: the first mask of a receiver pair, in list order, whose
 // band holds the frequency (both ends inclusive). Frequencies in Hz, channels 0-based.
 
-#include "analysis/records/masking_info.h"
+#include "project/records/masking_info.h"
 #include "platform/lists/lists.h"
 
 namespace zv::analysis {

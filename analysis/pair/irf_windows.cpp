@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/analysis/analysis.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 namespace zv::analysis {
 

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "analysis/pair/unwrap.h"
-#include "analysis/records/irf_velocities.h"
-#include "analysis/records/pmeas_info.h"
+#include "project/records/irf_velocities.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

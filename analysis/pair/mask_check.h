@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "analysis/records/masking_info.h"
+#include "project/records/masking_info.h"
 
 namespace zv::analysis {
 

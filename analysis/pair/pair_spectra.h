@@ -5,7 +5,7 @@
 // N = 2L bins (both halves of the two-sided spectra). Arrays are 0-based; a line where G_A is
 // exactly 0 gets H = 0, magnitude 0 and phase 0.
 
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

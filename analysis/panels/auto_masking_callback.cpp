@@ -8,9 +8,9 @@
 #include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/irf_panel.h"
 #include "analysis/panels/pair_selection.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 

@@ -4,13 +4,13 @@
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/panels/rep_curve_panel.h"
-#include "app/resource/cdisppnl.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/panel.h"
-#include "app/shell_globals.h"
-#include "fileio/project_commands.h"
+#include "project/resource/cdisppnl.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/panel.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -51,7 +51,7 @@ CommandResult RunCalcVelCommand(const zv::app::BatchCall&) {
   const RepCurveData data = DatabaseRepCurveData();
   const GDisp* global = zv::lists::ListGetItem(data.global, 1);
   const int points = global != nullptr ? global->NumPoints : 0;
-  if (zv::fileio::SaveRawData() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   if (points < 1) return CommandResult::Failure("no point in the global curve");
   return CommandResult::Success(std::to_string(points) + " global points, " +
                                 std::to_string(IncludedArrayCurves(data)) + " array curves");

@@ -4,7 +4,7 @@
 // the representative-curve panel (REPDISPCURV, CDISP_CALCUPD, CDISPCANCEL), shows the
 // dispersion-curve page with the composite and array curves, and saves the project.
 
-#include "app/batch.h"
+#include "project/batch_registry.h"
 
 namespace zv::analysis {
 

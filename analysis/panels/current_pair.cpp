@@ -1,10 +1,10 @@
 #include "analysis/panels/current_pair.h"
 
 #include "analysis/masks/mask_pick.h"
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {

@@ -7,21 +7,27 @@
 #include "analysis/panels/current_pair.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/panels/rep_curve_panel.h"
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
-#include "app/database.h"
-#include "app/entry_limits.h"
-#include "app/main_window.h"
-#include "app/meas_setup_panel.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/dsp_mscale.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/database.h"
+#include "project/entry_limits.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/dsp_mscale.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
+#include "project/database.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/dsp_mscale.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/length_unit.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -395,7 +401,7 @@ int DSPManualScaleCancelCallback(int panel, int, int event, void*, int, int) {
 void DispersionModeCallback(int, int, void*, int) {
   using namespace zv::app;
   ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), ui::Attr::Visible, 0);
-  ShowMainPage(kSlotDISPCURV);
+  SwitchToMainPage(kSlotDISPCURV);
   ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, ProjID);
   ui::SetPanelAttribute(PanelHandle(kSlotSASW), ui::Attr::Title,
                         Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), "Dispersion Curve"));

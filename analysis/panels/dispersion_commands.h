@@ -10,7 +10,7 @@
 
 #include "analysis/pair/dispersion_points.h"
 #include "analysis/panels/pair_selection.h"
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

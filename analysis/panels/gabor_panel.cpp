@@ -5,20 +5,19 @@
 #include "analysis/gabor/gabor_colors.h"
 #include "analysis/panels/auto_masking_callback.h"
 #include "analysis/panels/current_pair.h"
-#include "analysis/records/display_settings.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/database.h"
-#include "app/display_controls.h"
-#include "app/display_setup.h"
-#include "app/display_windows.h"
-#include "app/resource/gaborpnl.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/records/display_settings.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
+#include "project/resource/gaborpnl.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 #include "analysis/pair/dispersion_points.h"
+#include "project/display_state.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 namespace {
@@ -227,7 +226,7 @@ int GaborCalcCallback(int, int, int event, void*, int, int) {
     ui::GetNumListItems(sasw, SASW_DISPBID, entries);
     if (entries <= 0) return -1;
   }
-  zv::app::DoPlotting(zv::app::kAnalysisPage);
+  zv::app::RedrawPage(zv::app::kAnalysisPage);
   return 0;
 }
 

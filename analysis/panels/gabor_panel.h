@@ -5,7 +5,7 @@
 // callbacks act on the commit event (AdjustIntenseColor on value changed) and return 0.
 
 #include "analysis/gabor/gabor_maps.h"
-#include "app/measurement_records.h"
+#include "project/measurement_records.h"
 
 namespace zv::analysis {
 

@@ -7,20 +7,20 @@
 #include "analysis/panels/pair_selection.h"
 #include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/pair_analysis.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/database.h"
-#include "app/meas_setup_panel.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/irfsetpnl.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/events.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -190,7 +190,7 @@ void RefreshIRFwindow(int panel) {
 
 int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  zv::app::SetupSiteCategory();
+  zv::app::ReadSiteCategory();
   const int sasw = PanelHandle(zv::app::kSlotSASW);
   CalcIRF(1, sasw);
   RefreshIRFwindow(sasw);

@@ -4,14 +4,14 @@
 
 #include "analysis/panels/mask_editor.h"
 #include "analysis/panels/pair_selection.h"
-#include "app/display_setup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/display_state.h"
 
 namespace zv::analysis {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "analysis/pair/mask_check.h"
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "platform/ui/popups.h"
 
 namespace zv::analysis {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/panels/pair_selection.h"
-#include "analysis/records/masking_info.h"
+#include "project/records/masking_info.h"
 
 namespace zv::analysis {
 

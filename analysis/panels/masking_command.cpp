@@ -7,15 +7,14 @@
 #include "analysis/panels/irf_panel.h"
 #include "analysis/panels/pair_analysis.h"
 #include "analysis/panels/pair_selection.h"
-#include "app/database.h"
-#include "app/meas_id_commands.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/irfsetpnl.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
-#include "fileio/project_commands.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -62,7 +61,7 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
   const int index = ListIndexOf(hmsetup, id);
   if (index < 0) return CommandResult::Failure("measurement ID not in the list");
   zv::ui::SetCtrlIndex(hmsetup, HMSETUP_MEASIDLISTBOX, index);
-  zv::app::UpdateMeasIDListCallback(hmsetup, HMSETUP_MEASIDLISTBOX, kCommit, nullptr, 0, 0);
+  zv::ui::CallCtrlCallback(hmsetup, HMSETUP_MEASIDLISTBOX, kCommit);
 
   if (values[0] == 0.0) values[0] = 0.000001;
   CalcIRFCallback(sasw, SASW_MASKINGLIST, kCommit, nullptr, 0, 0);
@@ -87,7 +86,7 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
     const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
-  if (zv::fileio::SaveRawData() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   if (record == nullptr || record->NumDispPoints < 1)
     return CommandResult::Failure("no dispersion point: " + (found ? NoDispersionPointReason(pair)
                                                                    : std::string("no pair in window A")));

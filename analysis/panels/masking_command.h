@@ -4,7 +4,7 @@
 // when the first value is at most 10, else corner velocities), turns the pair's phase into
 // dispersion points and saves the project, by replaying the callbacks the window uses.
 
-#include "app/batch.h"
+#include "project/batch_registry.h"
 
 namespace zv::analysis {
 

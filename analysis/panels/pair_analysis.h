@@ -12,8 +12,8 @@
 
 #include "analysis/pair/pair_spectra.h"
 #include "analysis/pair/unwrap.h"
-#include "analysis/records/pmeas_info.h"
-#include "app/measurement_records.h"
+#include "project/records/pmeas_info.h"
+#include "project/measurement_records.h"
 
 namespace zv::analysis {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/panels/pair_analysis.h"
-#include "app/database.h"
-#include "app/resource/irfsetpnl.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "analysis/records/pmeas_info.h"
+#include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 

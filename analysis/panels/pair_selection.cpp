@@ -1,8 +1,8 @@
 #include "analysis/panels/pair_selection.h"
 
 #include "analysis/panels/current_pair.h"
-#include "app/display_windows.h"
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
+#include "project/shell_hooks.h"
 
 namespace zv::analysis {
 
@@ -16,7 +16,7 @@ int LookupCurrentPair(int window, PairSelection& pair) {
 }
 
 void RedrawAnalysisPage() {
-  zv::app::DoPlotting(1);
+  zv::app::RedrawPage(1);
 }
 
 }  // namespace zv::analysis

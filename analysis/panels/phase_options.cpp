@@ -4,9 +4,9 @@
 
 #include "analysis/panels/pair_selection.h"
 #include "analysis/panels/pair_analysis.h"
-#include "app/database.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

@@ -1,9 +1,9 @@
 #include "analysis/panels/rep_curve_data.h"
 
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "analysis/lsq/index_sort.h"
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 #include "analysis/tomo/stacked_curves.h"
-#include "app/database.h"
-#include "app/resource/tmgrafpnl.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/database.h"
+#include "project/resource/tmgrafpnl.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"

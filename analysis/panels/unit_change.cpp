@@ -3,9 +3,9 @@
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/unit_conversion.h"
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {

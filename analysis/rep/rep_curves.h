@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/pmeas_info.h"
+#include "project/records/disp_curves.h"
+#include "project/records/pmeas_info.h"
 #include "platform/lists/lists.h"
 
 namespace zv::analysis {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "modeling/toolkit/linalg.h"
+#include "numerics/linalg.h"
 
 namespace zv::analysis {
 namespace {

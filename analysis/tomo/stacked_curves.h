@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "analysis/records/disp_curves.h"
+#include "project/records/disp_curves.h"
 
 namespace zv::analysis {
 

@@ -5,8 +5,8 @@
 // surface); A and C couple equal parities only (offsets 0 and 2), B opposite parities only
 // (offsets 1 and 3, offset 3 only from odd rows). All arrays are 1-based: p[1..n].
 
-#include "modeling/toolkit/complex.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/complex.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

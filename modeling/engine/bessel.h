@@ -4,7 +4,7 @@
 // Ascending power series for |z| <= 10, Hankel's large-argument expansion for |z| > 10.
 // Pure functions of their arguments: safe to call from several threads at once.
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

@@ -1,16 +1,15 @@
 #include "modeling/engine/engine_messages.h"
 
-#include "app/shell_globals.h"
-#include "platform/ui/popups.h"
+#include "modeling/engine/engine_progress.h"
 
 namespace zv::model {
 
 void ShowEngineMessage(const std::string& title, const std::string& text) {
-  zv::ui::MessagePopup(title, text);
+  EngineSink().Message(title, text);
 }
 
 void ShowEngineMessage(const std::string& text) {
-  zv::ui::MessagePopup(zv::app::ProgramTitle, text);
+  EngineSink().Message("", text);
 }
 
 }  // namespace zv::model

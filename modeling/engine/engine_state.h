@@ -18,7 +18,7 @@
 
 #include "modeling/engine/pointer_list.h"
 #include "modeling/engine/receiver_setup.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

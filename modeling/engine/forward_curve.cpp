@@ -5,9 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/layer_model.h"
@@ -17,9 +16,7 @@
 #include "modeling/engine/sasw2d.h"
 #include "modeling/engine/sasw3d.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/toolkit/interpolation.h"
-#include "platform/ui/events.h"
-#include "platform/ui/runtime.h"
+#include "numerics/interpolation.h"
 
 namespace zv::model {
 
@@ -33,13 +30,12 @@ bool ForwardRun() {
 }
 
 void Progress(const std::string& text) {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  if (page > 0) zv::ui::ResetTextBox(page, zv::res::EXDTHD_PROCESSMSG, text);
+  EngineSink().Process(text);
 }
 
 // Lets pending events run; true when the user asked for a halt (the flag is then cleared).
 bool Halted() {
-  zv::ui::ProcessSystemEvents();
+  EngineSink().ProcessEvents();
   if (HaltProcessFlag != 1) return false;
   HaltProcessFlag = 0;
   return true;
@@ -96,7 +92,7 @@ struct LayerCopy {
 // The idle call of a point loop: pending events run; a halt asked for stops the handing out
 // (the flag stays set for the next point's halt test).
 bool HaltRequested() {
-  zv::ui::ProcessSystemEvents();
+  EngineSink().ProcessEvents();
   return HaltProcessFlag == 1;
 }
 

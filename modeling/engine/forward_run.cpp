@@ -1,8 +1,7 @@
 #include "modeling/engine/forward_run.h"
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/history_rows.h"
@@ -11,8 +10,6 @@
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/run_setup.h"
 #include "modeling/records/array_growth.h"
-#include "modeling/records/run_inputs_panel.h"
-#include "platform/ui/runtime.h"
 
 namespace zv::model {
 
@@ -31,7 +28,7 @@ struct EndOfRun {
 }  // namespace
 
 int FS_fModel(int startProfileMode, int historyIndex) {
-  if (FS_SetupRun(1, startProfileMode, ReadRunSetupInputs()) != 0) return -1;
+  if (FS_SetupRun(1, startProfileMode, EngineSink().SetupInputs()) != 0) return -1;
   EndOfRun end;
   double* compvel = Eng.compvel.base();
   double* compamp = Eng.compamp.base();
@@ -40,18 +37,15 @@ int FS_fModel(int startProfileMode, int historyIndex) {
 
   double rmsVel = 0.0, rmsAmp = 0.0;
   FS_RMSerror(compvel, compamp, &rmsVel, &rmsAmp);
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  if (page > 0) zv::ui::SetCtrlVal(page, zv::res::EXDTHD_RMSERROR, rmsVel);
+  EngineSink().RmsError(rmsVel);
   FS_RefreshDspCurve(historyIndex, compvel, rmsVel);
   FS_RefreshModelPar(historyIndex);
   FS_SaveDspCurve(historyIndex, compvel, compamp, rmsVel, rmsAmp);
   FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
   FS_SaveProfile(historyIndex, rmsVel, rmsAmp);
   FS_ReportTime(1);
-  if (page > 0)
-    zv::ui::ResetTextBox(
-        page, zv::res::EXDTHD_PROCESSMSG,
-        zv::app::Printf("End of Forward Modeling Analysis:     The computation time : %s", TimeText.c_str()));
+  EngineSink().Process(
+      zv::app::Printf("End of Forward Modeling Analysis:     The computation time : %s", TimeText.c_str()));
   return 0;
 }
 

@@ -5,7 +5,7 @@
 // wave, so the phase lags more with distance. Distances in m, wavenumbers in 1/m; node and mode
 // arrays 1-based.
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

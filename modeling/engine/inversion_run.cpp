@@ -4,11 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
@@ -21,14 +18,10 @@
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/sensitivity.h"
-#include "modeling/panels/exdthd_graph.h"
-#include "modeling/panels/history_plots.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/records/run_inputs_panel.h"
-#include "modeling/toolkit/numeric_error.h"
-#include "platform/ui/runtime.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 
@@ -36,19 +29,14 @@ int LastInvIteration = 0;
 
 namespace {
 
-namespace ui = zv::ui;
 using zv::app::Printf;
 
-int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-}
-
 void Status(const std::string& text) {
-  if (Page() > 0) ui::ResetTextBox(Page(), zv::res::EXDTHD_STATUSMSG, text);
+  EngineSink().Status(text);
 }
 
 void Process(const std::string& text) {
-  if (Page() > 0) ui::ResetTextBox(Page(), zv::res::EXDTHD_PROCESSMSG, text);
+  EngineSink().Process(text);
 }
 
 // The end of every inversion that was set up: release entry points, files renamed.
@@ -62,23 +50,6 @@ struct EndOfInversion {
   }
 };
 
-// Appends "INV k" to the three model-source lists and shows row k on the analysis page.
-void Publish(int k) {
-  const std::string label = Printf("INV %d", k);
-  const int exdthd = Page();
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
-  if (exdthd > 0) ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, label, k);
-  if (inversion > 0) ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, label, k);
-  if (fmodeling > 0) ui::InsertListItem(fmodeling, zv::res::FMODELING_COPYPRF, -1, label, k);
-  if (exdthd <= 0) return;
-  ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_ITERNO, k);
-  ui::DisplayPanel(exdthd);
-  ui::SetActivePanel(exdthd);
-  ExdThdCurvPlot();
-  DrawHistoryView(k);
-}
-
 // Evaluates the current layers; false (after its message) when halted or no point got a velocity.
 bool Evaluate(double* rmsVel, double* rmsAmp) {
   double* compvel = Eng.compvel.base();
@@ -89,7 +60,7 @@ bool Evaluate(double* rmsVel, double* rmsAmp) {
     ShowEngineMessage(kNoVelocitiesTitle, kNoVelocitiesText);
     return false;
   }
-  if (Page() > 0) ui::SetCtrlVal(Page(), zv::res::EXDTHD_RMSERROR, *rmsVel);
+  EngineSink().RmsError(*rmsVel);
   return true;
 }
 
@@ -127,7 +98,7 @@ int Iterate() {
   FS_SaveModelPar(0, rmsVel, rmsAmp);
   FS_SaveProfile(0, rmsVel, rmsAmp);
   iCurIterNo = 0;
-  Publish(0);
+  EngineSink().IterationDone(0);
   LastInvIteration = 0;
   Eng.NDATA = Eng.NOBS;
   ShapeUpdateMatrices();
@@ -151,7 +122,7 @@ int Iterate() {
     FS_SaveSMPfile(k, rmsVel, rmsAmp);
     FS_ReportTime(1);
     Process("Refreshing the plots...");
-    Publish(k);
+    EngineSink().IterationDone(k);
     LastInvIteration = k;
     if (rmsVel <= RunSettings.RMSTol) break;
     Process(Printf("End of the iteration No. %d:     The computation time : %s", k, TimeText.c_str()));
@@ -163,7 +134,7 @@ int Iterate() {
 
 int FS_RunIAnal() {
   if (!INV || !TheoDispInfo || !FModelParam) return -1;
-  if (FS_SetupRun(2, 0, ReadRunSetupInputs()) != 0) return -1;
+  if (FS_SetupRun(2, 0, EngineSink().SetupInputs()) != 0) return -1;
   EndOfInversion end;
   try {
     return Iterate();

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/model_bounds.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/result_writers.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/run_error.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 

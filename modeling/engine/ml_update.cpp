@@ -3,26 +3,22 @@
 #include <cmath>
 #include <string>
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/inversion_writers.h"
 #include "modeling/engine/layer_model.h"
 #include "modeling/engine/model_bounds.h"
-#include "modeling/toolkit/linalg.h"
-#include "modeling/toolkit/run_error.h"
-#include "platform/ui/events.h"
-#include "platform/ui/runtime.h"
+#include "numerics/linalg.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 
 namespace {
 
 void Progress(const std::string& text) {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  if (page > 0) zv::ui::ResetTextBox(page, zv::res::EXDTHD_PROCESSMSG, text);
+  EngineSink().Process(text);
 }
 
 // A flat 1-based column-major matrix of r rows and c columns.
@@ -96,8 +92,8 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
 
   if (form == UpdateForm::kModelSpace) {
     Progress("Calculating Hessian matrix...");
-    zv::ui::ProcessSystemEvents();
-    zv::ui::ProcessSystemEvents();
+    EngineSink().ProcessEvents();
+    EngineSink().ProcessEvents();
     Flat gtCdi(np, nd);
     for (int m = 1; m <= nd; ++m)
       for (int p = 1; p <= np; ++p) gtCdi(p, m) = G(m, p) * Eng.InvCd[m];
@@ -119,10 +115,10 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
     StoreEngine(Eng.Hessian, hessian);
     StoreEngine(Eng.Gt_Cdi, gtCdi);
     Progress("Calculating Weight matrix...");
-    zv::ui::ProcessSystemEvents();
+    EngineSink().ProcessEvents();
     Flat invH(np, np);
     if (!Invert(hessian, invH)) return -1;
-    zv::ui::ProcessSystemEvents();
+    EngineSink().ProcessEvents();
     for (int m = 1; m <= nd; ++m)
       for (int p = 1; p <= np; ++p) {
         double s = 0.0;
@@ -157,7 +153,7 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
     Flat invDataHessian(nd, nd);
     if (!Invert(dataHessian, invDataHessian)) return -1;
     Progress("Calculating Weight matrix...");
-    zv::ui::ProcessSystemEvents();
+    EngineSink().ProcessEvents();
     for (int j = 1; j <= nd; ++j)
       for (int p = 1; p <= np; ++p) {
         double s = 0.0;

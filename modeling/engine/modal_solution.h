@@ -5,8 +5,8 @@
 // arrays 1-based, DOF 2j-1 horizontal and 2j vertical displacement of node j.
 
 #include "modeling/engine/band_eigen.h"
-#include "modeling/toolkit/complex.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/complex.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

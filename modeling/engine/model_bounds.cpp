@@ -3,14 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/layer_model.h"
-#include "modeling/toolkit/run_error.h"
-#include "platform/ui/runtime.h"
+#include "numerics/run_error.h"
 
 namespace zv::model {
 
@@ -22,8 +20,7 @@ namespace {
 constexpr double kCappedNu = 0.497;
 
 void Progress(const std::string& text) {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  if (page > 0) zv::ui::ResetTextBox(page, zv::res::EXDTHD_PROCESSMSG, text);
+  EngineSink().Process(text);
 }
 
 void Bounds(int kind, double* lower, double* upper) {

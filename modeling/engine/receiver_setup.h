@@ -5,7 +5,7 @@
 // 2 lambda) and (2 lambda, 4 lambda) of the trial wavelength; slots 4 and up are explicit pairs.
 // Points, ordinals, slots and receiver numbers count from 1; distances in the model's unit.
 
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

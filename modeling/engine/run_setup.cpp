@@ -9,7 +9,7 @@
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/sampling.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 

@@ -11,7 +11,7 @@
 #include "modeling/engine/layer_model.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/toolkit/sort.h"
+#include "numerics/sort.h"
 
 namespace zv::model {
 

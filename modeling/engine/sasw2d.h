@@ -5,7 +5,7 @@
 // read), as RangeVector::base() gives them. Lengths in the model's length unit, velocities in
 // length units per second, frequencies in Hz. A phase velocity of 0 means "no calculated value".
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 namespace {

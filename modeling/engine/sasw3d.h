@@ -16,8 +16,8 @@
 #include "modeling/engine/receiver_setup.h"
 #include "modeling/engine/thin_layer_context.h"
 #include "modeling/engine/thin_layer_mesh.h"
-#include "modeling/toolkit/complex.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/complex.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

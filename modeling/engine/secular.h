@@ -5,7 +5,7 @@
 // layer, p[0] is not read). Lengths in the model's length unit, velocities in length units per
 // second, omega in rad/s; only density ratios matter. Method and references: secular_core.h.
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model::secular {
 

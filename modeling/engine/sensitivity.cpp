@@ -1,23 +1,18 @@
 #include "modeling/engine/sensitivity.h"
 
-#include "app/resource/exdthd.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
+#include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/profile_copy.h"
-#include "platform/ui/runtime.h"
 
 namespace zv::model {
 
 namespace {
 
 void Progress(const std::string& text) {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  if (page > 0) zv::ui::ResetTextBox(page, zv::res::EXDTHD_PROCESSMSG, text);
+  EngineSink().Process(text);
 }
 
 // The property of `kind` (1 H, 2 Vs, 3 Vp, 4 density) of layer i.
@@ -46,19 +41,10 @@ void DensityAndPoissonFromVs(double vsMetresPerSecond, int unitIndex, double* rh
 
 int FS_Gmatrix() {
   Progress(kGmatrixText);
-  double metresPerUnit = 1.0;
-  int unitIndex = 0;
-  const int setup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
-  if (setup > 0) {
-    zv::ui::GetCtrlVal(setup, zv::res::MEASSETUP_LENGTHUNIT, metresPerUnit);
-    zv::ui::GetCtrlIndex(setup, zv::res::MEASSETUP_LENGTHUNIT, unitIndex);
-  }
-  int update = 0;
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-  if (inversion > 0) zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_UPDATERHONU, update);
-  if (update == 1)
+  const DensityUpdateSettings density = EngineSink().DensityUpdate();
+  if (density.update)
     for (int i = 1; i <= Eng.NL; ++i)
-      DensityAndPoissonFromVs(Eng.Vs[i] * metresPerUnit, unitIndex, &Eng.Rho[i], &Eng.Nu[i]);
+      DensityAndPoissonFromVs(Eng.Vs[i] * density.metresPerUnit, density.unitIndex, &Eng.Rho[i], &Eng.Nu[i]);
 
   double* velPlus = Eng.VelPlus.base();
   double* ampPlus = Eng.AmpPlus.base();

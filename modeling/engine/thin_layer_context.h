@@ -6,8 +6,8 @@
 // has been seen, further solves allocate nothing. SI units; all arrays 1-based.
 
 #include "modeling/engine/modal_solution.h"
-#include "modeling/toolkit/complex.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/complex.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

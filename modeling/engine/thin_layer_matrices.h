@@ -6,7 +6,7 @@
 // (m, kg/m^3, Pa). Node j is the top of sublayer j (node 1 the surface), DOF 2j-1 horizontal,
 // DOF 2j vertical; all arrays 1-based. Only the upper bands of the symmetric matrices are held.
 
-#include "modeling/toolkit/complex.h"
+#include "numerics/complex.h"
 
 namespace zv::model {
 

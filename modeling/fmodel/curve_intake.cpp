@@ -8,7 +8,7 @@
 
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmodel_checks.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::model {
 

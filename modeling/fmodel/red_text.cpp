@@ -7,7 +7,7 @@
 
 #include "modeling/fmodel/curve_intake.h"
 #include "modeling/fmodel/fmodel_checks.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 
 namespace zv::model {
 

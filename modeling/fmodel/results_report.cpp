@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/text_format.h"
+#include "project/text_format.h"
 
 namespace zv::model {
 

@@ -1,9 +1,9 @@
 // The commands of FMODELING: opening and closing the panel, copying a history profile, and the
 // registration of the panel's callbacks.
 
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
 #include "modeling/fmodel/profile_copy.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"

@@ -5,8 +5,8 @@
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/rep_curves.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
 #include "modeling/fmodel/curve_intake.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"

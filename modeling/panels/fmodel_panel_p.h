@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 

@@ -1,7 +1,7 @@
 // The layer table of FMODELING: row count, insertion, deletion, "Apply All" and clearing.
 
-#include "app/resource/fmodeling.h"
-#include "app/text_format.h"
+#include "project/resource/fmodeling.h"
+#include "project/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
 #include "platform/ui/ui_types.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/meas_setup_panel.h"
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/history_rows.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
@@ -18,8 +18,10 @@
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "platform/ui/runtime.h"
+#include "project/length_unit.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -266,7 +268,7 @@ void ShowLatestHistoryRow() {
   }
   // An inversion row shows in the inversion face, with its list of rows; else the forward face.
   const int face = h > 0 ? 2 : 1;
-  zv::app::SetModelingFace(face);
+  zv::app::SetModelingPageFace(face);
   ui::SetCtrlVal(page, EXDTHD_FMDORINV, face);
   const bool global = h > 0 ? FModelParam->dispCurvType == 1 : TheoDispInfo->dispCurvType != 2;
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
-#include "fileio/project_commands.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/fmodel/results_report.h"
@@ -25,6 +24,7 @@
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -127,7 +127,7 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
   EvalSMParamCallback(inversion, INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
   const int adopted = AdoptBestCandidate();
-  if (zv::fileio::SaveRawData() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   if (adopted < 0) return CommandResult::Failure("no starting-model candidate was evaluated");
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
                                        adopted, SMP->rowRMS[adopted]));
@@ -153,7 +153,7 @@ CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   ShowInversionPage();
   const int ran = PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV,
                                          kCommit, nullptr, 0, 0);
-  const int saved = zv::fileio::SaveRawData();
+  const int saved = zv::app::SaveProject();
   ResultBoxCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
   const int reported = SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT),
                                              ANALRESULT_SAVE_RESULT, kCommit, nullptr, 0, -1);

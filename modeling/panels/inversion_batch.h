@@ -7,7 +7,7 @@
 // where the engine's result files go too. Both show the modeling page in its inversion face
 // first, so the report covers the last iteration.
 
-#include "app/batch.h"
+#include "project/batch_registry.h"
 
 namespace zv::model {
 

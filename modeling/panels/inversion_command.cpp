@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/inversion.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
@@ -15,7 +15,7 @@
 #include "modeling/panels/fmodel_panel_p.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/ui/events.h"

@@ -1,13 +1,12 @@
 #include "modeling/panels/inversion_window.h"
 
-#include "app/main_window.h"
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/resource/measpanel.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/measpanel.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
@@ -15,9 +14,10 @@
 #include "modeling/panels/results_panel.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -39,7 +39,7 @@ int Inv() {
 }
 
 void ShowFace(int face) {
-  zv::app::UpdateWindowFace(face);
+  zv::app::ShowWindowFace(face);
   ui::SetCtrlVal(Page(), EXDTHD_FMDORINV, face);
 }
 
@@ -84,7 +84,7 @@ void OpenFModelingWinCallback(int, int, void*, int) {
 
 void OpenEXDTHDcallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
-  zv::app::ShowModelingPage();
+  zv::app::OpenModelingPage();
   TitleInversionFace();
   ExdThdCurvPlot();
 }

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "app/display_controls.h"
-#include "app/display_setup.h"
-#include "app/display_windows.h"
-#include "app/resource/pulse.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/pulse.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/display_state.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -133,9 +132,9 @@ void Pulse_WaveformMenuCallback(int, int, void*, int) {
   // The main window keeps the page it shows; the set-up window's measurement page is hidden.
   zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
   // The display windows show the current measurement.
-  UpdatePULSEwinSetup(ProjID, measID);
+  zv::app::ShowWaveformWindows(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());
-  DoPlotting(kWaveformPage);
+  zv::app::RedrawPage(kWaveformPage);
 }
 
 void Pulse_LayeringRecMenuCallback(int, int, void*, int) {}

@@ -4,17 +4,17 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/toolkit/file_names.h"
+#include "numerics/file_names.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

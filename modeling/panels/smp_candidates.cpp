@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/forward_run_panel.h"
@@ -14,7 +14,7 @@
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
-#include "modeling/records/inv_panel.h"
+#include "modeling/panels/inv_panel.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"

@@ -6,7 +6,7 @@
 
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 

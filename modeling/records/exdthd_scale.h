@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 
 namespace zv::model {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::model {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/resource/exdthd.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/exdthd.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/runtime.h"

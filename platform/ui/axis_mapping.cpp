@@ -1,6 +1,6 @@
 #include "platform/ui/axis_mapping.h"
 
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "platform/ui/graph_cursor.h"
 
 #include <algorithm>

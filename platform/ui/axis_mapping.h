@@ -2,7 +2,7 @@
 // Axis mapping of graphs, shared by every drawing of a graph (window, printer, reports): the
 // range an axis shows, the transform between data values and pixels (linear, or linear in
 // log10 on a logarithmic axis), the tick positions and their label texts. Ticks and autoscaled
-// ranges follow the nice-number rules of platform/ui/nice_numbers.h. Pixels are doubles; a y axis is
+// ranges follow the nice-number rules of numerics/nice_numbers.h. Pixels are doubles; a y axis is
 // made by giving the bottom pixel as pixelMin. Labels show value * gain of the axis.
 
 #include "platform/ui/model.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "platform/ui/popups.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "platform/ui/popups.h"
 #include "plot/ps_document.h"
 #include "plot/ps_primitives.h"

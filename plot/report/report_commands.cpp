@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/outside_input.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

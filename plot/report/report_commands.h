@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/batch.h"
+#include "project/batch_registry.h"
 
 namespace zv::plot::report {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
 #include "plot/ps_primitives.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "plot/report/report_pages.h"
 
 namespace zv::plot::report {

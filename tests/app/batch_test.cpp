@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/sasw.h"
+#include "project/resource/sasw.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/runtime.h"
 #include "tests/app/shell_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/database.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "tests/app/shell_fixture.h"
 

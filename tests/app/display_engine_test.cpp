@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/display_controls.h"
-#include "app/display_quantities.h"
+#include "analysis/pair/display_quantities.h"
 #include "app/display_range.h"
 #include "app/display_windows.h"
 #include "app/meas_setup_panel.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "platform/ui/graph.h"
 #include "tests/app/display_fixture.h"
 #include "tests/util/ui_readback.h"

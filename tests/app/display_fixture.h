@@ -13,8 +13,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/database.h"
-#include "app/measurement_records.h"
+#include "project/database.h"
+#include "project/measurement_records.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/full_time_lines.h"
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "analysis/records/irf_velocities.h"
-#include "app/database.h"
+#include "project/records/irf_velocities.h"
+#include "project/database.h"
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
-#include "app/measurement_setup.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "app/measurement_defaults.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "tests/app/shell_fixture.h"
 
 namespace zv::app {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/masking_info.h"
+#include "project/records/masking_info.h"
 #include "app/display_controls.h"
 #include "app/display_engine.h"
 #include "app/meas_setup_panel.h"
-#include "app/resource/pulse.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "project/resource/pulse.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
-#include "app/text_format.h"
-#include "app/work_arrays.h"
+#include "project/text_format.h"
+#include "project/work_arrays.h"
 #include "fileio/project_commands.h"
 #include "modeling/panels/pulse_panel.h"
 #include "platform/ui/events.h"

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/device.h"
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
-#include "app/work_arrays.h"
+#include "project/work_arrays.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/device.h"
-#include "app/resource/devpanel.h"
-#include "app/resource/panel.h"
-#include "app/shell_globals.h"
+#include "project/resource/devpanel.h"
+#include "project/resource/panel.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/events.h"

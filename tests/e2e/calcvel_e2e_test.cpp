@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/panels/rep_curve_data.h"
-#include "app/resource/fmodeling.h"
+#include "project/resource/fmodeling.h"
 #include "modeling/records/fmodel_record.h"
 #include "tests/analysis/panels/simulated_site.h"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/disp_curves.h"
-#include "app/database.h"
+#include "project/records/disp_curves.h"
+#include "project/database.h"
 #include "fileio/project_file.h"
 #include "tests/plot/ps_parse.h"
 #include "tests/util/ghostscript.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "analysis/panels/pair_analysis.h"
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "platform/daq/driver.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "analysis/panels/pair_analysis.h"
-#include "app/database.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "app/meas_setup_panel.h"
-#include "app/resource/asavedlg.h"
-#include "app/resource/measpanel.h"
-#include "app/shell_globals.h"
+#include "project/resource/asavedlg.h"
+#include "project/resource/measpanel.h"
+#include "project/shell_globals.h"
+#include "project/resource/asavedlg.h"
+#include "project/resource/measpanel.h"
+#include "project/shell_globals.h"
 #include "fileio/project_commands.h"
 #include "fileio/unsaved_changes.h"
 #include "modeling/records/fmodel_record.h"

@@ -2,6 +2,7 @@
 // import takes the dialog's defaults (transfer functions, two channels, metres), and the
 // export writes window A's quantity for the measurement and channels it names.
 
+#include "app/batch.h"
 #include "fileio/batch_commands.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <filesystem>
 
 #include "app/display_setup.h"
-#include "app/resource/sasw.h"
+#include "project/resource/sasw.h"
 #include "tests/fileio/import_dialog_fixture.h"
 #include "tests/fileio/import_files.h"
 

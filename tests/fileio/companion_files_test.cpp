@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "app/database.h"
-#include "app/shell_globals.h"
-#include "app/work_arrays.h"
+#include "project/records/disp_curves.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
 #include "fileio/companion_files.h"
 #include "fileio/project_commands.h"
 #include "tests/fileio/companion_fixture.h"

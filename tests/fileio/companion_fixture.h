@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/masking_info.h"
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
+#include "project/records/disp_curves.h"
+#include "project/records/masking_info.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
 #include "fileio/analysis_section.h"
 #include "fileio/byte_buffer.h"
 #include "fileio/setup_section.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "app/shell_globals.h"
+#include "project/shell_globals.h"
 #include "fileio/companion_files.h"
 #include "fileio/exd_import.h"
 #include "platform/analysis/full_time_lines.h"

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/shell_globals.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/shell_globals.h"
 #include "fileio/exd_import.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
 #include "fileio/trace_export.h"
-#include "app/resource/mainmenu.h"
-#include "app/resource/panel.h"
+#include "project/resource/mainmenu.h"
+#include "project/resource/panel.h"
+#include "project/resource/mainmenu.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/masking_info.h"
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
+#include "project/records/disp_curves.h"
+#include "project/records/masking_info.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
 #include "fileio/project_file.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"

@@ -8,9 +8,9 @@
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/curve_files.h"
-#include "app/resource/cdisppnl.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/fmodeling.h"
+#include "project/resource/cdisppnl.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/fmodeling.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmodel_checks.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/loadtxdata.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/import_dialog.h"
 #include "platform/daq/driver.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <complex>
 
-#include "analysis/records/disp_curves.h"
+#include "project/records/disp_curves.h"
 #include "app/meas_setup_panel.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/meassetup.h"
 #include "fileio/import_formats.h"
 #include "fileio/project_commands.h"
 #include "tests/fileio/import_dialog_fixture.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "platform/analysis/full_time_lines.h"

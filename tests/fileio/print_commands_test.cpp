@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/dispcurv.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/mainmenu.h"
-#include "app/shell_globals.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/mainmenu.h"
+#include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/started_program.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "fileio/project_file.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/resource/cdisppnl.h"
+#include "project/resource/cdisppnl.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "tests/analysis/panels/dispersion_fixture.h"

@@ -2,8 +2,8 @@
 // curves over them, written as a screenshot for inspection.
 
 #include "analysis/panels/dispcurv_panel.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/panel.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/panel.h"
 #include "gui/front_end.h"
 #include "gui/panel_window.h"
 #include "tests/analysis/panels/dispersion_fixture.h"

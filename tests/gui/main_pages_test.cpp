@@ -14,7 +14,7 @@
 #include "analysis/panels/tomography_panel.h"
 #include "app/hw_setup_panel.h"
 #include "app/main_window.h"
-#include "app/resource/mainmenu.h"
+#include "project/resource/mainmenu.h"
 #include "gui/panel_view.h"
 #include "gui/printing.h"
 #include "gui/panel_window.h"

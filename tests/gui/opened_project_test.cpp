@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/sasw.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/sasw.h"
 #include "fileio/print_commands.h"
 #include "gui/graph_widget.h"
 #include "gui/panel_window.h"

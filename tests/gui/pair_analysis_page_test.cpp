@@ -2,14 +2,14 @@
 // the pair over its mask, and the masking group's button run by a real click.
 
 #include "analysis/panels/pair_analysis.h"
-#include "analysis/records/masking_info.h"
-#include "app/database.h"
+#include "project/records/masking_info.h"
+#include "project/database.h"
 #include "app/display_controls.h"
 #include "app/display_setup.h"
 #include "app/display_windows.h"
 #include "app/meas_setup_panel.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/util/pair_models.h"

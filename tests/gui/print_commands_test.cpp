@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <set>
 
-#include "app/resource/dispcurv.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/panel.h"
-#include "app/shell_globals.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/panel.h"
+#include "project/shell_globals.h"
 #include "gui/front_end.h"
 #include "gui/printing.h"
 #include "tests/gui/gui_fixture.h"

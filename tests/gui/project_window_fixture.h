@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/batch.h"
-#include "app/resource/panel.h"
-#include "app/shell_globals.h"
+#include "project/resource/panel.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "gui/front_end.h"

@@ -1,12 +1,12 @@
 // The set-up window in the Qt front end after a short scripted session on the fake driver: both
 // of its pages are drawn and written as screenshots.
 
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/hwsetup.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/meassetup.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/hwsetup.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/meassetup.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "gui/qt_text.h"
 #include "platform/daq/driver.h"

@@ -2,8 +2,8 @@
 // of sites, each written as a screenshot for inspection.
 
 #include "analysis/panels/tomography_panel.h"
-#include "app/resource/tmgrafpnl.h"
-#include "app/shell_globals.h"
+#include "project/resource/tmgrafpnl.h"
+#include "project/shell_globals.h"
 #include "gui/front_end.h"
 #include "gui/panel_window.h"
 #include "tests/analysis/panels/tomography_fixture.h"

@@ -5,9 +5,9 @@
 // own questions are asked.
 
 #include "app/main_window.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/sasw.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/sasw.h"
 #include "fileio/unsaved_changes.h"
 #include "gui/panel_window.h"
 #include "tests/gui/project_window_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 
 namespace zv::test {
 

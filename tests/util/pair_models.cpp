@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/database.h"
+#include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 
 namespace zv::test {

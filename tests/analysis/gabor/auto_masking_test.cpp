@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/gabor/gabor_maps.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 
 namespace zv::analysis {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/lsq/index_sort.h"
-#include "modeling/toolkit/range.h"
+#include "numerics/range.h"
 #include "tests/util/test_util.h"
 
 #include <gtest/gtest.h>

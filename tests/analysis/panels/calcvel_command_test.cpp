@@ -1,5 +1,6 @@
 // The batch command "calcVel" on pairs whose points lie on a known curve.
 
+#include "app/batch.h"
 #include "analysis/panels/calcvel_command.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 #include <filesystem>
 
 #include "analysis/panels/rep_curve_data.h"
-#include "app/resource/dispcurv.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/panel.h"
+#include "project/resource/dispcurv.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/panel.h"
 #include "fileio/project_commands.h"
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/fmodel_record.h"

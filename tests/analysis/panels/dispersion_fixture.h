@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records/disp_curves.h"
-#include "analysis/records/pmeas_info.h"
-#include "app/database.h"
-#include "app/measurement_setup.h"
-#include "app/shell_globals.h"
+#include "project/records/disp_curves.h"
+#include "project/records/pmeas_info.h"
+#include "project/database.h"
+#include "app/measurement_defaults.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"

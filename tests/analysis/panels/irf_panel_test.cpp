@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "analysis/panels/pair_analysis.h"
-#include "analysis/records/irf_velocities.h"
-#include "app/resource/irfsetpnl.h"
-#include "app/resource/meassetup.h"
+#include "project/records/irf_velocities.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/meassetup.h"
 #include "platform/ui/events.h"
-#include "platform/ui/nice_numbers.h"
+#include "numerics/nice_numbers.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {

@@ -1,5 +1,6 @@
 // The batch command "masking" on a pure delay: the pair's points, saved with the project.
 
+#include "app/batch.h"
 #include "analysis/panels/masking_command.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "analysis/panels/pair_analysis.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/meassetup.h"
 #include "fileio/project_commands.h"
 #include "tests/analysis/panels/pair_fixture.h"
 #include "tests/util/test_util.h"

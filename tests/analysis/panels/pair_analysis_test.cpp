@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/panels/dispersion_commands.h"
-#include "analysis/records/display_settings.h"
-#include "app/measurement_setup.h"
+#include "project/records/display_settings.h"
+#include "project/measurement_setup.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {

@@ -9,10 +9,10 @@
 #include "app/batch.h"
 #include "app/display_controls.h"
 #include "app/display_windows.h"
-#include "app/resource/measpanel.h"
-#include "app/resource/irfsetpnl.h"
+#include "project/resource/measpanel.h"
+#include "project/resource/irfsetpnl.h"
 #include "platform/ui/model.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "tests/analysis/panels/pair_fixture.h"
 #include "tests/util/test_util.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "analysis/panels/pair_selection.h"
-#include "app/database.h"
+#include "project/database.h"
 #include "app/meas_setup_panel.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/sasw.h"
-#include "app/shell_globals.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"

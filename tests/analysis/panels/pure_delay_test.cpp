@@ -11,7 +11,7 @@
 
 #include "analysis/panels/dispersion_commands.h"
 #include "analysis/panels/pair_analysis.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/meassetup.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {

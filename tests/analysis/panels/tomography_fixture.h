@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/records/disp_curves.h"
-#include "app/database.h"
+#include "project/records/disp_curves.h"
+#include "project/database.h"
 #include "tests/util/started_program.h"
 
 namespace zv::test {

@@ -10,12 +10,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "analysis/records/display_settings.h"
+#include "project/records/display_settings.h"
 #include "analysis/tomo/stacked_curves.h"
-#include "app/resource/mainmenu.h"
-#include "app/resource/tmgrafpnl.h"
-#include "app/shell_globals.h"
-#include "app/text_format.h"
+#include "project/resource/mainmenu.h"
+#include "project/resource/tmgrafpnl.h"
+#include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "fileio/file_store.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"

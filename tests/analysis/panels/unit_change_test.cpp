@@ -1,6 +1,6 @@
 #include "analysis/panels/unit_change.h"
 
-#include "app/resource/hmsetup.h"
+#include "project/resource/hmsetup.h"
 #include "tests/analysis/panels/dispersion_fixture.h"
 
 namespace zv::analysis {

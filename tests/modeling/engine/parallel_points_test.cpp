@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 namespace zv::model {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 #include "tests/util/models.h"
 #include "tests/util/test_util.h"
 

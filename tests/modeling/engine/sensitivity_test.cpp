@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/meas_setup_panel.h"
-#include "app/resource/callbacks.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
-#include "app/resource/resource.h"
-#include "app/shell_globals.h"
+#include "app/callbacks.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
+#include "project/resource/resource.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/run_settings.h"

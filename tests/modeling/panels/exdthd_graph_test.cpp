@@ -8,8 +8,8 @@
 
 #include "analysis/rep/curve_view.h"
 #include "app/main_window.h"
-#include "app/resource/exd_scale.h"
-#include "app/resource/exdthd.h"
+#include "project/resource/exd_scale.h"
+#include "project/resource/exdthd.h"
 #include "modeling/records/exdthd_scale.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/events.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/fmodeling.h"
-#include "app/shell_globals.h"
+#include "project/resource/fmodeling.h"
+#include "project/shell_globals.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/events.h"

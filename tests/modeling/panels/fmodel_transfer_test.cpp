@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/inversion.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/inversion.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/forward_run_panel.h"
 #include "tests/modeling/panels/fmodel_fixture.h"

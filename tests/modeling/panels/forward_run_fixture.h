@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/mainmenu.h"
-#include "app/shell_globals.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/mainmenu.h"
+#include "project/shell_globals.h"
 #include "app/startup.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/records/fmodel_record.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/analresult.h"
+#include "project/resource/analresult.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/fmodel_panel.h"

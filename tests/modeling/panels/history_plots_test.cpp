@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/resource/exdthd.h"
+#include "project/resource/exdthd.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"

@@ -1,6 +1,7 @@
 // The batch commands preInversion and inversion, run in the program: their arguments, the layer
 // table they lay out, and their outcome.
 
+#include "app/batch.h"
 #include "modeling/panels/inversion_batch.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/panels/inversion_command.h"
 #include "platform/ui/runtime.h"

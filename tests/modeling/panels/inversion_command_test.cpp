@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/batch.h"
-#include "app/resource/analresult.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
+#include "project/resource/analresult.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/history_rows.h"
 #include "modeling/engine/inversion_run.h"
@@ -19,7 +19,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/result_files.h"
-#include "app/text_format.h"
+#include "project/text_format.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/inversion.h"
+#include "project/resource/inversion.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/memory_blocks.h"
 #include "modeling/engine/result_files.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/inversion.h"
+#include "project/resource/inversion.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/inversion_run.h"

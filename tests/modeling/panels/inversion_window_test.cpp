@@ -9,12 +9,17 @@
 #include <fstream>
 #include <string>
 
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/mainmenu.h"
-#include "app/resource/panel.h"
-#include "app/shell_globals.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/mainmenu.h"
+#include "project/resource/panel.h"
+#include "project/shell_globals.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/mainmenu.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"

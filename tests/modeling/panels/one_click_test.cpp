@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/batch.h"
-#include "app/resource/analresult.h"
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/shell_globals.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/fmodel_panel.h"

@@ -16,7 +16,7 @@
 
 #include "modeling/engine/parallel_points.h"
 #include "modeling/records/inv_record.h"
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
 
 namespace zv::model {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/resource/mainmenu.h"
-#include "app/resource/pulse.h"
+#include "project/resource/mainmenu.h"
+#include "project/resource/pulse.h"
 #include "tests/modeling/panels/fmodel_fixture.h"
 
 namespace zv::model {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/measpanel.h"
+#include "project/resource/measpanel.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/inversion_command.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/resource/exdthd.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/mainmenu.h"
-#include "app/text_format.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/mainmenu.h"
+#include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/run_guard.h"
 #include "platform/ui/events.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/resource/cdisppnl.h"
-#include "app/resource/fmodeling.h"
-#include "app/resource/inversion.h"
-#include "app/resource/meassetup.h"
+#include "project/resource/cdisppnl.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/meassetup.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"

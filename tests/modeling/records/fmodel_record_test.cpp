@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "modeling/toolkit/numeric_error.h"
+#include "numerics/numeric_error.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/resource/callbacks.h"
-#include "app/resource/vurnpanel.h"
-#include "app/shell_globals.h"
+#include "app/callbacks.h"
+#include "project/resource/vurnpanel.h"
+#include "project/shell_globals.h"
 #include "modeling/records/fmodel_record.h"
 #include "platform/ui/runtime.h"
 #include "tests/modeling/records/records_fixture.h"

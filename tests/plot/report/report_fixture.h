@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/resource/hmsetup.h"
-#include "app/resource/inversion.h"
-#include "app/resource/mainmenu.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
+#include "project/resource/inversion.h"
+#include "project/resource/mainmenu.h"
+#include "project/shell_globals.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/database.h"
-#include "app/shell_globals.h"
+#include "project/database.h"
+#include "project/shell_globals.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
 #include "tests/plot/plot_test_support.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/batch.h"
-#include "app/resource/exdthd.h"
-#include "platform/ui/nice_numbers.h"
+#include "project/resource/exdthd.h"
+#include "numerics/nice_numbers.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
 #include "plot/report/report_commands.h"

@@ -1,0 +1,238 @@
+#include "project/batch_registry.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "project/database.h"
+#include "project/resource/sasw.h"
+#include "project/shell_globals.h"
+#include "numerics/outside_input.h"
+#include "platform/ui/runtime.h"
+
+namespace zv::app {
+
+namespace {
+
+struct CommandEntry {
+  std::string_view keyword;
+  int command;
+  int shownArgs;  ///< arguments shown after the keyword in the command's stderr line
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"export", kBatchExport, 2},
+    {"import", kBatchImport, 2},
+    {"masking", kBatchMasking, 1},
+    {"calcVel", kBatchCalcVel, 0},
+    {"preInversion", kBatchPreInversion, 0},
+    {"inversion", kBatchInversion, 0},
+    {"report", kBatchReport, 1},
+};
+
+constexpr std::string_view kDelimiters = " ,\t\r\n";
+constexpr int kLargestDisplayIndex = 10;
+
+const CommandEntry* FindCommand(int command) {
+  for (const CommandEntry& entry : kCommands)
+    if (entry.command == command) return &entry;
+  return nullptr;
+}
+
+std::map<int, BatchCommandFunction>& Registry() {
+  static std::map<int, BatchCommandFunction> registry;
+  return registry;
+}
+
+// Drops one leading '+', which from_chars does not take; false when a sign follows it.
+bool DropPlus(std::string_view& token) {
+  if (token.empty() || token.front() != '+') return true;
+  token.remove_prefix(1);
+  return token.empty() || (token.front() != '+' && token.front() != '-');
+}
+
+// Which measurement's HWSetup stands behind a DISPAID item (its value is the measurement's
+// 0-based position in MeasList); the channel count, or -1 when the records are missing.
+int ChannelCountAt(int measurementPosition) {
+  if (!DataBase) return -1;
+  const MeasSetup* ms = zv::lists::ListGetItem(DataBase->MeasList, measurementPosition + 1);
+  if (ms == nullptr) return -1;
+  HWSetup* hw = nullptr;
+  if (FindFirstByKey(DataBase->HWSetupList.get(), ms->key, hw) < 0 || hw == nullptr) return -1;
+  return hw->nChannels;
+}
+
+}  // namespace
+
+CommandResult CommandResult::Success(std::string text) {
+  return {CommandStatus::Succeeded, std::move(text)};
+}
+CommandResult CommandResult::Failure(std::string reason) {
+  return {CommandStatus::Failed, std::move(reason)};
+}
+CommandResult CommandResult::Stop(std::string reason) {
+  return {CommandStatus::StopRun, std::move(reason)};
+}
+
+int getCommandID(std::string_view keyword) {
+  for (const CommandEntry& entry : kCommands)
+    if (entry.keyword == keyword) return entry.command;
+  return -1;
+}
+
+std::string_view CommandKeyword(int command) {
+  const CommandEntry* entry = FindCommand(command);
+  return entry != nullptr ? entry->keyword : std::string_view();
+}
+
+int RegisterBatchCommand(int command, BatchCommandFunction function) {
+  if (FindCommand(command) == nullptr || !function) return -1;
+  Registry()[command] = std::move(function);
+  return 0;
+}
+
+void UnregisterBatchCommand(int command) {
+  Registry().erase(command);
+}
+
+bool BatchCommandRegistered(int command) {
+  return Registry().count(command) > 0;
+}
+
+bool ParseDecimal(std::string_view token, double& value) {
+  if (!DropPlus(token) || token.empty()) return false;
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), parsed);
+  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseInteger(std::string_view token, int& value) {
+  if (!DropPlus(token) || token.empty()) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), parsed);
+  if (error != std::errc() || end != token.data() + token.size()) return false;
+  value = parsed;
+  return true;
+}
+
+std::vector<std::string> SplitCommandTokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  std::size_t position = 0;
+  while (position < line.size()) {
+    const std::size_t start = line.find_first_not_of(kDelimiters, position);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(kDelimiters, start), line.size());
+    tokens.emplace_back(line.substr(start, end - start));
+    position = end;
+  }
+  return tokens;
+}
+
+bool CommandArguments::Next(std::string_view name, std::string_view& token) {
+  if (next_ >= args_.size()) {
+    error_ = "missing " + std::string(name);
+    return false;
+  }
+  token = args_[next_++];
+  return true;
+}
+
+bool CommandArguments::Text(std::string_view name, std::string& value) {
+  std::string_view token;
+  if (!Next(name, token)) return false;
+  value = std::string(token);
+  return true;
+}
+
+bool CommandArguments::Integer(std::string_view name, int& value) {
+  std::string_view token;
+  if (!Next(name, token)) return false;
+  if (ParseInteger(token, value)) return true;
+  error_ = std::string(name) + " is not a whole number: " + QuotedArgument(token);
+  return false;
+}
+
+bool CommandArguments::Decimal(std::string_view name, double& value) {
+  std::string_view token;
+  if (!Next(name, token)) return false;
+  if (ParseDecimal(token, value)) return true;
+  error_ = std::string(name) + " is not a number: " + QuotedArgument(token);
+  return false;
+}
+
+std::string PathInWorkingDirectory(const std::string& name) {
+  const std::filesystem::path path(name);
+  if (path.is_absolute()) return path.lexically_normal().string();
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return (folder / path).lexically_normal().string();
+}
+
+CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportRequest& request) {
+  CommandArguments read(args);
+  ExportRequest r;
+  if (!read.Text("output file", r.output) || !read.Text("measurement ID", r.measurementId) ||
+      !read.Integer("channel A", r.channelA) || !read.Integer("channel B", r.channelB))
+    return CommandResult::Stop(read.Error());
+  // On the command line an argument can be given empty.
+  if (r.output.empty()) return CommandResult::Stop("the output file name is empty");
+  if (r.measurementId.empty()) return CommandResult::Stop("the measurement ID is empty");
+  if (r.channelA <= 0 || r.channelB <= 0)
+    return CommandResult::Stop("channels are numbered from 1 (channel A " + std::to_string(r.channelA) +
+                               ", channel B " + std::to_string(r.channelB) + ")");
+  if (!read.Integer("display index", r.displayIndex)) return CommandResult::Stop(read.Error());
+  if (r.displayIndex < 0)
+    return CommandResult::Stop("display index " + std::to_string(r.displayIndex) + " is negative");
+  if (r.displayIndex > kLargestDisplayIndex)
+    return CommandResult::Failure("display index " + std::to_string(r.displayIndex) + " is above " +
+                                  std::to_string(kLargestDisplayIndex));
+
+  const int sasw = PanelHandle(kSlotSASW);
+  int count = 0;
+  zv::ui::GetNumListItems(sasw, zv::res::SASW_DISPAID, count);
+  for (int index = 0; index < count && r.measurementPosition < 0; ++index) {
+    std::string label;
+    int value = -1;
+    if (zv::ui::GetLabelFromIndex(sasw, zv::res::SASW_DISPAID, index, label) == zv::ui::kOk &&
+        label == r.measurementId &&
+        zv::ui::GetValueFromIndex(sasw, zv::res::SASW_DISPAID, index, value) == zv::ui::kOk)
+      r.measurementPosition = value;
+  }
+  if (r.measurementPosition < 0)
+    return CommandResult::Failure("measurement " + QuotedArgument(r.measurementId) + " is not in the list");
+  const int channels = ChannelCountAt(r.measurementPosition);
+  if (channels < 0)
+    return CommandResult::Failure("measurement " + QuotedArgument(r.measurementId) + " has no set-up");
+  for (const int channel : {r.channelA, r.channelB})
+    if (channel > channels)
+      return CommandResult::Failure("channel " + std::to_string(channel) + " is above the " +
+                                    std::to_string(channels) + " channels of measurement " +
+                                    QuotedArgument(r.measurementId));
+  r.output = PathInWorkingDirectory(r.output);
+  request = r;
+  return CommandResult::Success();
+}
+
+bool KnownBatchCommand(int command) {
+  return FindCommand(command) != nullptr;
+}
+
+const BatchCommandFunction* RegisteredBatchCommand(int command) {
+  const auto found = Registry().find(command);
+  return found != Registry().end() ? &found->second : nullptr;
+}
+
+int ShownArguments(int command) {
+  const CommandEntry* entry = FindCommand(command);
+  return entry != nullptr ? entry->shownArgs : 0;
+}
+
+std::string QuotedArgument(std::string_view token) {
+  return "\"" + zv::model::QuotedInput(token) + "\"";
+}
+
+}  // namespace zv::app
