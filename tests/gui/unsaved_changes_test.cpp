@@ -63,7 +63,7 @@ class UnsavedChanges : public ProjectWindow {
     Settle();
   }
 
-  // The Part's own question (or dialog) of the command, answered so that the program goes on.
+  // The command's own question (or dialog), answered so that the program goes on.
   void ExpectOwnQuestion(Command c) {
     switch (c) {
       case Command::Open:
