@@ -29,10 +29,6 @@ bool ForwardRun() {
   return RunSettings.ParamMode == 0;
 }
 
-void Progress(const std::string& text) {
-  EngineSink().Process(text);
-}
-
 // Lets pending events run; true when the user asked for a halt (the flag is then cleared).
 bool Halted() {
   EngineSink().ProcessEvents();
@@ -191,11 +187,12 @@ int GlobalSlots3D(Kernel3D& k, double* compvel, double* compamp, bool withData, 
       compamp[slotIndex] = p.a[s] * RunSettings.AmpScale;
       if (ForwardRun()) {
         if (frequencyRoad)
-          Progress(zv::app::Printf("F. Modeling: [F,V]=[%3d,%2d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf",
-                                   i, j, p.freq, v3 / p.freq, v3));
+          EngineSink().Process(
+              zv::app::Printf("F. Modeling: [F,V]=[%3d,%2d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i,
+                              j, p.freq, v3 / p.freq, v3));
         else
-          Progress(zv::app::Printf("F. Modeling: [%3d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i,
-                                   p.freq, v3 / p.freq, v3));
+          EngineSink().Process(zv::app::Printf(
+              "F. Modeling: [%3d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i, p.freq, v3 / p.freq, v3));
       }
       if (Halted()) return false;
     }
@@ -244,7 +241,7 @@ int CompositePoints3D(Kernel3D& k, double* compvel, double* compamp, bool roundB
           const char* format =
               roundBrackets ? "F. Modeling: [F,D]=(%3d,%2d)   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf"
                             : "F. Modeling: [F,D]=[%d,%d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf";
-          Progress(zv::app::Printf(format, x.point, x.ordinal, x.freq, x.v3 / x.freq, x.v3));
+          EngineSink().Process(zv::app::Printf(format, x.point, x.ordinal, x.freq, x.v3 / x.freq, x.v3));
         }
         if (Halted()) return false;
       }
@@ -455,7 +452,7 @@ int FS_rWave3D_F(double* compvel, double* compamp) {
 }
 
 int FS_rWave3D(double* compvel, double* compamp) {
-  if (ForwardRun()) Progress("Performing F. Modeling Analysis ...");
+  if (ForwardRun()) EngineSink().Process("Performing F. Modeling Analysis ...");
   FS_PrepareLayers(true);
   if (std::abs(RunSettings.AnalType) == 2) {
     FS_SetupReceivers(0);

@@ -31,14 +31,6 @@ namespace {
 
 using zv::app::Printf;
 
-void Status(const std::string& text) {
-  EngineSink().Status(text);
-}
-
-void Process(const std::string& text) {
-  EngineSink().Process(text);
-}
-
 // The end of every inversion that was set up: release entry points, files renamed.
 struct EndOfInversion {
   ~EndOfInversion() {
@@ -88,8 +80,8 @@ int Iterate() {
 
   // The rows of an earlier run are no longer listed; none of this run is complete yet.
   LastInvIteration = 0;
-  Status("Inv. Analysis: ");
-  Process("Evaluating the initial layer system. ");
+  EngineSink().Status("Inv. Analysis: ");
+  EngineSink().Process("Evaluating the initial layer system. ");
   double rmsVel = 0.0, rmsAmp = 0.0;
   if (!Evaluate(&rmsVel, &rmsAmp)) return -1;
   FS_RefreshDspCurve(0, compvel, rmsVel);
@@ -105,13 +97,13 @@ int Iterate() {
 
   for (int k = 1; k <= niter; ++k) {
     iCurIterNo = k;
-    Status(Printf("Inv. Analysis: Iter. No = %d", k));
-    Process("");
+    EngineSink().Status(Printf("Inv. Analysis: Iter. No = %d", k));
+    EngineSink().Process("");
     RunSettings.AnalType = TheoDispInfo->analysis;
     SetRunLabel();
     if (FS_Gmatrix() < 0) return -1;
     if (FS_MaxLiklihood(compvel, compamp) < 0) return -1;
-    Process("Evaluating the updated layer system...");
+    EngineSink().Process("Evaluating the updated layer system...");
     if (!Evaluate(&rmsVel, &rmsAmp)) return -1;
     FS_RefreshDspCurve(k, compvel, rmsVel);
     FS_RefreshModelPar(k);
@@ -121,11 +113,12 @@ int Iterate() {
     FS_SavePostMPar(k, rmsVel, rmsAmp);
     FS_SaveSMPfile(k, rmsVel, rmsAmp);
     FS_ReportTime(1);
-    Process("Refreshing the plots...");
+    EngineSink().Process("Refreshing the plots...");
     EngineSink().IterationDone(k);
     LastInvIteration = k;
     if (rmsVel <= RunSettings.RMSTol) break;
-    Process(Printf("End of the iteration No. %d:     The computation time : %s", k, TimeText.c_str()));
+    EngineSink().Process(
+        Printf("End of the iteration No. %d:     The computation time : %s", k, TimeText.c_str()));
   }
   return 0;
 }

@@ -17,10 +17,6 @@ namespace zv::model {
 
 namespace {
 
-void Progress(const std::string& text) {
-  EngineSink().Process(text);
-}
-
 // A flat 1-based column-major matrix of r rows and c columns.
 struct Flat {
   int r = 0, c = 0;
@@ -91,7 +87,7 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
   Flat delta(np, 1);
 
   if (form == UpdateForm::kModelSpace) {
-    Progress("Calculating Hessian matrix...");
+    EngineSink().Process("Calculating Hessian matrix...");
     EngineSink().ProcessEvents();
     EngineSink().ProcessEvents();
     Flat gtCdi(np, nd);
@@ -114,7 +110,7 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
     StoreEngine(Eng.InvCm, invCm);
     StoreEngine(Eng.Hessian, hessian);
     StoreEngine(Eng.Gt_Cdi, gtCdi);
-    Progress("Calculating Weight matrix...");
+    EngineSink().Process("Calculating Weight matrix...");
     EngineSink().ProcessEvents();
     Flat invH(np, np);
     if (!Invert(hessian, invH)) return -1;
@@ -152,7 +148,7 @@ int MaxLikelihoodChange(UpdateForm form, const ReducedData& data) {
       }
     Flat invDataHessian(nd, nd);
     if (!Invert(dataHessian, invDataHessian)) return -1;
-    Progress("Calculating Weight matrix...");
+    EngineSink().Process("Calculating Weight matrix...");
     EngineSink().ProcessEvents();
     for (int j = 1; j <= nd; ++j)
       for (int p = 1; p <= np; ++p) {

@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kCappedNu = 0.497;
 
-void Progress(const std::string& text) {
-  EngineSink().Process(text);
-}
-
 void Bounds(int kind, double* lower, double* upper) {
   if (kind == 1) {
     *lower = Eng.LB_H;
@@ -109,7 +105,7 @@ int FS_ApplyModelChange() {
 }
 
 void FS_UpdateLayerArrays() {
-  Progress("Updating model parameters...");
+  EngineSink().Process("Updating model parameters...");
   for (int kind = 1; kind <= 4; ++kind)
     for (int i = 1; i <= Eng.NL; ++i) {
       const int p = Eng.ParmTable[static_cast<long>(kind - 1) * Eng.NL + i];

@@ -11,10 +11,6 @@ namespace zv::model {
 
 namespace {
 
-void Progress(const std::string& text) {
-  EngineSink().Process(text);
-}
-
 // The property of `kind` (1 H, 2 Vs, 3 Vp, 4 density) of layer i.
 double& Property(int kind, int i) {
   switch (kind) {
@@ -40,7 +36,7 @@ void DensityAndPoissonFromVs(double vsMetresPerSecond, int unitIndex, double* rh
 }
 
 int FS_Gmatrix() {
-  Progress(kGmatrixText);
+  EngineSink().Process(kGmatrixText);
   const DensityUpdateSettings density = EngineSink().DensityUpdate();
   if (density.update)
     for (int i = 1; i <= Eng.NL; ++i)
@@ -53,14 +49,14 @@ int FS_Gmatrix() {
   for (int i = 1; i <= Eng.NL; ++i) {
     double step[5] = {0.0};
     for (int kind = 1; kind <= 4; ++kind) step[kind] = RunSettings.GStepFactor[kind - 1] * Property(kind, i);
-    Progress("");
+    EngineSink().Process("");
     const std::string label = zv::app::Printf(kGmatrixLayerLabel, i);
     std::string suffix;
     for (int kind = 1; kind <= 4; ++kind) {
       const int k = Eng.ParmTable[static_cast<long>(kind - 1) * Eng.NL + i];
       if (k == 0) continue;
       suffix = zv::app::Printf("%s %s", suffix.c_str(), kKindNames[kind]);
-      Progress(label + suffix);
+      EngineSink().Process(label + suffix);
       if (kind == 1 && i == Eng.NL) continue;
       double& value = Property(kind, i);
       const double d = step[kind];
