@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "analysis/panels/current_pair.h"
+#include "analysis/panels/mask_callbacks.h"
 #include "project/database.h"
 #include "app/display_controls.h"
 #include "app/display_setup.h"
@@ -12,13 +13,11 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
-#include "numerics/outside_input.h"
 #include "project/resource/mscalepnl.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
-#include "numerics/outside_input.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -191,21 +190,9 @@ void RightClick(int panel, int graph, int window) {
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_FREQFINAL, mask.FreqFinal);
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_JUMPNO, mask.JumpNo);
   TurnOnDualMarkers(window);
-  if (!(std::isfinite(df) && df > 0.0)) return;
-  // The markers frame the mask on the curve of the phase the dispersion points come from, the
-  // one curve that is always drawn.
-  const int option = IntVal(panel, zv::res::SASW_DISPCURV_OPTION);
-  const int plot = info->Plot[static_cast<std::size_t>(std::clamp(option, 0, 2))];
-  const int count = CurvePoints(panel, graph, plot);
-  if (count <= 0) return;
-  // The line of a frequency on the plot; a mask frequency that is not a number (a project file
-  // may hold one) gives the first line.
-  auto line = [&](double freq) {
-    const double i = std::trunc((freq - info->XMin[1]) / df);
-    return zv::model::TruncatedTo<int>(std::clamp(i, 0.0, static_cast<double>(count - 1))).value_or(0);
-  };
-  zv::ui::SetGraphCursorIndex(panel, graph, 1, plot, line(mask.FreqInit));
-  zv::ui::SetGraphCursorIndex(panel, graph, 2, plot, line(mask.FreqFinal));
+  // The markers frame the mask on the curve of the phase the dispersion points come from.
+  zv::analysis::PlaceMaskMarker(graph, *info, 1, mask.FreqInit, df);
+  zv::analysis::PlaceMaskMarker(graph, *info, 2, mask.FreqFinal, df);
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ int FileOpenCallback(int, int control, int event, void*, int, int) {
   const int result =
       zv::ui::FileSelectPopup(zv::app::GetProjectDir(), format.fileSpec, format.fileSpec, format.dialogTitle,
                               zv::ui::FileButton::Load, false, false, true, false, path);
+  if (result == zv::ui::kNoFileSelected) return 0;  // cancelled: nothing changes, nothing is said
   const int row = control - LOADTXDATA_FILEOPEN_SRC;
   if (result == zv::ui::kExistingFileSelected && row >= 0 && row < kLoadTxDataRows)
     zv::ui::SetCtrlVal(Dialog(), LOADTXDATA_FNAMESRC + row, path);

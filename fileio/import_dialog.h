@@ -36,7 +36,7 @@ int NoChannelsCallback(int panel, int control, int event, void* data, int eventD
 int SRCINSTRUMENTED(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 /// The file dialog of one row: an existing file's path goes into that row's name box; a new name
-/// gives "File does not exist.", a cancelled dialog "Error in reading the file.".
+/// gives "File does not exist."; a cancelled dialog does nothing.
 int FileOpenCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 
 /// OK: checks the fields (channel count 1..8, ID, file names, locations within -1e9..1e9 and in

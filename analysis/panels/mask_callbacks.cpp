@@ -65,35 +65,44 @@ Fields ReadFields() {
   return f;
 }
 
-// Moves a marker of the active window to frequency f on the height of its plotted curve.
-void PlaceMarker(int cursor, double f) {
-  const int graph = ActiveGraph();
-  const zv::app::MeasDispInfo* info =
-      graph == SASW_DISPLAY_B ? zv::app::MeasDispInfoB.get() : zv::app::MeasDispInfoA.get();
-  double x = 0.0;
-  double y = 0.0;
-  zv::ui::GetGraphCursor(Sasw(), graph, cursor, x, y);
-  const zv::ui::ControlModel* control = zv::ui::InspectCtrl(Sasw(), graph);
-  if (control != nullptr && info != nullptr)
-    for (const zv::ui::PlotModel& p : control->graph.plots)
-      if (p.handle == info->Plot[0] && p.kind == zv::ui::PlotKind::Curve) {
-        y = MarkerHeight(p.x.data(), p.y.data(), static_cast<int>(std::min(p.x.size(), p.y.size())), f, y);
-        break;
-      }
-  zv::ui::SetGraphCursor(Sasw(), graph, cursor, f, y);
-}
-
 int MarkerEntry(int cursor, int event) {
   if (event != zv::ui::kEventCommit) return 0;
   int markers = 0;
   zv::ui::GetCtrlVal(Sasw(), SASW_MARKERS_ONOFF, markers);
   if (markers != 2) return 0;
   const Fields fields = ReadFields();
-  PlaceMarker(cursor, cursor == 1 ? fields.fi : std::min(fields.ff, AxisMax()));
+  const int graph = ActiveGraph();
+  const zv::app::MeasDispInfo* info =
+      graph == SASW_DISPLAY_B ? zv::app::MeasDispInfoB.get() : zv::app::MeasDispInfoA.get();
+  if (info != nullptr)
+    PlaceMaskMarker(graph, *info, cursor, cursor == 1 ? fields.fi : std::min(fields.ff, AxisMax()),
+                    info->DeltaF);
   return 0;
 }
 
 }  // namespace
+
+int PlaceMaskMarker(int graph, const zv::app::MeasDispInfo& info, int cursor, double f, double df) {
+  const zv::ui::ControlModel* control = zv::ui::InspectCtrl(Sasw(), graph);
+  if (control == nullptr) return -1;
+  auto pointsOf = [control](int handle) {
+    for (const zv::ui::PlotModel& p : control->graph.plots)
+      if (p.handle == handle && p.kind == zv::ui::PlotKind::Curve) return static_cast<int>(p.x.size());
+    return 0;
+  };
+  int option = 0;
+  zv::ui::GetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, option);
+  int plot = info.Plot[static_cast<std::size_t>(std::clamp(option, 0, 2))];
+  int count = pointsOf(plot);
+  if (count <= 0) {
+    // A window that shows no phase of the pair draws its one curve.
+    plot = info.Plot[0];
+    count = pointsOf(plot);
+  }
+  const int line = MaskMarkerLine(f, df, count);
+  if (line < 0) return -1;
+  return zv::ui::SetGraphCursorIndex(Sasw(), graph, cursor, plot, line) == zv::ui::kOk ? 0 : -1;
+}
 
 void MarkersOff() {
   const int sasw = Sasw();

@@ -144,14 +144,11 @@ int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double axis
   return 0;
 }
 
-double MarkerHeight(const double* x, const double* y, int count, double f, double currentY) {
-  if (count < 1 || x == nullptr || y == nullptr) return currentY;
-  if (count == 1) return y[0];
-  const double dx = x[1] - x[0];
-  if (!(dx > 0.0) || !std::isfinite(dx)) return currentY;
-  const double index = std::trunc(std::trunc(f - x[0]) / dx);
-  if (std::isnan(index)) return currentY;
-  return y[static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(count - 1)))];
+int MaskMarkerLine(double f, double df, int count) {
+  if (count < 1 || !(df > 0.0) || !std::isfinite(df)) return -1;
+  const double line = std::trunc(f / df);
+  if (std::isnan(line)) return 0;
+  return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(count - 1)));
 }
 
 }  // namespace zv::analysis

@@ -43,11 +43,10 @@ int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double axis
 /// ("The selected masking can not be deleted.").
 int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double axisMax);
 
-/// Height of a marker placed at frequency f on a plotted curve of `count` points with abscissas
-/// x (evenly spaced from x[0]) and ordinates y: y at index trunc(trunc(f - x[0]) / dx), dx the
-/// abscissa step, the index limited to the curve in floating point. Without a curve (count < 1,
-/// or a step that is not positive and finite for more than one point) the marker keeps
-/// `currentY`.
-double MarkerHeight(const double* x, const double* y, int count, double f, double currentY);
+/// The point of a curve of `count` points drawn from 0 Hz in steps of df (every frequency curve
+/// of the display windows) on which a marker at frequency f sits: line trunc(f / df), limited to
+/// the curve; a frequency that is not a number gives the first line. -1 without a curve
+/// (count < 1) or without a positive, finite df.
+int MaskMarkerLine(double f, double df, int count);
 
 }  // namespace zv::analysis

@@ -13,6 +13,7 @@
 #include "modeling/fmodel/profile_copy.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
+#include "modeling/panels/inversion_window.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
@@ -168,6 +169,8 @@ int PerformInvAnalCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   if (RefuseDuringRun()) return -1;
   if (!INV || !FModelParam || !TheoDispInfo) return -1;
+  // The run's rows are listed, plotted and chosen in the inversion face.
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
   WaitCursor cursor;
   if (!TakeStartingModel()) return -1;
   ReadInversionPanel();
@@ -177,6 +180,7 @@ int PerformInvAnalCallback(int, int, int event, void*, int, int) {
 int RunInvAnalMenu() {
   if (RefuseDuringRun()) return -1;
   if (!INV || !FModelParam || !TheoDispInfo) return -1;
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
   WaitCursor cursor;
   if (!TakeStartingModel()) return -1;
   ReadInversionPanelForMenu();

@@ -1,7 +1,8 @@
 #pragma once
 // The inversion command of the INVERSION panel (RUN_INV) and of the Inversion menu (INVANAL):
-// the chosen starting model into the forward-model record and its table, the panels read into
-// FModelParam and INV, and one inversion run under the run-active guard.
+// the modeling page in its inversion face, the chosen starting model into the forward-model
+// record and its table, the panels read into FModelParam and INV, and one inversion run under
+// the run-active guard.
 
 namespace zv::model {
 
@@ -21,13 +22,15 @@ void UpdateTheoDispInfoForInvAnal();
 /// Returns FS_RunIAnal's result, -1 when the memory cannot be had.
 int RunInvAnal();
 
-/// RUN_INV on commit. Returns 0; -1 when the command was refused (a run is active), the panel
+/// RUN_INV on commit: first the modeling page in its inversion face (OpenInvAnalWincallback),
+/// then the run. Returns 0; -1 when the command was refused (a run is active), the panel
 /// was refused, the record holds no experimental curve for the run (MissingCurveFault's
 /// message), NITER is 0 or the run failed.
 int PerformInvAnalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 
-/// The menu form, returning what PerformInvAnalCallback returns; Run_InvAnalCallback runs it.
+/// The menu form, also showing the inversion face first, returning what PerformInvAnalCallback
+/// returns; Run_InvAnalCallback runs it.
 int RunInvAnalMenu();
 void Run_InvAnalCallback(int menuBar, int menuItem, void* callbackData, int panel);
 

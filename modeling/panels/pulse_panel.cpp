@@ -95,12 +95,11 @@ int Pulse_SrcFileBrowseCallback(int, int, int event, void*, int, int) {
   std::string path;
   const int result = zv::ui::FileSelectPopup("", "*.*", "*.*", "Load a Source Function.",
                                              zv::ui::FileButton::Load, false, false, true, false, path);
+  // A cancelled dialog changes nothing and says nothing.
   if (result == zv::ui::kExistingFileSelected)
     LoadSrcFunction(path);
   else if (result == zv::ui::kNewFileSelected)
     zv::ui::MessagePopup(kPulsePopupTitle, "File does not exist.");
-  else
-    zv::ui::MessagePopup(kPulsePopupTitle, "Error in reading the file.");
   return 0;
 }
 

@@ -45,7 +45,7 @@ int Pulse_SrcShapeCallback(int panel, int control, int event, void* callbackData
 int Pulse_NPointsCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 /// BROWSE: a file dialog; an existing file goes to LoadSrcFunction, a new name gives "File
-/// does not exist.", anything else (a cancelled dialog too) "Error in reading the file.".
+/// does not exist.", a cancelled dialog does nothing.
 int Pulse_SrcFileBrowseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                 int eventData2);
 /// PRF_RECV: the forward-modeling panel filled from FModelParam, shown and made active.

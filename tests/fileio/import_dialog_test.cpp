@@ -94,9 +94,11 @@ TEST_F(ImportDialog, EachRowsButtonFillsItsOwnNameBox) {
   EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMECH8), "");
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, "/nowhere/new.unv").ExpectMessage("File does not exist.");
   FileOpenCallback(dialog, LOADTXDATA_FILEOPEN_SRC, zv::ui::kEventCommit, nullptr, 0, 0);
-  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "").ExpectMessage("Error in reading the file.");
+  // A cancelled dialog says nothing and keeps the row's name.
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, path);
+  popups.ExpectFileSelect(zv::ui::kNoFileSelected, "");
   FileOpenCallback(dialog, LOADTXDATA_FILEOPEN_SRC, zv::ui::kEventCommit, nullptr, 0, 0);
-  EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMESRC), "");
+  EXPECT_EQ(Text(dialog, LOADTXDATA_FNAMESRC), path);
 }
 
 TEST_F(ImportDialog, OkChecksLocationsChannelsNamesAndTheWavelengthFilter) {

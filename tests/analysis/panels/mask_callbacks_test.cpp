@@ -11,6 +11,7 @@
 #include "app/display_windows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
+#include "project/resource/mscalepnl.h"
 #include "tests/analysis/panels/pair_fixture.h"
 
 namespace zv::analysis {
@@ -120,6 +121,53 @@ TEST_F(MaskingGroup, ARightClickOnAMaskFramesItOnTheCurveOfTheChosenPhase) {
       EXPECT_EQ(plot, a.Plot[static_cast<std::size_t>(c.option)]) << "marker " << cursor;
       EXPECT_EQ(index, line) << "marker " << cursor;
     }
+  }
+}
+
+TEST_F(MaskingGroup, TypedAndPickedMaskFrequenciesPutTheMarkersOnTheChosenPhaseAtLineFOverDf) {
+  Enter(100.0, 140.0, 2);
+  Click(SASW_MASKINGNEW);
+  ASSERT_EQ(Masks(), 1);
+  constexpr int kWidth = 400;
+  zv::ui::SetCtrlAttribute(Sasw(), SASW_DISPLAY_A, zv::ui::Attr::PlotAreaWidth, kWidth);
+  // A manual frequency range from 50 Hz: the curves still begin at 0 Hz.
+  zv::ui::SetCtrlVal(Sasw(), SASW_AUTOSCALE_X, 0);
+  ASSERT_EQ(zv::ui::CallCtrlCallback(Sasw(), SASW_AUTOSCALEBTN, zv::ui::kEventCommit), 0);
+  const int scale = zv::app::PanelHandle(zv::app::kSlotMSCALEPNL);
+  zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMIN, 50.0);
+  zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMAX, 250.0);
+  zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMIN, -180.0);
+  zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMAX, 180.0);
+  ASSERT_EQ(zv::ui::CallCtrlCallback(scale, MSCALEPNL_OK, zv::ui::kEventCommit), 0);
+  const zv::app::MeasDispInfo& a = *zv::app::MeasDispInfoA;
+  ASSERT_EQ(a.XMin[1], 50.0);
+
+  auto expectMarker = [&](int cursor, int plot, int line) {
+    int on = 0, index = -1;
+    ASSERT_EQ(zv::ui::GetGraphCursorIndex(Sasw(), SASW_DISPLAY_A, cursor, on, index), zv::ui::kOk);
+    EXPECT_EQ(on, plot) << "marker " << cursor;
+    EXPECT_EQ(index, line) << "marker " << cursor;  // 2 Hz per line
+  };
+  for (int option : {1, 2}) {  // DISPCURV_OPTION: enhanced, backbone
+    SCOPED_TRACE(option);
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_DISPCURV_OPTION, option), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();  // the phase option is stored and the page redrawn
+    const int chosen = a.Plot[static_cast<std::size_t>(option)];
+
+    // A right click at 120 Hz picks the mask and frames it at lines 100/2 and 140/2.
+    const int mouseX = static_cast<int>((120.0 - a.XMin[1]) / (a.XMax[1] - a.XMin[1]) * kWidth);
+    zv::ui::SetRelativeMouseState(Sasw(), SASW_DISPLAY_A, mouseX, 10);
+    zv::ui::CallCtrlCallback(Sasw(), SASW_DISPLAY_A, zv::ui::kEventRightClick);
+    ASSERT_EQ(Field(SASW_MASKING_FREQINIT), 100.0);
+    expectMarker(1, chosen, 50);
+    expectMarker(2, chosen, 70);
+
+    // Typed frequencies go to the same curve, at lines trunc(111 / 2) and trunc(131 / 2).
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_MASKING_FREQINIT, 111.0), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_MASKING_FREQFINAL, 131.0), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();
+    expectMarker(1, chosen, 55);
+    expectMarker(2, chosen, 65);
   }
 }
 

@@ -117,21 +117,19 @@ TEST_F(MaskEditor, DeleteAndResetActOnThePairsMasksOnly) {
   EXPECT_EQ(Mask(1).ChB, 2);
 }
 
-TEST(MarkerHeight, TheIndexFollowsWholeHertzAndStaysOnTheCurve) {
-  const double x[] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5};
-  const double y[] = {10.0, 11.0, 12.0, 13.0, 14.0, 15.0};
+TEST(MaskMarkerLine, TheLineIsTheFrequencyOverTheStepKeptOnTheCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
-    double f, height;
+    double f, df;
+    int count, line;
   };
-  for (const Case& c : {Case{1.0, 12.0}, Case{1.9, 12.0}, Case{2.0, 14.0}, Case{-3.0, 10.0},
-                        Case{1e300, 15.0}, Case{std::numeric_limits<double>::quiet_NaN(), -1.0}}) {
-    SCOPED_TRACE(c.f);
-    EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 6, c.f, -1.0), c.height);
+  for (const Case& c :
+       {Case{1.0, 0.5, 6, 2}, Case{1.9, 0.5, 6, 3}, Case{12.7, 0.5, 100, 25}, Case{2.0, 0.5, 6, 4},
+        Case{-3.0, 0.5, 6, 0}, Case{1e300, 0.5, 6, 5}, Case{nan, 0.5, 6, 0}, Case{1.0, 0.5, 1, 0},
+        Case{1.0, 0.5, 0, -1}, Case{1.0, 0.0, 6, -1}, Case{1.0, -0.5, 6, -1}, Case{1.0, nan, 6, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.f << " Hz, step " << c.df << ", " << c.count << " points");
+    EXPECT_EQ(MaskMarkerLine(c.f, c.df, c.count), c.line);
   }
-  EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 0, 1.0, -7.0), -7.0);  // no curve plotted
-  EXPECT_DOUBLE_EQ(MarkerHeight(x, y, 1, 1.0, -7.0), 10.0);
-  const double flat[] = {3.0, 3.0};
-  EXPECT_DOUBLE_EQ(MarkerHeight(flat, y, 2, 1.0, -7.0), -7.0);
 }
 
 }  // namespace

@@ -103,6 +103,38 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(SaswTitle(), zv::app::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
 }
 
+TEST_F(InversionWindow, AnInversionStartedInTheForwardModelingFaceShowsTheInversionFace) {
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 1);
+  struct Case {
+    const char* name;
+    int (*start)(int bar, int inversion);
+  };
+  const Case cases[] = {
+      {"Inversion Analysis > Inversion Analysis",
+       [](int menuBar, int) { return ui::CallMenuCallback(menuBar, MAINMENU_INVERSION_INVANAL); }},
+      {"Run Inversion of the parameters panel",
+       [](int, int panel) { return ui::CallCtrlCallback(panel, INVERSION_RUN_INV, ui::kEventCommit); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
+    ASSERT_EQ(c.start(bar, inversion), 0);
+    ASSERT_EQ(LastInvIteration, 1);
+    int face = 0;
+    ui::GetCtrlVal(exdthd, EXDTHD_FMDORINV, face);
+    EXPECT_EQ(face, 2);
+    EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 0);
+    EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 1);
+    EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 1);
+    EXPECT_EQ(Attr(exdthd, EXDTHD_PLOT_INV, ui::Attr::Visible), 1);
+    EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), (std::vector<std::string>{"INV 0", "INV 1"}));
+    EXPECT_EQ(SaswTitle(), "Vavozed 2.3 - site7 [F. Modeling and Inversion Analysis]");
+    std::string status;
+    ui::GetCtrlVal(exdthd, EXDTHD_STATUSMSG, status);
+    EXPECT_NE(status.find("Iter. No = 1"), std::string::npos) << "the run's own messages stay: " << status;
+  }
+}
+
 TEST_F(InversionWindow, ShowingTheModelingPageKeepsItsFaceAndMessages) {
   ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
   ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "kept");

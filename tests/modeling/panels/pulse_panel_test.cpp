@@ -100,14 +100,14 @@ TEST_F(WaveformPanel, GetPulseParmReadsThePanelAndTheFileOnlyForASourceFromAFile
   EXPECT_EQ(PulseParm.sourceFile, std::string(259, 'a'));
 }
 
-TEST_F(WaveformPanel, TheBrowseDialogTakesAnExistingFileAndExplainsTheRest) {
+TEST_F(WaveformPanel, TheBrowseDialogTakesAnExistingFileExplainsANewNameAndLetsACancelPass) {
   popups.ExpectFileSelect(ui::kExistingFileSelected, "/data/src.txt", "Load a Source Function.");
   EXPECT_EQ(Commit(PULSE_BROWSE, Pulse()), 0);
   EXPECT_EQ(PulseSourcePath, "/data/src.txt");
   EXPECT_EQ(PulseParm.sourceFile, "");
   popups.ExpectFileSelect(ui::kNewFileSelected, "/data/new.txt").ExpectMessage("File does not exist.");
   EXPECT_EQ(Commit(PULSE_BROWSE, Pulse()), 0);
-  popups.ExpectFileSelect(ui::kNoFileSelected, "").ExpectMessage("Error in reading the file.");
+  popups.ExpectFileSelect(ui::kNoFileSelected, "");  // a cancelled dialog says nothing
   EXPECT_EQ(Commit(PULSE_BROWSE, Pulse()), 0);
   for (const ui::PopupRecord& shown : popups.Shown())
     if (shown.kind == ui::PopupKind::Message) {
