@@ -252,6 +252,7 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   zv::ui::SetWaitCursor(1);
   InstallMeasurements(read);
   zv::app::RedrawPage(zv::app::kAnalysisPage);
+  ShowProjectState(zv::app::kMeasurementsView);
   zv::ui::SetWaitCursor(0);
   return 0;
 }
@@ -277,6 +278,8 @@ int LoadAnalysis(const std::string& path) {
   project.PMeasInfoList = std::move(read->PMeasInfoList);
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
+  // The pairs the windows draw and the dispersion-curve page are those of the file now.
+  ShowProjectState(zv::app::kMeasurementsView | zv::app::kDispersionView);
   for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, path + ": " + note);
   return 0;
 }

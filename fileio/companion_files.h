@@ -84,13 +84,13 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read);
 /// the file." with the path, the reason and the byte offset, and Cancel at the new-ID prompt
 /// abandons the whole import. Otherwise the measurements join the project (LoadKeyList and the
 /// key map refilled, pair records of an overwritten measurement resized to its new line count),
-/// the set-up panels show the first entry (N = 1) or the second, and the analysis page is
-/// redrawn. Returns 0, or -1 with the project unchanged.
+/// the set-up panels show the first entry (N = 1) or the second, and the display windows of both
+/// pages are redrawn (ShowProjectState). Returns 0, or -1 with the project unchanged.
 int LoadPrevRawData(const std::string& rawDataPath);
 
 /// The analysis import of `path` (*.ia): every mask, pair record and curve of the project is
-/// replaced by the file's; nothing is redrawn. Returns 0, or -1 (message shown) with the project
-/// unchanged.
+/// replaced by the file's, and the display windows and the dispersion-curve page show them
+/// (ShowProjectState). Returns 0, or -1 (message shown) with the project unchanged.
 int LoadAnalysis(const std::string& path);
 
 /// Writes the project's analysis section (every mask, pair record and curve) to `path` in the
