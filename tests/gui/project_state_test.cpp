@@ -104,12 +104,18 @@ TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSav
   EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPAID), expected);
   EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPBID), expected);
   EXPECT_EQ(ChosenLabel(sasw, zv::res::SASW_DISPAID), "line 2") << "the set-up file's second entry";
+  // The measurement page's window A, whose box names it too, draws it.
+  const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
+  EXPECT_EQ(ChosenLabel(meas, zv::res::MEASPANEL_DISPAID), "line 2");
+  const auto shown = Plotted(meas, zv::res::MEASPANEL_DISPLAY_A);
+  zv::app::RedrawPage(zv::app::kMeasurementPage);
+  EXPECT_TRUE(Plotted(meas, zv::res::MEASPANEL_DISPLAY_A) == shown);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_SAVE);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   Settle();
   EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPAID), expected);
-  EXPECT_EQ(ItemLabels(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_DISPAID), expected);
+  EXPECT_EQ(ItemLabels(meas, zv::res::MEASPANEL_DISPAID), expected);
 }
 
 TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAnyPage) {
