@@ -11,6 +11,7 @@
 #include "project/resource/hmsetup.h"
 #include "project/resource/hwsetup.h"
 #include "project/shell_globals.h"
+#include "project/shell_hooks.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "platform/ui/events.h"
@@ -260,6 +261,8 @@ int UpdateMeasIDListCallback(int panel, int control, int event, void*, int, int)
   const std::string current = ProjID;
   const std::string chosen = measID;
   ShowMeasurement(current, chosen);
+  // The display windows that now name the chosen measurement draw it.
+  ShowProjectState(kMeasurementsView);
   return 0;
 }
 

@@ -45,7 +45,8 @@ int UpdateRemoveMeasIDCallback(int panel, int control, int event, void* callback
 /// Bound to no control; does nothing and returns 0.
 int UpdateNewMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
-/// MEASIDLISTBOX: the selected measurement becomes current and both set-up pages show it.
+/// MEASIDLISTBOX: the selected measurement becomes current, both set-up pages show it and the
+/// display windows of both pages draw it (ShowProjectState).
 int UpdateMeasIDListCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// F1 of MEASPANEL: the hardware page of HMSETUP, then a new measurement as MEASADD adds it.

@@ -123,6 +123,7 @@ zv::app::ShellHooks ShellFunctions() {
   hooks.showWindowFace = [](int face) { UpdateWindowFace(face); };
   hooks.showMainPage = [](int slot) { ShowMainPage(slot); };
   hooks.setModelingFace = [](int face) { SetModelingFace(face); };
+  hooks.showProjectState = [](int views) { zv::fileio::ShowProjectState(views); };
   hooks.saveProject = [] { return zv::fileio::SaveRawData(); };
   return hooks;
 }

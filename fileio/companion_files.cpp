@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "project/measurement_setup.h"
+#include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "platform/analysis/full_time_lines.h"
@@ -115,15 +116,17 @@ void InstallMeasurements(CompanionMeasurements& read) {
 }
 
 // The set-up half of a measurement import: the file applied to a copy of the project's
-// measurement lists, the locations converted into `unitFactor`.
+// measurement lists, its entries registered under `projID`, the locations converted into
+// `unitFactor`.
 CompanionDecode DecodeSetupFile(std::span<const unsigned char> setupFile, const DataBaseRecord& project,
-                                double unitFactor, const DuplicateIdHandler& onDuplicate,
-                                CompanionMeasurements& out) {
+                                const std::string& projID, double unitFactor,
+                                const DuplicateIdHandler& onDuplicate, CompanionMeasurements& out) {
   out.db = CopyMeasurementLists(project);
   out.setup = {};
   out.keyMap.clear();
   ByteReader setup(setupFile);
-  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion) < 0) return Failure(setup);
+  if (ReadMHWSetup(setup, *out.db, out.setup, onDuplicate, SetupLayout::Companion, projID) < 0)
+    return Failure(setup);
   ConvertLocations(*out.db, out.setup.loadKeys, unitFactor);
   return {};
 }
@@ -168,10 +171,10 @@ std::unique_ptr<DataBaseRecord> CopyMeasurementLists(const DataBaseRecord& proje
 
 CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
                                             std::span<const unsigned char> rawDataFile,
-                                            const DataBaseRecord& project, double unitFactor,
-                                            const DuplicateIdHandler& onDuplicate,
+                                            const DataBaseRecord& project, const std::string& projID,
+                                            double unitFactor, const DuplicateIdHandler& onDuplicate,
                                             CompanionMeasurements& out) {
-  CompanionDecode decoded = DecodeSetupFile(setupFile, project, unitFactor, onDuplicate, out);
+  CompanionDecode decoded = DecodeSetupFile(setupFile, project, projID, unitFactor, onDuplicate, out);
   if (decoded.status != ReadStatus::Ok) return decoded;
   return DecodeRawDataFile(rawDataFile, out);
 }
@@ -215,9 +218,12 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + message);
     return -1;
   }
+  // The measurements join the open project: they take its project ID.
+  std::string projID;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
   zv::ui::SetWaitCursor(1);
   const CompanionDecode decoded =
-      DecodeSetupFile(bytes, *zv::app::DataBase, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
+      DecodeSetupFile(bytes, *zv::app::DataBase, projID, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
   if (decoded.status != ReadStatus::Ok) {
@@ -246,6 +252,7 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   zv::ui::SetWaitCursor(1);
   InstallMeasurements(read);
   zv::app::RedrawPage(zv::app::kAnalysisPage);
+  ShowProjectState(zv::app::kMeasurementsView);
   zv::ui::SetWaitCursor(0);
   return 0;
 }
@@ -271,6 +278,8 @@ int LoadAnalysis(const std::string& path) {
   project.PMeasInfoList = std::move(read->PMeasInfoList);
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
+  // The pairs the windows draw and the dispersion-curve page are those of the file now.
+  ShowProjectState(zv::app::kMeasurementsView | zv::app::kDispersionView);
   for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, path + ": " + note);
   return 0;
 }

@@ -43,14 +43,16 @@ struct CompanionMeasurements {
 /// A copy of the four measurement lists of `project` in a new database (analysis lists empty).
 std::unique_ptr<zv::app::DataBaseRecord> CopyMeasurementLists(const zv::app::DataBaseRecord& project);
 
-/// Reads a set-up file and its raw-data file into a copy of `project`'s measurement lists.
-/// IDs registered already are put to `onDuplicate`. The locations the file holds are converted
-/// from its length-unit factor (which must be a positive number) into `unitFactor` (value x file
-/// factor / unitFactor) and stored with it.
+/// Reads a set-up file and its raw-data file into a copy of `project`'s measurement lists. The
+/// file's measurements join the project `projID`: they are registered under that project ID
+/// (the file's own, when it is empty), and those whose measurement ID the project holds already
+/// are put to `onDuplicate`. The locations the file holds are converted from its length-unit
+/// factor (which must be a positive number) into `unitFactor` (value x file factor / unitFactor)
+/// and stored with it.
 CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
                                             std::span<const unsigned char> rawDataFile,
-                                            const zv::app::DataBaseRecord& project, double unitFactor,
-                                            const DuplicateIdHandler& onDuplicate,
+                                            const zv::app::DataBaseRecord& project, const std::string& projID,
+                                            double unitFactor, const DuplicateIdHandler& onDuplicate,
                                             CompanionMeasurements& out);
 
 /// Reads an analysis file against the measurements of `project` into the masks, pair records and
@@ -67,12 +69,14 @@ const std::map<int, int>& CompanionKeyMap();
 void ForgetCompanionKeys();
 
 /// The set-up file of a measurement import: processes pending events, then reads the set-up
-/// file at `path` (*.sms) into `read`, applied to a copy of the open project's measurement lists
-/// (a registered pair of IDs is put to the user, the locations converted into the current length
-/// unit). The project itself is not changed; LoadPrevRawData installs `read` once the raw-data
-/// file has been read as well. A missing file gives "File does not exist." naming it, a refused
-/// one "Error in reading the file." with the path, the reason and the byte offset; Cancel at the
-/// new-ID prompt shows nothing more. Returns 0, or -1.
+/// file at `path` (*.sms) into `read`, applied to a copy of the open project's measurement lists:
+/// the file's measurements join the project of the PROJID box of HMSETUP (registered under its
+/// project ID; a measurement ID the project holds already is put to the user) and their
+/// locations are converted into the current length unit. The project itself is not changed;
+/// LoadPrevRawData installs `read` once the raw-data file has been read as well. A missing file
+/// gives "File does not exist." naming it, a refused one "Error in reading the file." with the
+/// path, the reason and the byte offset; Cancel at the new-ID prompt shows nothing more. Returns
+/// 0, or -1.
 int LoadMHWSetup(const std::string& path, CompanionMeasurements& read);
 
 /// The measurement import of `rawDataPath` (*.srd) with the set-up file beside it (the path with
@@ -80,13 +84,13 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read);
 /// the file." with the path, the reason and the byte offset, and Cancel at the new-ID prompt
 /// abandons the whole import. Otherwise the measurements join the project (LoadKeyList and the
 /// key map refilled, pair records of an overwritten measurement resized to its new line count),
-/// the set-up panels show the first entry (N = 1) or the second, and the analysis page is
-/// redrawn. Returns 0, or -1 with the project unchanged.
+/// the set-up panels show the first entry (N = 1) or the second, and the display windows of both
+/// pages are redrawn (ShowProjectState). Returns 0, or -1 with the project unchanged.
 int LoadPrevRawData(const std::string& rawDataPath);
 
 /// The analysis import of `path` (*.ia): every mask, pair record and curve of the project is
-/// replaced by the file's; nothing is redrawn. Returns 0, or -1 (message shown) with the project
-/// unchanged.
+/// replaced by the file's, and the display windows and the dispersion-curve page show them
+/// (ShowProjectState). Returns 0, or -1 (message shown) with the project unchanged.
 int LoadAnalysis(const std::string& path);
 
 /// Writes the project's analysis section (every mask, pair record and curve) to `path` in the

@@ -14,6 +14,7 @@
 #include "project/resource/fmodeling.h"
 #include "project/resource/hmsetup.h"
 #include "project/resource/inversion.h"
+#include "project/resource/measpanel.h"
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
@@ -233,12 +234,78 @@ bool ShowsChannelRows(int type) {
 }
 constexpr int kFreqRespPhase = 3;
 
+// The label chosen in a list control; empty when it has none.
+std::string ChosenLabel(int panel, int control) {
+  int index = -1;
+  std::string label;
+  if (zv::ui::GetCtrlIndex(panel, control, index) == zv::ui::kOk && index >= 0)
+    zv::ui::GetLabelFromIndex(panel, control, index, label);
+  return label;
+}
+
+// Chooses the item labelled `label` of a list control when it holds one.
+void ChooseLabel(int panel, int control, const std::string& label) {
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  for (int i = 0; i < count; ++i) {
+    std::string item;
+    zv::ui::GetLabelFromIndex(panel, control, i, item);
+    if (item == label) {
+      zv::ui::SetCtrlIndex(panel, control, i);
+      return;
+    }
+  }
+}
+
+// The measurement-ID lists of the two display pages and of HMSETUP hold the measurements of the
+// project of the PROJID box, each keeping its chosen measurement while the project holds it;
+// windows A and B of both pages draw the measurements their lists name, and a window whose list
+// names none shows nothing.
+void ShowMeasurements() {
+  using namespace zv::app;
+  using namespace zv::res;
+  struct IdList {
+    int panel;
+    int control;
+    int graph;  // the window's graph; 0 for the list of HMSETUP
+    std::string chosen;
+  };
+  std::vector<IdList> lists = {{PanelHandle(kSlotSASW), SASW_DISPAID, SASW_DISPLAY_A, {}},
+                               {PanelHandle(kSlotSASW), SASW_DISPBID, SASW_DISPLAY_B, {}},
+                               {PanelHandle(kSlotMEASPANEL), MEASPANEL_DISPAID, MEASPANEL_DISPLAY_A, {}},
+                               {PanelHandle(kSlotMEASPANEL), MEASPANEL_DISPBID, MEASPANEL_DISPLAY_B, {}},
+                               {PanelHandle(kSlotHMSETUP), HMSETUP_MEASIDLISTBOX, 0, {}}};
+  for (IdList& list : lists) list.chosen = ChosenLabel(list.panel, list.control);
+  std::string project;
+  zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, project);
+  FillMeasIDList(PanelHandle(kSlotSASW), project);
+  FillMeasIDList(PanelHandle(kSlotMEASPANEL), project);
+  for (const IdList& list : lists) ChooseLabel(list.panel, list.control, list.chosen);
+  RedrawPage(kMeasurementPage);
+  RedrawPage(kAnalysisPage);
+  for (const IdList& list : lists) {
+    int count = 0;
+    zv::ui::GetNumListItems(list.panel, list.control, count);
+    if (list.graph != 0 && count == 0) zv::ui::DeleteGraphPlot(list.panel, list.graph, -1);
+  }
+}
+
+// The dispersion-curve page with the project's points, curves and lists, never those shown
+// before (the redraw leaves the page as it was when no included pair has points).
+void ShowDispersionCurves() {
+  using namespace zv::res;
+  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  zv::ui::DeleteGraphPlot(dispcurv, DISPCURV_GRAPH, -1);
+  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
+  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
+  zv::analysis::DispCurvPlot(1);
+}
+
 // Shows a project just read on the pages: window A of the analysis page on its first
 // measurement with data (which becomes the current one, as when the user picks it; a
 // measurement of imported spectra, whose own channel rows are empty, with its frequency-response
-// phase), the dispersion-curve page with the project's points, curves and lists (never those of
-// the project before), and the modeling page with its last inversion row or else its forward
-// model. Only in the window: an unattended run goes on from the project as it was read.
+// phase), then the dispersion-curve and modeling pages (the display windows were drawn by the
+// open). Only in the window: an unattended run goes on from the project as it was read.
 void ShowOpenedProject() {
   using namespace zv::res;
   if (!zv::ui::HasFrontEnd()) return;  // runs without a window keep what they did
@@ -257,12 +324,17 @@ void ShowOpenedProject() {
     zv::ui::CallCtrlCallback(sasw, SASW_DISPAID, zv::ui::kEventCommit);
     break;
   }
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  zv::ui::DeleteGraphPlot(dispcurv, DISPCURV_GRAPH, -1);
-  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
-  zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
-  zv::analysis::DispCurvPlot(1);
-  zv::model::ShowLatestHistoryRow();
+  ShowProjectState(zv::app::kDispersionView | zv::app::kModelingView);
+}
+
+// A new project's forward model, theoretical curves and inversion history: those of start-up,
+// shown on the forward-modeling panel (the model-source lists emptied with the record).
+void StartModelingAnew() {
+  zv::model::InitializeFModel();
+  zv::model::InitializeTheoDispInfo();
+  zv::model::InitializeInvAnal();
+  zv::model::LastInvIteration = 0;
+  zv::model::SetFModelParam();
 }
 
 // Writes the project in use to `path`; on success it becomes the project's path.
@@ -323,6 +395,13 @@ DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::st
   std::string answer;
   if (zv::ui::PromptPopup(ProgramTitle, kNewMeasIdText, answer, kMeasIdPromptLength) != 0) return {};
   return {DuplicateIdChoice::Action::Rename, answer};
+}
+
+void ShowProjectState(int views) {
+  if (!zv::ui::HasFrontEnd()) return;  // runs without a window keep what they did
+  if (views & zv::app::kMeasurementsView) ShowMeasurements();
+  if (views & zv::app::kDispersionView) ShowDispersionCurves();
+  if (views & zv::app::kModelingView) zv::model::ShowLatestHistoryRow();
 }
 
 ModelSourceValues CurrentModelSourceValues() {
@@ -432,6 +511,8 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
   zv::ui::DeleteGraphPlot(PanelHandle(kSlotDISPCURV), DISPCURV_GRAPH, -1);
   zv::ui::DeleteGraphPlot(PanelHandle(kSlotEXDTHD), EXDTHD_GRAPH, -1);
   zv::ui::DeleteGraphPlot(PanelHandle(kSlotEXDTHD), EXDTHD_PROFILE, -1);
+  StartModelingAnew();
+  ShowProjectState(kWholeProjectView);
   zv::ui::DisplayPanel(PanelHandle(kSlotMEASPANEL));
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
   CurrentProjectPath.clear();

@@ -64,12 +64,24 @@ ByteBuffer EncodeProjectInUse();
 /// The item values of the three model-source lists as the panels hold them.
 ModelSourceValues CurrentModelSourceValues();
 
+/// Shows the parts `views` (kMeasurementsView, kDispersionView, kModelingView of
+/// project/shell_hooks.h, or-ed together) of the project in use on the pages, as the project now
+/// is: the measurement-ID lists of both display pages and of HMSETUP hold the measurements of the
+/// project of the PROJID box (each list keeping its chosen one while the project holds it) and the
+/// display windows draw what their lists name (nothing when they name none); the dispersion-curve
+/// page shows the project's points, curves and lists; the modeling page its last inversion row,
+/// else its forward model (zv::model::ShowLatestHistoryRow). Only in the window: a run without
+/// one keeps what the pages held.
+void ShowProjectState(int views);
+
 /// File > New, File > Open and the recall button first offer to save unsaved changes
 /// (OfferToSaveChanges, unsaved_changes.h); Cancel there abandons them.
 /// File > New: after "All the measurements will be removed. Do you want to proceed ?" (asked
 /// only when there are measurement set-ups) empties the database, the channel and ID lists of
-/// the analysis page, the channel lists of MEASSETUP and the graphs, shows the measurement
-/// page, forgets the project path and titles the window with the program title alone.
+/// the analysis page, the channel lists of MEASSETUP and the graphs, gives the forward model,
+/// theoretical curves and inversion history their start-up records, shows the new project on
+/// every page (ShowProjectState), shows the measurement page, forgets the project path and
+/// titles the window with the program title alone.
 void NewMeasurementCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// File > Open: OpenFileProc with the dialog.
 void Load_RawDataCallback(int menuBar, int menuItem, void* callbackData, int panel);

@@ -202,9 +202,9 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
   return -1;
 }
 
-// One ID entry with its HWSetup.
+// One ID entry with its HWSetup; registered under `joinProjID` when that is not empty.
 bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate, SetupLayout layout) {
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout, const std::string& joinProjID) {
   int storedKey = 0;
   zv::analysis::TextField projField{};
   zv::analysis::TextField measField{};
@@ -217,6 +217,7 @@ bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
     projID = zv::analysis::FieldString(projField);
   else
     SplitProjectIdField(zv::analysis::FieldText(projField), projID, overSampling);
+  if (!joinProjID.empty()) projID = joinProjID;
   const std::string measID = zv::analysis::FieldString(measField);
 
   bool reuse = false;
@@ -416,7 +417,7 @@ void StoreRawData(ByteWriter& out, const DataBaseRecord& db) {
 }
 
 int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate, SetupLayout layout) {
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout, const std::string& joinProjID) {
   const bool companion = IsCompanion(layout);
   int n = 0;
   if (!in.Int32(n, "the number of measurements") || !in.Need(n, kMinIdEntryBytes, "measurement entries"))
@@ -427,7 +428,7 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   }
   state.fileKeys = StoredKeys(in, n, layout);
   for (int i = 1; i <= n; ++i) {
-    if (!ReadIdEntry(in, db, state, onDuplicate, layout)) {
+    if (!ReadIdEntry(in, db, state, onDuplicate, layout, joinProjID)) {
       in.AddContext("in measurement " + std::to_string(i) + " of " + std::to_string(n));
       return -1;
     }

@@ -74,12 +74,15 @@ void StoreMHWSetup(ByteWriter& out, const zv::app::DataBaseRecord& db);
 /// arrays.
 void StoreRawData(ByteWriter& out, const zv::app::DataBaseRecord& db);
 
-/// Reads section 1 into `db` (normally an empty database), filling `state`. A registered pair
-/// of IDs is put to `onDuplicate`. Returns 0, or -1 with the reader's status and message:
-/// Truncated, Damaged (a count out of bounds, a negative key, a key claimed by two different
-/// IDs, more set-ups than ID entries) or Cancelled.
+/// Reads section 1 into `db` (normally an empty database), filling `state`. With a
+/// `joinProjID` that is not empty every entry is registered under that project ID instead of the
+/// one it stores (the measurements join that project). A registered pair of IDs is put to
+/// `onDuplicate`. Returns 0, or -1 with the reader's status and message: Truncated, Damaged (a
+/// count out of bounds, a negative key, a key claimed by two different IDs, more set-ups than ID
+/// entries) or Cancelled.
 int ReadMHWSetup(ByteReader& in, zv::app::DataBaseRecord& db, SetupSectionState& state,
-                 const DuplicateIdHandler& onDuplicate, SetupLayout layout = SetupLayout::ProjectFile);
+                 const DuplicateIdHandler& onDuplicate, SetupLayout layout = SetupLayout::ProjectFile,
+                 const std::string& joinProjID = {});
 /// Reads section 2 into `db` with the keys of `state`. Returns 0, or -1 (a record beyond the ID
 /// entries is Damaged).
 int ReadRawData(ByteReader& in, zv::app::DataBaseRecord& db, const SetupSectionState& state,

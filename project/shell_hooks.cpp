@@ -66,6 +66,10 @@ void SetModelingPageFace(int face) {
   Run(Installed().setModelingFace, face);
 }
 
+void ShowProjectState(int views) {
+  Run(Installed().showProjectState, views);
+}
+
 int SaveProject() {
   return Installed().saveProject ? Installed().saveProject() : -1;
 }

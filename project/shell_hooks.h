@@ -2,7 +2,8 @@
 // The shell's work that code below it starts: redrawing the display windows of a page after
 // new data, showing a measurement's set-up on the set-up pages, filling a page's list of
 // measurement IDs, switching the main window to another face or page, setting the modeling
-// page's face, and saving the project. The
+// page's face, showing the project's state on the pages after a command changed it, and saving
+// the project. The
 // shell installs its functions at start-up; until then each of these does nothing (saving
 // then fails with -1).
 
@@ -23,6 +24,7 @@ struct ShellHooks {
   std::function<void(int face)> showWindowFace;
   std::function<void(int slot)> showMainPage;
   std::function<void(int face)> setModelingFace;
+  std::function<void(int views)> showProjectState;
   std::function<int()> saveProject;
 };
 
@@ -51,6 +53,16 @@ void ShowWindowFace(int face);
 void SwitchToMainPage(int slot);
 /// Sets the controls of a face of the modeling page without showing it.
 void SetModelingPageFace(int face);
+/// The parts of the project that ShowProjectState shows, or-ed together: the measurement-ID
+/// lists and display windows of the measurement and analysis pages, the dispersion-curve page,
+/// the modeling page.
+inline constexpr int kMeasurementsView = 1;
+inline constexpr int kDispersionView = 2;
+inline constexpr int kModelingView = 4;
+inline constexpr int kWholeProjectView = kMeasurementsView | kDispersionView | kModelingView;
+/// Shows the parts `views` of the project in use on the pages as the project now is (the
+/// window only; a run without one keeps what the pages held).
+void ShowProjectState(int views);
 /// Saves the project under its path, as File > Save does. 0 when saved, -1 otherwise.
 int SaveProject();
 

@@ -14,6 +14,7 @@
 #include "project/resource/measpanel.h"
 #include "project/resource/meassetup.h"
 #include "project/shell_globals.h"
+#include "project/shell_hooks.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
@@ -147,6 +148,8 @@ double AutoSetupStartingModelParameters(int flag) {
   }
   ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, total);
   LayOutStartingTable(thickness, defaults.vs, defaults.density);
+  // The history the modeling page showed is gone with the new forward model.
+  zv::app::ShowProjectState(zv::app::kModelingView);
   return depth;
 }
 

@@ -12,6 +12,7 @@
 
 #include "project/records/disp_curves.h"
 #include "project/database.h"
+#include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "fileio/companion_files.h"
@@ -19,6 +20,7 @@
 #include "tests/fileio/companion_fixture.h"
 #include "tests/fileio/companion_fuzz.h"
 #include "tests/util/started_program.h"
+#include "tests/util/ui_readback.h"
 #include "tests/util/test_util.h"
 
 namespace zv::fileio {
@@ -61,13 +63,15 @@ ByteBuffer Sections(const zv::app::DataBaseRecord& db) {
   return w.Take();
 }
 
-// The fixture project with its measurement keys given by `keys` (companion key -> project key).
+// The fixture project with its measurement keys given by `keys` (companion key -> project key),
+// its measurements in the project "ProjID", as an import into the start-up project gives them.
 std::unique_ptr<zv::app::DataBaseRecord> Rekeyed(const std::map<int, int>& keys) {
   auto db = MakeCompanionProject();
   auto map = [&keys](int& key) {
     if (keys.contains(key)) key = keys.at(key);
   };
   for (int i = 1; i <= zv::lists::ListNumItems(db->IDList); ++i) {
+    zv::analysis::CopyTextField(zv::lists::ListGetItem(db->IDList, i)->ProjID, "ProjID");
     map(zv::lists::ListGetItem(db->IDList, i)->key);
     map(zv::lists::ListGetItem(db->HWSetupList, i)->key);
     map(zv::lists::ListGetItem(db->MeasList, i)->key);
@@ -188,7 +192,7 @@ TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithIt
   ASSERT_EQ(LoadMHWSetup((dir / "site.sms").string(), read), 0);
   EXPECT_TRUE(EncodeCurrentProject() == before) << "the open project is not changed";
   EXPECT_EQ(read.setup.loadKeys, (std::vector<int>{3, 2})) << "key 1 is the start-up measurement's";
-  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "Quorvet site", "line 2"), 2);
+  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "ProjID", "line 2"), 2) << "in the open project";
   zv::app::MeasSetup* ms = nullptr;
   ASSERT_GT(zv::app::FindFirstByKey(read.db->MeasList.get(), 3, ms), 0);
   EXPECT_EQ(ms->recLoc.size(), 2U);
@@ -234,8 +238,8 @@ TEST_F(CompanionImport, TheQuestionsOverwriteRenameOrAbandonTheWholeImport) {
   Write(WriteCompanionFiles(*moved), "moved");
   popups.ExpectConfirm(1).ExpectConfirm(0).ExpectPrompt("line 2b", "Enter a new measurement ID.");
   ASSERT_EQ(LoadPrevRawData((dir / "moved.srd").string()), 0);
-  EXPECT_EQ(zv::app::GetKeyFromID("Quorvet site", "line 1"), 1) << "Yes keeps the key";
-  EXPECT_EQ(zv::app::GetKeyFromID("Quorvet site", "line 2b"), 3);
+  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "line 1"), 1) << "Yes keeps the key";
+  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "line 2b"), 3);
   EXPECT_EQ(CompanionKeyMap(), (std::map<int, int>{{1, 1}, {2, 3}}));
   auto source = [](int key) {
     zv::app::MeasSetup* ms = nullptr;
@@ -249,6 +253,21 @@ TEST_F(CompanionImport, TheQuestionsOverwriteRenameOrAbandonTheWholeImport) {
   ASSERT_GT(zv::app::FindFirstByKey(zv::app::DataBase->PMeasInfoList.get(), 1, pair), 0);
   EXPECT_EQ(pair->NumDispPoints, 4) << "the overwritten measurement keeps its pair records";
   EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->MaskingInfoList), 2);
+}
+
+TEST_F(CompanionImport, TheMeasurementsJoinTheOpenProjectAndAreAskedAboutAgainstItsIDs) {
+  // The file's first entry, of the project "Quorvet site", has the measurement ID of the open
+  // project's start-up measurement.
+  auto other = MakeCompanionProject();
+  zv::analysis::CopyTextField(zv::lists::ListGetItem(other->IDList, 1)->measID, "measID");
+  popups.ExpectConfirm(0, "Overwrite it ?").ExpectPrompt("line 1", "Enter a new measurement ID.");
+  ASSERT_EQ(LoadPrevRawData(Write(WriteCompanionFiles(*other), "other")), 0);
+  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "measID"), 1) << "No keeps the project's measurement";
+  EXPECT_GT(zv::app::GetKeyFromID("ProjID", "line 1"), 1);
+  EXPECT_GT(zv::app::GetKeyFromID("ProjID", "line 2"), 1);
+  EXPECT_EQ(zv::app::GetKeyFromID("Quorvet site", "line 2"), -1);
+  EXPECT_EQ(zv::test::ListItems(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID),
+            (zv::test::ListItemPairs{{"measID", 0}, {"line 1", 1}, {"line 2", 2}}));
 }
 
 TEST_F(CompanionImport, AnOverwriteWithAnotherLineCountResizesThePairRecords) {
@@ -350,8 +369,10 @@ TEST(CompanionReaders, EveryCutOfTheFixtureFilesIsRefused) {
   const auto project = fuzz::StartUpLikeProject();
   const ByteBuffer projectBefore = Sections(*project);
   CompanionMeasurements read;
-  ASSERT_EQ(DecodeCompanionMeasurements(files.sms, files.srd, *project, 1.0, fuzz::OverwriteAll, read).status,
-            ReadStatus::Ok);
+  ASSERT_EQ(
+      DecodeCompanionMeasurements(files.sms, files.srd, *project, "ProjID", 1.0, fuzz::OverwriteAll, read)
+          .status,
+      ReadStatus::Ok);
   std::unique_ptr<zv::app::DataBaseRecord> analysis;
   ASSERT_EQ(DecodeCompanionAnalysis(files.ia, *read.db, read.keyMap, analysis).status, ReadStatus::Ok);
   fuzz::FuzzSetupFile(files.sms);
@@ -359,15 +380,17 @@ TEST(CompanionReaders, EveryCutOfTheFixtureFilesIsRefused) {
   fuzz::FuzzAnalysisFile(files.ia);
   for (std::size_t n = 0; n < files.sms.size(); ++n) {
     const std::span<const unsigned char> cut(files.sms.data(), n);
-    EXPECT_NE(DecodeCompanionMeasurements(cut, files.srd, *project, 1.0, fuzz::OverwriteAll, read).status,
-              ReadStatus::Ok)
+    EXPECT_NE(
+        DecodeCompanionMeasurements(cut, files.srd, *project, "ProjID", 1.0, fuzz::OverwriteAll, read).status,
+        ReadStatus::Ok)
         << "set-up file cut at " << n;
     fuzz::FuzzSetupFile(cut);
   }
   for (std::size_t n = 0; n < files.srd.size(); ++n) {
     const std::span<const unsigned char> cut(files.srd.data(), n);
-    EXPECT_NE(DecodeCompanionMeasurements(files.sms, cut, *project, 1.0, fuzz::OverwriteAll, read).status,
-              ReadStatus::Ok)
+    EXPECT_NE(
+        DecodeCompanionMeasurements(files.sms, cut, *project, "ProjID", 1.0, fuzz::OverwriteAll, read).status,
+        ReadStatus::Ok)
         << "raw-data file cut at " << n;
     fuzz::FuzzRawDataFile(cut);
   }

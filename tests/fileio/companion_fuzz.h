@@ -71,16 +71,16 @@ inline const test::CompanionFiles& FixtureFiles() {
 inline void FuzzSetupFile(std::span<const unsigned char> bytes) {
   const test::CompanionFiles& files = FixtureFiles();
   CompanionMeasurements read;
-  if (DecodeCompanionMeasurements(bytes, files.srd, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
-      ReadStatus::Ok)
+  if (DecodeCompanionMeasurements(bytes, files.srd, *StartUpLikeProject(), "ProjID", 1.0, OverwriteAll, read)
+          .status == ReadStatus::Ok)
     CheckMeasurements(read);
 }
 
 inline void FuzzRawDataFile(std::span<const unsigned char> bytes) {
   const test::CompanionFiles& files = FixtureFiles();
   CompanionMeasurements read;
-  if (DecodeCompanionMeasurements(files.sms, bytes, *StartUpLikeProject(), 1.0, OverwriteAll, read).status ==
-      ReadStatus::Ok)
+  if (DecodeCompanionMeasurements(files.sms, bytes, *StartUpLikeProject(), "ProjID", 1.0, OverwriteAll, read)
+          .status == ReadStatus::Ok)
     CheckMeasurements(read);
 }
 
