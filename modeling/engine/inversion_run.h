@@ -7,9 +7,9 @@
 
 namespace zv::model {
 
-/// Number of the last iteration the driver completed (0 after iteration 0); set from the "INV k"
-/// items when a project is opened. Only inversion runs change it: a forward run, a starting-model
-/// candidate among them, leaves the inversion's rows to the report.
+/// Number of the last iteration the driver completed (0 after iteration 0). Only inversion runs
+/// change it: a forward run, a starting-model candidate among them, leaves the inversion's rows
+/// to the report. A project file keeps it; an opened project takes it from there.
 extern int LastInvIteration;
 
 /// Runs the inversion; the memory must have been sized (FS_AllocMemoryBlocks). Returns 0 when
