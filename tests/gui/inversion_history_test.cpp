@@ -41,6 +41,17 @@ std::vector<int> ListValues(int slot, int control) {
   return values;
 }
 
+// Values above 0 in the three model-source lists: the rows of an inversion they offer.
+std::vector<int> InversionRowsListed() {
+  std::vector<int> rows;
+  for (auto [slot, control] :
+       {std::pair{zv::app::kSlotEXDTHD, EXDTHD_ITERNO}, std::pair{zv::app::kSlotINVERSION, INVERSION_INV_SMP},
+        std::pair{zv::app::kSlotFMODELING, FMODELING_COPYPRF}})
+    for (int v : ListValues(slot, control))
+      if (v > 0) rows.push_back(v);
+  return rows;
+}
+
 class InversionHistory : public ProjectWindow {
  protected:
   void TearDown() override {
@@ -120,6 +131,48 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
   EXPECT_TRUE(RowsListed());
   EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
   EXPECT_EQ(ListValues(zv::app::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+}
+
+TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedProject) {
+  // The forward-modeling face's button, and the Modeling menu's item.
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "Run F. Modeling button" : "F. Modeling > Run Forward Modeling");
+    const fs::path project = OpenDemoCopy();
+    ASSERT_EQ(InversionPages("demo.ps"), 2 * 6 + 1) << "two pages for each of six rows, and the last";
+    ASSERT_FALSE(InversionRowsListed().empty()) << "the demo lists its iterations";
+    if (button) {
+      Menu(MAINMENU_MODELING_OPENDISPCURV);
+      Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+    } else {
+      Menu(MAINMENU_MODELING_RUN_FMODELING);
+    }
+    const double rms = zv::model::INV->rowRMS[0];
+    ASSERT_GT(rms, 0.0);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("forward.ps"), 2 + 1);
+    EXPECT_EQ(InversionRowsListed(), std::vector<int>{});
+
+    // The results box of the inversion face reports the forward run's row.
+    Menu(MAINMENU_INVERSION_OPENDISPCURV);
+    Click(zv::app::kSlotEXDTHD, EXDTHD_RESULT_BOX);
+    std::string row0;
+    zv::model::GetResultTextBox(0, 0, row0, *zv::model::INV);
+    std::string box;
+    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+    EXPECT_EQ(box.rfind(row0, 0), 0u) << box;
+
+    SaveAndStartAgainWith(project);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("reopened.ps"), 2 + 1);
+    EXPECT_EQ(InversionRowsListed(), std::vector<int>{});
+    EXPECT_EQ(Face(), 1) << "the forward-modeling face";
+    EXPECT_EQ(ShownRms(), rms);
+
+    // A starting-model search after it leaves that history as it is.
+    Menu(MAINMENU_INVERSION_DETERMINSMP);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("candidates.ps"), 2 + 1);
+  }
 }
 
 }  // namespace
