@@ -309,13 +309,16 @@ void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists) {
 
 void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelRecord& theo,
                    const InvAnalRecord& smp, const InvAnalRecord& inv, const ModelSourceValues& lists,
-                   double wavelengthFilter) {
+                   double wavelengthFilter, int lastInvIteration) {
   StoreFModelImage(out, fmodel, false);
   StoreFModelImage(out, theo, true);
   StoreInvAnalImage(out, smp);
   StoreInvAnalImage(out, inv);
   StoreModelSourceValues(out, lists);
-  if (wavelengthFilter != 0.0 && std::isfinite(wavelengthFilter)) out.Double(wavelengthFilter);
+  const int lastRow = std::clamp(lastInvIteration, 0, std::max(inv.runCount, 0));
+  const double filter = std::isfinite(wavelengthFilter) ? wavelengthFilter : 0.0;
+  if (filter != 0.0 || lastRow != 0) out.Double(filter);
+  if (lastRow != 0) out.Int32(lastRow);
 }
 
 SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
@@ -387,11 +390,18 @@ SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
       in.Fail(ReadStatus::Damaged, "a wavelength filter that is not a number");
       return kListsAbsent;
     }
+    out.wavelengthFilter = filter;
+  }
+  if (!in.AtEnd()) {
+    int lastRow = 0;
+    if (!in.Int32(lastRow, "the last row of the inversion history") ||
+        !in.InRange(lastRow, 0, std::max(out.inv->runCount, 0), "the last row of the inversion history"))
+      return kListsAbsent;
     if (!in.AtEnd()) {
       in.Fail(ReadStatus::Damaged, "data after the end of the project");
       return kListsAbsent;
     }
-    out.wavelengthFilter = filter;
+    out.lastInvIteration = lastRow;
   }
   out.lists = std::move(lists);
   return kSectionComplete;

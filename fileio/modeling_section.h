@@ -3,12 +3,15 @@
 // image of FModelParam, B that of TheoDispInfo (41 items each), C that of SMP, D that of INV
 // (25 items each, history rows 0..nHistory), E the item values of the model-source lists
 // ITERNO, COPYPRF and INV_SMP, then F the wavelength filter of the dispersion points (one f64,
-// written only when it is not 0; a file that ends after E has the filter 0, the start-up value).
+// written only when it is not 0 or G follows; a file that ends after E has the filter 0, the
+// start-up value), then G the last row of INV's history (one int32, written only when it is not
+// 0; a file that ends before G leaves the last row to the items of ITERNO, as older files do).
 // Arrays are stored from index 0, either to their capacity or to a count. An older, shorter file
 // ends after section 3 or after image A, B or D; ReadModeling says which through its
 // SectionResult.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fileio/byte_buffer.h"
@@ -41,7 +44,8 @@ struct ModelingRecords {
   std::unique_ptr<zv::model::InvAnalRecord> smp;
   std::unique_ptr<zv::model::InvAnalRecord> inv;
   ModelSourceValues lists;
-  double wavelengthFilter = 0.0;  ///< part F (0 when the file ends after E)
+  double wavelengthFilter = 0.0;        ///< part F (0 when the file ends after E)
+  std::optional<int> lastInvIteration;  ///< part G (none when the file ends before it)
 };
 
 /// Image A (theoretical false) or B (true): B leaves out arrayFreq, arrayVel and arrayWaveL when
@@ -51,18 +55,20 @@ void StoreFModelImage(ByteWriter& out, const zv::model::FModelRecord& r, bool th
 void StoreInvAnalImage(ByteWriter& out, const zv::model::InvAnalRecord& r);
 /// Part E. An INV_SMP without items is stored as the given model alone (count 1, value 0).
 void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists);
-/// The whole section: A, B, C (SMP), D (INV), E, and F when the wavelength filter is a number
-/// other than 0.
+/// The whole section: A, B, C (SMP), D (INV), E, F when the wavelength filter is a number other
+/// than 0 or G follows, and G when the last row of INV's history, taken within the rows D holds
+/// (0..runCount), is not 0.
 void StoreModeling(ByteWriter& out, const zv::model::FModelRecord& fmodel,
                    const zv::model::FModelRecord& theo, const zv::model::InvAnalRecord& smp,
                    const zv::model::InvAnalRecord& inv, const ModelSourceValues& lists,
-                   double wavelengthFilter = 0.0);
+                   double wavelengthFilter = 0.0, int lastInvIteration = 0);
 
 /// Reads section 4 from the reader's position to the end of the data into `out` and returns
 /// the SectionResult; the records after the first missing one stay null. A cut anywhere else,
-/// a part F that is not one number, data after it, a zero presence word that is not the last word of the
-/// data, counts beyond their capacities, capacities beyond sane bounds and list values naming rows the
-/// records do not have fail the read (the reader then is not Ok and the result means nothing).
+/// a part F that is not one number, a part G that is not a row D holds, data after G, a zero presence word
+/// that is not the last word of the data, counts beyond their capacities, capacities beyond sane bounds and
+/// list values naming rows the records do not have fail the read (the reader then is not Ok and the result
+/// means nothing).
 SectionResult ReadModeling(ByteReader& in, ModelingRecords& out);
 
 }  // namespace zv::fileio

@@ -120,12 +120,17 @@ void FillModelSourceLists(const ModelSourceValues& lists) {
   AppendModelSources(kInvSmp, lists.invSmp, 1);
 }
 
-// The last iteration of the inversion whose rows the project holds: the largest k of the
-// "INV k" items of ITERNO, as a run leaves them, within the rows INV keeps; 0 without any.
-int LastIterationOf(const std::vector<int>& iterNo) {
+// The last row of the inversion history the project holds: the number the file keeps, or for a
+// file without it the largest k of the "INV k" items of ITERNO, as a run leaves them; within the
+// rows INV keeps, 0 without any.
+int LastIterationOf(const std::optional<int>& stored, const std::vector<int>& iterNo) {
   int last = 0;
-  for (int v : iterNo) last = std::max(last, v);
-  return zv::model::INV ? std::min(last, std::max(zv::model::INV->runCount, 0)) : 0;
+  if (stored) {
+    last = *stored;
+  } else {
+    for (int v : iterNo) last = std::max(last, v);
+  }
+  return zv::model::INV ? std::clamp(last, 0, std::max(zv::model::INV->runCount, 0)) : 0;
 }
 
 // The modeling records of the file, defaults for those it lacks, and the model-source lists.
@@ -162,8 +167,8 @@ void InstallModeling(ProjectData& data) {
     // The items would name rows of the records of the project open before.
     zv::model::ClearIterBox();
   }
-  zv::model::LastInvIteration =
-      LastIterationOf(data.modeling == kSectionComplete ? m.lists.iterNo : std::vector<int>{});
+  // A file that ends before the lists holds neither the number nor the items.
+  zv::model::LastInvIteration = LastIterationOf(m.lastInvIteration, m.lists.iterNo);
 }
 
 // Puts a project read from `path` in use and shows it.
@@ -431,7 +436,8 @@ ByteBuffer EncodeProjectInUse() {
                               SMP ? *SMP : defaultSmp,
                               INV ? *INV : defaultInv,
                               lists,
-                              zv::app::WavelengthFilter};
+                              zv::app::WavelengthFilter,
+                              LastInvIteration};
   return EncodeProject(project);
 }
 

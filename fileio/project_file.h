@@ -27,6 +27,7 @@ struct ProjectSource {
   const zv::model::InvAnalRecord& inv;
   const ModelSourceValues& lists;
   double wavelengthFilter = 0.0;  ///< the filter of the dispersion points (HYX_WLENFILTER)
+  int lastInvIteration = 0;       ///< the last row of INV's history (LastInvIteration)
 };
 
 /// A project read from a file and not yet in use.

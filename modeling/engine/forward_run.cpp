@@ -4,6 +4,7 @@
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/history_rows.h"
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/result_writers.h"
@@ -40,6 +41,8 @@ int FS_fModel(int startProfileMode, int historyIndex) {
   EngineSink().RmsError(rmsVel);
   FS_RefreshDspCurve(historyIndex, compvel, rmsVel);
   FS_RefreshModelPar(historyIndex);
+  // Row 0 of INV no longer starts the inversion whose iterations follow it.
+  if (historyIndex >= 0) LastInvIteration = 0;
   FS_SaveDspCurve(historyIndex, compvel, compamp, rmsVel, rmsAmp);
   FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
   FS_SaveProfile(historyIndex, rmsVel, rmsAmp);

@@ -7,9 +7,10 @@
 
 namespace zv::model {
 
-/// Number of the last iteration the driver completed (0 after iteration 0); set from the "INV k"
-/// items when a project is opened. Only inversion runs change it: a forward run, a starting-model
-/// candidate among them, leaves the inversion's rows to the report.
+/// Number of the last row of INV's history: the last iteration the driver completed (0 after
+/// iteration 0). A forward run into row 0 of INV starts a new history of that one row (0); a
+/// starting-model candidate (a row of SMP) leaves the inversion's rows as they are. A project
+/// file keeps it; an opened project takes it from there.
 extern int LastInvIteration;
 
 /// Runs the inversion; the memory must have been sized (FS_AllocMemoryBlocks). Returns 0 when

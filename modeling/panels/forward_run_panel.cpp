@@ -9,6 +9,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
 #include "modeling/panels/history_plots.h"
+#include "modeling/panels/inv_panel.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/theo_disp_reset.h"
@@ -58,6 +59,8 @@ int RunFModel(int startProfileMode, int historyIndex) {
       return -1;
     }
   }
+  // Row 0 of INV starts a new history: the lists offer no iteration of the inversion before.
+  if (historyIndex >= 0) DropInversionRowItems();
   const int page = Page();
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
   ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, TheoDispInfo->dispCurvType == 2 ? kExdArray : kExdGlobal);

@@ -14,11 +14,12 @@ RunModelReader SetRunModelReader(RunModelReader reader);
 /// A forward run of the panel's model with start-profile mode `startProfileMode` into history
 /// row `historyIndex`: the results box (RESULTS of ANALRESULT) emptied, whatever follows; the
 /// panel read into FModelParam, TheoDispInfo reset, the working memory
-/// sized and FS_fModel run under the run-active guard (HaltProcessFlag cleared first). Then
-/// THDTYPE "All", EXDTYPE "Global R. " for a global-curve run (also every 2-D run with data),
-/// else "Array R.", ARRAYDISPID "All", the page shown, its graph redrawn and the history plot of PLOT_INV
-/// drawn for the run's row. Returns 0; -1 when the panel is refused, the run is refused, halted or fails
-/// numerically (its text in a popup), or the memory cannot be had; the page's choices then stay.
+/// sized and FS_fModel run under the run-active guard (HaltProcessFlag cleared first). A run
+/// into row 0 of INV then drops the INV rows above 0 from the model-source lists
+/// (DropInversionRowItems). Then THDTYPE "All", EXDTYPE "Global R. " for a global-curve run (also every 2-D
+/// run with data), else "Array R.", ARRAYDISPID "All", the page shown, its graph redrawn and the history plot
+/// of PLOT_INV drawn for the run's row. Returns 0; -1 when the panel is refused, the run is refused, halted
+/// or fails numerically (its text in a popup), or the memory cannot be had; the page's choices then stay.
 int RunFModel(int startProfileMode, int historyIndex);
 
 int RunFModelCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

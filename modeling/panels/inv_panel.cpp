@@ -70,6 +70,32 @@ void ClearIterBox(int /*unused*/) {
   zv::ui::InsertListItem(Inversion(), zv::res::INVERSION_INV_SMP, -1, kGivenModelLabel, 0);
 }
 
+void DropInversionRowItems() {
+  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const struct {
+    int panel;
+    int control;
+  } lists[] = {{exdthd, zv::res::EXDTHD_ITERNO},
+               {Inversion(), zv::res::INVERSION_INV_SMP},
+               {zv::app::PanelHandle(zv::app::kSlotFMODELING), zv::res::FMODELING_COPYPRF}};
+  for (const auto& list : lists) {
+    int count = 0;
+    if (zv::ui::GetNumListItems(list.panel, list.control, count) != zv::ui::kOk) continue;
+    for (int i = count - 1; i >= 0; --i) {
+      int value = 0;
+      zv::ui::GetValueFromIndex(list.panel, list.control, i, value);
+      if (value > 0) zv::ui::DeleteListItem(list.panel, list.control, i, 1);
+    }
+  }
+  int count = 0;
+  zv::ui::GetNumListItems(exdthd, zv::res::EXDTHD_ITERNO, count);
+  for (int i = 0; i < count; ++i) {
+    int value = -1;
+    zv::ui::GetValueFromIndex(exdthd, zv::res::EXDTHD_ITERNO, i, value);
+    if (value == 0) zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_ITERNO, i);
+  }
+}
+
 void SetInvParams() {
   if (!INV || !SMP) return;
   if (INV->nLayers == 0) {

@@ -14,6 +14,10 @@ inline constexpr char kGivenModelLabel[] = "Given Model P.";
 /// argument is not used.
 void ClearIterBox(int unused = 0);
 
+/// Takes the items naming INV rows above 0 out of ITERNO, INV_SMP and COPYPRF, for a history
+/// that row 0 now starts alone; ITERNO then shows its item of row 0, when it has one.
+void DropInversionRowItems();
+
 /// Shows the settings of SMP and INV on INVERSION (ALPHA_POINT, ALPHA_FROM, ALPHA_TO, NITER,
 /// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H). First, while INV holds no profile, clears
 /// RMSERROR and the PROFILE graph of EXDTHD and stores the given model of FModelParam as row 0 of

@@ -140,6 +140,7 @@ class ProjectCommands : public testing::Test {
     for (int v : {-1, -2, 1, 2, 3})
       zv::ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1,
                              (v < 0 ? "SMP " : "INV ") + std::to_string(v < 0 ? -v : v), v);
+    zv::model::LastInvIteration = 3;  // the inversion whose rows the items name
   }
 
   zv::test::PopupScript popups;
@@ -185,7 +186,7 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   ASSERT_EQ(OpenFileProc(f1), 0);
   EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
             (Items{{"INV 0", 0}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
-  EXPECT_EQ(zv::model::LastInvIteration, 3) << "the largest INV item, as the run left it";
+  EXPECT_EQ(zv::model::LastInvIteration, 3) << "the last row, as the run left it";
   EXPECT_EQ(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
             (Items{{"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}}));
   EXPECT_EQ(
@@ -313,6 +314,36 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(zv::model::LastInvIteration, 0) << "no items name the rows";
   EXPECT_TRUE(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
   EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
+}
+
+TEST_F(ProjectCommands, TheLastInversionRowComesFromTheFileWhateverTheListsHold) {
+  // A candidate search replaced the items of the inversion's rows 0..3 by its own.
+  UseFixtureProject();
+  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);
+  for (int k : {1, 2})
+    zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "SMP " + std::to_string(k), -k);
+  const std::string saved = PathOf("saved.da");
+  SaveAsNewFile(saved);
+  zv::model::LastInvIteration = 0;
+  ASSERT_EQ(OpenFileProc(saved), 0);
+  EXPECT_EQ(zv::model::LastInvIteration, 3);
+
+  // A file of an older version ends after the lists (here: without the filter 0 and the row
+  // number); its last row is the largest "INV k" item of ITERNO, as it was read before.
+  const ByteBuffer bytes = FileBytes(saved);
+  const std::string older = PathOf("older.da");
+  WriteBytes(older, ByteBuffer(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(D + I)));
+  ASSERT_EQ(OpenFileProc(older), 0);
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "no INV item";
+  // Written without the number, as older versions wrote it, over the items of rows 0..3.
+  UseFixtureProject();
+  zv::model::LastInvIteration = 0;
+  const std::string withItems = PathOf("items.da");
+  SaveAsNewFile(withItems);
+  zv::model::LastInvIteration = 5;
+  ASSERT_EQ(OpenFileProc(withItems), 0);
+  EXPECT_EQ(zv::model::LastInvIteration, 3) << "INV 3, the largest item";
 }
 
 using zv::test::FileSizeLimit;

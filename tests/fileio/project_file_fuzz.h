@@ -20,8 +20,8 @@ inline void FuzzProjectFile(std::span<const unsigned char> bytes) {
   if (decoded.status != ReadStatus::Ok || decoded.data.modeling != kSectionComplete) return;
   const ProjectData& d = decoded.data;
   const ModelingRecords& m = d.model;
-  const ByteBuffer saved =
-      EncodeProject({*d.db, *m.fmodel, *m.theo, *m.smp, *m.inv, m.lists, m.wavelengthFilter});
+  const ByteBuffer saved = EncodeProject({*d.db, *m.fmodel, *m.theo, *m.smp, *m.inv, m.lists,
+                                          m.wavelengthFilter, m.lastInvIteration.value_or(0)});
   const ProjectDecode again = DecodeProject(saved, CancelDuplicates);
   if (again.status != ReadStatus::Ok) {
     // A file this program wrote must read back: report it as a crash.

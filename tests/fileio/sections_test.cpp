@@ -607,5 +607,50 @@ TEST(ModelingSection, AWavelengthFilterOtherThan0FollowsTheListsAsOneNumber) {
   }
 }
 
+TEST(ModelingSection, TheLastInversionRowOtherThan0FollowsTheFilterAsOneInt) {
+  const test::FixtureProject p = test::MakeFixtureProject();
+  ASSERT_EQ(p.inv.runCount, 3);
+  ByteWriter without;
+  StoreModeling(without, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);
+  struct Case {
+    double filter;
+    int last;
+    std::size_t added;  // bytes after the lists
+    int read;           // the row read back
+  };
+  const Case cases[] = {
+      {0.0, 2, D + I, 2}, {0.25, 3, D + I, 3},
+      {0.25, 0, D, -1},   {0.0, 9, D + I, 3},  // beyond the rows the image holds: the last of them
+      {0.0, -4, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    ByteWriter out;
+    StoreModeling(out, p.fmodel, p.theo, p.smp, p.inv, p.lists, c.filter, c.last);
+    EXPECT_EQ(out.Size(), without.Size() + c.added);
+    ByteReader in(out.Bytes());
+    ModelingRecords read;
+    ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+    EXPECT_EQ(read.wavelengthFilter, c.filter);
+    EXPECT_EQ(read.lastInvIteration.value_or(-1), c.read);
+  }
+  // A row the image does not hold, a cut or data after the row fail the read.
+  ByteWriter beyond;
+  StoreModeling(beyond, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);
+  beyond.Double(0.0);
+  beyond.Int32(4);
+  ByteWriter with;
+  StoreModeling(with, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 2);
+  const ByteBuffer cut(with.Bytes().begin(), with.Bytes().end() - 1);
+  ByteBuffer longer = with.Bytes();
+  longer.push_back(0);
+  for (const ByteBuffer* bytes : std::initializer_list<const ByteBuffer*>{&beyond.Bytes(), &cut, &longer}) {
+    ByteReader in(*bytes);
+    ModelingRecords read;
+    ReadModeling(in, read);
+    EXPECT_FALSE(in.Ok());
+  }
+}
+
 }  // namespace
 }  // namespace zv::fileio

@@ -418,16 +418,28 @@ TEST_F(ReportPages, AnUnwritablePathGivesItsMessageAndLeavesTheOldFile) {
   EXPECT_EQ(gs.pages, PhasePages(5) + 2 + InversionPages(3));
 }
 
-TEST_F(ReportPages, TheInversionPagesOutlastAForwardRunAndACandidateSearch) {
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  ASSERT_EQ(zv::ui::CallCtrlCallback(exdthd, zv::res::EXDTHD_RUN_FMODEL, zv::ui::kEventCommit), 0);
+TEST_F(ReportPages, ACandidateSearchKeepsTheInversionPagesAndAForwardRunStartsAHistoryOfOneRow) {
+  // The candidates go to SMP: the inversion's rows 0..2 stay the report's.
   MenuItem(zv::res::MAINMENU_INVERSION_DETERMINSMP);
   ASSERT_GT(zv::model::SMP->rowRMS[1], 0.0) << "the candidates were evaluated";
-  const std::string text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "after.ps", kInvDialog);
-  const GhostscriptResult gs = RenderCountingPages(dir / "after.ps");
+  std::string text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "candidates.ps", kInvDialog);
+  GhostscriptResult gs = RenderCountingPages(dir / "candidates.ps");
   EXPECT_TRUE(RendersCleanly(gs));
   EXPECT_EQ(gs.pages, InversionPages(3));
   EXPECT_EQ(CountTexts(ReadBackPostScript(text), RowHeader(2)), 1);
+
+  // A forward run writes row 0 of INV, which no longer starts the inversion's iterations: the
+  // report holds that one row, also after a further candidate search.
+  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  ASSERT_EQ(zv::ui::CallCtrlCallback(exdthd, zv::res::EXDTHD_RUN_FMODEL, zv::ui::kEventCommit), 0);
+  MenuItem(zv::res::MAINMENU_INVERSION_DETERMINSMP);
+  text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "forward.ps", kInvDialog);
+  gs = RenderCountingPages(dir / "forward.ps");
+  EXPECT_TRUE(RendersCleanly(gs));
+  EXPECT_EQ(gs.pages, InversionPages(1));
+  const PsReadBack r = ReadBackPostScript(text);
+  EXPECT_EQ(CountTexts(r, RowHeader(0)), 1);
+  EXPECT_EQ(CountTexts(r, RowHeader(1)), 0) << "the inversion's iteration 1 is gone";
 }
 
 TEST_F(ReportPages, MeasurementsWithoutPairRecordsShowBothMessagesAndStillRender) {

@@ -1,0 +1,179 @@
+// The inversion history of the demo's project in the window, through the menus and buttons the
+// user works with: a starting-model search keeps the inversion, also in the saved project opened
+// again; a forward run into the inversion record starts a history of its one row, which the
+// report, the lists, the results box and the reopened project show alike.
+
+#include <string>
+#include <vector>
+
+#include "fileio/project_commands.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/records/inv_record.h"
+#include "project/resource/analresult.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/mainmenu.h"
+#include "platform/ui/events.h"
+#include "tests/gui/project_window_fixture.h"
+#include "tests/util/ghostscript.h"
+
+namespace zv::gui::testing {
+namespace {
+
+using zv::app::PanelHandle;
+using namespace zv::res;
+
+constexpr char kReportDialog[] = "Print the report to PS file";
+constexpr char kInversionDialog[] = "Results of the inv. analysis to PS file ...";
+
+std::vector<int> ListValues(int slot, int control) {
+  const int panel = PanelHandle(slot);
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) {
+    int value = 0;
+    zv::ui::GetValueFromIndex(panel, control, i, value);
+    values.push_back(value);
+  }
+  return values;
+}
+
+// Values above 0 in the three model-source lists: the rows of an inversion they offer.
+std::vector<int> InversionRowsListed() {
+  std::vector<int> rows;
+  for (auto [slot, control] :
+       {std::pair{zv::app::kSlotEXDTHD, EXDTHD_ITERNO}, std::pair{zv::app::kSlotINVERSION, INVERSION_INV_SMP},
+        std::pair{zv::app::kSlotFMODELING, FMODELING_COPYPRF}})
+    for (int v : ListValues(slot, control))
+      if (v > 0) rows.push_back(v);
+  return rows;
+}
+
+class InversionHistory : public ProjectWindow {
+ protected:
+  void TearDown() override {
+    ProjectWindow::TearDown();
+    zv::model::LastInvIteration = 0;
+  }
+
+  void Menu(int item) {
+    int bar = 0;
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
+    Settle();
+  }
+  void Click(int slot, int control) {
+    ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(slot), control), zv::ui::kOk) << control;
+    Settle();
+  }
+
+  // Pages of the document that a PRINTPS item (`dialog` the title of its file dialog) writes.
+  int PrintedPages(int item, const char* dialog, const std::string& name) {
+    const fs::path path = folder / name;
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path.string(), dialog);
+    Menu(item);
+    const zv::test::GhostscriptResult gs = zv::test::RenderCountingPages(path);
+    EXPECT_EQ(gs.exitStatus, 0) << gs.output;
+    return gs.pages;
+  }
+  int ReportPages(const std::string& name) {
+    return PrintedPages(MAINMENU_FILE_PRINTPS_ALLABOVE, kReportDialog, name);
+  }
+  int InversionPages(const std::string& name) {
+    return PrintedPages(MAINMENU_FILE_PRINTPS_SVELPRF, kInversionDialog, name);
+  }
+
+  // File > Save, then the program ends and starts again with the project, as from the command
+  // line.
+  void SaveAndStartAgainWith(const fs::path& project) {
+    Menu(MAINMENU_FILE_SAVE);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+    Settle();
+  }
+
+  static int Face() {
+    int face = 0;
+    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_FMDORINV, face);
+    return face;
+  }
+  static bool RowsListed() {
+    int visible = 0;
+    zv::ui::GetCtrlAttribute(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_ITERNO, zv::ui::Attr::Visible,
+                             visible);
+    return visible == 1;
+  }
+  static double ShownRms() {
+    double rms = 0.0;
+    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RMSERROR, rms);
+    return rms;
+  }
+};
+
+TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheReopenedProject) {
+  const fs::path project = OpenDemoCopy();
+  const int demoPages = ReportPages("demo.ps");
+  ASSERT_EQ(zv::model::LastInvIteration, 5);
+  const double lastRms = zv::model::INV->rowRMS[5];
+
+  Menu(MAINMENU_INVERSION_DETERMINSMP);
+  ASSERT_GT(zv::model::SMP->rowRMS[10], 0.0) << "the ten candidates were evaluated";
+  EXPECT_EQ(ReportPages("candidates.ps"), demoPages);
+
+  SaveAndStartAgainWith(project);
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(ReportPages("reopened.ps"), demoPages);
+  EXPECT_EQ(Face(), 2) << "the inversion face";
+  EXPECT_TRUE(RowsListed());
+  EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
+  EXPECT_EQ(ListValues(zv::app::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+}
+
+TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedProject) {
+  // The forward-modeling face's button, and the Modeling menu's item.
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "Run F. Modeling button" : "F. Modeling > Run Forward Modeling");
+    const fs::path project = OpenDemoCopy();
+    ASSERT_EQ(InversionPages("demo.ps"), 2 * 6 + 1) << "two pages for each of six rows, and the last";
+    ASSERT_FALSE(InversionRowsListed().empty()) << "the demo lists its iterations";
+    if (button) {
+      Menu(MAINMENU_MODELING_OPENDISPCURV);
+      Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+    } else {
+      Menu(MAINMENU_MODELING_RUN_FMODELING);
+    }
+    const double rms = zv::model::INV->rowRMS[0];
+    ASSERT_GT(rms, 0.0);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("forward.ps"), 2 + 1);
+    EXPECT_EQ(InversionRowsListed(), std::vector<int>{});
+
+    // The results box of the inversion face reports the forward run's row.
+    Menu(MAINMENU_INVERSION_OPENDISPCURV);
+    Click(zv::app::kSlotEXDTHD, EXDTHD_RESULT_BOX);
+    std::string row0;
+    zv::model::GetResultTextBox(0, 0, row0, *zv::model::INV);
+    std::string box;
+    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+    EXPECT_EQ(box.rfind(row0, 0), 0u) << box;
+
+    SaveAndStartAgainWith(project);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("reopened.ps"), 2 + 1);
+    EXPECT_EQ(InversionRowsListed(), std::vector<int>{});
+    EXPECT_EQ(Face(), 1) << "the forward-modeling face";
+    EXPECT_EQ(ShownRms(), rms);
+
+    // A starting-model search after it leaves that history as it is.
+    Menu(MAINMENU_INVERSION_DETERMINSMP);
+    EXPECT_EQ(zv::model::LastInvIteration, 0);
+    EXPECT_EQ(InversionPages("candidates.ps"), 2 + 1);
+  }
+}
+
+}  // namespace
+}  // namespace zv::gui::testing
