@@ -206,7 +206,8 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
   if (!zv::app::DataBase) return -1;
   zv::ui::ProcessSystemEvents();
   if (!FileExists(path)) {
-    zv::ui::MessagePopup(ProgramTitle, std::string(kFileDoesNotExistText) + "\n" + path);
+    zv::ui::MessagePopup(ProgramTitle,
+                         std::string(kFileDoesNotExistText) + "\n" + zv::model::QuotedInput(path));
     return -1;
   }
   ByteBuffer bytes;
@@ -271,7 +272,8 @@ int LoadAnalysis(const std::string& path) {
   project.PMeasInfoList = std::move(read->PMeasInfoList);
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
-  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, path + ": " + note);
+  for (const std::string& note : decoded.notes)
+    zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(path) + ": " + note);
   return 0;
 }
 
