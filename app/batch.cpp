@@ -109,8 +109,9 @@ std::string LinesNotRun(int count) {
 
 }  // namespace
 
-CommandResult RunBatchCommand(const BatchCall& call) {
-  if (!KnownBatchCommand(call.command)) return CommandResult::Failure("unknown command");
+namespace {
+
+CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (call.command == kBatchExport) {
     ExportRequest request;
     CommandResult checked = CheckExportArguments(call.args, request);
@@ -126,6 +127,18 @@ CommandResult RunBatchCommand(const BatchCall& call) {
   if (result.status != CommandStatus::Succeeded && result.text.empty())
     result.text = popups.cancelled.empty() ? FirstLine(popups.lastMessage) : popups.cancelled;
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
+  return result;
+}
+
+}  // namespace
+
+CommandResult RunBatchCommand(const BatchCall& call) {
+  if (!KnownBatchCommand(call.command)) return CommandResult::Failure("unknown command");
+  CommandResult result = RunRegisteredCommand(call);
+  if (result.text == NotAvailable(call.command)) return result;
+  // Words the command does not read are said, so that "inversion 5" is not taken for 5 iterations.
+  if (const std::string ignored = IgnoredWords(call.command, call.args); !ignored.empty())
+    result.text = (result.text.empty() ? std::string("done") : result.text) + "; ignored: " + ignored;
   return result;
 }
 

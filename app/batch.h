@@ -20,7 +20,9 @@ namespace zv::app {
 /// Runs one command as a command file would, printing nothing: unknown numbers and commands
 /// without a registered function fail ("<keyword>: not available in this build."); `export` is
 /// checked first (CheckExportArguments). Popups shown during the command are passed on to the
-/// installed handler; a cancelled prompt or file dialog fails the command.
+/// installed handler; a cancelled prompt or file dialog fails the command. Words after the ones
+/// the command reads (ArgumentsTaken) change nothing; the outcome ends with "; ignored: " and
+/// the words quoted.
 CommandResult RunBatchCommand(const BatchCall& call);
 
 /// Runs a command file or one export. Mode 0: `text` is the command file's name (relative to the

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "numerics/outside_input.h"
 #include "project/records/pmeas_info.h"
 #include "project/text_format.h"
 
@@ -165,9 +166,10 @@ bool ReadMask(ByteReader& in, MaskingInfo& m, const AnalysisLayout& layout) {
 // The message on a mask whose final frequency lies below its initial one (it masks no line).
 std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
   zv::app::IDInfo* id = nullptr;
-  const std::string measurement = zv::app::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
-                                      ? "measurement \"" + zv::analysis::FieldString(id->measID) + "\""
-                                      : "the measurement of key " + std::to_string(m.Key);
+  const std::string measurement =
+      zv::app::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
+          ? "measurement \"" + zv::model::QuotedInput(zv::analysis::FieldString(id->measID)) + "\""
+          : "the measurement of key " + std::to_string(m.Key);
   return zv::app::Printf(
       "The mask %g to %g Hz of %s, channels %lld and %lld, ends below its start and was left out.",
       m.FreqInit, m.FreqFinal, measurement.c_str(), static_cast<long long>(m.ChA) + 1,

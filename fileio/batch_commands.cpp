@@ -14,6 +14,7 @@
 #include "project/shell_globals.h"
 #include "fileio/export_commands.h"
 #include "fileio/import_dialog.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 #include "project/display_state.h"
@@ -71,11 +72,12 @@ CommandResult FindStemFile(const std::string& stem, std::string& path) {
     if (extension == "hyx" && fs::is_regular_file(it->path(), kind)) found.push_back(it->path().string());
   }
   if (found.empty())
-    return CommandResult::Failure("no file " + name + ".hyx (or .Hyx) in " + folder.string());
+    return CommandResult::Failure("no file " + zv::model::QuotedInput(name) + ".hyx (or .Hyx) in " +
+                                  zv::model::QuotedInput(folder.string()));
   if (found.size() > 1) {
     std::sort(found.begin(), found.end());
     std::string names;
-    for (const std::string& f : found) names += (names.empty() ? "" : " and ") + f;
+    for (const std::string& f : found) names += (names.empty() ? "" : " and ") + zv::model::QuotedInput(f);
     return CommandResult::Failure("files that differ only in the case of the extension: " + names);
   }
   path = found.front();
@@ -167,9 +169,9 @@ CommandResult BatchExport(const zv::app::BatchCall& call) {
       zv::app::GetPairMInfoFromKey(ms->key, request.channelA - 1, request.channelB - 1, project, measurement,
                                    pair, position);
     if (pairType && pair == nullptr)
-      return CommandResult::Failure("channels " + std::to_string(request.channelA) + " and " +
-                                    std::to_string(request.channelB) + " of measurement \"" +
-                                    request.measurementId + "\" have not been analysed");
+      return CommandResult::Failure(
+          "channels " + std::to_string(request.channelA) + " and " + std::to_string(request.channelB) +
+          " of measurement " + zv::app::QuotedArgument(request.measurementId) + " have not been analysed");
     return CommandResult::Failure();
   }
   return CommandResult::Success(std::string(zv::app::kDisplayTypeLabels[request.displayIndex]) + " written");

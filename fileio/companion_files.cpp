@@ -209,7 +209,8 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
   if (!zv::app::DataBase) return -1;
   zv::ui::ProcessSystemEvents();
   if (!FileExists(path)) {
-    zv::ui::MessagePopup(ProgramTitle, std::string(kFileDoesNotExistText) + "\n" + path);
+    zv::ui::MessagePopup(ProgramTitle,
+                         std::string(kFileDoesNotExistText) + "\n" + zv::model::QuotedInput(path));
     return -1;
   }
   ByteBuffer bytes;
@@ -280,7 +281,8 @@ int LoadAnalysis(const std::string& path) {
   project.ADispList = std::move(read->ADispList);
   // The pairs the windows draw and the dispersion-curve page are those of the file now.
   ShowProjectState(zv::app::kMeasurementsView | zv::app::kDispersionView);
-  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, path + ": " + note);
+  for (const std::string& note : decoded.notes)
+    zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(path) + ": " + note);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "fileio/trace_export.h"
 #include "fileio/trace_text.h"
 #include "platform/ui/events.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "project/display_state.h"
@@ -49,7 +50,8 @@ int WriteText(const std::string& path, const std::string& text, const char* fail
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
                                              text.size());
   if (ReplaceFile(path, bytes, false, message) == 0) return 0;
-  zv::ui::MessagePopup(ProgramTitle, zv::app::Printf(failureFormat, path.c_str()) + "\n" + message);
+  zv::ui::MessagePopup(ProgramTitle,
+                       zv::app::Printf(failureFormat, zv::model::QuotedInput(path).c_str()) + "\n" + message);
   return -1;
 }
 

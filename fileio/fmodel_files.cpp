@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "numerics/outside_input.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "fileio/file_store.h"
@@ -64,7 +65,8 @@ int SaveFModelParam(const std::string& path) {
     status = ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
   }
   if (status == 0) return 0;
-  Message(zv::app::Printf("Error in writing the forward modeling param. into file %s.", path.c_str()));
+  Message(zv::app::Printf("Error in writing the forward modeling param. into file %s.",
+                          zv::model::QuotedInput(path).c_str()));
   return -1;
 }
 
@@ -79,8 +81,8 @@ int ReadFModelParam(const std::string& path) {
       return 0;
     }
   }
-  std::string text =
-      zv::app::Printf("Error in reading the forward modeling param. into file %s.", path.c_str());
+  std::string text = zv::app::Printf("Error in reading the forward modeling param. into file %s.",
+                                     zv::model::QuotedInput(path).c_str());
   if (!refused.empty()) text += "\n" + refused;
   Message(text);
   return -1;
@@ -123,8 +125,8 @@ int RetrieveDispCurvInfoFromFile(const std::string& name) {
       return 0;
     }
   }
-  std::string text =
-      zv::app::Printf("Error in reading the array rep. disp. curve into file %s.", path.c_str());
+  std::string text = zv::app::Printf("Error in reading the array rep. disp. curve into file %s.",
+                                     zv::model::QuotedInput(path).c_str());
   if (!refused.empty()) text += "\n" + refused;
   Message(text);
   return -1;

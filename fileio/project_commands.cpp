@@ -484,7 +484,8 @@ int OpenFileProc(std::optional<std::string> path) {
   zv::app::RedrawPage(zv::app::kAnalysisPage);
   ShowOpenedProject();
   MarkProjectSaved();
-  for (const std::string& note : decoded.notes) zv::ui::MessagePopup(ProgramTitle, chosen + ": " + note);
+  for (const std::string& note : decoded.notes)
+    zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(chosen) + ": " + note);
   return 0;
 }
 

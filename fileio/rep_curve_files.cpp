@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 
+#include "numerics/outside_input.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/curve_files.h"
 #include "project/database.h"
@@ -76,7 +77,8 @@ int SaveCurves(CurveFile which) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string message;
   if (ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, zv::app::Printf(kind.error, path.c_str()));
+    zv::ui::MessagePopup(zv::app::ProgramTitle,
+                         zv::app::Printf(kind.error, zv::model::QuotedInput(path).c_str()));
     return -1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string_view>
 
+#include "numerics/outside_input.h"
 #include "platform/analysis/full_time_lines.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
@@ -161,7 +162,9 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       // Another program's keys: a key taken here (or none) gives the entry a fresh one.
       const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
       const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, measID, fresh) : -1;
-      if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + measID + "\"");
+      if (key <= 0)
+        in.Fail(ReadStatus::Damaged,
+                "no key is left for measurement \"" + zv::model::QuotedInput(measID) + "\"");
       return key;
     }
     if (storedKey != 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
@@ -170,7 +173,9 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       return -1;
     }
     const int key = zv::app::InsertNewIDInfo(db, projID, measID, storedKey);
-    if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + measID + "\"");
+    if (key <= 0)
+      in.Fail(ReadStatus::Damaged,
+              "no key is left for measurement \"" + zv::model::QuotedInput(measID) + "\"");
     return key;
   }
   const DuplicateIdChoice choice =
@@ -192,13 +197,16 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       }
       const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
       const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, choice.measID, fresh) : -1;
-      if (key <= 0) in.Fail(ReadStatus::Damaged, "no key is left for measurement \"" + choice.measID + "\"");
+      if (key <= 0)
+        in.Fail(ReadStatus::Damaged,
+                "no key is left for measurement \"" + zv::model::QuotedInput(choice.measID) + "\"");
       return key;
     }
     case DuplicateIdChoice::Action::Cancel:
       break;
   }
-  in.Fail(ReadStatus::Cancelled, "the read was cancelled at measurement \"" + measID + "\"");
+  in.Fail(ReadStatus::Cancelled,
+          "the read was cancelled at measurement \"" + zv::model::QuotedInput(measID) + "\"");
   return -1;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Numbers and texts that come from outside the program (files, command lines, command files,
 // settings, controls): a parsed double becomes an integer only when the integer type can hold
-// it (converting any other value is undefined behaviour), and a message that quotes bad input
-// quotes a short excerpt of it, however long the input is.
+// it (converting any other value is undefined behaviour), and a message that quotes input
+// quotes a short excerpt of it, however long the input is, with every control byte escaped (a
+// terminal would act on an escape sequence written to it raw).
 
 #include <cmath>
 #include <concepts>
@@ -14,7 +15,7 @@
 
 namespace zv::model {
 
-/// The most bytes of an input that a message quotes; a longer input is cut and "..." follows.
+/// The most bytes a message's quote of an input takes; a longer quote is cut and "..." follows.
 inline constexpr std::size_t kQuotedInputLength = 80;
 
 /// The value truncated toward zero, as T: 2.9 gives 2, -2.9 gives -2. Nothing when the value is
@@ -39,8 +40,12 @@ std::optional<T> WholeNumberTo(double value) {
   return TruncatedTo<T>(value);
 }
 
-/// The input as a message quotes it: whole when it has at most kQuotedInputLength bytes,
-/// otherwise its first bytes up to that length (never cutting a UTF-8 character) and "...".
+/// The input as a message quotes it. Printable ASCII and well-formed UTF-8 characters other than
+/// the C1 controls stand as they are; every other byte is escaped: "\0", "\t", "\n", "\r", or
+/// "\xNN" (for example "\x1b" for ESC). The quote holds at most kQuotedInputLength bytes, never
+/// cutting a character or an escape; when the input does not fit, "..." follows what fits.
+/// Every message that quotes input from outside the program (files, command lines, command
+/// files) quotes it through this function.
 std::string QuotedInput(std::string_view input);
 
 }  // namespace zv::model

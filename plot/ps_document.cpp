@@ -445,6 +445,18 @@ int ps_endplot(std::string& name, char mode) {
   return 0;
 }
 
+void PsDiscardDocument() {
+  PsState& s = State();
+  if (!s.open) return;
+  s.open = false;
+  s.hasCurrentPoint = false;
+  if (!s.toFile) return;
+  ::close(s.fd);
+  s.fd = -1;
+  ::unlink(s.tempPath.c_str());
+  s.tempPath.clear();
+}
+
 void ps_banner() {
   State().banner = true;
 }

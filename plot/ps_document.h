@@ -38,6 +38,10 @@ void ps_newpage();
 /// document was open, closing failed or printing failed.
 int ps_endplot(std::string& name, char mode);
 
+/// Closes the current document without completing it: its file is not written (an existing
+/// file of that name stays as it was). Does nothing when no document is open.
+void PsDiscardDocument();
+
 /// Flag page at the start of every page on / off.
 void ps_banner();
 void ps_no_banner();

@@ -1,5 +1,6 @@
 #include "project/batch_registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -20,17 +21,23 @@ struct CommandEntry {
   std::string_view keyword;
   int command;
   int shownArgs;  ///< arguments shown after the keyword in the command's stderr line
+  int takenArgs;  ///< the words the command reads (preInversion: at most, in layering mode 1)
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"export", kBatchExport, 2},
-    {"import", kBatchImport, 2},
-    {"masking", kBatchMasking, 1},
-    {"calcVel", kBatchCalcVel, 0},
-    {"preInversion", kBatchPreInversion, 0},
-    {"inversion", kBatchInversion, 0},
-    {"report", kBatchReport, 1},
+    {"export", kBatchExport, 2, 5},
+    {"import", kBatchImport, 2, 4},
+    {"masking", kBatchMasking, 1, 6},
+    {"calcVel", kBatchCalcVel, 0, 0},
+    {"preInversion", kBatchPreInversion, 0, 4},
+    {"inversion", kBatchInversion, 0, 0},
+    {"report", kBatchReport, 1, 1},
 };
+
+// Words of a preInversion line before its layer count: first thickness, maximum depth, layering
+// mode, depth factor. In another layering mode than 1 the count and its thicknesses follow.
+constexpr std::size_t kPreInversionFixedWords = 4;
+constexpr std::size_t kPreInversionModeWord = 2;
 
 constexpr std::string_view kDelimiters = " ,\t\r\n";
 constexpr int kLargestDisplayIndex = 10;
@@ -144,6 +151,11 @@ bool CommandArguments::Next(std::string_view name, std::string_view& token) {
 bool CommandArguments::Text(std::string_view name, std::string& value) {
   std::string_view token;
   if (!Next(name, token)) return false;
+  // A file name or ID would end at the NUL where the system and the controls read it.
+  if (token.find('\0') != std::string_view::npos) {
+    error_ = std::string(name) + " holds a NUL byte: " + QuotedArgument(token);
+    return false;
+  }
   value = std::string(token);
   return true;
 }
@@ -229,6 +241,35 @@ const BatchCommandFunction* RegisteredBatchCommand(int command) {
 int ShownArguments(int command) {
   const CommandEntry* entry = FindCommand(command);
   return entry != nullptr ? entry->shownArgs : 0;
+}
+
+int ArgumentsTaken(int command, const std::vector<std::string>& args) {
+  const CommandEntry* entry = FindCommand(command);
+  if (entry == nullptr) return -1;
+  std::size_t taken = static_cast<std::size_t>(entry->takenArgs);
+  if (command == kBatchPreInversion && args.size() > kPreInversionModeWord) {
+    int mode = 0;
+    if (!ParseInteger(args[kPreInversionModeWord], mode)) return -1;
+    if (mode != 1 && args.size() > kPreInversionFixedWords) {
+      int count = 0;
+      if (!ParseInteger(args[kPreInversionFixedWords], count) || count < 0) return -1;
+      taken = kPreInversionFixedWords + 1 + static_cast<std::size_t>(count);
+    }
+  }
+  return static_cast<int>(std::min(taken, args.size()));
+}
+
+std::string IgnoredWords(int command, const std::vector<std::string>& args) {
+  const int taken = ArgumentsTaken(command, args);
+  if (taken < 0 || static_cast<std::size_t>(taken) >= args.size()) return {};
+  std::string words;
+  for (std::size_t i = static_cast<std::size_t>(taken); i < args.size(); ++i) {
+    if (!words.empty()) words += ' ';
+    words += args[i];
+    // The quote shows only the start of the words; the rest need not be joined.
+    if (words.size() > zv::model::kQuotedInputLength) break;
+  }
+  return QuotedArgument(words);
 }
 
 std::string QuotedArgument(std::string_view token) {

@@ -79,7 +79,7 @@ class CommandArguments {
  public:
   explicit CommandArguments(const std::vector<std::string>& args) : args_(args) {}
 
-  /// The next token; false with Error() when none is left.
+  /// The next token; false with Error() when none is left or it holds a NUL byte.
   bool Text(std::string_view name, std::string& value);
   /// The next token as an integer (ParseInteger); false with Error() when missing or malformed.
   bool Integer(std::string_view name, int& value);
@@ -130,7 +130,18 @@ const BatchCommandFunction* RegisteredBatchCommand(int command);
 /// How many of a command's arguments its stderr line shows after the keyword (0 when unknown).
 int ShownArguments(int command);
 
-/// A token as a message quotes it: in double quotes, cut after 80 bytes.
+/// How many of the words after a command's keyword the command reads: export 5, import 4,
+/// masking 6, calcVel and inversion none, report 1, preInversion 4 in layering mode 1 and
+/// otherwise 5 plus its layer count (fewer when the line has fewer words). -1 for an unknown
+/// command, or when the layering mode or the layer count is malformed (the line fails on it).
+int ArgumentsTaken(int command, const std::vector<std::string>& args);
+
+/// The words of a line that its command does not read, joined by blanks and quoted
+/// (QuotedArgument); empty when there are none.
+std::string IgnoredWords(int command, const std::vector<std::string>& args);
+
+/// A token as a message quotes it: in double quotes, through zv::model::QuotedInput (control
+/// bytes escaped, cut after 80 bytes).
 std::string QuotedArgument(std::string_view token);
 
 }  // namespace zv::app

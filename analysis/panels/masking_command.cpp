@@ -46,6 +46,9 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
   std::array<double, 4> values{};
   if (!args.Text("measurement ID", id) || !args.Integer("IRF mode", mode))
     return CommandResult::Failure(args.Error());
+  // IRFMODE is a switch: 0 keeps the impulse response between the window's corners, 1 the rest.
+  if (mode != 0 && mode != 1)
+    return CommandResult::Failure("IRF mode must be 0 or 1, not " + std::to_string(mode));
   for (std::size_t k = 0; k < 4; ++k)
     if (!args.Decimal("value " + std::to_string(k + 1), values[k]))
       return CommandResult::Failure(args.Error());

@@ -9,9 +9,10 @@
 namespace zv::analysis {
 
 /// Runs one "masking" command. Succeeds when the pair has at least one dispersion point ("212
-/// dispersion points"); fails for a missing or malformed argument, an unknown measurement ID, a
-/// refusal of the IRF panel or of the dispersion button, no point, or a failed save; stops the
-/// run when the project holds no measurement.
+/// dispersion points"); fails, changing nothing, for a missing or malformed argument or an IRF
+/// mode other than 0 or 1; fails for an unknown measurement ID, a refusal of the IRF panel or of
+/// the dispersion button, no point, or a failed save; stops the run when the project holds no
+/// measurement.
 zv::app::CommandResult RunMaskingCommand(const zv::app::BatchCall& call);
 
 /// Registers the command with the batch processor. Returns 0, or -1.

@@ -176,8 +176,8 @@ RmsOutcome InversionRmsOutcome(const InvAnalRecord& inv, int last) {
   outcome.rose = end > least;
   outcome.notImproved = end > start;
   if (!outcome.rose) return outcome;
-  outcome.note = Printf("RMS rose from %.4g to %.4g; iteration %d had the lowest, %.4g",
-                        outcome.notImproved ? start : least, end, lowest, least);
+  outcome.note =
+      Printf("RMS %.4g to %.4g; it rose from %.4g, the lowest, in iteration %d", start, end, least, lowest);
   if (outcome.notImproved) outcome.note += "; the inversion did not improve the fit";
   return outcome;
 }

@@ -34,9 +34,10 @@ struct RmsOutcome {
   std::string note;          ///< the words for both (empty when the RMS did not rise)
 };
 /// When the last row's RMS b is above the lowest of rows 0..last (c, first reached in row k):
-/// note "RMS rose from a to b; iteration k had the lowest, c", with a the starting model's RMS
-/// when b is above it and c otherwise, and "; the inversion did not improve the fit" added when
-/// b is above row 0's. Numbers "%.4g". Nothing for last <= 0 or a row outside the record.
+/// note "RMS a to b; it rose from c, the lowest, in iteration k", a being the starting model's
+/// RMS (row 0), and "; the inversion did not improve the fit" added when b is above a. It begins
+/// as the words of a run whose RMS did not rise ("RMS a to b"). Numbers "%.4g". Nothing for
+/// last <= 0 or a row outside the record.
 RmsOutcome InversionRmsOutcome(const InvAnalRecord& inv, int last);
 
 /// The whole report: the four sections, each followed by "\n\n\n".

@@ -23,6 +23,7 @@
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "project/shell_hooks.h"
 
@@ -116,19 +117,32 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   std::string error;
   if (!ReadThicknesses(args, h0, depth, mode, thickness, error)) return CommandResult::Failure(error);
 
+  // Each step that refuses ends the line with its reason (the first message it showed), before
+  // anything is saved.
+  zv::ui::MessageRecorder messages;
+  std::size_t shown = 0;
+  const auto refused = [&messages, &shown](const char* step, const char* silent) {
+    const std::vector<std::string>& all = messages.Messages();
+    const std::string reason = all.size() > shown ? all[shown].substr(0, all[shown].find('\n')) : silent;
+    return CommandResult::Failure(std::string(step) + ": " + reason);
+  };
   // The starting values of the current length unit, as the window lays them out (density in
   // kilograms per cubic metre converted to the unit).
   int unit = 0;
   zv::ui::GetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
-  LayOutStartingTable(thickness, defaults.vs, defaults.density);
+  if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0)
+    return refused("the layer table", "refused");
   RunInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit, nullptr, 0,
                      0);
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-  EvalSMParamCallback(inversion, INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
+  // The search of RUN_SMP; the best candidate is adopted and the project saved below, once every
+  // candidate was evaluated (the button adopts and saves whatever its search achieved).
+  shown = messages.Messages().size();
+  if (DetermineStartingModels() < 0) return refused("the starting-model candidates", "not evaluated");
+  shown = messages.Messages().size();
   const int adopted = AdoptBestCandidate();
+  if (adopted < 0) return refused("the adopted candidate", "no candidate has an RMS error above 0");
   if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
-  if (adopted < 0) return CommandResult::Failure("no starting-model candidate was evaluated");
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
                                        adopted, SMP->rowRMS[adopted]));
 }

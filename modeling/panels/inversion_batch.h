@@ -15,12 +15,17 @@ namespace zv::model {
 inline constexpr int kMaxBatchLayers = 256;
 
 /// "preInversion" h0, depth, mode, factor [, n, t1 .. tn]. Succeeds when a candidate was adopted
-/// and the project saved.
+/// and the project saved. A step that refuses (the thicknesses, the layer table, the candidate
+/// search, the adopted candidate's table) fails the line with its reason ("the layer table:
+/// Invalid value of thickness !"); no later step runs and the project file is not written. The
+/// candidates are searched as Inversion > Determine Starting Model Parm. does and the best is
+/// adopted afterwards, as RUN_SMP does in one step.
 zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
 /// "inversion". Succeeds when the inversion ran, the project was saved and the report written:
-/// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", or with
-/// the note of InversionRmsOutcome in place of "RMS a to b" when the RMS rose. Fails, with the
-/// same text, when the last row's RMS is above the starting model's.
+/// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", with
+/// the note of InversionRmsOutcome (which begins with "RMS a to b") in place of "RMS a to b"
+/// when the RMS rose. Fails, with the same text, when the last row's RMS is above the starting
+/// model's.
 zv::app::CommandResult RunInversionCommand(const zv::app::BatchCall& call);
 
 /// Forgets the depth factor of earlier preInversion lines (0.5 again).

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "numerics/outside_input.h"
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/hmsetup.h"
@@ -109,7 +110,8 @@ int WriteResultsFile(const std::string& path) {
   if (written) fs::rename(temp, target, error);
   if (!written || error) {
     fs::remove(temp, error);
-    ui::MessagePopup(zv::app::ProgramTitle, zv::app::Printf("Error in opening file %s\n", path.c_str()));
+    ui::MessagePopup(zv::app::ProgramTitle,
+                     zv::app::Printf("Error in opening file %s\n", zv::model::QuotedInput(path).c_str()));
     return -1;
   }
   return 0;

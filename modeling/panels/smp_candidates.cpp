@@ -95,10 +95,15 @@ int EvalSMParamCallback(int, int, int event, void*, int, int) {
   return evaluated < 0 || adopted < 0 ? -1 : 0;
 }
 
-void DetermineSMPCallback(int, int, void*, int) {
-  if (RefuseDuringRun() || !SMP || !INV) return;
+int DetermineStartingModels() {
+  if (RefuseDuringRun() || !SMP || !INV) return -1;
   WaitCursor cursor;
-  if (ReadSettingsAndCount()) EvalSMParam();
+  if (!ReadSettingsAndCount()) return -1;
+  return EvalSMParam();
+}
+
+void DetermineSMPCallback(int, int, void*, int) {
+  DetermineStartingModels();
 }
 
 int PlotSMParamCallback(int, int, int, void*, int, int) {

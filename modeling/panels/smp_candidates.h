@@ -21,7 +21,11 @@ int EvalSMParam();
 /// adopted.
 int EvalSMParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
-/// Inversion > Determine Starting Model Parm.: the same without adopting a candidate.
+/// The candidate search of RUN_SMP without adopting a candidate: GetInvParams, then EvalSMParam
+/// unless ALPHA_POINT is 0 (kNoRatiosText). Returns 0 when every candidate was evaluated; -1
+/// when refused (a run is active, no ratio) or the evaluation failed.
+int DetermineStartingModels();
+/// Inversion > Determine Starting Model Parm.: DetermineStartingModels.
 void DetermineSMPCallback(int menuBar, int menuItem, void* callbackData, int panel);
 /// Does nothing and returns 0 (each candidate's plot is drawn as it is evaluated). No control is
 /// bound to it.

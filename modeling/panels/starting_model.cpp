@@ -95,7 +95,7 @@ double LargestIncludedArrayWavelength() {
   return largest;
 }
 
-void LayOutStartingTable(const std::vector<double>& thickness, double vs, double density) {
+int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density) {
   const int fm = Fm();
   OpenFModelPanel();
   ui::SetCtrlVal(fm, FMODELING_NLAYERS, static_cast<int>(thickness.size()));
@@ -107,10 +107,11 @@ void LayOutStartingTable(const std::vector<double>& thickness, double vs, double
       ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {column, row}, values[column - 1]);
   }
   ui::SetCtrlVal(fm, FMODELING_GLOBAL_ARRAY, 2);
-  DispCurveLoadCallback(fm, FMODELING_LOADDISPCURV, kCommit, nullptr, 0, 0);
+  const int loaded = DispCurveLoadCallback(fm, FMODELING_LOADDISPCURV, kCommit, nullptr, 0, 0);
   FM_GlobalArrayDispOption(fm, FMODELING_GLOBAL_ARRAY, kCommit, nullptr, 0, 0);
-  FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  const int read = FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
   FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
+  return loaded < 0 || read < 0 ? -1 : 0;
 }
 
 double AutoSetupStartingModelParameters(int flag) {
@@ -177,9 +178,9 @@ int AdoptBestCandidate() {
   UpdateFModelNLayersCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
   CopyFromGivenPRFCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
   ApplyDefaultVal2ColCallback(fm, FMODELING_UPDATE_PROFILE2, kCommit, nullptr, 0, 0);
-  FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  const int read = FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
   FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
-  return best;
+  return read < 0 ? -1 : best;
 }
 
 int RunAutoPreInversion() {

@@ -17,8 +17,9 @@ double LargestIncludedArrayWavelength();
 
 /// Puts `thickness` into SOILPROFILE (after showing the record and resizing the table through
 /// NLAYERS) with Vp 0, the given Vs and density, Poisson's ratio 0.3333 and damping 0.02; then
-/// array curves (GLOBAL_ARRAY 2) loaded, the panel read into FModelParam and hidden.
-void LayOutStartingTable(const std::vector<double>& thickness, double vs, double density);
+/// array curves (GLOBAL_ARRAY 2) loaded, the panel read into FModelParam and hidden. Returns 0,
+/// or -1 when the curves could not be loaded or the panel refused its values (after the message).
+int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density);
 
 /// Lays out the layer table: flag 1 to half the largest included array wavelength (written to
 /// MAXDEPTH), flag 0 to MAXDEPTH; AUTOLAYERTYPE 0 generates the thicknesses (plus a half-space
@@ -30,11 +31,12 @@ double AutoSetupStartingModelParameters(int flag);
 
 /// The SMP row of least RMS error (above 0) among candidates 1..ALPHA_POINT offered as items of
 /// COPYPRF (the first of equal errors) into FModelParam and the table, the panel read back and
-/// hidden. Returns the candidate, or -1 (nothing changes) when none is eligible.
+/// hidden. Returns the candidate; -1 when none is eligible (nothing changes) or when the panel
+/// refuses the adopted candidate's table (after its message; the table shows the candidate).
 int AdoptBestCandidate();
 
-/// AdoptBestCandidate, then the project saved (the save button of MEASPANEL). 0, or -1 when no
-/// candidate was adopted.
+/// AdoptBestCandidate, then the project saved (the save button of MEASPANEL). 0, or -1 (nothing
+/// saved) when no candidate was adopted.
 int RunAutoPreInversion();
 
 /// SETLAYERING (commit): MAXDEPTH 0 with the "Default" layering shows kNoMaxDepthText; otherwise

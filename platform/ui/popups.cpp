@@ -119,4 +119,35 @@ int UnattendedPopups::FileSelect(const FileSelectRequest& request, std::string& 
   return kNoFileSelected;
 }
 
+MessageRecorder::MessageRecorder() : next_(SetPopupHandler(this)) {}
+MessageRecorder::~MessageRecorder() {
+  SetPopupHandler(next_);
+}
+
+PopupHandler& MessageRecorder::Next() {
+  return next_ != nullptr ? *next_ : BuiltIn();
+}
+
+int MessageRecorder::Message(const std::string& title, const std::string& message) {
+  messages_.push_back(message);
+  return Next().Message(title, message);
+}
+
+int MessageRecorder::Confirm(const std::string& title, const std::string& message) {
+  return Next().Confirm(title, message);
+}
+
+int MessageRecorder::YesNoCancel(const std::string& title, const std::string& message) {
+  return Next().YesNoCancel(title, message);
+}
+
+int MessageRecorder::Prompt(const std::string& title, const std::string& message, int maxLength,
+                            std::string& answer) {
+  return Next().Prompt(title, message, maxLength, answer);
+}
+
+int MessageRecorder::FileSelect(const FileSelectRequest& request, std::string& path) {
+  return Next().FileSelect(request, path);
+}
+
 }  // namespace zv::ui

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zv::ui {
 
@@ -87,6 +88,32 @@ class UnattendedPopups : public PopupHandler {
 
  private:
   std::ostream* out_;
+};
+
+/// While it lives, passes every popup on to the handler that was in force when it was made and
+/// keeps the text of every message shown, so that a command can give them as its reasons.
+class MessageRecorder : public PopupHandler {
+ public:
+  MessageRecorder();
+  ~MessageRecorder() override;
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+  int Message(const std::string& title, const std::string& message) override;
+  int Confirm(const std::string& title, const std::string& message) override;
+  int YesNoCancel(const std::string& title, const std::string& message) override;
+  int Prompt(const std::string& title, const std::string& message, int maxLength,
+             std::string& answer) override;
+  int FileSelect(const FileSelectRequest& request, std::string& path) override;
+
+  /// The messages shown so far, in order.
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  PopupHandler& Next();
+
+  PopupHandler* next_;
+  std::vector<std::string> messages_;
 };
 
 }  // namespace zv::ui

@@ -1,5 +1,6 @@
 #include "plot/report/report_commands.h"
 
+#include <set>
 #include <string>
 
 #include "project/database.h"
@@ -51,17 +52,39 @@ bool Refused(Refusal guard) {
   return true;
 }
 
+// Composes the whole report into the open document; false when no section had anything to
+// plot (each section that has nothing says so in its message).
+bool ComposeReportPages() {
+  zv::ui::MessageRecorder messages;
+  ComposeReport();
+  const std::set<std::string> shown(messages.Messages().begin(), messages.Messages().end());
+  for (const char* nothing : {kNoPhaseSpectraText, kNoDispCurvesText, kNoInversionText})
+    if (shown.count(nothing) == 0) return true;
+  return false;
+}
+
 // Opens the document, composes it and closes it; -1 when it could not be created or completed.
-int Write(const std::string& path, void (*compose)()) {
+// With `skipEmpty`, a document with nothing plotted is discarded: kNothingToPlot, no file.
+int Write(const std::string& path, void (*compose)(), bool skipEmpty = false) {
   zv::ui::SetWaitCursor(1);
   int status = 0;
   if (ps_iniplot(path, kReportPageWidth) != 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, FormatC(kOpenErrorFormat, path.c_str()));
+    zv::ui::MessagePopup(zv::app::ProgramTitle,
+                         FormatC(kOpenErrorFormat, zv::model::QuotedInput(path).c_str()));
     status = -1;
   }
-  compose();
-  std::string name = path;
-  if (ps_endplot(name, 'f') != 0) status = -1;
+  bool drawn = true;
+  if (skipEmpty)
+    drawn = ComposeReportPages();
+  else
+    compose();
+  if (status == 0 && !drawn) {
+    PsDiscardDocument();
+    status = kNothingToPlot;
+  } else {
+    std::string name = path;
+    if (ps_endplot(name, 'f') != 0) status = -1;
+  }
   zv::ui::SetWaitCursor(0);
   return status;
 }
@@ -106,7 +129,7 @@ int WriteReport(const std::string& path) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
     return -1;
   }
-  return Write(path, &ComposeReport);
+  return Write(path, &ComposeReport, true);
 }
 
 zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {
@@ -114,9 +137,11 @@ zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {
   std::string name;
   if (!args.Text("PostScript file", name)) return zv::app::CommandResult::Failure(args.Error());
   const std::string path = zv::app::PathInWorkingDirectory(name);
-  if (WriteReport(path) != 0)
+  const int written = WriteReport(path);
+  if (written == kNothingToPlot) return zv::app::CommandResult::Failure(kNothingToPlotText);
+  if (written != 0)
     return zv::app::CommandResult::Failure("no report written to " + zv::model::QuotedInput(path));
-  return zv::app::CommandResult::Success("report written to " + path);
+  return zv::app::CommandResult::Success("report written to " + zv::model::QuotedInput(path));
 }
 
 int RegisterReportCallbacks() {

@@ -24,9 +24,16 @@ void PrintReportCallback(int menuBar, int menuItem, void* callbackData, int pane
 /// it.
 void PlotPsPhaseCallback2(int menuBar, int menuItem, void* callbackData, int panel);
 
+/// WriteReport's result when no section had anything to plot.
+inline constexpr int kNothingToPlot = -2;
+/// The reason of a `report` line whose report would have no page.
+inline constexpr char kNothingToPlotText[] =
+    "nothing to plot: no phase spectra, no dispersion curves, no results of the inversion";
+
 /// The whole report (phase spectra, dispersion curves, inversion results) to `path` without a
-/// dialog. Returns 0; -1 when refused (no measurement: its message), when the document cannot
-/// be created (messages) or when it could not be completed.
+/// dialog. Returns 0; kNothingToPlot, writing no file, when no section had anything to plot
+/// (after the sections' messages); -1 when refused (no measurement: its message), when the
+/// document cannot be created (messages) or when it could not be completed.
 int WriteReport(const std::string& path);
 
 /// The batch command `report` <PostScript file>: the file relative to the working directory.

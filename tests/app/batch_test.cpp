@@ -161,9 +161,12 @@ TEST_F(BatchRun, AMessageQuotesAtMostEightyCharactersOfAWordOrAnArgument) {
   // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
   const std::string nul(1'000'000, '\0');
   EXPECT_EQ(Run(nul + "\n"), 1);
+  // Each NUL is shown escaped, two bytes of the eighty.
+  std::string escaped;
+  for (int i = 0; i < 40; ++i) escaped += "\\0";
   EXPECT_EQ(
       errors,
-      "line 1: " + nul.substr(0, 80) +
+      "line 1: " + escaped +
           "...: unknown command, line skipped\nzelvora4p1: 0 commands run, 0 failed, 1 unknown command\n");
   const std::string word(100'000, 'w');
   EXPECT_EQ(Run("export out.txt m1 " + word + " 2 0\n"), -1);
@@ -171,6 +174,43 @@ TEST_F(BatchRun, AMessageQuotesAtMostEightyCharactersOfAWordOrAnArgument) {
             "line 1: export out.txt m1: failed: channel A is not a whole number: \"" + word.substr(0, 80) +
                 "...\"");
   EXPECT_LT(errors.size(), 400u) << errors.substr(0, 400);
+}
+
+TEST_F(BatchRun, WordsACommandDoesNotReadAreSaidAtTheEndOfItsLineAndChangeNothingElse) {
+  // Test commands in place of calcVel and preInversion: they read nothing and succeed.
+  std::vector<std::vector<std::string>> others;
+  for (const int command : {kBatchCalcVel, kBatchPreInversion})
+    ASSERT_EQ(RegisterBatchCommand(command,
+                                   [&others](const BatchCall& call) {
+                                     others.push_back(call.args);
+                                     return CommandResult::Success();
+                                   }),
+              0);
+  const std::string many(200, 'w');
+  const int status =
+      Run("import a m1 1 2\nimport a m1 1 2 5\nimport fail m1 1 2 x y\ncalcVel 99\npreInversion 2 0 1\n"
+          "preInversion 2 0 1 0.5 9\npreInversion 1 0 2 0.5 2 1 5 6 7\npreInversion 1 0 x 0.5 2 1 5 6\n"
+          "import b m2 1 2 " +
+          many + " " + many + "\n");
+  UnregisterBatchCommand(kBatchCalcVel);
+  UnregisterBatchCommand(kBatchPreInversion);
+  EXPECT_EQ(status, 1) << "only the failing line fails";
+  EXPECT_EQ(calls[1], (std::vector<std::string>{"a", "m1", "1", "2", "5"})) << "the line runs as written";
+  ASSERT_EQ(others.size(), 5u);
+  EXPECT_EQ(others[3].size(), 9u);
+  EXPECT_EQ(errors,
+            "line 1: import a m1: done a\n"
+            "line 2: import a m1: done a; ignored: \"5\"\n"
+            "line 3: import fail m1: failed: the stem says so; ignored: \"x y\"\n"
+            "line 4: calcVel: done; ignored: \"99\"\n"
+            "line 5: preInversion: done\n"
+            "line 6: preInversion: done; ignored: \"9\"\n"
+            "line 7: preInversion: done; ignored: \"6 7\"\n"
+            "line 8: preInversion: done\n"  // the words it reads depend on a malformed mode
+            "line 9: import b m2: done b; ignored: \"" +
+                many.substr(0, 80) +
+                "...\"\n"
+                "zelvora4p1: 9 commands run, 1 failed\n");
 }
 
 TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,10 +158,9 @@ const std::vector<Case> kCases = {
      "preInversion 2 0 1\ninversion\n",
      {"auto", "new", "fresh", "run.cmd"},
      1,
-     {"Please calculate the global rep. dispersion curve, first.",
-      "line 1: preInversion: failed: no starting-model candidate was evaluated",
+     {"line 1: preInversion: failed: the layer table: No dispersion curves available in memory.",
       "line 2: inversion: failed:", "zelvora4p1: 2 commands run, 2 failed"},
-     {"not available"}},
+     {"not available", "Please calculate the global rep. dispersion curve, first."}},
     {"report",
      "report r.ps\n",
      {"auto", "old", "site.da", "run.cmd"},
@@ -382,6 +382,116 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
   EXPECT_EQ(CountLines(temp / "p1.Gxx"), 16);
   EXPECT_EQ(CountLines(temp / "p3.Gxx"), 16);
   EXPECT_FALSE(fs::exists(temp / "p2.Gxx"));
+}
+
+// Lines a run says no more than a few hundred bytes of, with no control byte but the line end.
+void ExpectShortPrintableLines(const std::string& errors) {
+  std::size_t start = 0;
+  while (start < errors.size()) {
+    const std::size_t end = std::min(errors.find('\n', start), errors.size());
+    const std::string line = errors.substr(start, end - start);
+    EXPECT_LE(line.size(), 300u) << line.substr(0, 300);
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x20 || byte == 0x7F;
+    });
+    EXPECT_FALSE(control) << line.substr(0, 300);
+    start = end + 1;
+  }
+}
+
+// The finished demo project (examples/run-demo), in `folder`.
+void RunTheDemo(const fs::path& folder) {
+  const fs::path runDemo = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "run-demo";
+  const std::string command = "timeout " + std::to_string(2 * kTimeLimitSeconds) + " '" + runDemo.string() +
+                              "' '" + ZV_PROGRAM_PATH + "' '" + folder.string() +
+                              "' </dev/null >/dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << "the demo ran";
+}
+
+TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
+  zv::test::TempDir temp;
+  const fs::path folder = temp / "demo";
+  RunTheDemo(folder);
+  const std::string finished = zv::test::ReadFileBytes(folder / "demo.da");
+  ASSERT_FALSE(finished.empty());
+  struct Case {
+    const char* line;
+    int status;
+    const char* outcome;  // a regular expression for the command's stderr line
+    bool unchanged;       // the project file keeps its bytes
+  };
+  const Case cases[] = {
+      // The candidate adopted from a first layer deeper than any wavelength has a table the
+      // panel refuses: no candidate is adopted and nothing saved.
+      {"preInversion 1e9 0 1", 1,
+       "line 1: preInversion: failed: the adopted candidate: Invalid value of thickness !", true},
+      {"masking 2-4m 7 2500 2400 35 30", 1, "line 1: masking 2-4m: failed: IRF mode must be 0 or 1, not 7",
+       true},
+      {"masking 2-4m -1 2500 2400 35 30", 1, "line 1: masking 2-4m: failed: IRF mode must be 0 or 1, not -1",
+       true},
+      {"inversion 5", 0,
+       "line 1: inversion: 5 iterations, RMS [0-9.]+ to [0-9.]+; written in .*; ignored: \"5\"", false},
+      {"calcVel 99", 0, "line 1: calcVel: [0-9]+ global points, 4 array curves; ignored: \"99\"", false},
+      {"masking 2-4m 0 2500 2400 35 30 7", 0,
+       "line 1: masking 2-4m: [0-9]+ dispersion points; ignored: \"7\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    zv::test::WriteFileBytes(folder / "demo.da", finished);
+    zv::test::WriteFileBytes(folder / "lines.cmd", std::string(c.line) + "\n");
+    const ProgramRun run = RunProgram(folder, {"auto", "old", "demo.da", "lines.cmd"});
+    ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    EXPECT_TRUE(std::regex_search(run.errors, std::regex(std::string("(^|\n)") + c.outcome + "\n")))
+        << run.errors;
+    if (c.unchanged) {
+      EXPECT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == finished) << "demo.da was written";
+    }
+  }
+}
+
+TEST(BatchLines, AReportWithNothingToPlotFailsAndWritesNoFile) {
+  zv::test::TempDir temp;
+  zv::test::WriteFileBytes(temp / "run.cmd", "report x.ps\n");
+  const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "fresh", "run.cmd"});
+  ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+  EXPECT_EQ(run.status, 1) << run.errors;
+  for (const char* line :
+       {"No phase spectra are available for plotting.\n",
+        "No dispersion curves are available for plotting.\n",
+        "No results of the inv. analysis are available for plotting.\n",
+        "line 1: report x.ps: failed: nothing to plot: no phase spectra, no dispersion curves, "
+        "no results of the inversion\n"})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp.path()))
+    files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"fresh.da", "run.cmd", "stderr.log", "stdout.log"}))
+      << "neither the report nor its temporary file";
+}
+
+TEST(BatchLines, InputIsQuotedShortWithEveryControlByteEscaped) {
+  zv::test::TempDir temp;
+  std::string stem = "far\x1b[2J";
+  stem.append(1'000'000, 's');
+  const std::string keyword("\x1b]0;title\x07word\0end", 18);
+  zv::test::WriteFileBytes(temp / "run.cmd", keyword + " 1\nimport " + stem + " m1 2 4\n" +
+                                                 "masking m\x1b[31m1 0 1 2 3 4\nreport r\x7f.ps\n" +
+                                                 "calcVel \x1b[5m" + std::string(1000, 'x') + "\n");
+  const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "fresh", "run.cmd"});
+  ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+  EXPECT_EQ(run.status, 1);
+  ExpectShortPrintableLines(run.errors);
+  for (const std::string& line :
+       {std::string("line 1: \\x1b]0;title\\x07word\\0end: unknown command, line skipped\n"),
+        "line 2: import far\\x1b[2J" + std::string(70, 's') + "... m1: failed: no file far\\x1b[2J" +
+            std::string(70, 's') + "....hyx (or .Hyx) in ",
+        std::string("line 3: masking m\\x1b[31m1: failed: measurement ID not in the list\n"),
+        std::string("line 4: report r\\x7f.ps: failed: nothing to plot"),
+        "; ignored: \"\\x1b[5m" + std::string(73, 'x') + "...\"\n"})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors.substr(0, 2000);
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST(OutsideInput, AQuotedInputIsCutAtEightyBytesWithoutSplittingACharacter) {
   const std::string eighty(80, 'x');
   EXPECT_EQ(QuotedInput(eighty), eighty);
   EXPECT_EQ(QuotedInput(eighty + "y"), eighty + "...");
-  // Built by appending: GCC 12 warns falsely about `std::string(n, c) + "..."` once inlined.
-  std::string nuls(80, '\0');
+  // Forty escaped NULs fill the eighty bytes.
+  std::string nuls;
+  for (int i = 0; i < 40; ++i) nuls += "\\0";
   nuls.append("...");
   EXPECT_EQ(QuotedInput(std::string(200'000, '\0')), nuls);
   // "é" is two bytes; at bytes 79-80 it would be split, so the cut falls before it.
@@ -57,6 +58,36 @@ TEST(OutsideInput, AQuotedInputIsCutAtEightyBytesWithoutSplittingACharacter) {
   std::string cut(79, 'a');
   cut.append("...");
   EXPECT_EQ(QuotedInput(accented), cut);
+  // An escape is not split either: "\x1b" does not fit in the last two bytes.
+  std::string beforeEscape(78, 'a');
+  beforeEscape.append("\x1b");
+  std::string cutBeforeEscape(78, 'a');
+  cutBeforeEscape.append("...");
+  EXPECT_EQ(QuotedInput(beforeEscape), cutBeforeEscape);
+}
+
+TEST(OutsideInput, AQuotedInputShowsNoControlByteRaw) {
+  struct Case {
+    std::string input;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {std::string("a\0b", 3), "a\\0b"},
+      {"\x1b[2J\x07", "\\x1b[2J\\x07"},
+      {"tab\tCR\rLF\n", "tab\\tCR\\rLF\\n"},
+      {"\x7f", "\\x7f"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 stays
+      {"\xC2\x9B"
+       "31m",
+       "\\xc2\\x9b31m"},  // the C1 control CSI, encoded in UTF-8
+      {"\x9B"
+       "31m",
+       "\\x9b31m"},                // the same byte alone
+      {"\xC3(", "\\xc3("},         // a character cut short
+      {"\xC0\xAF", "\\xc0\\xaf"},  // an overlong "/"
+      {"back\\slash \"quotes\"", "back\\slash \"quotes\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotedInput(c.input), c.quoted) << c.quoted;
 }
 
 }  // namespace

@@ -96,12 +96,11 @@ TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFai
       {{"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}, {1.5, 2.5, 40.0}},
   };
   for (const Case& c : cases) {
-    popups.ExpectMessage("No dispersion curves")
-        .ExpectMessage("sampling points")
-        .ExpectMessage(kCalculateGlobalCurveText);
+    // The table is laid out, but the panel refuses it without curves: no candidate is searched.
+    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
     const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
-    EXPECT_EQ(r.text, "no starting-model candidate was evaluated");
+    EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");
     EXPECT_EQ(Thicknesses(), c.thickness);
   }
 }
@@ -111,10 +110,8 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   AddPair(key, 0, 1);
   zv::analysis::DispCurveRecord& curve = AddArray(key, 0, 1);
   for (int i = 1; i <= curve.NumPoints; ++i) curve.WaveL[i] = 10.0 * i / curve.NumPoints;  // longest 10
-  for (int line = 0; line < 3; ++line)  // each line: no global curve to load, to sample, to start from
-    popups.ExpectMessage("No dispersion curves")
-        .ExpectMessage("sampling points")
-        .ExpectMessage(kCalculateGlobalCurveText);
+  for (int line = 0; line < 3; ++line)  // each line: no global curve to load or to sample
+    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
   Run(zv::app::kBatchPreInversion, {"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
   Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // again 0.25
@@ -138,9 +135,7 @@ TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, c.index);
-    popups.ExpectMessage("No dispersion curves")
-        .ExpectMessage("sampling points")
-        .ExpectMessage(kCalculateGlobalCurveText);
+    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
     Run(zv::app::kBatchPreInversion, {"1", "3", "1"});
     ASSERT_EQ(Thicknesses().size(), 4u);
     for (int row = 1; row <= 4; ++row) {

@@ -178,7 +178,11 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
       const double miss = c.fails ? 2.0 * INV->rowRMS[0] : 0.5 * (INV->rowRMS[0] + INV->rowRMS[1]);
       v = observed[static_cast<std::size_t>(index - 1)] + miss;
     });
-    const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+    // Through a command file, as a batch run gives it.
+    zv::test::WriteFileBytes(dir / "rms.cmd", "inversion\n");
+    testing::internal::CaptureStderr();
+    const int status = zv::app::ProcessCommands(0, (dir / "rms.cmd").string());
+    const std::string errors = testing::internal::GetCapturedStderr();
     SetPointVelocitySeam(nullptr);
     ASSERT_EQ(LastInvIteration, 2);
     const double* rms = &INV->rowRMS[0];
@@ -186,15 +190,16 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
     ASSERT_GT(rms[2], rms[1]);
     ASSERT_EQ(rms[2] > rms[0], c.fails);
     using zv::app::Printf;
-    std::string note = Printf("RMS rose from %.4g to %.4g; iteration 1 had the lowest, %.4g",
-                              c.fails ? rms[0] : rms[1], rms[2], rms[1]);
+    // The start and the end always, then the rise from the lowest.
+    std::string note =
+        Printf("RMS %.4g to %.4g; it rose from %.4g, the lowest, in iteration 1", rms[0], rms[2], rms[1]);
     if (c.fails) note += "; the inversion did not improve the fit";
-    EXPECT_EQ(r.status, c.fails ? zv::app::CommandStatus::Failed : zv::app::CommandStatus::Succeeded);
-    EXPECT_EQ(r.text.rfind("2 iterations, " + note + "; written in " + dir.path().string() +
-                               ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r",
-                           0),
-              0u)
-        << r.text;
+    EXPECT_EQ(status, c.fails ? 1 : 0);
+    EXPECT_NE(errors.find(std::string("line 1: inversion: ") + (c.fails ? "failed: " : "") +
+                          "2 iterations, " + note + "; written in " + dir.path().string() +
+                          ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+              std::string::npos)
+        << errors;
     std::string box;
     zv::ui::GetCtrlVal(result, zv::res::ANALRESULT_RESULTS, box);
     EXPECT_NE(box.find("\n" + note + "\n"), std::string::npos) << box;
