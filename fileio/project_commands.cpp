@@ -306,14 +306,13 @@ void ShowDispersionCurves() {
   zv::analysis::DispCurvPlot(1);
 }
 
-// Shows a project just read on the pages: window A of the analysis page on its first
-// measurement with data (which becomes the current one, as when the user picks it; a
-// measurement of imported spectra, whose own channel rows are empty, with its frequency-response
-// phase), then the dispersion-curve and modeling pages (the display windows were drawn by the
-// open). Only in the window: an unattended run goes on from the project as it was read.
-void ShowOpenedProject() {
+// In the window, sets window A of the analysis page on the first measurement with data of a
+// project just read (a measurement of imported spectra, whose own channel rows are empty, with
+// its frequency-response phase), before anything is drawn: drawing the measurement the list
+// happened to choose, one without data say, would give it a pair record. True when it was set.
+bool ChooseOpenedMeasurement() {
   using namespace zv::res;
-  if (!zv::ui::HasFrontEnd()) return;  // runs without a window keep what they did
+  if (!zv::ui::HasFrontEnd()) return false;  // runs without a window keep what they did
   const int sasw = PanelHandle(zv::app::kSlotSASW);
   const MeasurementWithData first = FirstMeasurementWithData();
   int count = 0;
@@ -326,9 +325,19 @@ void ShowOpenedProject() {
     zv::ui::GetCtrlVal(sasw, SASW_DISPATYPE, type);
     if (first.spectraOnly && ShowsChannelRows(type)) zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
     zv::ui::SetCtrlIndex(sasw, SASW_DISPAID, i);
-    zv::ui::CallCtrlCallback(sasw, SASW_DISPAID, zv::ui::kEventCommit);
-    break;
+    return true;
   }
+  return false;
+}
+
+// Shows a project just read on the pages: the measurement ChooseOpenedMeasurement set window A on
+// becomes the current one, as when the user picks it, then the dispersion-curve and modeling
+// pages (the display windows were drawn by the open). Only in the window: an unattended run goes
+// on from the project as it was read.
+void ShowOpenedProject(bool measurementChosen) {
+  if (!zv::ui::HasFrontEnd()) return;
+  if (measurementChosen)
+    zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID, zv::ui::kEventCommit);
   ShowProjectState(zv::app::kDispersionView | zv::app::kModelingView);
 }
 
@@ -480,9 +489,10 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
+  const bool measurementChosen = ChooseOpenedMeasurement();
   zv::app::RedrawPage(zv::app::kMeasurementPage);
   zv::app::RedrawPage(zv::app::kAnalysisPage);
-  ShowOpenedProject();
+  ShowOpenedProject(measurementChosen);
   MarkProjectSaved();
   for (const std::string& note : decoded.notes)
     zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(chosen) + ": " + note);

@@ -10,6 +10,8 @@
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/records/inv_record.h"
+#include "platform/lists/lists.h"
+#include "project/database.h"
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
@@ -131,6 +133,21 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
   EXPECT_TRUE(RowsListed());
   EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
   EXPECT_EQ(ListValues(zv::app::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+}
+
+TEST_F(InversionHistory, OpeningTheProjectAgainInTheSameRunShowsAndPrintsTheSame) {
+  const fs::path project = OpenDemoCopy();
+  const int demoPages = ReportPages("demo.ps");
+  const int pairs = zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList);
+
+  // File > Open of the same file, with the windows left on what the first open showed.
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, project.string(), "File Open");
+  Menu(MAINMENU_FILE_OPEN);
+  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList), pairs)
+      << "the open adds no pair record";
+  EXPECT_EQ(ReportPages("again.ps"), demoPages);
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(Face(), 2) << "the inversion face";
 }
 
 TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedProject) {
