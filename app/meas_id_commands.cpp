@@ -64,16 +64,6 @@ std::vector<IDInfo*> IdsOfProject(const std::string& projID) {
   return ids;
 }
 
-int ListIndexOfLabel(int panel, int control, const std::string& label) {
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  for (int i = 0; i < count; ++i) {
-    std::string item;
-    if (zv::ui::GetLabelFromIndex(panel, control, i, item) == zv::ui::kOk && item == label) return i;
-  }
-  return -1;
-}
-
 // Makes a measurement current and shows it on both set-up pages.
 void ShowMeasurement(const std::string& projID, const std::string& measIDText) {
   UpdateMeasSetup(projID, measIDText, kBothWindows);
@@ -148,8 +138,10 @@ int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
   }
   const int key = GetKeyFromID(ProjID, measID);
   if (key < 0) return -1;
-  int removedIndex = ListIndexOfLabel(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, measID);
-  if (removedIndex < 0) zv::ui::GetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex);
+  int removedIndex = -1;
+  if (zv::ui::GetIndexFromLabel(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex, measID) !=
+      zv::ui::kOk)
+    zv::ui::GetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex);
   RemoveMeasurement(key);
   FillMeasIDListBox(PanelHandle(kSlotSASW), ProjID);
   FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), ProjID);

@@ -248,20 +248,6 @@ std::string ChosenLabel(int panel, int control) {
   return label;
 }
 
-// Chooses the item labelled `label` of a list control when it holds one.
-void ChooseLabel(int panel, int control, const std::string& label) {
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  for (int i = 0; i < count; ++i) {
-    std::string item;
-    zv::ui::GetLabelFromIndex(panel, control, i, item);
-    if (item == label) {
-      zv::ui::SetCtrlIndex(panel, control, i);
-      return;
-    }
-  }
-}
-
 // The measurement-ID lists of the two display pages and of HMSETUP hold the measurements of the
 // project of the PROJID box, each keeping its chosen measurement while the project holds it;
 // windows A and B of both pages draw the measurements their lists name, and a window whose list
@@ -285,7 +271,11 @@ void ShowMeasurements() {
   zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, project);
   FillMeasIDList(PanelHandle(kSlotSASW), project);
   FillMeasIDList(PanelHandle(kSlotMEASPANEL), project);
-  for (const IdList& list : lists) ChooseLabel(list.panel, list.control, list.chosen);
+  for (const IdList& list : lists) {
+    int index = -1;
+    if (zv::ui::GetIndexFromLabel(list.panel, list.control, index, list.chosen) == zv::ui::kOk)
+      zv::ui::SetCtrlIndex(list.panel, list.control, index);
+  }
   RedrawPage(kMeasurementPage);
   RedrawPage(kAnalysisPage);
   for (const IdList& list : lists) {
@@ -315,19 +305,15 @@ bool ChooseOpenedMeasurement() {
   if (!zv::ui::HasFrontEnd()) return false;  // runs without a window keep what they did
   const int sasw = PanelHandle(zv::app::kSlotSASW);
   const MeasurementWithData first = FirstMeasurementWithData();
-  int count = 0;
-  zv::ui::GetNumListItems(sasw, SASW_DISPAID, count);
-  for (int i = 0; i < count && !first.measID.empty(); ++i) {
-    std::string label;
-    zv::ui::GetLabelFromIndex(sasw, SASW_DISPAID, i, label);
-    if (label != first.measID) continue;
-    int type = 0;
-    zv::ui::GetCtrlVal(sasw, SASW_DISPATYPE, type);
-    if (first.spectraOnly && ShowsChannelRows(type)) zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
-    zv::ui::SetCtrlIndex(sasw, SASW_DISPAID, i);
-    return true;
-  }
-  return false;
+  int index = -1;
+  if (first.measID.empty() ||
+      zv::ui::GetIndexFromLabel(sasw, SASW_DISPAID, index, first.measID) != zv::ui::kOk)
+    return false;
+  int type = 0;
+  zv::ui::GetCtrlVal(sasw, SASW_DISPATYPE, type);
+  if (first.spectraOnly && ShowsChannelRows(type)) zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+  zv::ui::SetCtrlIndex(sasw, SASW_DISPAID, index);
+  return true;
 }
 
 // Shows a project just read on the pages: the measurement ChooseOpenedMeasurement set window A on

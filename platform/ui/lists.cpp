@@ -173,4 +173,14 @@ int GetIndexFromValue(int panel, int control, int& index, const std::string& val
   return IndexOf(panel, control, index, value);
 }
 
+int GetIndexFromLabel(int panel, int control, int& index, const std::string& label) {
+  ControlModel* c = nullptr;
+  if (int s = FindList(panel, control, c); s < 0) return s;
+  const auto it = std::find_if(c->items.begin(), c->items.end(),
+                               [&](const ListItem& item) { return item.label == label; });
+  if (it == c->items.end()) return kErrValueNotFound;
+  index = static_cast<int>(it - c->items.begin());
+  return kOk;
+}
+
 }  // namespace zv::ui

@@ -115,6 +115,8 @@ int GetValueFromIndex(int panel, int control, int index, std::string& value);
 int GetIndexFromValue(int panel, int control, int& index, int value);
 int GetIndexFromValue(int panel, int control, int& index, double value);
 int GetIndexFromValue(int panel, int control, int& index, const std::string& value);
+/// Index of the first item labelled `label`; kErrValueNotFound when no item is.
+int GetIndexFromLabel(int panel, int control, int& index, const std::string& label);
 
 // ---- tables (1-based cells: x column, y row) -------------------------------------------------
 

@@ -89,6 +89,10 @@ TEST_F(ListTest, ARingSetToAValueItDoesNotHoldFailsAndKeepsItsSelection) {
   EXPECT_EQ(index, 0);
   EXPECT_EQ(GetIndexFromValue(panel, MAIN_RING, index, 11), kErrValueNotFound);
   EXPECT_EQ(index, 0);
+  EXPECT_EQ(GetIndexFromLabel(panel, MAIN_RING, index, "C"), kOk);
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(GetIndexFromLabel(panel, MAIN_RING, index, "c"), kErrValueNotFound);
+  EXPECT_EQ(index, 2);
 }
 
 TEST_F(ListTest, AnEmptyListHasIndexMinusOneAndNoValue) {
