@@ -47,18 +47,6 @@ bool ShowsData(int panel, int graph) {
   return false;
 }
 
-std::vector<std::string> ListLabels(int panel, int control) {
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  std::vector<std::string> labels;
-  for (int i = 0; i < count; ++i) {
-    std::string label;
-    zv::ui::GetLabelFromIndex(panel, control, i, label);
-    labels.push_back(label);
-  }
-  return labels;
-}
-
 int ColourDistance(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }

@@ -27,18 +27,6 @@ namespace {
 
 using zv::app::PanelHandle;
 
-std::vector<std::string> ItemLabels(int panel, int control) {
-  int count = 0;
-  zv::ui::GetNumListItems(panel, control, count);
-  std::vector<std::string> labels;
-  for (int i = 0; i < count; ++i) {
-    std::string label;
-    zv::ui::GetLabelFromIndex(panel, control, i, label);
-    labels.push_back(label);
-  }
-  return labels;
-}
-
 std::string ChosenLabel(int panel, int control) {
   int index = -1;
   std::string label;
@@ -95,14 +83,14 @@ class ProjectState : public ProjectWindow {
 TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSavingAndReopening) {
   const int sasw = PanelHandle(zv::app::kSlotSASW);
   const fs::path project = OpenDemoCopy();
-  std::vector<std::string> expected = ItemLabels(sasw, zv::res::SASW_DISPAID);
+  std::vector<std::string> expected = ListLabels(sasw, zv::res::SASW_DISPAID);
   ASSERT_EQ(expected.size(), 5u) << "measID and the demo's four pairs";
   expected.push_back("line 1");
   expected.push_back("line 2");
 
   ImportCompanionMeasurements();
-  EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPAID), expected);
-  EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPBID), expected);
+  EXPECT_EQ(ListLabels(sasw, zv::res::SASW_DISPAID), expected);
+  EXPECT_EQ(ListLabels(sasw, zv::res::SASW_DISPBID), expected);
   EXPECT_EQ(ChosenLabel(sasw, zv::res::SASW_DISPAID), "line 2") << "the set-up file's second entry";
   // The measurement page's window A, whose box names it too, draws it.
   const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
@@ -114,8 +102,8 @@ TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSav
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_SAVE);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   Settle();
-  EXPECT_EQ(ItemLabels(sasw, zv::res::SASW_DISPAID), expected);
-  EXPECT_EQ(ItemLabels(meas, zv::res::MEASPANEL_DISPAID), expected);
+  EXPECT_EQ(ListLabels(sasw, zv::res::SASW_DISPAID), expected);
+  EXPECT_EQ(ListLabels(meas, zv::res::MEASPANEL_DISPAID), expected);
 }
 
 TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAnyPage) {
@@ -147,7 +135,7 @@ TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAn
                 {dispcurv, zv::res::DISPCURV_GRAPH, "dispersion curves"},
                 {exdthd, zv::res::EXDTHD_GRAPH, "modeling curves"},
                 {exdthd, zv::res::EXDTHD_PROFILE, "modeling profile"}};
-  ASSERT_FALSE(ItemLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED).empty());
+  ASSERT_FALSE(ListLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED).empty());
   ASSERT_TRUE(ShowsValues(exdthd, zv::res::EXDTHD_PROFILE));
   ASSERT_GT(RmsShown(), 0.0);
 
@@ -156,7 +144,7 @@ TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAn
   Settle();
   for (const auto& list : lists) {
     SCOPED_TRACE(list.name);
-    EXPECT_TRUE(ItemLabels(list.panel, list.control).empty());
+    EXPECT_TRUE(ListLabels(list.panel, list.control).empty());
   }
   for (const auto& graph : graphs) {
     SCOPED_TRACE(graph.name);
@@ -169,7 +157,7 @@ TEST_F(ProjectState, AnAnalysisImportShowsTheFilesPairsOnTheDispersionCurvePage)
   OpenDemoCopy();
   ImportCompanionMeasurements();
   const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  const std::vector<std::string> demoPairs = ItemLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED);
+  const std::vector<std::string> demoPairs = ListLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED);
   ASSERT_EQ(demoPairs.size(), 4u);
 
   const fs::path ia = folder / "site.ia";
@@ -177,8 +165,8 @@ TEST_F(ProjectState, AnAnalysisImportShowsTheFilesPairsOnTheDispersionCurvePage)
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, ia.string(), "Load Interpretation and Analysis");
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_IMPORT_ANALYSIS);
   Settle();
-  std::vector<std::string> shown = ItemLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED);
-  for (const std::string& label : ItemLabels(dispcurv, zv::res::DISPCURV_LIST_EXCLUDED))
+  std::vector<std::string> shown = ListLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED);
+  for (const std::string& label : ListLabels(dispcurv, zv::res::DISPCURV_LIST_EXCLUDED))
     shown.push_back(label);
   EXPECT_FALSE(shown.empty());
   for (const std::string& label : shown) {
@@ -197,7 +185,7 @@ TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardM
   zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotCDISPPNL), zv::res::CDISPPNL_CDISP_CALCUPD,
                            zv::ui::kEventCommit);
   Settle();
-  EXPECT_TRUE(ItemLabels(exdthd, zv::res::EXDTHD_ITERNO).empty());
+  EXPECT_TRUE(ListLabels(exdthd, zv::res::EXDTHD_ITERNO).empty());
   EXPECT_NE(RmsShown(), inverted);
   int face = 0;
   zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_FMDORINV, face);
@@ -228,7 +216,7 @@ TEST_F(ProjectState, AMeasurementPickedInTheSetUpWindowIsDrawnInTheWindowsThatNa
   const auto before = Plotted(sasw, zv::res::SASW_DISPLAY_A);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_MEASUREMENT_HWSETUP);
-  const std::vector<std::string> ids = ItemLabels(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX);
+  const std::vector<std::string> ids = ListLabels(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX);
   const auto picked = std::find(ids.begin(), ids.end(), "8-16m");
   ASSERT_NE(picked, ids.end());
   zv::ui::SetCtrlIndex(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX, static_cast<int>(picked - ids.begin()));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/batch.h"
 #include "project/resource/panel.h"
@@ -31,6 +32,19 @@
 namespace zv::gui::testing {
 
 namespace fs = std::filesystem;
+
+/// The labels of a list control's items, in order.
+inline std::vector<std::string> ListLabels(int panel, int control) {
+  int count = 0;
+  zv::ui::GetNumListItems(panel, control, count);
+  std::vector<std::string> labels;
+  for (int i = 0; i < count; ++i) {
+    std::string label;
+    zv::ui::GetLabelFromIndex(panel, control, i, label);
+    labels.push_back(label);
+  }
+  return labels;
+}
 
 /// Runs the demo's commands up to the inversion in `folder` and returns its saved project file.
 inline fs::path MakeDemoProject(const fs::path& folder) {
