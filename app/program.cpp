@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -36,6 +37,9 @@ int ProgramMain(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  // A file-size limit makes a write fail (EFBIG) instead of ending the program, so that the
+  // write is reported and the file it would have replaced stays as it was.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (StartUp() < 0) return -1;
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv);
   if (outcome == CommandLineOutcome::Finished) return 0;

@@ -11,7 +11,7 @@
 #include "project/resource/measpanel.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
-#include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/project_commands.h"
 #include "numerics/file_names.h"
 #include "platform/ui/events.h"
@@ -101,7 +101,7 @@ int AutoSaveMeasurements() {
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
-    status = ReplaceFile(path, bytes, false, message);
+    status = zv::files::ReplaceFile(path, bytes, false, message);
   } catch (const std::bad_alloc&) {
     message = path + ": not enough memory to write the project";
   }

@@ -2,7 +2,7 @@
 // Auto-save: the whole project written under a running name with two clicks, without the
 // questions and the backup copy of Save. The measurement page's AUTOFILE text holds the name
 // ("Trace_1" at start-up); F10 opens the dialog ASAVEDLG with the next name proposed, and its
-// Save button writes "<folder>/<name>.da" through the safe replace of file_store.h. The project's
+// Save button writes "<folder>/<name>.da" through the safe replace of platform/files. The project's
 // own path (CurrentProjectPath) never changes, so a later Save writes the project's own file.
 // Control callbacks act on the commit event and return 0.
 

@@ -16,6 +16,7 @@
 #include "fileio/analysis_section.h"
 #include "fileio/exd_import.h"
 #include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/project_commands.h"
 #include "fileio/trace_text.h"
 #include "modeling/engine/run_guard.h"
@@ -295,7 +296,7 @@ int SaveAnalysis(const std::string& path) {
     AnalysisLayout layout;
     layout.pairKeyOffset = 1;  // the companion program stores a pair record's key plus one
     StoreAnalysis(out, *zv::app::DataBase, layout);
-    status = ReplaceFile(path, out.Bytes(), false, message);
+    status = zv::files::ReplaceFile(path, out.Bytes(), false, message);
   } catch (const std::bad_alloc&) {
     message = path + ": not enough memory to write the analysis";
   }

@@ -9,7 +9,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "fileio/batch_commands.h"
-#include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/trace_export.h"
 #include "fileio/trace_text.h"
 #include "platform/ui/events.h"
@@ -49,7 +49,7 @@ int WriteText(const std::string& path, const std::string& text, const char* fail
   std::string message;
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
                                              text.size());
-  if (ReplaceFile(path, bytes, false, message) == 0) return 0;
+  if (zv::files::ReplaceFile(path, bytes, false, message) == 0) return 0;
   zv::ui::MessagePopup(ProgramTitle,
                        zv::app::Printf(failureFormat, zv::model::QuotedInput(path).c_str()) + "\n" + message);
   return -1;

@@ -7,6 +7,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/fmd_text.h"
 #include "modeling/fmodel/red_text.h"
@@ -62,7 +63,7 @@ int SaveFModelParam(const std::string& path) {
   if (zv::model::FModelParam) {
     const std::string text = zv::model::FmdText(*zv::model::FModelParam);
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    status = ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
+    status = zv::files::ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
   }
   if (status == 0) return 0;
   Message(zv::app::Printf("Error in writing the forward modeling param. into file %s.",

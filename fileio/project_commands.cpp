@@ -31,6 +31,7 @@
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
 #include "modeling/panels/fmodel_panel.h"
@@ -344,7 +345,7 @@ int WriteProject(const std::string& path) {
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
-    status = ReplaceFile(path, bytes, true, message);
+    status = zv::files::ReplaceFile(path, bytes, true, message);
     if (status >= 0) MarkProjectSaved(bytes);
   } catch (const std::bad_alloc&) {
     message = zv::model::QuotedInput(path) + ": not enough memory to write the project";

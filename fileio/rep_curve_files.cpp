@@ -9,7 +9,7 @@
 #include "project/database.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
-#include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 
@@ -76,7 +76,7 @@ int SaveCurves(CurveFile which) {
   const std::string text = CurveText(which);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string message;
-  if (ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
+  if (zv::files::ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
     zv::ui::MessagePopup(zv::app::ProgramTitle,
                          zv::app::Printf(kind.error, zv::model::QuotedInput(path).c_str()));
     return -1;

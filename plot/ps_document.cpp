@@ -10,10 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "numerics/outside_input.h"
+#include "platform/files/replace_file.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"
 #include "plot/run_program.h"
@@ -300,19 +298,6 @@ void StartDocument(const std::string& name) {
   s.ymax = detail::kBoxYmax;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Hands the document file to the print command; 0 when the command succeeded.
 int PrintFile(const std::string& path) {
   const PsState& s = State();
@@ -337,32 +322,20 @@ int PrintFile(const std::string& path) {
 
 int plopen(const std::string& name) {
   PsState& s = State();
-  const auto fail = [&]() {
+  const auto fail = [&name](const std::string& reason) {
     Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n",
-                    zv::model::QuotedInput(name).c_str()));
+                    zv::model::QuotedInput(name).c_str()) +
+            reason);
     return -1;
   };
-  if (s.open || name.empty()) return fail();
-  std::error_code ec;
-  const std::filesystem::path target(name);
-  if (std::filesystem::is_directory(target, ec)) return fail();
-
-  static unsigned counter = 0;
-  const std::filesystem::path dir = target.parent_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string base = FormatC(".zvps-%ld-%u.tmp", static_cast<long>(::getpid()), counter++);
-    const std::string temp = dir.empty() ? base : (dir / base).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      s.fd = fd;
-      s.tempPath = temp;
-      s.toFile = true;
-      s.open = true;
-      return 0;
-    }
-    if (errno != EEXIST) break;
-  }
-  return fail();
+  if (s.open || name.empty()) return fail("");
+  // The file is written whole when the document closes; what would refuse it refuses it now.
+  std::string target;
+  std::string reason;
+  if (zv::files::ReplaceTarget(name, target, reason) < 0) return fail(reason + "\n");
+  s.toFile = true;
+  s.open = true;
+  return 0;
 }
 
 int plclose(const std::string& name) {
@@ -376,18 +349,14 @@ int plclose(const std::string& name) {
   s.open = false;
   s.hasCurrentPoint = false;
   if (!s.toFile) return 0;
-
-  bool ok = WriteAll(s.fd, s.text);
-  ok = (::close(s.fd) == 0) && ok;
-  s.fd = -1;
-  if (ok) ok = std::rename(s.tempPath.c_str(), s.name.c_str()) == 0;
-  if (!ok) {
-    ::unlink(s.tempPath.c_str());
+  std::string reason;
+  if (zv::files::ReplaceFile(s.name, s.text, false, reason) != 0) {
     Message(FormatC("ZIRE_ZO error: Problem when closing the %s PostScript file\n",
-                    zv::model::QuotedInput(name).c_str()));
+                    zv::model::QuotedInput(name).c_str()) +
+            reason + "\n");
+    return -1;
   }
-  s.tempPath.clear();
-  return ok ? 0 : -1;
+  return 0;
 }
 
 int ps_iniplot(const std::string& name, float /*width*/) {
@@ -450,11 +419,6 @@ void PsDiscardDocument() {
   if (!s.open) return;
   s.open = false;
   s.hasCurrentPoint = false;
-  if (!s.toFile) return;
-  ::close(s.fd);
-  s.fd = -1;
-  ::unlink(s.tempPath.c_str());
-  s.tempPath.clear();
 }
 
 void ps_banner() {

@@ -14,12 +14,10 @@ enum class PenResult { kDone, kBadCode, kDropped };
 
 struct PsState {
   // Document.
-  bool open = false;     // a document is being written
-  bool toFile = false;   // the document goes to a file (else it stays in memory)
-  std::string name;      // document name as given to ps_iniplot
-  std::string tempPath;  // temporary file beside the target, renamed when complete
-  int fd = -1;           // open descriptor of tempPath
-  std::string text;      // the document written so far (kept after closing)
+  bool open = false;    // a document is being written
+  bool toFile = false;  // the document goes to a file (else it stays in memory)
+  std::string name;     // document name as given to ps_iniplot
+  std::string text;     // the document written so far (kept after closing)
   int pageCount = 0;
 
   // Coordinates.

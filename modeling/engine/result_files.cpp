@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/run_settings.h"
+#include "platform/files/replace_file.h"
 
 namespace zv::model {
 
@@ -32,8 +35,8 @@ WrittenResultFiles& LastWritten() {
   return written;
 }
 
-void ReportFile(const std::string& target) {
-  ShowEngineMessage("Error in opening file " + target + "\n");
+void ReportFile(const std::string& target, const std::string& reason = {}) {
+  ShowEngineMessage("Error in opening file " + target + "\n" + (reason.empty() ? "" : reason + "\n"));
 }
 
 }  // namespace
@@ -107,13 +110,16 @@ void FS_CloseFiles(int /*runMode*/) {
   written.folder = ResultFolder.empty() ? std::filesystem::current_path(ec).string() : ResultFolder;
   written.base = BaseFileName;
   for (const OpenFile& f : OpenFiles()) {
-    std::filesystem::rename(f.temporary, f.target, ec);
-    if (ec) {
-      ReportFile(f.target);
-      std::filesystem::remove(f.temporary, ec);
+    // The run wrote the temporary; the target is replaced by its whole contents, as every file is.
+    std::ifstream in(f.temporary, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string reason = "cannot be read back";
+    if (in.bad() || !in.is_open() || zv::files::ReplaceFile(f.target, text, false, reason) != 0) {
+      ReportFile(f.target, reason);
     } else {
       written.exts.push_back(f.ext);
     }
+    std::filesystem::remove(f.temporary, ec);
   }
   OpenFiles().clear();
   if (!written.exts.empty()) LastWritten() = std::move(written);

@@ -4,7 +4,9 @@
 // project ID in different folders keep their own files (the working folder while the folder is
 // empty). A run creates each of its files as an empty temporary beside its target
 // (FS_OpenFiles); the writers append to the temporaries; FS_CloseFiles, at the end of every run,
-// renames each over its target. A previous run's files stay whole until the new run ends.
+// replaces each target with its temporary's contents (zv::files::ReplaceFile, so a target named
+// through a link, refused or held back in a write stage is treated as every file is) and removes
+// the temporary. A previous run's files stay whole until the new run ends.
 // Extensions are given without the dot ("fdp").
 
 #include <string>
@@ -52,8 +54,8 @@ std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag)
 /// and the later files are not created; the run goes on.
 void FS_OpenFiles(int runMode);
 
-/// Renames each temporary of the run over its target; one that cannot be renamed is removed
-/// after showing the same message. Afterwards the run has no files open.
+/// Replaces each target of the run with its temporary's contents; one that cannot be replaced
+/// shows the same message with the reason. Afterwards the run has no files open.
 void FS_CloseFiles(int runMode);
 
 /// Removes the temporaries of the run without touching the targets (a refused run).

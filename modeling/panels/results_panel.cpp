@@ -1,8 +1,6 @@
 #include "modeling/panels/results_panel.h"
 
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "numerics/outside_input.h"
 #include "project/resource/analresult.h"
@@ -16,6 +14,7 @@
 #include "modeling/fmodel/results_report.h"
 #include "modeling/records/fmodel_record.h"
 #include "numerics/file_names.h"
+#include "platform/files/replace_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -94,24 +93,11 @@ int WriteResultsFile(const std::string& path) {
     }
   }
   if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += note + "\n";
-  const fs::path target(path);
-  fs::path temp = target;
-  temp += ".tmp";
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out << text;
-      out.flush();
-      written = static_cast<bool>(out);
-    }
-  }
-  std::error_code error;
-  if (written) fs::rename(temp, target, error);
-  if (!written || error) {
-    fs::remove(temp, error);
-    ui::MessagePopup(zv::app::ProgramTitle,
-                     zv::app::Printf("Error in opening file %s\n", zv::model::QuotedInput(path).c_str()));
+  std::string reason;
+  if (zv::files::ReplaceFile(path, text, false, reason) != 0) {
+    ui::MessagePopup(
+        zv::app::ProgramTitle,
+        zv::app::Printf("Error in opening file %s\n", zv::model::QuotedInput(path).c_str()) + reason);
     return -1;
   }
   return 0;

@@ -90,6 +90,24 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& skipped) {
+  std::map<std::string, std::string> contents;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (std::any_of(skipped.begin(), skipped.end(),
+                    [&name](const std::string& end) { return name.ends_with(end); }))
+      continue;
+    if (e.is_symlink())
+      contents[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      contents[name] = ReadFileBytes(e.path());
+    else
+      contents[name] = "not a file";
+  }
+  return contents;
+}
+
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
   const char* old = std::getenv(name);
   hadOld_ = old != nullptr;

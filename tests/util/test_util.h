@@ -3,6 +3,7 @@
 // actual values, temporary folders removed at scope end, and the paths of committed fixtures.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 
 /// Writes bytes to a file, creating or truncating it.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+/// Every entry of a folder (not of its subfolders) by name: a file's bytes, "link to <target>"
+/// for a symbolic link, "not a file" for any other kind. Names ending in one of `skipped` (a
+/// run's logs, say) are left out. Two states compare equal when nothing was written, replaced
+/// or left behind.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& skipped = {});
 
 /// Sets (or, for a null value, removes) an environment variable for the scope and restores the
 /// old value at its end.

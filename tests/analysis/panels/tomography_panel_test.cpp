@@ -16,7 +16,7 @@
 #include "project/resource/tmgrafpnl.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
-#include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
@@ -280,7 +280,7 @@ TEST_F(TomographyView, PositionedCurvesOfASavedProjectReopenIntoTheView) {
   const std::filesystem::path file = folder / "line.da";
   const fileio::ByteBuffer bytes = fileio::EncodeCurrentProject();
   std::string message;
-  ASSERT_EQ(fileio::ReplaceFile(file.string(), bytes, false, message), 0) << message;
+  ASSERT_EQ(zv::files::ReplaceFile(file.string(), bytes, false, message), 0) << message;
   zv::app::FreeDispList(zv::app::DataBase->GDispList.get());
   ASSERT_EQ(fileio::OpenFileProc(file.string()), 0);
   Open();

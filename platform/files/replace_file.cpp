@@ -1,0 +1,327 @@
+#include "platform/files/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "numerics/outside_input.h"
+
+namespace zv::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Symbolic links followed from a name before it counts as a loop (the kernel's own limit).
+constexpr int kMaxLinks = 40;
+
+// A replacement written to its temporary and not yet put in place.
+struct Waiting {
+  std::string path;  ///< as the caller named it, for messages
+  std::string target;
+  std::string temporary;
+  bool backup = false;
+};
+
+// The stage open now: its waiting replacements and the first write that failed in it.
+struct Stage {
+  bool open = false;
+  std::vector<Waiting> waiting;
+  std::string failure;
+};
+
+Stage& OpenStage() {
+  static Stage stage;
+  return stage;
+}
+
+std::string Quoted(const std::string& path) {
+  return zv::model::QuotedInput(path);
+}
+
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+fs::path FolderOf(const std::string& target) {
+  const fs::path path(target);
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
+mode_t NewFileMode(const std::string& target) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 0777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes all bytes to an open descriptor; false with errno set on failure.
+bool WriteAll(int fd, std::span<const unsigned char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `bytes` into a new temporary file beside `target`; 0 with its name, or -1 with a
+// message naming `path` (nothing is left behind).
+int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
+                   std::string& temporary, std::string& message) {
+  const std::string name =
+      (FolderOf(target) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0) {
+    message = Quoted(path) + ": cannot be written (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  temporary = buffer.data();
+  const bool written = WriteAll(fd, bytes) && ::fchmod(fd, NewFileMode(target)) == 0 && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    ::unlink(temporary.c_str());
+    message = Quoted(path) + ": cannot be written (" + ErrnoText(written ? errno : writeError) + ")";
+    temporary.clear();
+    return -1;
+  }
+  return 0;
+}
+
+// Reads a whole regular file; false with a message when it cannot be read.
+bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::string& message) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+      message = Quoted(path) + ": too large to be read into memory";
+      return false;
+    }
+  }
+  if (!in && !in.eof()) {
+    message = Quoted(path) + ": cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// The temporary and the rename need the right to write in the target's folder: 0, or -1 with
+// a message naming `path`.
+int WritableFolder(const std::string& path, const std::string& target, std::string& message) {
+  const fs::path folder = FolderOf(target);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    message = Quoted(path) + ": its folder does not exist";
+    return -1;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    message = Quoted(path) + ": cannot be written in its folder (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  return 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void RemoveTemporaries(const std::vector<Waiting>& list) {
+  for (const Waiting& w : list)
+    if (!w.temporary.empty()) ::unlink(w.temporary.c_str());
+}
+
+// The rename itself reaches the disk with the folder.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Writes the backup copies of the replacements that ask for one (of each target as it is now)
+// to temporaries of their own; -1 with a message (and none left) when one cannot be made.
+int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups, std::string& message) {
+  for (const Waiting& w : list) {
+    if (!w.backup || !Exists(w.target)) continue;
+    Waiting copy;
+    copy.path = w.target + kBackupSuffix;
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!ReadAll(w.target, bytes, reason) || ReplaceTarget(copy.path, copy.target, reason) < 0 ||
+        WriteTemporary(copy.path, copy.target, bytes, copy.temporary, reason) < 0) {
+      RemoveTemporaries(backups);
+      backups.clear();
+      message = "the backup copy " + Quoted(copy.path) + " cannot be made: " + reason;
+      return -1;
+    }
+    backups.push_back(std::move(copy));
+  }
+  return 0;
+}
+
+// Puts the replacements in place: their backup copies first, then the new contents. Every
+// temporary is gone afterwards.
+int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
+  std::vector<Waiting> backups;
+  if (WriteBackups(list, backups, message) < 0) {
+    RemoveTemporaries(list);
+    return -1;
+  }
+  std::vector<Waiting> all = std::move(backups);
+  all.insert(all.end(), list.begin(), list.end());
+  std::set<std::string> folders;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
+      message = Quoted(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
+      RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
+      return -1;
+    }
+    folders.insert(FolderOf(all[i].target).string());
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  return 0;
+}
+
+}  // namespace
+
+int ReplaceTarget(const std::string& path, std::string& target, std::string& message) {
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        target = current;  // a new file
+        return WritableFolder(path, target, message);
+      }
+      message = Quoted(path) + ": cannot be examined (" + ErrnoText(errno) + ")";
+      return -1;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      std::error_code error;
+      fs::path next = fs::read_symlink(current, error);
+      if (error) {
+        message = Quoted(path) + ": its symbolic link cannot be read (" + error.message() + ")";
+        return -1;
+      }
+      if (next.is_relative()) next = FolderOf(current) / next;
+      current = next.string();
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      message = Quoted(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
+      return -1;
+    }
+    // Write bits of no one mark a file not to be changed, even for a user whom the system
+    // would let write it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      message = Quoted(path) + ": the file is read-only";
+      return -1;
+    }
+    if (::access(current.c_str(), W_OK) != 0) {
+      message = Quoted(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
+      return -1;
+    }
+    target = current;
+    return WritableFolder(path, target, message);
+  }
+  message = Quoted(path) + ": its symbolic links lead to no file";
+  return -1;
+}
+
+int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
+                std::string& message) {
+  Stage& stage = OpenStage();
+  Waiting w{path, {}, {}, backup};
+  if (ReplaceTarget(path, w.target, message) < 0 ||
+      WriteTemporary(path, w.target, bytes, w.temporary, message) < 0) {
+    if (stage.open && stage.failure.empty()) stage.failure = message;
+    return -1;
+  }
+  if (!stage.open) return PutInPlace({w}, message);
+  for (Waiting& earlier : stage.waiting) {
+    if (earlier.target != w.target) continue;
+    ::unlink(earlier.temporary.c_str());
+    earlier.temporary = w.temporary;
+    earlier.backup = earlier.backup || backup;
+    return 0;
+  }
+  stage.waiting.push_back(std::move(w));
+  return 0;
+}
+
+int ReplaceFile(const std::string& path, std::string_view text, bool backup, std::string& message) {
+  return ReplaceFile(
+      path, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+      backup, message);
+}
+
+WriteStage::WriteStage() {
+  Stage& stage = OpenStage();
+  if (stage.open) return;
+  stage = Stage{};
+  stage.open = true;
+  owner_ = true;
+}
+
+WriteStage::~WriteStage() {
+  Discard();
+}
+
+int WriteStage::Commit(std::string& message) {
+  if (!owner_) return 0;
+  owner_ = false;
+  Stage& stage = OpenStage();
+  std::vector<Waiting> waiting = std::move(stage.waiting);
+  const std::string failure = std::move(stage.failure);
+  stage = Stage{};
+  if (!failure.empty()) {
+    RemoveTemporaries(waiting);
+    message = failure;
+    return -1;
+  }
+  return PutInPlace(waiting, message);
+}
+
+void WriteStage::Discard() {
+  if (!owner_) return;
+  owner_ = false;
+  Stage& stage = OpenStage();
+  RemoveTemporaries(stage.waiting);
+  stage = Stage{};
+}
+
+}  // namespace zv::files

@@ -1,0 +1,64 @@
+#pragma once
+// Files replaced whole and safely. The new contents go to a temporary file beside the file they
+// replace, are flushed to the disk and renamed over it only when every byte was written, so a
+// write that fails part way (a full disk, a file-size limit) leaves the previous file as it
+// was. A name that is a symbolic link is written to the file the link leads to, and the link
+// stays; a name that exists and is not a regular file (a folder, a device, a pipe), or a file
+// that may not be written (read-only, or without the right), is refused before anything is
+// written. While a WriteStage is open, replacements wait: each is written whole to its
+// temporary, the stage's Commit puts all of them in place, and Discard (or the stage's end
+// without a Commit) removes them, every file staying as it was. Messages quote the path as
+// given (zv::model::QuotedInput).
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zv::files {
+
+/// Suffix of the backup copy of a file about to be replaced.
+inline constexpr char kBackupSuffix[] = ".bkup";
+
+/// The file a write to `path` replaces: `path` itself, or the file at the end of its symbolic
+/// links (which need not exist yet). Returns 0 with `target` set; -1 with a message when the name
+/// may not be replaced: it is not a regular file, the file is read-only or may not be written,
+/// or the links lead to no file (a loop).
+int ReplaceTarget(const std::string& path, std::string& target, std::string& message);
+
+/// Writes `bytes` as the new contents of `path` (of its ReplaceTarget): into a temporary file
+/// beside the target with the previous file's permissions, flushed and synced; then, when
+/// `backup` is set and the target exists, the target is copied to its name + ".bkup" (replaced
+/// the same way), and the temporary is renamed over the target. Inside a WriteStage those last
+/// two steps wait for the stage's Commit. Returns 0, or -1 with a message naming the path; the
+/// previous file and its backup copy are then untouched and no temporary is left.
+int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
+                std::string& message);
+int ReplaceFile(const std::string& path, std::string_view text, bool backup, std::string& message);
+
+/// The replacements of one command, which take effect together or not at all. One stage is open
+/// at a time: a stage opened while another one is open joins it (its Commit and Discard do
+/// nothing), so that the outer one decides. A stage ends with its Commit or Discard; writes after
+/// that are no longer held back.
+class WriteStage {
+ public:
+  WriteStage();
+  /// Discards what was not committed.
+  ~WriteStage();
+  WriteStage(const WriteStage&) = delete;
+  WriteStage& operator=(const WriteStage&) = delete;
+
+  /// Puts every waiting replacement in place: first the backup copies (of each file as it was
+  /// before the stage, for the files written with a backup), then the new contents (a file
+  /// written more than once takes its last). Returns 0; -1 with the message when a write of the
+  /// stage failed (the first failure's message) or a backup copy cannot be made, and nothing is
+  /// then put in place; -1 too when a rename fails, which leaves the files renamed before it.
+  int Commit(std::string& message);
+
+  /// Removes every waiting replacement; every file stays as it was.
+  void Discard();
+
+ private:
+  bool owner_ = false;
+};
+
+}  // namespace zv::files
