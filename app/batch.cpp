@@ -8,8 +8,10 @@
 #include <map>
 #include <system_error>
 
+#include "app/project_image.h"
 #include "project/shell_globals.h"
 #include "numerics/outside_input.h"
+#include "platform/files/replace_file.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -111,6 +113,14 @@ std::string LinesNotRun(int count) {
 
 namespace {
 
+// Words the command does not read are said, so that "inversion 5" is not taken for 5 iterations.
+CommandResult WithIgnoredWords(const BatchCall& call, CommandResult result) {
+  if (result.text == NotAvailable(call.command)) return result;
+  if (const std::string ignored = IgnoredWords(call.command, call.args); !ignored.empty())
+    result.text = (result.text.empty() ? std::string("done") : result.text) + "; ignored: " + ignored;
+  return result;
+}
+
 CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (call.command == kBatchExport) {
     ExportRequest request;
@@ -134,12 +144,20 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
 
 CommandResult RunBatchCommand(const BatchCall& call) {
   if (!KnownBatchCommand(call.command)) return CommandResult::Failure("unknown command");
+  // A command that fails leaves everything as it was: the project in memory and the pages go back
+  // to their image, and the files it wrote wait in the stage, which only a success puts in place.
+  ProjectImage before = TakeProjectImage();
+  zv::files::WriteStage writes;
   CommandResult result = RunRegisteredCommand(call);
-  if (result.text == NotAvailable(call.command)) return result;
-  // Words the command does not read are said, so that "inversion 5" is not taken for 5 iterations.
-  if (const std::string ignored = IgnoredWords(call.command, call.args); !ignored.empty())
-    result.text = (result.text.empty() ? std::string("done") : result.text) + "; ignored: " + ignored;
-  return result;
+  if (result.status == CommandStatus::Succeeded || result.keep) {
+    std::string message;
+    if (writes.Commit(message) == 0) return WithIgnoredWords(call, std::move(result));
+    result = result.status == CommandStatus::Succeeded ? CommandResult::Failure(message)
+                                                       : CommandResult::Failure(result.text + "; " + message);
+  }
+  writes.Discard();
+  RestoreProjectImage(std::move(before));
+  return WithIgnoredWords(call, std::move(result));
 }
 
 int ProcessExportArguments(const std::vector<std::string>& args) {
@@ -149,10 +167,8 @@ int ProcessExportArguments(const std::vector<std::string>& args) {
   return result.status == CommandStatus::Succeeded ? 0 : -1;
 }
 
-int ProcessCommands(int mode, const std::string& text) {
-  if (mode == 1) return ProcessExportArguments(SplitCommandTokens(text));
-
-  const std::string path = PathInWorkingDirectory(text);
+int ReadCommandFile(const std::string& name, std::vector<std::string>& lines) {
+  const std::string path = PathInWorkingDirectory(name);
   std::error_code error;
   std::ifstream file;
   // A folder would open and read as an empty file: only regular files are command files.
@@ -161,14 +177,23 @@ int ProcessCommands(int mode, const std::string& text) {
     std::cerr << "zelvora4p1: the command file cannot be opened: " << zv::model::QuotedInput(path) << "\n";
     return -1;
   }
-  std::vector<std::string> lines;
+  lines.clear();
   for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
   if (file.bad()) {
     std::cerr << "zelvora4p1: the command file cannot be read: " << zv::model::QuotedInput(path) << "\n";
     return -1;
   }
-  file.close();
+  return 0;
+}
 
+int ProcessCommands(int mode, const std::string& text) {
+  if (mode == 1) return ProcessExportArguments(SplitCommandTokens(text));
+  std::vector<std::string> lines;
+  if (ReadCommandFile(text, lines) < 0) return -1;
+  return RunCommandLines(lines);
+}
+
+int RunCommandLines(const std::vector<std::string>& lines) {
   int run = 0;
   int failed = 0;
   int unknown = 0;

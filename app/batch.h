@@ -20,17 +20,28 @@ namespace zv::app {
 /// Runs one command as a command file would, printing nothing: unknown numbers and commands
 /// without a registered function fail ("<keyword>: not available in this build."); `export` is
 /// checked first (CheckExportArguments). Popups shown during the command are passed on to the
-/// installed handler; a cancelled prompt or file dialog fails the command. Words after the ones
-/// the command reads (ArgumentsTaken) change nothing; the outcome ends with "; ignored: " and
-/// the words quoted.
+/// installed handler; a cancelled prompt or file dialog fails the command. Every file the
+/// command writes waits in a zv::files::WriteStage until it has succeeded; a command that fails
+/// (or whose files cannot all be written, which fails it) leaves the project in memory, the
+/// pages and every file as they were before it (ProjectImage), unless its result keeps what it
+/// did (CommandResult::keep). Words after the ones the command reads (ArgumentsTaken) change
+/// nothing; the outcome ends with "; ignored: " and the words quoted.
 CommandResult RunBatchCommand(const BatchCall& call);
 
-/// Runs a command file or one export. Mode 0: `text` is the command file's name (relative to the
-/// working directory unless absolute); every line is run. Mode 1: `text` holds the export's five
-/// arguments separated by blanks. Returns 0 when every command succeeded, 1 when the run went
-/// to its end but a command failed or a keyword was unknown, -1 when the command file cannot be
-/// opened or a command stopped the run. Writes one stderr line per command, and notes on lines
-/// not run. Releases nothing: the caller ends the program.
+/// Reads a command file (relative to the working directory unless absolute) into its lines.
+/// Returns 0, or -1 after saying on stderr that it cannot be opened (it is missing, not a regular
+/// file, not readable) or read.
+int ReadCommandFile(const std::string& name, std::vector<std::string>& lines);
+
+/// Runs the lines of a command file. Returns 0 when every command succeeded, 1 when the run went
+/// to its end but a command failed or a keyword was unknown, -1 when a command stopped the run.
+/// Writes one stderr line per command, and notes on lines not run.
+int RunCommandLines(const std::vector<std::string>& lines);
+
+/// Runs a command file or one export. Mode 0: `text` is the command file's name; ReadCommandFile,
+/// then RunCommandLines (-1 when the file cannot be read). Mode 1: `text` holds the export's five
+/// arguments separated by blanks. Returns as RunCommandLines. Releases nothing: the caller ends
+/// the program.
 int ProcessCommands(int mode, const std::string& text);
 
 /// Mode 1 with the arguments already split (paths may then hold blanks). Same results.

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "app/batch.h"
 #include "app/program.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
-#include "fileio/file_store.h"
+#include "platform/files/replace_file.h"
 #include "fileio/project_commands.h"
 #include "numerics/outside_input.h"
 
@@ -51,9 +52,9 @@ constexpr char kDetails[] =
     "                       are; \"zelvora4p1 project.da\" then opens the project and ends (status 1\n"
     "                       when it cannot be opened)\n";
 
-// Runs the command file and releases everything.
-CommandLineOutcome RunCommandFile(const std::string& commandFile) {
-  const int status = ProcessCommands(0, commandFile);
+// Runs the lines of a command file and releases everything.
+CommandLineOutcome RunLines(const std::vector<std::string>& lines) {
+  const int status = RunCommandLines(lines);
   QuitApp();
   return status == 0 ? CommandLineOutcome::Finished : CommandLineOutcome::FinishedWithFailure;
 }
@@ -64,18 +65,36 @@ CommandLineOutcome Abandon(const std::string& why) {
   return CommandLineOutcome::FinishedWithFailure;
 }
 
-// "auto new <name>": the start-up project becomes <name>.da at once.
+// Reads the command file and runs it; a file that cannot be read ends the run (its message).
+CommandLineOutcome RunCommandFile(const std::string& commandFile) {
+  std::vector<std::string> lines;
+  if (ReadCommandFile(commandFile, lines) < 0) {
+    QuitApp();
+    return CommandLineOutcome::FinishedWithFailure;
+  }
+  return RunLines(lines);
+}
+
+// "auto new <name>": the start-up project becomes <name>.da at once. The command file and the
+// name are checked first, so that a run that cannot go on replaces nothing.
 CommandLineOutcome RunOnNewProject(const std::string& name, const std::string& commandFile) {
+  std::vector<std::string> lines;
+  if (ReadCommandFile(commandFile, lines) < 0)
+    return Abandon("nothing was saved; the command file was not run");
   const std::string path = PathInWorkingDirectory(name + ".da");
+  std::string target;
+  std::string reason;
+  if (zv::files::ReplaceTarget(path, target, reason) < 0)
+    return Abandon(reason + "; the new project was not saved; the command file was not run");
   std::error_code error;
-  if (std::filesystem::exists(path, error))
+  if (std::filesystem::exists(target, error))
     std::cerr << "zelvora4p1: " << zv::model::QuotedInput(path)
               << " exists and is replaced; the previous file is kept as "
-              << zv::model::QuotedInput(path + zv::fileio::kBackupSuffix) << "\n";
+              << zv::model::QuotedInput(target + zv::files::kBackupSuffix) << "\n";
   CurrentProjectPath = path;
   if (zv::fileio::SaveRawData() != 0)
     return Abandon("the new project was not saved; the command file was not run");
-  return RunCommandFile(commandFile);
+  return RunLines(lines);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ CommandResult CommandResult::Success(std::string text) {
 CommandResult CommandResult::Failure(std::string reason) {
   return {CommandStatus::Failed, std::move(reason)};
 }
+CommandResult CommandResult::FailureKept(std::string reason) {
+  return {CommandStatus::Failed, std::move(reason), true};
+}
 CommandResult CommandResult::Stop(std::string reason) {
   return {CommandStatus::StopRun, std::move(reason)};
 }
@@ -200,8 +203,8 @@ CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportR
   if (r.displayIndex < 0)
     return CommandResult::Stop("display index " + std::to_string(r.displayIndex) + " is negative");
   if (r.displayIndex > kLargestDisplayIndex)
-    return CommandResult::Failure("display index " + std::to_string(r.displayIndex) + " is above " +
-                                  std::to_string(kLargestDisplayIndex));
+    return CommandResult::Stop("display index " + std::to_string(r.displayIndex) + " is above " +
+                               std::to_string(kLargestDisplayIndex));
 
   const int sasw = PanelHandle(kSlotSASW);
   int count = 0;
@@ -215,15 +218,15 @@ CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportR
       r.measurementPosition = value;
   }
   if (r.measurementPosition < 0)
-    return CommandResult::Failure("measurement " + QuotedArgument(r.measurementId) + " is not in the list");
+    return CommandResult::Stop("measurement " + QuotedArgument(r.measurementId) + " is not in the list");
   const int channels = ChannelCountAt(r.measurementPosition);
   if (channels < 0)
-    return CommandResult::Failure("measurement " + QuotedArgument(r.measurementId) + " has no set-up");
+    return CommandResult::Stop("measurement " + QuotedArgument(r.measurementId) + " has no set-up");
   for (const int channel : {r.channelA, r.channelB})
     if (channel > channels)
-      return CommandResult::Failure("channel " + std::to_string(channel) + " is above the " +
-                                    std::to_string(channels) + " channels of measurement " +
-                                    QuotedArgument(r.measurementId));
+      return CommandResult::Stop("channel " + std::to_string(channel) + " is above the " +
+                                 std::to_string(channels) + " channels of measurement " +
+                                 QuotedArgument(r.measurementId));
   r.output = PathInWorkingDirectory(r.output);
   request = r;
   return CommandResult::Success();

@@ -36,13 +36,18 @@ enum class CommandStatus {
 };
 
 /// A command's outcome: on success what it did ("212 dispersion points"), on failure the
-/// reason. A failure without a reason is reported with the last message a popup showed.
+/// reason. A failure without a reason is reported with the last message a popup showed. What a
+/// failed command changed is undone (the processor puts the project back and writes none of its
+/// files), unless it is kept.
 struct CommandResult {
   CommandStatus status = CommandStatus::Failed;
   std::string text;
+  bool keep = false;  ///< failed, yet what the command changed and wrote stays
 
   static CommandResult Success(std::string text = {});
   static CommandResult Failure(std::string reason = {});
+  /// A failure whose changes and files stay: a warning more than a refusal.
+  static CommandResult FailureKept(std::string reason);
   static CommandResult Stop(std::string reason = {});
 };
 
@@ -114,11 +119,10 @@ struct ExportRequest {
 };
 
 /// Checks an export's five arguments (output file, measurement ID, channel A, channel B, display
-/// index) against the project in use. Returns Succeeded with the request filled; StopRun with
-/// the reason when they are rejected (output or ID missing or empty, a channel missing,
-/// malformed or not above 0, the display index missing, malformed or negative); Failed when the
-/// measurement ID is not in the list, a channel is above the measurement's channel count or the
-/// display index is above 10.
+/// index) against the project in use. Returns Succeeded with the request filled, or StopRun with
+/// the reason when they are rejected: output or ID missing or empty, a channel missing,
+/// malformed, not above 0 or above the measurement's channel count, the display index missing,
+/// malformed, negative or above 10, the measurement ID not in the list.
 CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportRequest& request);
 
 /// True for a number of the command table.

@@ -1,11 +1,14 @@
 #include "analysis/panels/calcvel_command.h"
 
 #include <string>
+#include <vector>
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "project/resource/cdisppnl.h"
 #include "project/resource/dispcurv.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
 #include "platform/ui/events.h"
@@ -37,9 +40,47 @@ int IncludedArrayCurves(const RepCurveData& data) {
   return curves;
 }
 
+// What the model-source lists name: starting-model candidates ("SMP k", negative values, in
+// the copy list of the forward-model panel) and inversion rows ("INV k", in the iteration list).
+struct ListedModels {
+  bool candidates = false;
+  bool rows = false;
+};
+
+ListedModels ListedModelSources() {
+  const auto values = [](int slot, int control) {
+    const int panel = zv::app::PanelHandle(slot);
+    std::vector<int> found;
+    int count = 0;
+    zv::ui::GetNumListItems(panel, control, count);
+    for (int i = 0; i < count; ++i) {
+      int value = 0;
+      if (zv::ui::GetValueFromIndex(panel, control, i, value) == zv::ui::kOk) found.push_back(value);
+    }
+    return found;
+  };
+  ListedModels listed;
+  for (int v : values(zv::app::kSlotFMODELING, FMODELING_COPYPRF))
+    listed.candidates = listed.candidates || v < 0;
+  for (int v : values(zv::app::kSlotEXDTHD, EXDTHD_ITERNO)) listed.rows = listed.rows || v >= 0;
+  return listed;
+}
+
+// The averaging lays the starting model out anew from the curves, which drops the candidates and
+// the inversion history: said when there was an adopted model or an inversion and it is gone.
+std::string ReplacedModelNote(const ListedModels& before, const ListedModels& after) {
+  const bool modelGone = before.candidates && !after.candidates;
+  const bool rowsGone = before.rows && !after.rows;
+  if (!modelGone && !rowsGone) return {};
+  std::string note = "; the starting model was laid out anew from the curves";
+  if (rowsGone) note += ", the inversion's rows were dropped";
+  return note;
+}
+
 }  // namespace
 
 CommandResult RunCalcVelCommand(const zv::app::BatchCall&) {
+  const ListedModels before = ListedModelSources();
   const int dispcurv = zv::app::PanelHandle(zv::app::kSlotDISPCURV);
   const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
   SetupCompDispCurveCallback(dispcurv, DISPCURV_REPDISPCURV, kCommit, nullptr, 0, 0);
@@ -51,10 +92,11 @@ CommandResult RunCalcVelCommand(const zv::app::BatchCall&) {
   const RepCurveData data = DatabaseRepCurveData();
   const GDisp* global = zv::lists::ListGetItem(data.global, 1);
   const int points = global != nullptr ? global->NumPoints : 0;
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   if (points < 1) return CommandResult::Failure("no point in the global curve");
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(std::to_string(points) + " global points, " +
-                                std::to_string(IncludedArrayCurves(data)) + " array curves");
+                                std::to_string(IncludedArrayCurves(data)) + " array curves" +
+                                ReplacedModelNote(before, ListedModelSources()));
 }
 
 int RegisterCalcVelCommand() {

@@ -9,7 +9,10 @@
 namespace zv::analysis {
 
 /// Runs one "calcVel" command. Succeeds when the global curve has at least one point ("57
-/// global points, 3 array curves"); fails when it has none or the save failed.
+/// global points, 3 array curves"); fails when it has none or the save failed. The averaging
+/// lays the starting model out anew from the curves; when that replaced an adopted starting
+/// model or dropped an inversion, the outcome says so ("; the starting model was laid out anew
+/// from the curves, the inversion's rows were dropped").
 zv::app::CommandResult RunCalcVelCommand(const zv::app::BatchCall& call);
 
 /// Registers the command with the batch processor. Returns 0, or -1.

@@ -89,11 +89,12 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
     const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   if (record == nullptr || record->NumDispPoints < 1)
     return CommandResult::Failure("no dispersion point: " + (found ? NoDispersionPointReason(pair)
                                                                    : std::string("no pair in window A")));
-  return CommandResult::Success(std::to_string(record->NumDispPoints) + " dispersion points");
+  const int points = record->NumDispPoints;
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  return CommandResult::Success(std::to_string(points) + " dispersion points");
 }
 
 int RegisterMaskingCommand() {

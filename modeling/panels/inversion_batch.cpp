@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/entry_limits.h"
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/inversion.h"
@@ -81,11 +82,24 @@ bool ReadThicknesses(CommandArguments& args, double h0, double depth, int mode,
       error = args.Error();
       return false;
     }
-    if (!Positive(t)) {
-      error = Printf("thickness %d must be above 0", i);
+    thickness.push_back(t);
+  }
+  return true;
+}
+
+// Every layer of the table, generated or given, is a length the project can take: above 0 and
+// at most the largest length of an entry. False with `error` naming the first that is not.
+bool CheckThicknesses(const std::vector<double>& thickness, std::string& error) {
+  for (std::size_t i = 0; i < thickness.size(); ++i) {
+    const int layer = static_cast<int>(i) + 1;
+    if (!Positive(thickness[i])) {
+      error = Printf("thickness %d must be above 0", layer);
       return false;
     }
-    thickness.push_back(t);
+    if (thickness[i] > zv::app::kLargestEntry) {
+      error = Printf("thickness %d must be at most %g", layer, zv::app::kLargestEntry);
+      return false;
+    }
   }
   return true;
 }
@@ -115,7 +129,8 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   if (depth == 0.0) depth = factor * LargestIncludedArrayWavelength();
   std::vector<double> thickness;
   std::string error;
-  if (!ReadThicknesses(args, h0, depth, mode, thickness, error)) return CommandResult::Failure(error);
+  if (!ReadThicknesses(args, h0, depth, mode, thickness, error) || !CheckThicknesses(thickness, error))
+    return CommandResult::Failure(error);
 
   // Each step that refuses ends the line with its reason (the first message it showed), before
   // anything is saved.
@@ -165,14 +180,14 @@ std::string WrittenWhere(const std::string& report) {
 
 CommandResult RunInversionCommand(const zv::app::BatchCall&) {
   ShowInversionPage();
-  const int ran = PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV,
-                                         kCommit, nullptr, 0, 0);
-  const int saved = zv::app::SaveProject();
+  // A run that refused or failed ends the line with its message; nothing is saved or written.
+  if (PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV, kCommit,
+                             nullptr, 0, 0) != 0)
+    return CommandResult::Failure();
+  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   ResultBoxCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
   const int reported = SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT),
                                              ANALRESULT_SAVE_RESULT, kCommit, nullptr, 0, -1);
-  if (ran != 0) return CommandResult::Failure();
-  if (saved < 0) return CommandResult::Failure("the project was not saved");
   if (reported != 0) return CommandResult::Failure("the results file was not written");
   // The last row is the result; a run that ended above its start did not improve the fit.
   const int last = LastInvIteration;
@@ -181,7 +196,9 @@ CommandResult RunInversionCommand(const zv::app::BatchCall&) {
       outcome.rose ? outcome.note : Printf("RMS %.4g to %.4g", INV->rowRMS[0], INV->rowRMS[last]);
   const std::string text =
       Printf("%d iterations, %s; %s", last, rms.c_str(), WrittenWhere(DefaultResultsPath()).c_str());
-  return outcome.notImproved ? CommandResult::Failure(text) : CommandResult::Success(text);
+  // A fit that got worse fails the line as a warning; the run's rows and files stay.
+  if (outcome.notImproved) return CommandResult::FailureKept(text + "; the results are kept and saved");
+  return CommandResult::Success(text);
 }
 
 int RegisterInversionBatchCommands() {

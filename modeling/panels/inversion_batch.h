@@ -15,17 +15,20 @@ namespace zv::model {
 inline constexpr int kMaxBatchLayers = 256;
 
 /// "preInversion" h0, depth, mode, factor [, n, t1 .. tn]. Succeeds when a candidate was adopted
-/// and the project saved. A step that refuses (the thicknesses, the layer table, the candidate
-/// search, the adopted candidate's table) fails the line with its reason ("the layer table:
-/// Invalid value of thickness !"); no later step runs and the project file is not written. The
-/// candidates are searched as Inversion > Determine Starting Model Parm. does and the best is
+/// and the project saved. Every thickness of the table, generated (mode 1) or given, must lie
+/// above 0 and at most kLargestEntry ("thickness 2 must be at most 1e+09"). A step that refuses (the
+/// thicknesses, the layer table, the candidate search, the adopted candidate's table) fails the line with its
+/// reason ("the layer table: Invalid value of thickness !"); no later step runs and the project file is not
+/// written. The candidates are searched as Inversion > Determine Starting Model Parm. does and the best is
 /// adopted afterwards, as RUN_SMP does in one step.
 zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
 /// "inversion". Succeeds when the inversion ran, the project was saved and the report written:
 /// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", with
 /// the note of InversionRmsOutcome (which begins with "RMS a to b") in place of "RMS a to b"
-/// when the RMS rose. Fails, with the same text, when the last row's RMS is above the starting
-/// model's.
+/// when the RMS rose. Fails when the run refuses or fails (its message), saving and writing
+/// nothing. When the last row's RMS is above the starting model's it fails with the same text
+/// and "; the results are kept and saved" (CommandResult::FailureKept): a warning whose rows,
+/// project and files stay.
 zv::app::CommandResult RunInversionCommand(const zv::app::BatchCall& call);
 
 /// Forgets the depth factor of earlier preInversion lines (0.5 again).

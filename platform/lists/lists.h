@@ -126,6 +126,17 @@ void ListClear(PositionedList<Item>* list) {
   if (list != nullptr) list->Clear();
 }
 
+/// A new list holding copies of the records of `list`, in its order (empty for a null list).
+template <class T>
+ListHandle<RecordList<T>> ListCopy(const RecordList<T>* list) {
+  ListHandle<RecordList<T>> copy = ListCreate<RecordList<T>>();
+  for (int position = 1; position <= ListNumItems(list); ++position) {
+    const T* record = ListGetItem(list, position);
+    copy->Insert(record != nullptr ? std::make_unique<T>(*record) : nullptr, kEndOfList);
+  }
+  return copy;
+}
+
 /// Frees the list and everything it owns; the handle becomes null.
 template <class ListType>
 void ListDispose(ListHandle<ListType>& list) {

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "project/database.h"
+#include "project/resource/hmsetup.h"
 #include "project/resource/sasw.h"
+#include "project/shell_globals.h"
 #include "fileio/project_commands.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/records/inv_record.h"
+#include "platform/files/replace_file.h"
 #include "platform/ui/runtime.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/util/test_util.h"
@@ -259,6 +265,51 @@ TEST_F(BatchRun, AStoppingCommandEndsTheRunWithMinusOne) {
       << errors;
 }
 
+// A test command in place of calcVel changes the project, a page and a file, then ends as its
+// word says: a failure leaves everything as it was before it, a success or a failure that keeps
+// what it did leaves its changes and its file.
+TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBeforeIt) {
+  const fs::path out = temp / "out.txt";
+  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  ASSERT_EQ(RegisterBatchCommand(kBatchCalcVel,
+                                 [&out, hmsetup](const BatchCall& call) {
+                                   const std::string word = call.args.at(0);
+                                   InsertNewIDInfo(ProjID, "added " + word, 0);
+                                   zv::model::LastInvIteration = 7;
+                                   zv::model::INV->nLayers = 99;
+                                   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
+                                   std::string message;
+                                   EXPECT_EQ(zv::files::ReplaceFile(out.string(), word, false, message), 0);
+                                   if (word == "fail") return CommandResult::Failure("refused");
+                                   if (word == "worse") return CommandResult::FailureKept("worse, kept");
+                                   return CommandResult::Success("done");
+                                 }),
+            0);
+  zv::test::WriteFileBytes(out, "before");
+  const int layers = zv::model::INV->nLayers;
+  const int lastRow = zv::model::LastInvIteration;
+  std::string typed;
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, typed);
+
+  EXPECT_EQ(Run("calcVel fail\n"), 1);
+  EXPECT_EQ(GetKeyFromID(ProjID, "added fail"), -1);
+  EXPECT_EQ(zv::model::LastInvIteration, lastRow);
+  EXPECT_EQ(zv::model::INV->nLayers, layers);
+  std::string shown;
+  zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, shown);
+  EXPECT_EQ(shown, typed);
+  EXPECT_EQ(zv::test::ReadFileBytes(out), "before");
+
+  EXPECT_EQ(Run("calcVel worse\ncalcVel ok\n"), 1);
+  EXPECT_NE(errors.find("line 1: calcVel: failed: worse, kept; ignored: \"worse\"\n"), std::string::npos)
+      << errors;
+  EXPECT_GE(GetKeyFromID(ProjID, "added worse"), 0);
+  EXPECT_GE(GetKeyFromID(ProjID, "added ok"), 0);
+  EXPECT_EQ(zv::model::INV->nLayers, 99);
+  EXPECT_EQ(zv::test::ReadFileBytes(out), "ok");
+  UnregisterBatchCommand(kBatchCalcVel);
+}
+
 TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessCommands(0, (temp / "none.cmd").string()), -1);
@@ -268,7 +319,7 @@ TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
 }
 
 // The export's arguments are checked against the project before the export runs: rejected
-// arguments stop the run, the other faults fail the command.
+// arguments stop the run, whichever the check refuses.
 TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   const fs::path project = temp / "site.da";
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
@@ -292,11 +343,11 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
       {{"out.txt", first, "1", "2"}, CommandStatus::StopRun, "missing display index"},
       {{"out.txt", first, "1", "2", "-1"}, CommandStatus::StopRun, "display index -1 is negative"},
       {{"out.txt", first, "1", "2", "1.5"}, CommandStatus::StopRun, "display index is not a whole number"},
-      {{"out.txt", first, "1", "2", "11"}, CommandStatus::Failed, "display index 11 is above 10"},
+      {{"out.txt", first, "1", "2", "11"}, CommandStatus::StopRun, "display index 11 is above 10"},
       {{"out.txt", "nosuch", "1", "2", "0"},
-       CommandStatus::Failed,
+       CommandStatus::StopRun,
        "measurement \"nosuch\" is not in the list"},
-      {{"out.txt", first, "3", "1", "0"}, CommandStatus::Failed, "channel 3 is above the 2 channels"},
+      {{"out.txt", first, "3", "1", "0"}, CommandStatus::StopRun, "channel 3 is above the 2 channels"},
       {{"out.txt", first, "1", "2", "10"}, CommandStatus::Succeeded, ""},
   };
   for (const Case& c : cases) {
@@ -318,16 +369,11 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
 
   // Checked arguments go to the registered export; without one the export is not available.
   UnregisterBatchCommand(kBatchExport);
-  EXPECT_EQ(Run("export out.txt nosuch 1 2 0\nexport out.txt " + first + " 1 2 0\nexport out.txt " + first +
-                " 0 2 0\nimport a m1\n"),
-            -1);
+  EXPECT_EQ(Run("export out.txt " + first + " 1 2 0\nexport out.txt nosuch 1 2 0\nimport a m1\n"), -1);
   EXPECT_EQ(errors,
-            "line 1: export out.txt nosuch: failed: measurement \"nosuch\" is not in the list\n"
-            "line 2: export: not available in this build.\n"
-            "line 3: export out.txt " +
-                first +
-                ": failed: channels are numbered from 1 (channel A 0, channel B 2)\n"
-                "line 3: the run stops here, 1 command line after it not run\n");
+            "line 1: export: not available in this build.\n"
+            "line 2: export out.txt nosuch: failed: measurement \"nosuch\" is not in the list\n"
+            "line 2: the run stops here, 1 command line after it not run\n");
   EXPECT_TRUE(calls.empty());
 
   std::vector<std::string> exported;

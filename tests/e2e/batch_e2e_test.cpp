@@ -110,19 +110,28 @@ const std::vector<Case> kCases = {
      1,
      {"line 1: export out.txt m1: failed: display index is not a whole number: \"1.5\""},
      {}},
+    // Every argument the export's check rejects stops the run.
     {"unknown measurement ID",
      "export out.txt nosuch 1 2 0\nExport\n",
      {"auto", "old", "site.da", "run.cmd"},
      1,
-     {"line 1: export out.txt nosuch: failed: measurement \"nosuch\" is not in the list", "line 2: Export"},
-     {}},
-    {"channel 5 of 4, display 11",
-     "export out.txt measID 5 1 0\nexport out.txt measID 1 2 11\n",
+     {"line 1: export out.txt nosuch: failed: measurement \"nosuch\" is not in the list",
+      "line 1: the run stops here, 1 command line after it not run"},
+     {"line 2"}},
+    {"channel 5 of 4",
+     "export out.txt measID 5 1 0\nexport out.txt measID 1 2 0\n",
      {"auto", "start-up", "x", "run.cmd"},
      1,
      {"line 1: export out.txt measID: failed: channel 5 is above the 4 channels of measurement \"measID\"",
-      "line 2: export out.txt measID: failed: display index 11 is above 10"},
-     {}},
+      "line 1: the run stops here, 1 command line after it not run"},
+     {"line 2"}},
+    {"display 11",
+     "export out.txt measID 1 2 11\nexport out.txt measID 1 2 0\n",
+     {"auto", "start-up", "x", "run.cmd"},
+     1,
+     {"line 1: export out.txt measID: failed: display index 11 is above 10",
+      "line 1: the run stops here, 1 command line after it not run"},
+     {"line 2"}},
     {"missing command file",
      "",
      {"auto", "old", "site.da", "none.cmd"},
@@ -139,7 +148,7 @@ const std::vector<Case> kCases = {
      "",
      {"auto", "new", "nodir/site1", "run.cmd"},
      1,
-     {"The project could not be saved.", "the new project was not saved; the command file was not run"},
+     {"site1.da: its folder does not exist; the new project was not saved; the command file was not run"},
      {}},
     {"auto old with a missing project",
      "",
@@ -365,7 +374,7 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
   zv::test::WriteFileBytes(temp / "far.hyx", far);
   zv::test::WriteFileBytes(temp / "run.cmd",
                            "import near p1 2 4\nimport gone p2 4 8\nimport far p3 8 16\n"
-                           "export p1.txt p1 1 2 5\nexport p2.txt p2 1 2 5\nexport p3.txt p3 1 2 5\n");
+                           "export p1.txt p1 1 2 5\nexport p3.txt p3 1 2 5\nexport p2.txt p2 1 2 5\n");
   const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "site", "run.cmd"});
   ASSERT_NE(run.status, kTimedOut) << "the run did not end";
   EXPECT_EQ(run.status, 1) << run.errors;
@@ -375,9 +384,8 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
        {std::string("line 1: import near p1: 16 lines, 16 rows with data\n"), missing,
         std::string("line 3: import far p3: 16 lines, 16 rows with data\n"),
         std::string("line 4: export p1.txt p1: Power Spectrum written"),
-        std::string("line 5: export p2.txt p2: failed: measurement \"p2\" is not in the list"),
-        std::string("line 6: export p3.txt p3: Power Spectrum written"),
-        std::string("zelvora4p1: 6 commands run, 2 failed")})
+        std::string("line 5: export p3.txt p3: Power Spectrum written"),
+        std::string("line 6: export p2.txt p2: failed: measurement \"p2\" is not in the list")})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
   EXPECT_EQ(CountLines(temp / "p1.Gxx"), 16);
   EXPECT_EQ(CountLines(temp / "p3.Gxx"), 16);
@@ -433,7 +441,10 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
        true},
       {"inversion 5", 0,
        "line 1: inversion: 5 iterations, RMS [0-9.]+ to [0-9.]+; written in .*; ignored: \"5\"", false},
-      {"calcVel 99", 0, "line 1: calcVel: [0-9]+ global points, 4 array curves; ignored: \"99\"", false},
+      {"calcVel 99", 0,
+       "line 1: calcVel: [0-9]+ global points, 4 array curves; the starting model was laid out anew from the "
+       "curves, the inversion's rows were dropped; ignored: \"99\"",
+       false},
       {"masking 2-4m 0 2500 2400 35 30 7", 0,
        "line 1: masking 2-4m: [0-9]+ dispersion points; ignored: \"7\"", false},
   };

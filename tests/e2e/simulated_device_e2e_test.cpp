@@ -31,7 +31,9 @@ TEST(SimulatedDeviceProgram, TheProgramSaysOnceWhichDriverLibraryItLoaded) {
   int status = -1;
   const std::string errors = RunWithDriver(kSimDaqDriver, status);
   EXPECT_EQ(status, 0) << errors;
-  EXPECT_EQ(errors, std::string("Acquisition driver: ") + kSimDaqDriver + "\n");
+  std::string expected = "Acquisition driver: ";
+  expected.append(kSimDaqDriver).append("\n");
+  EXPECT_EQ(errors, expected);
 }
 
 TEST(SimulatedDeviceProgram, ALibraryThatIsNoDriverIsNamedWithWhatItLacksAndTheProgramRunsWithoutDevice) {

@@ -80,7 +80,7 @@ TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const zv::app::CommandResult r = Run();
   EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
   EXPECT_EQ(r.text, "no point in the global curve");
-  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));  // saved all the same
+  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "a failed line saves nothing";
 }
 
 }  // namespace

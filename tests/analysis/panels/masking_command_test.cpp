@@ -67,9 +67,13 @@ TEST_F(MaskingCommand, VelocitiesOrTimesSetTheWindowAndThePointsAreSaved) {
 
 TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
   // The delay gives wavelengths from 128 m (2 Hz) down to 0.5 m (510 Hz); receiver A lies 8 m
-  // from the source.
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+  // from the source. A failed line puts the project back as it was, records and all, so the
+  // measurement's set-up is looked up anew each time.
+  const auto hw = [this] {
+    zv::app::HWSetup* found = nullptr;
+    zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, found);
+    return found;
+  };
   const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
   struct Case {
     const char* name;
@@ -108,10 +112,10 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
        "the source distance 8)"},
       {"imported spectra whose band ends below the first line",
        [&] {
-         hw->freqSpan = -510.0;
-         hw->freqEnd = 0.5;
+         hw()->freqSpan = -510.0;
+         hw()->freqEnd = 0.5;
        },
-       [&] { hw->freqEnd = 510.0; },
+       [&] { hw()->freqEnd = 510.0; },
        "no dispersion point: no frequency line lies inside the analysis band, which ends at 0.5 Hz"},
   };
   for (const Case& c : cases) {
@@ -150,7 +154,8 @@ TEST_F(MaskingCommand, BadArgumentsRefusalsAndAnEmptyListFailOrStop) {
   ms->sourceLoc = 8.0;
   popups.ExpectMessage("Source and/or Receiver locations are not specified.");
   EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::Failed);
-  EXPECT_EQ(FindPairRecord(key, 0, 1)->NumDispPoints, 0);
+  const PMeasInfo* pair = FindPairRecord(key, 0, 1);
+  EXPECT_TRUE(pair == nullptr || pair->NumDispPoints == 0);
 
   zv::app::EmptyDataBase();
   zv::app::UpdateMeasSetup("ProjID", "", zv::app::kBothWindows);

@@ -42,6 +42,11 @@ class InversionBatch : public zv::test::DispersionProject {
   static zv::app::CommandResult Run(int command, std::vector<std::string> args) {
     return zv::app::RunBatchCommand({command, std::move(args), 1});
   }
+  // The preInversion command itself, without the processor, which puts the project of a failed
+  // line back: the table it laid out stays on the panel to be looked at.
+  static zv::app::CommandResult LayOut(std::vector<std::string> args) {
+    return RunPreInversionCommand({zv::app::kBatchPreInversion, std::move(args), 1});
+  }
   std::vector<double> Thicknesses() const {
     const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
     int n = 0;
@@ -74,6 +79,10 @@ TEST_F(InversionBatch, BadArgumentsFailTheLineBeforeAnythingChanges) {
       {{"1", "10", "2", "0.5", "257"}, "the layer count must lie in 1..256"},
       {{"1", "10", "2", "0.5", "2", "3"}, "missing thickness 2"},
       {{"1", "10", "2", "0.5", "2", "3", "-4"}, "thickness 2 must be above 0"},
+      // Every layering mode takes the same thicknesses.
+      {{"2", "20", "2", "0.5", "2", "1e300", "1"}, "thickness 1 must be at most 1e+09"},
+      {{"1e300", "1e301", "1"}, "thickness 1 must be at most 1e+09"},
+      {{"1e9", "1e10", "1"}, "thickness 5 must be at most 1e+09"},
   };
   for (const Case& c : cases) {
     const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
@@ -98,7 +107,7 @@ TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFai
   for (const Case& c : cases) {
     // The table is laid out, but the panel refuses it without curves: no candidate is searched.
     popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
-    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
+    const zv::app::CommandResult r = LayOut(c.args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");
     EXPECT_EQ(Thicknesses(), c.thickness);
@@ -112,12 +121,12 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   for (int i = 1; i <= curve.NumPoints; ++i) curve.WaveL[i] = 10.0 * i / curve.NumPoints;  // longest 10
   for (int line = 0; line < 3; ++line)  // each line: no global curve to load or to sample
     popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
-  Run(zv::app::kBatchPreInversion, {"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
+  LayOut({"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
-  Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // again 0.25
+  LayOut({"1", "0", "1"});  // again 0.25
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
   ResetPreInversionFactor();
-  Run(zv::app::kBatchPreInversion, {"1", "0", "1"});  // 0.5: depth 5
+  LayOut({"1", "0", "1"});  // 0.5: depth 5
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
 }
 
@@ -136,7 +145,7 @@ TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsThe
     SCOPED_TRACE(c.unit);
     ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, c.index);
     popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
-    Run(zv::app::kBatchPreInversion, {"1", "3", "1"});
+    LayOut({"1", "3", "1"});
     ASSERT_EQ(Thicknesses().size(), 4u);
     for (int row = 1; row <= 4; ++row) {
       double vs = 0.0, density = 0.0;
@@ -148,13 +157,14 @@ TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsThe
   }
 }
 
-TEST_F(InversionBatch, ARefusedInversionFailsItsLineButTheProjectIsSavedAndReported) {
+TEST_F(InversionBatch, ARefusedInversionFailsItsLineAndWritesNothing) {
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
   popups.ExpectMessage("Invalid value of thickness");  // the panel refuses the start-up table
   const zv::app::CommandResult r = Run(zv::app::kBatchInversion, {});
   EXPECT_EQ(r.status, CommandStatus::Failed);
-  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));
-  EXPECT_TRUE(std::filesystem::exists(temp / "batch_f.results"));
+  EXPECT_EQ(r.text, "Invalid value of thickness !");
+  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_FALSE(std::filesystem::exists(temp / "batch_f.results"));
 }
 
 }  // namespace

@@ -197,9 +197,13 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
     EXPECT_EQ(status, c.fails ? 1 : 0);
     EXPECT_NE(errors.find(std::string("line 1: inversion: ") + (c.fails ? "failed: " : "") +
                           "2 iterations, " + note + "; written in " + dir.path().string() +
-                          ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+                          ": site7_f.results, site7.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r" +
+                          (c.fails ? "; the results are kept and saved" : "") + "\n"),
               std::string::npos)
         << errors;
+    // A failed line puts the project back and writes nothing, but this warning keeps the rows
+    // and the files it wrote.
+    EXPECT_TRUE(std::filesystem::exists(dir / "site7.da"));
     std::string box;
     zv::ui::GetCtrlVal(result, zv::res::ANALRESULT_RESULTS, box);
     EXPECT_NE(box.find("\n" + note + "\n"), std::string::npos) << box;

@@ -1,0 +1,85 @@
+#include "app/project_image.h"
+
+#include <utility>
+
+#include "project/shell_globals.h"
+#include "project/work_arrays.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/records/exdthd_scale.h"
+
+namespace zv::app {
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> Copy(const std::unique_ptr<T>& record) {
+  return record ? std::make_unique<T>(*record) : nullptr;
+}
+
+std::unique_ptr<DataBaseRecord> CopyDataBase(const DataBaseRecord* db) {
+  if (db == nullptr) return nullptr;
+  auto copy = std::make_unique<DataBaseRecord>();
+  copy->IDList = zv::lists::ListCopy(db->IDList.get());
+  copy->MeasList = zv::lists::ListCopy(db->MeasList.get());
+  copy->HWSetupList = zv::lists::ListCopy(db->HWSetupList.get());
+  copy->RawDataList = zv::lists::ListCopy(db->RawDataList.get());
+  copy->MaskingInfoList = zv::lists::ListCopy(db->MaskingInfoList.get());
+  copy->PMeasInfoList = zv::lists::ListCopy(db->PMeasInfoList.get());
+  copy->GDispList = zv::lists::ListCopy(db->GDispList.get());
+  copy->ADispList = zv::lists::ListCopy(db->ADispList.get());
+  return copy;
+}
+
+}  // namespace
+
+ProjectImage TakeProjectImage() {
+  ProjectImage image;
+  image.db = CopyDataBase(DataBase.get());
+  image.loadKeys = Copy(LoadKeyList);
+  image.fmodel = Copy(zv::model::FModelParam);
+  image.theo = Copy(zv::model::TheoDispInfo);
+  image.smp = Copy(zv::model::SMP);
+  image.inv = Copy(zv::model::INV);
+  image.lastInvIteration = zv::model::LastInvIteration;
+  image.projID = ProjID;
+  image.measID = measID;
+  image.projectPath = CurrentProjectPath;
+  image.lengthUnitFactor = LengthUnitFactor;
+  image.wavelengthFilter = WavelengthFilter;
+  image.siteCategory = SiteCategory;
+  image.cdisp = Copy(zv::analysis::CDispParameter);
+  image.pickedMask = Copy(zv::analysis::PickedMask);
+  image.irfVelocities = zv::analysis::IRFVelocities;
+  image.windowA = Copy(MeasDispInfoA);
+  image.windowB = Copy(MeasDispInfoB);
+  image.dispCurvAxes = Copy(zv::analysis::DispCurvDisplay);
+  image.modelingAxes = Copy(zv::model::EXDTHDScale);
+  image.panels = zv::ui::TakePanelsImage();
+  return image;
+}
+
+void RestoreProjectImage(ProjectImage&& image) {
+  DataBase = std::move(image.db);
+  LoadKeyList = std::move(image.loadKeys);
+  zv::model::FModelParam = std::move(image.fmodel);
+  zv::model::TheoDispInfo = std::move(image.theo);
+  zv::model::SMP = std::move(image.smp);
+  zv::model::INV = std::move(image.inv);
+  zv::model::LastInvIteration = image.lastInvIteration;
+  ProjID = std::move(image.projID);
+  measID = std::move(image.measID);
+  CurrentProjectPath = std::move(image.projectPath);
+  LengthUnitFactor = image.lengthUnitFactor;
+  WavelengthFilter = image.wavelengthFilter;
+  SiteCategory = image.siteCategory;
+  zv::analysis::CDispParameter = std::move(image.cdisp);
+  zv::analysis::PickedMask = std::move(image.pickedMask);
+  zv::analysis::IRFVelocities = image.irfVelocities;
+  MeasDispInfoA = std::move(image.windowA);
+  MeasDispInfoB = std::move(image.windowB);
+  zv::analysis::DispCurvDisplay = std::move(image.dispCurvAxes);
+  zv::model::EXDTHDScale = std::move(image.modelingAxes);
+  zv::ui::RestorePanelsImage(image.panels);
+}
+
+}  // namespace zv::app

@@ -1,0 +1,58 @@
+#pragma once
+// A copy of the project in use and of everything the pages show of it, taken before a batch
+// command runs and put back when the command fails, so that the commands after it find the
+// project as it was: the database and its load keys, the modeling records (forward model,
+// theoretical curves, candidates, inversion history) and the last inversion row, the current
+// IDs, project path, length unit, wavelength filter and site category, the settings the pages
+// keep in records (representative curves, picked mask, IRF velocities, display windows A and B,
+// the axes of the dispersion and modeling graphs), and every panel's controls (the lists of
+// measurements and model sources, the forward-model table, the graphs).
+
+#include <memory>
+#include <string>
+
+#include "project/database.h"
+#include "project/display_state.h"
+#include "project/records/disp_curves.h"
+#include "project/records/display_settings.h"
+#include "project/records/irf_velocities.h"
+#include "project/records/masking_info.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_record.h"
+#include "platform/lists/lists.h"
+#include "platform/ui/panels_image.h"
+
+namespace zv::app {
+
+struct ProjectImage {
+  std::unique_ptr<DataBaseRecord> db;
+  zv::lists::ListHandle<zv::lists::IntList> loadKeys;
+  std::unique_ptr<zv::model::FModelRecord> fmodel;
+  std::unique_ptr<zv::model::FModelRecord> theo;
+  std::unique_ptr<zv::model::InvAnalRecord> smp;
+  std::unique_ptr<zv::model::InvAnalRecord> inv;
+  int lastInvIteration = 0;
+  std::string projID;
+  std::string measID;
+  std::string projectPath;
+  double lengthUnitFactor = 1.0;
+  double wavelengthFilter = 0.0;
+  int siteCategory = 0;
+  std::unique_ptr<zv::analysis::CDispParameterRecord> cdisp;
+  std::unique_ptr<zv::analysis::MaskingInfo> pickedMask;
+  zv::analysis::IRFVelocitySet irfVelocities;
+  std::unique_ptr<MeasDispInfo> windowA;
+  std::unique_ptr<MeasDispInfo> windowB;
+  std::unique_ptr<zv::analysis::DispAxisSettings> dispCurvAxes;
+  std::unique_ptr<zv::analysis::DispAxisSettings> modelingAxes;
+  zv::ui::PanelsImage panels;
+};
+
+/// A copy of the project in use and of the panels.
+ProjectImage TakeProjectImage();
+
+/// Puts the copy in use in place of the project in use now, and the panels as they were (the
+/// image is consumed).
+void RestoreProjectImage(ProjectImage&& image);
+
+}  // namespace zv::app

@@ -1,0 +1,292 @@
+// Command lines that fail, run by the real program on copies of the finished demo (made once by
+// examples/run-demo) and on fresh projects: a failed line leaves the project in memory (for the
+// lines after it), the project file, its backup and every result file beside it as they were,
+// and the names the program writes to are followed through links or refused before anything is
+// replaced.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fileio/project_file.h"
+#include "modeling/records/fmodel_record.h"
+#include "tests/util/ghostscript.h"
+#include "tests/util/test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLineTimeLimitSeconds = 120;
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+// Runs the program in `folder` with `args` (no quotes inside) after the shell words `before`
+// (a resource limit, say), stdin closed, without a window and a driver.
+Outcome RunIn(const fs::path& folder, const std::vector<std::string>& args, const std::string& before = "") {
+  std::string command = "cd '" + folder.string() + "' && " + before +
+                        " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+                        std::to_string(kLineTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " </dev/null >stdout.log 2>stderr.log";
+  const int raw = std::system(("bash -c \"" + command + "\"").c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zv::test::ReadFileBytes(folder / "stderr.log")};
+}
+
+// Runs `commands` as run.cmd on the project `project` of `folder`.
+Outcome RunLines(const fs::path& folder, const std::string& commands,
+                 const std::string& project = "demo.da") {
+  zv::test::WriteFileBytes(folder / "run.cmd", commands);
+  return RunIn(folder, {"auto", "old", project, "run.cmd"});
+}
+
+// What a folder holds, but the run's own files (logs and command files).
+std::map<std::string, std::string> FolderState(const fs::path& folder) {
+  return zv::test::FolderContents(folder, {".log", ".cmd"});
+}
+
+zv::fileio::ProjectDecode ReadProject(const fs::path& path) {
+  const std::string bytes = zv::test::ReadFileBytes(path);
+  return zv::fileio::DecodeProject(
+      std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+}
+
+// Rewrites a project file after `change` changed what it holds, as a save from the window would.
+void ChangeProject(const fs::path& path, const std::function<void(zv::fileio::ProjectData&)>& change) {
+  zv::fileio::ProjectDecode read = ReadProject(path);
+  ASSERT_EQ(read.status, zv::fileio::ReadStatus::Ok) << read.message;
+  zv::fileio::ProjectData& data = read.data;
+  change(data);
+  const zv::fileio::ModelingRecords& m = data.model;
+  const zv::fileio::ByteBuffer bytes =
+      zv::fileio::EncodeProject({*data.db, *m.fmodel, *m.theo, *m.smp, *m.inv, m.lists, m.wavelengthFilter,
+                                 m.lastInvIteration.value_or(0)});
+  zv::test::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The finished demo, made once for the suite; each test works on a copy of its folder.
+class FailedLine : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    demo = std::make_unique<zv::test::TempDir>();
+    const fs::path source = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
+    const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
+                                std::to_string(kLineTimeLimitSeconds) + " '" +
+                                (source / "examples" / "run-demo").string() + "' '" + ZV_PROGRAM_PATH +
+                                "' '" + (*demo / "demo").string() + "' </dev/null >/dev/null 2>&1";
+    demoStatus = std::system(command.c_str());
+  }
+  static void TearDownTestSuite() { demo.reset(); }
+
+  void SetUp() override {
+    ASSERT_EQ(demoStatus, 0) << "the demo ran";
+    fs::copy(*demo / "demo", folder.path(), fs::copy_options::recursive);
+  }
+
+  static std::unique_ptr<zv::test::TempDir> demo;
+  static int demoStatus;
+  zv::test::TempDir folder;
+};
+
+std::unique_ptr<zv::test::TempDir> FailedLine::demo;
+int FailedLine::demoStatus = -1;
+
+// A preInversion refused after it laid out its table leaves the inversion in memory: the masking
+// line after it saves the project with the demo's inversion, whose report has the demo's pages,
+// and an inversion runs from the adopted model as the demo's did.
+TEST_F(FailedLine, TheLinesAfterARefusedPreInversionFindTheInversionAsItWas) {
+  const Outcome run = RunLines(folder.path(),
+                               "preInversion 1e9 0 1\nmasking 2-4m 0 2500 2400 35 30\nreport after.ps\n"
+                               "inversion\n");
+  EXPECT_EQ(run.status, 1) << run.errors;
+  for (const char* line :
+       {"line 1: preInversion: failed: the adopted candidate: Invalid value of thickness !\n",
+        "line 2: masking 2-4m: 354 dispersion points\n", "line 3: report after.ps: report written",
+        "line 4: inversion: 5 iterations, RMS "})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+  const zv::fileio::ProjectDecode saved = ReadProject(folder / "demo.da");
+  ASSERT_EQ(saved.status, zv::fileio::ReadStatus::Ok) << saved.message;
+  EXPECT_EQ(saved.data.model.lastInvIteration.value_or(0), 5);
+  const zv::test::GhostscriptResult demoReport = zv::test::RenderCountingPages(folder / "demo.ps");
+  const zv::test::GhostscriptResult after = zv::test::RenderCountingPages(folder / "after.ps");
+  EXPECT_TRUE(zv::test::RendersCleanly(after));
+  EXPECT_GT(demoReport.pages, 10);
+  EXPECT_EQ(after.pages, demoReport.pages);
+}
+
+// Each case changes a copy of the finished demo (or makes a fresh project), runs its lines and
+// expects every one of them to fail with its reason, leaving every file as it was and writing
+// none.
+TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
+  using zv::fileio::ProjectData;
+  struct Case {
+    const char* name;
+    std::function<void(ProjectData&)> change;  ///< null: the demo's project as it is
+    bool fresh;                                ///< on a project made by "auto new p" instead
+    std::string commands;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"masking below a wavelength filter of 100",
+       [](ProjectData& p) { p.model.wavelengthFilter = 100.0; },
+       false,
+       "masking 2-4m 0 2500 2400 35 30\n",
+       {"line 1: masking 2-4m: failed: no dispersion point: no line from ",
+        "passes the wavelength filter 100"}},
+      {"inversion of a forward model without layers",
+       [](ProjectData& p) { p.model.fmodel->nLayers = 0; },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: Warning: No velocities are calculated at all the given frequencies."}},
+      {"inversion with the receivers at 0 m",
+       [](ProjectData& p) {
+         std::vector<double>& at = p.model.fmodel->receiverLoc;
+         std::fill(at.begin(), at.end(), 0.0);
+       },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: Please configure the receiver setup properly."}},
+      {"a thickness no layering mode takes",
+       nullptr,
+       false,
+       "preInversion 2 20 2 0.5 2 1e300 1\npreInversion 1e300 1e301 1\n",
+       {"line 1: preInversion: failed: thickness 1 must be at most 1e+09\n",
+        "line 2: preInversion: failed: thickness 1 must be at most 1e+09\n"}},
+      {"inversion and calcVel on a fresh project",
+       nullptr,
+       true,
+       "inversion\ncalcVel\n",
+       {"line 1: inversion: failed: Invalid value of thickness !\n",
+        "line 2: calcVel: failed: no point in the global curve\n"}},
+      {"an export of a measurement whose import was refused",
+       nullptr,
+       true,
+       "import zero z1 2 4\nexport out.txt z1 1 2 0\n",
+       {"line 1: import zero z1: failed: the imported measurement holds no data\n",
+        "line 2: export out.txt z1: failed: measurement \"z1\" is not in the list\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zv::test::TempDir dir;
+    fs::copy(folder.path(), dir.path(), fs::copy_options::recursive);
+    std::string project = "demo.da";
+    if (c.fresh) {
+      zv::test::WriteFileBytes(dir / "zero.hyx", "# frequency real imaginary\n0 0 0\n1 0 0\n2 0 0\n");
+      zv::test::WriteFileBytes(dir / "none.cmd", "* nothing\n");
+      ASSERT_EQ(RunIn(dir.path(), {"auto", "new", "p", "none.cmd"}).status, 0);
+      project = "p.da";
+    }
+    if (c.change) ChangeProject(dir / project, c.change);
+    const std::map<std::string, std::string> before = FolderState(dir.path());
+    const Outcome run = RunLines(dir.path(), c.commands, project);
+    EXPECT_EQ(run.status, 1);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+    EXPECT_EQ(FolderState(dir.path()), before) << run.errors;
+  }
+}
+
+// Averaging lays the starting model out anew, which drops the adopted model and the inversion:
+// the line says so.
+TEST_F(FailedLine, CalcVelSaysWhenItReplacedTheAdoptedModelAndDroppedTheInversion) {
+  const Outcome run = RunLines(folder.path(), "calcVel\ncalcVel\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(
+      run.errors.find("line 1: calcVel: 50 global points, 4 array curves; the starting model was laid out "
+                      "anew from the curves, the inversion's rows were dropped\n"),
+      std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("line 2: calcVel: 50 global points, 4 array curves\n"), std::string::npos)
+      << "nothing was dropped the second time\n"
+      << run.errors;
+}
+
+// A project or report named through a link is written to the link's target; a name that is a
+// pipe or a folder, or a read-only project, is refused before anything is written.
+TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced) {
+  fs::create_directory(folder / "real");
+  fs::rename(folder / "demo.da", folder / "real" / "site.da");
+  fs::create_symlink("real/site.da", folder / "demo.da");
+  zv::test::WriteFileBytes(folder / "real" / "report.ps", "old");
+  fs::create_symlink("real/report.ps", folder / "link.ps");
+  ASSERT_EQ(::mkfifo((folder / "pipe.ps").c_str(), 0644), 0);
+  const std::string before = zv::test::ReadFileBytes(folder / "real" / "site.da");
+
+  Outcome run = RunLines(folder.path(), "masking 2-4m 0 2500 2400 35 30\nreport link.ps\nreport pipe.ps\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("line 1: masking 2-4m: 354 dispersion points\n"), std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("line 2: report link.ps: report written"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("line 3: report pipe.ps: failed: "), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("a pipe, not a file that can be replaced"), std::string::npos) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(folder / "demo.da"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.ps"));
+  EXPECT_EQ(fs::status(folder / "pipe.ps").type(), fs::file_type::fifo);
+  EXPECT_NE(zv::test::ReadFileBytes(folder / "real" / "site.da"), before) << "the masking saved the target";
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "real" / "site.da.bkup"), before);
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "report.ps").starts_with("%!PS"));
+
+  // A read-only project: the saving line fails and nothing is written.
+  fs::permissions(folder / "real" / "site.da",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::map<std::string, std::string> state = FolderState(folder / "real");
+  run = RunLines(folder.path(), "masking 2-4m 0 2500 2400 35 30\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("the file is read-only"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("line 1: masking 2-4m: failed: the project was not saved\n"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(FolderState(folder / "real"), state);
+
+  // "auto new" onto a folder is refused before it says that it replaces anything.
+  fs::create_directory(folder / "fold.da");
+  zv::test::WriteFileBytes(folder / "none.cmd", "* nothing\n");
+  run = RunIn(folder.path(), {"auto", "new", "fold", "none.cmd"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("fold.da: a folder, not a file that can be replaced"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("exists and is replaced"), std::string::npos) << run.errors;
+  EXPECT_TRUE(fs::is_directory(folder / "fold.da"));
+}
+
+// "auto new" checks its command file before it replaces the project: twice run with a missing
+// file, it leaves the finished project and its backup as they were.
+TEST_F(FailedLine, AutoNewWithAMissingCommandFileReplacesNothing) {
+  fs::rename(folder / "demo.da", folder / "p.da");
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const Outcome outcome = RunIn(folder.path(), {"auto", "new", "p", "nosuch.txt"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("the command file cannot be opened"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(FolderState(folder.path()), before) << outcome.errors;
+  }
+}
+
+// A save that fails part way (here a file-size limit below the project's size) fails its line
+// and leaves the project file as it was, with no temporary beside it.
+TEST_F(FailedLine, ASaveCutShortByAFileSizeLimitFailsItsLineAndKeepsTheProject) {
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  ASSERT_GT(before.at("demo.da").size(), 512u * 1024u);
+  zv::test::WriteFileBytes(folder / "run.cmd", "masking 2-4m 0 2500 2400 35 30\n");
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, "ulimit -f 512;");
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_NE(run.errors.find("line 1: masking 2-4m: failed: the project was not saved\n"), std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("File too large"), std::string::npos) << run.errors;
+  EXPECT_EQ(FolderState(folder.path()), before);
+}
+
+}  // namespace
