@@ -122,10 +122,15 @@ void Save_TraceBCallback(int, int, void*, int) {
 }
 
 void Export_ExdDataCallback(int, int, void*, int) {
+  const std::string text = zv::app::DataBase ? ExdText(*zv::app::DataBase) : std::string();
+  if (text.empty()) {
+    zv::ui::MessagePopup(ProgramTitle, kNoExdDataText);
+    return;
+  }
   const std::string path = ChooseFileToWrite("*.exd", "Export Experimental Dispersion Curve.");
-  if (path.empty() || !zv::app::DataBase) return;
+  if (path.empty()) return;
   ExdPath = path;
-  WriteText(ExdPath, ExdText(*zv::app::DataBase), kExdSaveFailedFormat);
+  WriteText(ExdPath, text, kExdSaveFailedFormat);
 }
 
 int RegisterExportCallbacks() {

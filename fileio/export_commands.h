@@ -13,6 +13,7 @@ namespace zv::fileio {
 inline constexpr char kTraceSaveFailedFormat[] = "Error in saving the data into file %s.";
 inline constexpr char kExdSaveFailedFormat[] = "Error in saving the exp. disp. curve into file %s.";
 inline constexpr char kFileExistsOverwriteText[] = "File already exists. Do you want to overwrite it ?";
+inline constexpr char kNoExdDataText[] = "No dispersion curves are available for export.";
 
 /// Writes the files of display type `type` for window "A" or "B" of the analysis page, the
 /// window's measurement and channels `ref` and `ch`. Without a file name a save dialog asks for
@@ -32,7 +33,8 @@ void Save_TraceACallback(int menuBar, int menuItem, void* callbackData, int pane
 void Save_TraceBCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// Export > "Exp. Dispersion Data": asks for a "*.exd" path (confirming an existing file) and
-/// writes the curves of every included pair; an empty file when none is included.
+/// writes the curves of every included pair. Without an included pair there is nothing to
+/// write: "No dispersion curves are available for export." is shown, no dialog, no file.
 void Export_ExdDataCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// Registers the menu callbacks above and the batch command `export`. Returns 0 or the first

@@ -52,13 +52,13 @@ CurvePoints RepresentativePoints(const zv::analysis::DispCurveRecord& c) {
 
 }  // namespace
 
-void PrintPsDispCurv() {
+bool PrintPsDispCurv() {
   PageFooter();
   const auto* pairs = zv::app::DataBase ? zv::app::DataBase->PMeasInfoList.get() : nullptr;
   const int count = zv::lists::ListNumItems(pairs);
   if (count == 0) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoDispCurvesText);
-    return;
+    return false;
   }
 
   std::vector<Contributor> contributors;
@@ -137,11 +137,15 @@ void PrintPsDispCurv() {
   const int globalCount = zv::lists::ListNumItems(globals);
   const zv::analysis::GDisp* global =
       globalCount > 0 ? zv::lists::ListGetItem(globals, globalCount) : nullptr;
-  if (global != nullptr && global->NumPoints > 0) {
+  const bool globalDrawn = global != nullptr && global->NumPoints > 0;
+  if (globalDrawn) {
     const CurvePoints points = RepresentativePoints(*global);
     WavelengthAxes(ranges, kLowerY, units, "Global Representative Dispersion Curve");
     LogCurve(points.wavelength, points.velocity, 0, nullptr, 0.0f, 0.0f, 1);
   }
+  const bool drawn = !contributors.empty() || k > 0 || globalDrawn;
+  if (!drawn) zv::ui::MessagePopup(zv::app::ProgramTitle, kNoDispCurvesText);
+  return drawn;
 }
 
 }  // namespace zv::plot::report

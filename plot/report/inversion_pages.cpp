@@ -266,12 +266,12 @@ class FitPage {
 
 }  // namespace
 
-void PrintPsSwavePrf() {
+bool PrintPsSwavePrf() {
   PageFooter();
   const InvAnalRecord* inv = zv::model::INV.get();
   if (inv == nullptr || zv::model::TheoDispInfo == nullptr || inv->nPoints <= 0) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoInversionText);
-    return;
+    return false;
   }
   std::string projectId;
   std::string measurementId;
@@ -284,11 +284,11 @@ void PrintPsSwavePrf() {
   DispersionRanges experimental;
   bool refused = false;
   const std::vector<CurvePoints> observed = ExperimentalCurves(global, experimental, refused);
-  if (refused) {
+  // Refused, or a global curve without points: nothing to compare the rows with.
+  if (refused || observed.empty()) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoInversionText);
-    return;
+    return false;
   }
-  if (observed.empty()) return;  // a global curve without points
   experimental.Finish(true);
 
   // Depth extent of row 0, shared by every row.
@@ -328,6 +328,7 @@ void PrintPsSwavePrf() {
     }
     ps_newpage();
   }
+  return true;
 }
 
 }  // namespace zv::plot::report

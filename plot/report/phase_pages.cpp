@@ -33,13 +33,13 @@ int LineCount(const zv::app::HWSetup& hw, const zv::analysis::PMeasInfo& pair) {
 
 }  // namespace
 
-void PrintPsPhase() {
+bool PrintPsPhase() {
   PageFooter();
   const auto* pairs = zv::app::DataBase ? zv::app::DataBase->PMeasInfoList.get() : nullptr;
   const int count = zv::lists::ListNumItems(pairs);
   if (count == 0) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
-    return;
+    return false;
   }
   const auto* masks = zv::app::DataBase->MaskingInfoList.get();
   int slot = 0;
@@ -103,6 +103,8 @@ void PrintPsPhase() {
     ps_gray(0.0f);
     PlotGraf(f, b, n, 0, 1, 1, 1, 1, 0);
   }
+  if (slot == 0) zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+  return slot > 0;
 }
 
 }  // namespace zv::plot::report

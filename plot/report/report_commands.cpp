@@ -1,6 +1,5 @@
 #include "plot/report/report_commands.h"
 
-#include <set>
 #include <string>
 
 #include "project/database.h"
@@ -28,15 +27,17 @@ struct Command {
   Refusal guard;
   const char* refusal;
   const char* dialogTitle;
-  void (*compose)();
+  bool (*compose)();
 };
 
-void ComposeReport() {
-  PrintPsPhase();
+// The three sections, each drawn whatever the others drew; true when one of them drew.
+bool ComposeReport() {
+  const bool phase = PrintPsPhase();
   ps_newpage();
-  PrintPsDispCurv();
+  const bool dispersion = PrintPsDispCurv();
   ps_newpage();
-  PrintPsSwavePrf();
+  const bool inversion = PrintPsSwavePrf();
+  return phase || dispersion || inversion;
 }
 
 bool Refused(Refusal guard) {
@@ -52,20 +53,10 @@ bool Refused(Refusal guard) {
   return true;
 }
 
-// Composes the whole report into the open document; false when no section had anything to
-// plot (each section that has nothing says so in its message).
-bool ComposeReportPages() {
-  zv::ui::MessageRecorder messages;
-  ComposeReport();
-  const std::set<std::string> shown(messages.Messages().begin(), messages.Messages().end());
-  for (const char* nothing : {kNoPhaseSpectraText, kNoDispCurvesText, kNoInversionText})
-    if (shown.count(nothing) == 0) return true;
-  return false;
-}
-
 // Opens the document, composes it and closes it; -1 when it could not be created or completed.
-// With `skipEmpty`, a document with nothing plotted is discarded: kNothingToPlot, no file.
-int Write(const std::string& path, void (*compose)(), bool skipEmpty = false) {
+// A document in which nothing was drawn (each section that had nothing has said so) is
+// discarded: kNothingToPlot, and no file.
+int Write(const std::string& path, bool (*compose)()) {
   zv::ui::SetWaitCursor(1);
   int status = 0;
   if (ps_iniplot(path, kReportPageWidth) != 0) {
@@ -73,11 +64,7 @@ int Write(const std::string& path, void (*compose)(), bool skipEmpty = false) {
                          FormatC(kOpenErrorFormat, zv::model::QuotedInput(path).c_str()));
     status = -1;
   }
-  bool drawn = true;
-  if (skipEmpty)
-    drawn = ComposeReportPages();
-  else
-    compose();
+  const bool drawn = compose();
   if (status == 0 && !drawn) {
     PsDiscardDocument();
     status = kNothingToPlot;
@@ -129,7 +116,7 @@ int WriteReport(const std::string& path) {
     zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
     return -1;
   }
-  return Write(path, &ComposeReport, true);
+  return Write(path, &ComposeReport);
 }
 
 zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {

@@ -2,7 +2,8 @@
 // The four commands of File > "Plot to PostScript File": the phase spectra, the dispersion
 // curves, the inversion results, or all three as one report, each written to a PostScript file
 // chosen in a file dialog; the report written to a given path without a dialog; and the batch
-// command `report` that calls it.
+// command `report` that calls it. A document in which nothing was drawn is not written: the
+// sections that had nothing have said so, and no file is left.
 
 #include <string>
 

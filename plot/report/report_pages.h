@@ -1,8 +1,9 @@
 #pragma once
 // The page composers of the PostScript report. Each draws into the document that is open,
 // starting on the current page, and reads the project (database lists, the inversion history
-// INV and the theoretical-dispersion record) without changing it. A composer that finds
-// nothing to draw shows its message and leaves a page holding only the footer.
+// INV and the theoretical-dispersion record) without changing it. Each returns whether it drew
+// anything; a composer that finds nothing to draw shows its message, leaves a page holding only
+// the footer and returns false.
 
 #include <string>
 #include <vector>
@@ -14,16 +15,18 @@ inline constexpr char kNoDispCurvesText[] = "No dispersion curves are available 
 inline constexpr char kNoInversionText[] = "No results of the inv. analysis are available for plotting.";
 
 /// The phase spectra of every pair record, four graphs a page, with the pair's masks; leaves
-/// its last page open.
-void PrintPsPhase();
+/// its last page open. False when no pair record could be drawn.
+bool PrintPsPhase();
 
 /// The experimental dispersion points of the included pairs against wavelength and frequency,
 /// then the same in grey under the representative curves; two pages, the second left open.
-void PrintPsDispCurv();
+/// False when there was neither a point nor a representative curve to draw.
+bool PrintPsDispCurv();
 
 /// For every history row from 0 to the last iteration the last inversion completed, a profile
-/// page and a dispersion-fit page, each row ended by a new page.
-void PrintPsSwavePrf();
+/// page and a dispersion-fit page, each row ended by a new page. False when there is no row or
+/// no experimental curve to compare the rows with.
+bool PrintPsSwavePrf();
 
 // ---- Shared by the composers ------------------------------------------------------------------
 

@@ -271,5 +271,17 @@ TEST_F(TraceExport, ExpDispersionDataWritesTheIncludedCurves) {
   Export_ExdDataCallback(0, 0, nullptr, 0);
 }
 
+// With no included pair there is nothing to export: the command says so before its dialog and
+// writes no file.
+TEST_F(TraceExport, ExpDispersionDataWithNothingToWriteSaysSoAndWritesNoFile) {
+  ImportTimeHistories("L1", 0.0);
+  AddPair("L1", 0, 1);
+  zv::lists::ListGetItem(zv::app::DataBase->PMeasInfoList, 1)->Included = 0;
+  popups.ExpectMessage(kNoExdDataText);
+  Export_ExdDataCallback(0, 0, nullptr, 0);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().extension(), ".exd") << entry.path();
+}
+
 }  // namespace
 }  // namespace zv::fileio

@@ -8,6 +8,9 @@
 
 #include "app/batch.h"
 #include "project/resource/exdthd.h"
+#include "project/resource/mainmenu.h"
+#include "modeling/engine/inversion_run.h"
+#include "modeling/records/inv_record.h"
 #include "numerics/nice_numbers.h"
 #include "plot/ps_document.h"
 #include "plot/ps_format.h"
@@ -53,6 +56,12 @@ class ReportPages : public ReportProject {
       const int expected = page == emptyPage ? 0 : page == doublePage ? 2 : 1;
       EXPECT_EQ(CountTexts(r, projectPath, page), expected) << "page " << page;
     }
+  }
+
+  // Builds the project anew for the next case of a table.
+  void StartAgain() {
+    TearDown();
+    SetUp();
   }
 
   static std::string RowHeader(int row) {
@@ -323,11 +332,8 @@ TEST_F(ReportPages, DegenerateDataRenderCleanlyWithTheirPageCounts) {
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (index++ > 0) {
-      TearDown();
-      SetUp();
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    if (index++ > 0) StartAgain();
+    ASSERT_FALSE(HasFatalFailure());
     c.change(*this);
     const std::string name = "case" + std::to_string(index) + ".ps";
     const std::string text = Print(MAINMENU_FILE_PRINTPS_ALLABOVE, name, kReportDialog);
@@ -374,10 +380,76 @@ TEST_F(ReportPages, RefusalsShowTheirMessageAndWriteNothing) {
       if (entry.path().extension() == ".ps" || entry.path().filename().string().rfind(".zvps", 0) == 0)
         ++documents;
     EXPECT_EQ(documents, 1) << "old.ps and nothing new";
-    TearDown();
-    SetUp();
+    StartAgain();
     ASSERT_FALSE(HasFatalFailure());
   }
+}
+
+// A print in which no section drew anything says so in the sections' messages and leaves no
+// file: the inversion's results after File > New, the phase spectra of measurements without
+// pair records, and the whole report without pair records and with no inversion rows, or with
+// an inversion that has no observed curve to compare with (a section that used to end without
+// its message), the last also as a batch line.
+TEST_F(ReportPages, APrintInWhichNothingWasDrawnSaysSoAndLeavesNoFile) {
+  using zv::plot::report::kNoDispCurvesText;
+  using zv::plot::report::kNoInversionText;
+  using zv::plot::report::kNoPhaseSpectraText;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int item;
+    const char* dialog;
+    std::vector<const char*> messages;
+  };
+  const Case cases[] = {
+      {"the inversion's results after File > New",
+       [this] {
+         popups.ExpectConfirm(1, "All the measurements will be removed");
+         MenuItem(zv::res::MAINMENU_FILE_NEW);
+       },
+       MAINMENU_FILE_PRINTPS_SVELPRF,
+       kInvDialog,
+       {kNoInversionText}},
+      {"phase spectra without pair records",
+       [] { zv::app::FreePMeasInfoList(); },
+       MAINMENU_FILE_PRINTPS_PHASE,
+       kPhaseDialog,
+       {kNoPhaseSpectraText}},
+      {"report without pair records or inversion rows",
+       [] {
+         zv::app::FreePMeasInfoList();
+         zv::model::InitializeInvAnal();
+         zv::model::LastInvIteration = 0;
+       },
+       MAINMENU_FILE_PRINTPS_ALLABOVE,
+       kReportDialog,
+       {kNoPhaseSpectraText, kNoDispCurvesText, kNoInversionText}},
+      {"report whose inversion has no observed curve",
+       [] {
+         zv::app::FreePMeasInfoList();
+         zv::lists::ListGetItem(Db().GDispList.get(), 1)->NumPoints = 0;
+       },
+       MAINMENU_FILE_PRINTPS_ALLABOVE,
+       kReportDialog,
+       {kNoPhaseSpectraText, kNoDispCurvesText, kNoInversionText}},
+  };
+  const std::filesystem::path file = dir / "nothing.ps";
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (index++ > 0) StartAgain();
+    ASSERT_FALSE(HasFatalFailure());
+    c.change();
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, file.string(), c.dialog);
+    for (const char* message : c.messages) popups.ExpectMessage(message);
+    MenuItem(c.item);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  for (const char* message : cases[3].messages) popups.ExpectMessage(message);
+  const zv::app::CommandResult result = zv::app::RunBatchCommand({zv::app::kBatchReport, {file.string()}, 1});
+  EXPECT_EQ(result.status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(result.text, zv::plot::report::kNothingToPlotText);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(ReportPages, TheSecondPhaseEntryPointWritesWhatThePhaseMenuItemWrites) {
