@@ -235,8 +235,8 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   EXPECT_TRUE(fs::is_symlink(folder / "demo.da"));
   EXPECT_TRUE(fs::is_symlink(folder / "link.ps"));
   EXPECT_EQ(fs::status(folder / "pipe.ps").type(), fs::file_type::fifo);
-  EXPECT_NE(zv::test::ReadFileBytes(folder / "real" / "site.da"), before) << "the masking saved the target";
-  EXPECT_EQ(zv::test::ReadFileBytes(folder / "real" / "site.da.bkup"), before);
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "site.da") != before) << "the masking saved the target";
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "site.da.bkup") == before);
   EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "report.ps").starts_with("%!PS"));
 
   // A read-only project: the saving line fails and nothing is written.
@@ -279,7 +279,7 @@ TEST_F(FailedLine, AutoNewWithAMissingCommandFileReplacesNothing) {
 // and leaves the project file as it was, with no temporary beside it.
 TEST_F(FailedLine, ASaveCutShortByAFileSizeLimitFailsItsLineAndKeepsTheProject) {
   const std::map<std::string, std::string> before = FolderState(folder.path());
-  ASSERT_GT(before.at("demo.da").size(), 512u * 1024u);
+  ASSERT_GT(fs::file_size(folder / "demo.da"), 512u * 1024u);
   zv::test::WriteFileBytes(folder / "run.cmd", "masking 2-4m 0 2500 2400 35 30\n");
   const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, "ulimit -f 512;");
   EXPECT_EQ(run.status, 1) << run.errors;

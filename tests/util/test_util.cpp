@@ -1,5 +1,6 @@
 #include "tests/util/test_util.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -90,6 +91,18 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+
+// A short file as it is; a longer one by its size and hash, so that a failed comparison prints
+// a few words, not megabytes.
+std::string Fingerprint(const std::string& bytes) {
+  constexpr std::size_t kShown = 256;
+  if (bytes.size() <= kShown) return bytes;
+  return std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+}  // namespace
+
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder,
                                                   const std::vector<std::string>& skipped) {
   std::map<std::string, std::string> contents;
@@ -101,7 +114,7 @@ std::map<std::string, std::string> FolderContents(const std::filesystem::path& f
     if (e.is_symlink())
       contents[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
     else if (e.is_regular_file())
-      contents[name] = ReadFileBytes(e.path());
+      contents[name] = Fingerprint(ReadFileBytes(e.path()));
     else
       contents[name] = "not a file";
   }

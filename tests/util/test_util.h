@@ -56,10 +56,10 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 /// Writes bytes to a file, creating or truncating it.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
-/// Every entry of a folder (not of its subfolders) by name: a file's bytes, "link to <target>"
-/// for a symbolic link, "not a file" for any other kind. Names ending in one of `skipped` (a
-/// run's logs, say) are left out. Two states compare equal when nothing was written, replaced
-/// or left behind.
+/// Every entry of a folder (not of its subfolders) by name: a file's bytes (beyond 256 bytes its
+/// size and hash), "link to <target>" for a symbolic link, "not a file" for any other kind. Names ending in
+/// one of `skipped` (a run's logs, say) are left out. Two states compare equal when nothing was written,
+/// replaced or left behind.
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder,
                                                   const std::vector<std::string>& skipped = {});
 
