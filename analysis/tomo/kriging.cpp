@@ -156,18 +156,17 @@ inline double ExponentialCovariance(double h, double c, double a) {
 // dot product per node. Returns -1, touching nothing, when K is not positive definite within
 // rounding or the solution is not finite.
 int CovarianceEstimates(int s, const double* x, const double* y, const double* z, double c, double a,
-                        const std::vector<GridNode>& nodes, std::vector<double>& k, double* gridZ,
+                        const std::vector<GridNode>& nodes, double* k, double* gridZ,
                         KrigingSummary& result) {
-  // Only the lower triangle is written and read: a matrix left from a larger set serves as it is.
-  k.resize(std::max(k.size(), static_cast<std::size_t>(s) * static_cast<std::size_t>(s) + 1));
+  // k holds at least s x s + 1 doubles; only the lower triangle is written and read.
   for (int j = 1; j <= s; ++j)
     for (int i = j; i <= s; ++i)
       k[At(i, j, s)] = ExponentialCovariance(std::hypot(x[i - 1] - x[j - 1], y[i - 1] - y[j - 1]), c, a);
-  if (zv::model::CholeskyDecompose(k.data(), s) < 0) return -1;
+  if (zv::model::CholeskyDecompose(k, s) < 0) return -1;
   std::vector<double> u(static_cast<std::size_t>(s) + 1, 0.0), v(static_cast<std::size_t>(s) + 1, 1.0);
   std::copy(z, z + s, u.begin() + 1);
-  zv::model::CholeskySolve(k.data(), s, u.data());
-  zv::model::CholeskySolve(k.data(), s, v.data());
+  zv::model::CholeskySolve(k, s, u.data());
+  zv::model::CholeskySolve(k, s, v.data());
   const double sumU = std::accumulate(u.begin() + 1, u.end(), 0.0);
   const double sumV = std::accumulate(v.begin() + 1, v.end(), 0.0);
   if (!std::isfinite(sumU) || !std::isfinite(sumV) || !(sumV > 0.0)) return -1;
@@ -191,12 +190,12 @@ int CovarianceEstimates(int s, const double* x, const double* y, const double* z
 
 // The estimates of the nodes whose windows all hold the samples `set` (indices into sx, sy, sz,
 // in input order): their value when they are all equal, else one factored system for all of
-// them; `matrix` is the memory of the covariance matrix, kept from set to set. A covariance
+// them; `matrix` holds at least s x s + 1 doubles for the covariance matrix. A covariance
 // matrix that is not positive definite within rounding (samples closer than rounding tells
 // apart) leaves the nodes blank, counted as unsolvable.
 void KrigeNodes(const std::vector<int>& set, const std::vector<GridNode>& nodes,
                 const std::vector<double>& sx, const std::vector<double>& sy, const std::vector<double>& sz,
-                double range, std::vector<double>& matrix, double* gridZ, KrigingSummary& result) {
+                double range, double* matrix, double* gridZ, KrigingSummary& result) {
   const int s = static_cast<int>(set.size());
   std::vector<double> bx, by, bz;
   for (int i : set) {
@@ -321,8 +320,12 @@ int DoKriging(const double* x, const double* y, const double* z, int n, double* 
     }
   }
   const double range = 0.5 * std::hypot(bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin);
-  std::vector<double> matrix;
-  for (const auto& [set, nodes] : groups) KrigeNodes(set, nodes, sx, sy, sz, range, matrix, gridZ, result);
+  // The covariance matrix of every set in turn, in the memory that the largest one needs.
+  std::size_t largest = 0;
+  for (const auto& group : groups) largest = std::max(largest, group.first.size());
+  std::vector<double> matrix(largest * largest + 1);
+  for (const auto& [set, nodes] : groups)
+    KrigeNodes(set, nodes, sx, sy, sz, range, matrix.data(), gridZ, result);
   if (summary) *summary = result;
   return 0;
 }
