@@ -301,8 +301,7 @@ int DoKriging(const double* x, const double* y, const double* z, int n, double* 
   }
   for (int i = 0; i <= nx; ++i) gridX[i] = bounds.xmin + i * (bounds.xmax - bounds.xmin) / nx;
   for (int j = 0; j <= ny; ++j) gridY[j] = bounds.ymin + j * (bounds.ymax - bounds.ymin) / ny;
-  // Nodes whose windows hold the same samples share one system; the map keeps the sets in a
-  // fixed order, so that a run never depends on where the sets lie in memory.
+  // The nodes by the samples of their windows: one system for each distinct set.
   std::map<std::vector<int>, std::vector<GridNode>> groups;
   std::vector<int> found;
   for (int j = 0; j <= ny; ++j) {
