@@ -115,7 +115,8 @@ void MarkerCommit(int panel, int graph, int window) {
   if (info == nullptr || info->Markers <= 0) return;
   int cursor = 0;
   zv::ui::GetActiveGraphCursor(panel, graph, cursor);
-  const bool analysis = page == kAnalysisPage;
+  // The masking fields take a marker's position only where it is a frequency.
+  const bool masking = page == kAnalysisPage && DrawsOverFrequency(IntVal(panel, w.typeRing));
   const int sasw = PanelHandle(kSlotSASW);
   const zv::analysis::PMeasInfo* pair = LookUpPair(page, graph);
 
@@ -129,7 +130,7 @@ void MarkerCommit(int panel, int graph, int window) {
     }
     Snap(panel, graph, 2, p2);
     zv::ui::SetCtrlVal(panel, w.marker2, Pair("(X2, Y2)", p2));
-    if (analysis) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQFINAL, p2.x);
+    if (masking) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQFINAL, p2.x);
     zv::ui::SetCtrlVal(panel, w.deltaX, "X2-X1=" + FormatMarkerDifference(p2.x - p1.x));
     return;
   }
@@ -148,7 +149,7 @@ void MarkerCommit(int panel, int graph, int window) {
   Snap(panel, graph, 1, p1);
   zv::ui::SetCtrlVal(panel, w.marker1,
                      window == 0 ? Printf("(X1, Y1)=%g,%g", p1.x, p1.y) : Pair("(X1, Y1)", p1));
-  if (analysis) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQINIT, p1.x);
+  if (masking) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQINIT, p1.x);
   if (info->Markers != 2) return;
   const MarkerPoint p2 = PointOfMarker(panel, graph, 2, window, *info);
   if (!p2.valid) return;

@@ -3,12 +3,14 @@
 
 #include "app/channel_resize.h"
 #include "project/entry_limits.h"
+#include "project/frequency_band.h"
 #include "app/hw_setup_panel.h"
 #include "app/measurement_defaults.h"
 #include "app/meas_setup_panel.h"
 #include "project/resource/hwsetup.h"
 #include "project/resource/measpanel.h"
 #include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
@@ -117,6 +119,17 @@ int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
   zv::ui::GetCtrlVal(panel, control, span);
   // The span an import stored (negative) may be committed again unchanged.
   if (span == hw->freqSpan) return 0;
+  // Imported spectra keep their files' band: another span would reach past their data, or cut
+  // the band that the project file keeps with them.
+  if (hw->freqSpan < 0.0) {
+    const FrequencyBand band = MeasurementBand(*hw);
+    zv::ui::MessagePopup(ProgramTitle,
+                         Printf("The spectra of this measurement were imported from files: they "
+                                "keep the band of their files, %g to %g Hz.",
+                                band.start, band.end));
+    zv::ui::SetCtrlVal(panel, control, hw->freqSpan);
+    return -1;
+  }
   if (const std::string problem = FrequencySpanProblem(span); !problem.empty()) {
     zv::ui::MessagePopup(ProgramTitle, problem);
     zv::ui::SetCtrlVal(panel, control, hw->freqSpan);

@@ -76,8 +76,8 @@ int UpdateNChannelsCallback(int panel, int control, int event, void* callbackDat
 int UpdateRefChannelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// Returns -1 when the IDs name no measurement, and when the span is refused (not above 0 or
-/// above 1e9 Hz): then a message says the accepted range, FREQSPAN shows the stored span again
-/// and the record keeps it.
+/// above 1e9 Hz, or any new span for spectra imported from files, which keep their files' band):
+/// then a message says why, FREQSPAN shows the stored span again and the record keeps it.
 int UpdateFreqSpanCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 int UpdateFreqLinesCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -10,6 +10,7 @@
 #include "platform/analysis/pretrigger.h"
 #include "platform/analysis/spectrum_units.h"
 #include "project/display_state.h"
+#include "project/frequency_band.h"
 
 namespace zv::fileio {
 
@@ -30,12 +31,10 @@ void AddRow(TraceFile& f, std::initializer_list<double> values) {
   ++f.rows;
 }
 
-// Rows of the frequency-response files: lines 0 .. i1 - 1 of the record.
+// Rows of the frequency-response files: the record's lines from 0 Hz to the last line with
+// data, that line included.
 int ResponseRows(const HWSetup& hw, const PMeasInfo& pair) {
-  if (!(hw.deltaF > 0.0)) return 0;
-  const double end = hw.freqSpan > 0.0 ? hw.freqSpan : hw.freqEnd;
-  const long i1 = zv::dsp::RoundRealToNearestInteger(end / hw.deltaF);
-  return static_cast<int>(std::clamp<long>(i1, 0, static_cast<long>(pair.TransRe.size())));
+  return std::clamp(zv::app::MeasurementBand(hw).DataLineCount(), 0, static_cast<int>(pair.TransRe.size()));
 }
 
 }  // namespace
@@ -128,7 +127,9 @@ int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const HW
   const int n = zv::app::RecordLength(hw);
   const std::size_t cb = static_cast<std::size_t>(ch) * static_cast<std::size_t>(n);
   const std::size_t rb = static_cast<std::size_t>(ref) * static_cast<std::size_t>(n);
-  const int lines = hw.nLines;
+  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  // The spectra's rows run from 0 Hz to the last line with data, that line included.
+  const int lines = std::min(hw.nLines, band.DataLineCount());
   y2.clear();
   if (code == 0) {
     extension = "tim";
@@ -189,21 +190,14 @@ int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const HW
     return lines;
   }
   extension = code == 6 ? "Gp" : code == 7 ? "Ga" : "gyx";
-  double freqStart = hw.freqStart, freqEnd = hw.freqEnd;
-  if (hw.freqSpan > 0.0) {
-    freqStart = 0.0;
-    freqEnd = hw.freqSpan;
-  }
-  const int i0 =
-      static_cast<int>(std::clamp<long>(zv::dsp::RoundRealToNearestInteger(freqStart / hw.deltaF), 0, lines));
-  const int i1 =
-      static_cast<int>(std::clamp<long>(zv::dsp::RoundRealToNearestInteger(freqEnd / hw.deltaF), 0, lines));
-  x.assign(static_cast<std::size_t>(i1), 0.0);
-  y1.assign(static_cast<std::size_t>(i1), 0.0);
-  if (code == kPlotCrossPowerParts) y2.assign(static_cast<std::size_t>(i1), 0.0);
-  for (int i = 0; i < i1; ++i) {
+  const int i0 = band.firstLine;
+  const int rows = band.DataLineCount();
+  x.assign(static_cast<std::size_t>(rows), 0.0);
+  y1.assign(static_cast<std::size_t>(rows), 0.0);
+  if (code == kPlotCrossPowerParts) y2.assign(static_cast<std::size_t>(rows), 0.0);
+  for (int i = 0; i < rows; ++i) {
     const std::size_t u = static_cast<std::size_t>(i);
-    x[u] = i < i0 ? (i == 0 ? 0.0 : freqStart - (i0 - i) * hw.deltaF) : freqStart + (i - i0) * hw.deltaF;
+    x[u] = i < i0 ? (i == 0 ? 0.0 : band.start - (i0 - i) * hw.deltaF) : band.start + (i - i0) * hw.deltaF;
     double kr = 0.0, ki = 0.0;
     if (i < i0 || !cross(i, kr, ki)) continue;
     if (code == 6) y1[u] = std::atan2(ki, kr) * 180.0 / M_PI;
@@ -213,8 +207,8 @@ int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const HW
       y2[u] = ki;
     }
   }
-  if (code == 7) ConvertUnits(y1, i1, zv::dsp::kPowerSpectrum, display);
-  return i1;
+  if (code == 7) ConvertUnits(y1, rows, zv::dsp::kPowerSpectrum, display);
+  return rows;
 }
 
 std::vector<TraceFile> RawTraceFiles(int displayType, const HWSetup& hw, const zv::app::RawData& raw, int ref,

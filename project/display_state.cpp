@@ -21,6 +21,10 @@ int AxisCategory(int displayType) {
   return displayType == kTimeTrace || displayType == kImpulseResponse ? 0 : 1;
 }
 
+bool DrawsOverFrequency(int displayType) {
+  return displayType >= kLinearSpectrumPhase && displayType <= kCoherence;
+}
+
 bool IsChannelOnlyType(int displayType) {
   return displayType == kTimeTrace || displayType == kLinearSpectrumPhase ||
          displayType == kLinearSpectrumAmp || displayType == kPowerSpectrum;

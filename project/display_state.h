@@ -35,6 +35,10 @@ extern const std::array<const char*, 11> kDisplayTypeLabels;
 /// 0 for the time axis (time trace, impulse response), 1 for every other type.
 int AxisCategory(int displayType);
 
+/// True for the types whose curve runs over the frequency lines (1 to 8), so that a marker on it
+/// sits at a frequency; the time types and the Gabor map (drawn over its divisions) are not.
+bool DrawsOverFrequency(int displayType);
+
 /// True for the types that show one channel alone (time trace, linear spectra, power spectrum).
 bool IsChannelOnlyType(int displayType);
 

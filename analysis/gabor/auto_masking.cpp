@@ -40,6 +40,47 @@ void FlagLineRange(std::vector<int>& flags, long first, long last) {
   for (long i = std::max(first, 0L); i <= last && i < n; ++i) flags[static_cast<std::size_t>(i)] = 1;
 }
 
+// The impulse response the noise search reads, with its line count and sample interval.
+struct NoiseRecord {
+  std::vector<double> ir;  // 2 x lines samples
+  int lines = 0;
+  double dt = 0.0;
+};
+
+// The record's own impulse response when its data fill its lines. Data that fill only the first
+// L lines (an import into a longer record) are transformed from those lines alone, as a record
+// of L lines whose spectrum ends at the band's last line (sample interval 0.5 / ((L - 1) df), as
+// the import gives such a record): otherwise the step from the last line with data to the empty
+// lines above it rings through the whole response, and the part the Sm window removes would
+// hold that ringing instead of the record's noise.
+NoiseRecord NoiseRecordOf(const PMeasInfo& pair, const AutoMaskInputs& inputs) {
+  NoiseRecord record;
+  const int lines = inputs.lines;
+  const int band = inputs.dataLines;
+  if (band >= lines) {
+    if (lines >= 2 && pair.IrRe.size() >= 2 * static_cast<std::size_t>(lines))
+      record = {
+          {pair.IrRe.begin(), pair.IrRe.begin() + 2 * static_cast<std::ptrdiff_t>(lines)}, lines, inputs.dt};
+    return record;
+  }
+  const auto count = static_cast<std::size_t>(band);
+  if (band < 2 || !(inputs.df > 0.0) || pair.TransRe.size() < count || pair.TransIm.size() < count)
+    return record;
+  std::vector<double> re(2 * count, 0.0);
+  std::vector<double> im(2 * count, 0.0);
+  for (std::size_t k = 0; k < count; ++k) {
+    re[k] = pair.TransRe[k];
+    im[k] = pair.TransIm[k];
+    if (k > 0) {
+      re[2 * count - k] = re[k];
+      im[2 * count - k] = -im[k];
+    }
+  }
+  zv::dsp::InvFFT(re.data(), im.data(), 2 * band);
+  record = {std::move(re), band, 0.5 / ((band - 1) * inputs.df)};
+  return record;
+}
+
 }  // namespace
 
 WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable& map, double threshold,
@@ -99,13 +140,14 @@ WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable&
 
 std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInputs& inputs) {
   std::vector<NoisePeak> noise;
-  const int lines = inputs.lines;
+  const NoiseRecord record = NoiseRecordOf(pair, inputs);
+  const int lines = record.lines;
   const int n = 2 * lines;
-  if (lines < 2 || pair.IrRe.size() < static_cast<std::size_t>(n) || !(inputs.dt > 0.0)) return noise;
+  if (lines < 2 || !(record.dt > 0.0) || !std::isfinite(record.dt)) return noise;
   std::array<long, 4> corner{};
   for (int k = 0; k < 4; ++k) {
     const double tk = zv::ui::NiceNumber(inputs.spacing / inputs.smV[static_cast<std::size_t>(k)], 4);
-    const double x = tk / inputs.dt + 0.5;
+    const double x = tk / record.dt + 0.5;
     corner[static_cast<std::size_t>(k)] = std::isfinite(x) ? static_cast<long>(std::clamp(x, -1e9, 1e9)) : 0;
   }
   const long i1 = corner[0], i2 = corner[1], i3 = corner[2], i4 = corner[3];
@@ -140,7 +182,7 @@ std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInpu
       else
         w = 1.0;
     }
-    re[static_cast<std::size_t>(i)] = pair.IrRe[static_cast<std::size_t>(i)] * (1.0 - w);
+    re[static_cast<std::size_t>(i)] = record.ir[static_cast<std::size_t>(i)] * (1.0 - w);
   }
   zv::dsp::FFT(re.data(), im.data(), n);
   std::vector<double> magnitude(static_cast<std::size_t>(lines));
@@ -275,7 +317,7 @@ std::vector<int> FlagRows(const WaveGroupTable& table, double threshold) {
 
 std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pair,
                            const AutoMaskInputs& inputs, double dF) {
-  const int lines = inputs.lines;
+  const int lines = std::min(inputs.lines, inputs.dataLines);
   const double df = inputs.df;
   std::vector<int> flags(static_cast<std::size_t>(std::max(lines, 0)), 0);
   if (lines < 1 || !(df > 0.0)) return flags;

@@ -4,12 +4,14 @@
 // Sm window removes, the frequency rows and lines to mask, the masks themselves, the BB and Sm
 // window times from the strongest group and the question whether to recompute the maps over a
 // better time range. Rows of a map are read as frequency f dF and columns as time t dT from
-// the map's first row and column. N lines of spacing df, sample interval dt; lengths and
+// the map's first row and column. N lines of spacing df (the transform length 2N), of which
+// the first dataLines (the measurement's band) hold data, sample interval dt; lengths and
 // velocities in the current length unit (the corner velocities already divided by the length
 // unit factor), times in s, frequencies in Hz. Tables are 0-based here.
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "project/records/masking_info.h"
@@ -30,6 +32,9 @@ struct AutoMaskInputs {
   std::array<double, 4> smV{};  ///< Sm corner velocities V1..V4
   std::array<double, 4> bbV{};  ///< BB corner velocities V1..V4
   double upperFrequency = 0.0;  ///< upper limit of the analysis band
+  /// Lines 0..dataLines-1 hold data (the measurement's band from 0 Hz); the lines above them
+  /// take no part in the noise search and are not masked. The default leaves all N lines in.
+  int dataLines = std::numeric_limits<int>::max();
 };
 
 /// One entry of the wave-group table: a peak of the row profile (a wave group) or a valley.
@@ -67,11 +72,14 @@ struct NoisePeak {
 WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable& map, double threshold,
                                  double spacing, double smV1, double smV4);
 
-/// Background-noise peaks of the pair: the impulse response IrRe (transform length 2N) times
-/// one minus the Sm window of corner times NiceNumber(d / SmVk, 4) in the pair's window mode;
-/// peaks of its magnitude spectrum above 0.3 of the largest (bins 0 and 1 left out), width 3,
-/// the last ten kept when their line lies below N, in increasing amplitude. Empty when the
-/// record's impulse response is shorter than 2N.
+/// Background-noise peaks of the pair: the impulse response IrRe (transform length 2N, sample
+/// interval dt) times one minus the Sm window of corner times NiceNumber(d / SmVk, 4) in the
+/// pair's window mode; peaks of its magnitude spectrum above 0.3 of the largest (bins 0 and 1
+/// left out), width 3, the last ten kept when their line lies below N, in increasing amplitude.
+/// When the data fill only the first L = dataLines < N lines, the impulse response is that of
+/// those lines alone (the transfer function's lines 0..L-1 and their mirror, transform length
+/// 2L, sample interval 0.5 / ((L - 1) df)) and L takes the place of N. Empty when the arrays are
+/// shorter than that, or for fewer than 2 lines.
 std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInputs& inputs);
 
 /// Rejects the groups that coincide with noise peaks (their velocity made negative): walking the
@@ -85,8 +93,8 @@ void RejectNoiseGroups(WaveGroupTable& table, const std::vector<NoisePeak>& nois
 /// Row flags (1 = mask the row's band): bands of rejected peaks, valleys and background rows.
 std::vector<int> FlagRows(const WaveGroupTable& table, double threshold);
 
-/// Line flags: the flagged rows' bands, dead lines of the transfer function, the last line,
-/// the top fifth of the map's frequency range and weak backbone lines.
+/// Line flags over the data lines: the flagged rows' bands, dead lines of the transfer function,
+/// the last data line, the top fifth of the map's frequency range and weak backbone lines.
 std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pair,
                            const AutoMaskInputs& inputs, double dF);
 

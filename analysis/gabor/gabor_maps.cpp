@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis/gabor/gabor_transform.h"
 
@@ -45,6 +46,18 @@ int CalcGaborMap(PMeasInfo& record, const GaborPairInputs& inputs) {
   }
   const auto lines = static_cast<std::size_t>(inputs.lines);
   if (re->size() < lines || im->size() < lines) return -1;
+  // Lines above the measurement's band hold no data: zero in the transformed spectrum.
+  std::vector<double> bandRe;
+  std::vector<double> bandIm;
+  if (inputs.dataLines < inputs.lines) {
+    const auto kept = static_cast<std::ptrdiff_t>(std::max(inputs.dataLines, 0));
+    bandRe.assign(lines, 0.0);
+    bandIm.assign(lines, 0.0);
+    std::copy_n(re->begin(), kept, bandRe.begin());
+    std::copy_n(im->begin(), kept, bandIm.begin());
+    re = &bandRe;
+    im = &bandIm;
+  }
   GaborConfigSet& g = record.GaborConfig;
   if (g.FINALTIME == 0.0) {
     g.INITTIME = 0.0;

@@ -4,6 +4,8 @@
 // "Original"), 1 backbone spectrum (PhaseOption 2), 2 Sm spectrum (PhaseOption 1 "Enhanced").
 // Lengths and velocities in the current length unit, times in s, frequencies in Hz.
 
+#include <limits>
+
 #include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
@@ -15,6 +17,9 @@ struct GaborPairInputs {
   double spacing = 0.0;         ///< d = position of receiver B - position of receiver A (signed)
   double smV4 = 0.0;            ///< fourth Sm corner velocity, already in the current length unit
   double upperFrequency = 0.0;  ///< upper limit of the analysis band
+  /// Lines 0..dataLines-1 hold data (the measurement's band from 0 Hz); the spectrum's lines
+  /// above them pass nothing into the maps. The default leaves all L lines in.
+  int dataLines = std::numeric_limits<int>::max();
 };
 
 /// The map slot of a phase option: 0 -> 0, 1 -> 2, 2 -> 1; -1 for any other value.

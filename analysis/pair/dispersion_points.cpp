@@ -5,18 +5,6 @@
 
 namespace zv::analysis {
 
-double AnalysisBandUpperLimit(double freqEnd, double span, int lines, double df) {
-  if (freqEnd > 0.0) return freqEnd;
-  if (span > 0.0) return span;
-  return (lines - 1) * df;
-}
-
-int LastBandLine(double bandEnd, double df, int lines) {
-  const double x = bandEnd / df + 0.5;
-  if (std::isnan(x)) return -1;
-  return static_cast<int>(std::trunc(std::clamp(x, -1.0, static_cast<double>(lines - 1))));
-}
-
 DispersionPointSet DispersionPoints(const DispersionInput& in) {
   DispersionPointSet points;
   if (!(in.df > 0.0) || !std::isfinite(in.df) || in.phase == nullptr || in.maskFlags == nullptr)

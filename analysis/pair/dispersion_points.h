@@ -10,14 +10,6 @@
 
 namespace zv::analysis {
 
-/// The upper limit (Hz) of a measurement's analysis band: its end frequency when positive, else
-/// its span when positive, else (lines - 1) * df.
-double AnalysisBandUpperLimit(double freqEnd, double span, int lines, double df);
-
-/// The last line of a band ending at `bandEnd` (Hz): trunc(bandEnd / df + 0.5), limited to
-/// -1..lines-1 in floating point (a band end or df that is not finite gives -1).
-int LastBandLine(double bandEnd, double df, int lines);
-
 struct DispersionInput {
   int lines = 0;                   ///< L
   int lastLine = 0;                ///< last line considered (at most L - 1)

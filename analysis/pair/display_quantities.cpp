@@ -5,6 +5,7 @@
 
 #include "analysis/pair/pair_spectra.h"
 #include "project/display_state.h"
+#include "project/frequency_band.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/full_time_lines.h"
 #include "platform/analysis/pretrigger.h"
@@ -64,11 +65,6 @@ bool IsBandType(int type) {
   return type == kFreqRespPhase || type == kFreqRespAmp || type == kCrossPowerPhase || type == kCrossPowerAmp;
 }
 
-int BandLine(double f, double df, int lines) {
-  const long i = zv::dsp::RoundRealToNearestInteger(f / df);
-  return static_cast<int>(std::clamp<long>(i, 0, lines));
-}
-
 // DisplayBand: x of points 0..i1, the lines below i0 on a grid down to 0 Hz with y = 0.
 void BandAxis(const HWSetup& hw, int i0, int i1, double* x, double* y) {
   for (int i = 0; i <= i1; ++i) {
@@ -110,7 +106,14 @@ int CheckDrawable(const HWSetup& hw, const RawData& raw, int ref, int ch, int ty
 int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, double* x, double* y,
                     double* vecRe, double* vecIm, QuantityPlan& plan) {
   if (type < kTimeTrace || type > kGaborSpectrum) return -1;
-  const int lines = hw.nLines;
+  if (IsBandType(type) && hw.freqSpan > 0.0) {
+    hw.freqStart = 0.0;
+    hw.freqEnd = hw.freqSpan;
+  }
+  // Spectra are drawn up to the last line with data; the Gabor type's flat trace lies under its
+  // map, over time.
+  const FrequencyBand band = MeasurementBand(hw);
+  const int lines = type == kGaborSpectrum ? hw.nLines : std::min(hw.nLines, band.DataLineCount());
   const int n = RecordLength(hw);
   const double df = hw.deltaF;
   const double dt = hw.deltaT;
@@ -119,13 +122,8 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
   plan.category = AxisCategory(type);
 
   if (IsBandType(type)) {
-    if (hw.freqSpan > 0.0) {
-      hw.freqStart = 0.0;
-      hw.freqEnd = hw.freqSpan;
-    }
-    plan.i0 = BandLine(hw.freqStart, df, lines);
-    plan.i1 = BandLine(hw.freqEnd, df, lines);
-    plan.i0 = std::min(plan.i0, plan.i1 + 1);
+    plan.i0 = band.firstLine;
+    plan.i1 = band.lastLine;
     plan.npts = plan.i1 + 1;
     plan.n = type == kCrossPowerPhase || type == kCrossPowerAmp ? plan.i1 : plan.i1 + 1;
     BandAxis(hw, plan.i0, plan.i1, x, y);

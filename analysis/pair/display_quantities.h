@@ -33,10 +33,10 @@ int CheckDrawable(const HWSetup& hw, const RawData& raw, int ref, int ch, int ty
 /// Computes curve 0 of `type` (0..9, and 10 as the flat trace of the measurement page) into x
 /// and y (at least N points each; vecRe and vecIm are N points of scratch for the impulse
 /// response) and fills `plan`. The pair types 3, 4, 6 and 7 first set freqStart := 0 and
-/// freqEnd := freqSpan in `hw` when the span is positive; their band i0..i1 (round(freqStart /
-/// df), round(freqEnd / df), clamped to 0..nLines) is drawn over points 0..i1, the lines below
-/// i0 as zeros. The caller has checked the pair with CheckDrawable. Returns 0, -1 for a type
-/// outside 0..10.
+/// freqEnd := freqSpan in `hw` when the span is positive; their band i0..i1 (the first and last
+/// line of MeasurementBand) is drawn over points 0..i1, the lines below i0 as zeros. The other
+/// frequency types draw the lines from 0 Hz up to the last line with data (at most nLines). The
+/// caller has checked the pair with CheckDrawable. Returns 0, -1 for a type outside 0..10.
 int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, double* x, double* y,
                     double* vecRe, double* vecIm, QuantityPlan& plan);
 

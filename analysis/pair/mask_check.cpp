@@ -5,10 +5,10 @@
 namespace zv::analysis {
 
 int CheckMaskingData(std::span<const MaskingInfo* const> pairMasks, int jumps, double fi, double& ff,
-                     double axisMax) {
+                     double bandEnd) {
   int flags = 0;
   if (!(fi == 0.0 && ff == 0.0) && ff <= fi) flags |= kMaskBadRange;
-  ff = std::min(ff, axisMax);
+  ff = std::min(ff, bandEnd);
   for (const MaskingInfo* mask : pairMasks) {
     if (fi == mask->FreqInit) flags |= kMaskSameInit;
     if (ff == mask->FreqFinal) flags |= kMaskSameFinal;

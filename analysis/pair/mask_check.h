@@ -16,10 +16,10 @@ inline constexpr int kMaskSameJumps = 4;
 inline constexpr int kMaskBadRange = 8;
 
 /// The flags of (freqInit, freqFinal, jumps) against `pairMasks`: 8 first when the two
-/// frequencies are not both 0 and freqFinal <= freqInit; then freqFinal is limited to
-/// `axisMax` (the x-axis maximum of the graph; the limited value is written back) and compared
-/// with every mask.
+/// frequencies are not both 0 and freqFinal <= freqInit; then freqFinal is limited to `bandEnd`
+/// (the upper end of the measurement's band; the limited value is written back) and compared with
+/// every mask.
 int CheckMaskingData(std::span<const MaskingInfo* const> pairMasks, int jumps, double freqInit,
-                     double& freqFinal, double axisMax);
+                     double& freqFinal, double bandEnd);
 
 }  // namespace zv::analysis

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/pair/dispersion_points.h"
 #include "analysis/pair/irf_windows.h"
 #include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/irf_panel.h"
 #include "analysis/panels/pair_selection.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/shell_globals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -54,7 +54,9 @@ AutoMaskInputs AutoMaskInputsOf(const PairData& data) {
     in.smV[k] = IRFVelocities.Sm[k] / zv::app::LengthUnitFactor;
     in.bbV[k] = IRFVelocities.BB[k] / zv::app::LengthUnitFactor;
   }
-  in.upperFrequency = AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  in.dataLines = band.DataLineCount();
+  in.upperFrequency = band.end;
   return in;
 }
 

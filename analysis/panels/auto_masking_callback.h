@@ -9,7 +9,8 @@ namespace zv::analysis {
 
 /// What a run of automatic masking reads of the pair's measurement: lines, steps and record
 /// time of the hardware set-up, the signed spacing of receivers A and B, the corner velocities
-/// of IRFVelocities divided by LengthUnitFactor and the analysis band's upper limit.
+/// of IRFVelocities divided by LengthUnitFactor, and the lines and upper end of the
+/// measurement's band (MeasurementBand).
 AutoMaskInputs AutoMaskInputsOf(const PairData& data);
 
 /// Automatic masking of the current pair: its record (created when missing), rounds of forced

@@ -6,6 +6,7 @@
 
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
+#include "project/frequency_band.h"
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
@@ -36,13 +37,9 @@ DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastL
   return input;
 }
 
-DispersionPointSet PointsOf(const PMeasInfo& record, const PairData& data, int lastLine) {
-  return DispersionPoints(InputOf(record, data, lastLine));
-}
-
-// The upper end (Hz) of the button's band: that of the measurement's analysis band.
-double ButtonBandEnd(const zv::app::HWSetup& hw) {
-  return AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+// The points of the lines of the measurement's band.
+DispersionPointSet BandPoints(const PMeasInfo& record, const PairData& data) {
+  return DispersionPoints(InputOf(record, data, zv::app::MeasurementBand(*data.hw).lastLine));
 }
 
 // "a", "a and b", "a, b and c".
@@ -86,13 +83,11 @@ int CalcButtonDispersion(const PairSelection& pair) {
     return -1;
   }
   CalcPairIRF(0, data, *record);
-  const zv::app::HWSetup& hw = *data.hw;
-  const int lastLine = LastBandLine(ButtonBandEnd(hw), hw.deltaF, hw.nLines);
   zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
                      zv::app::WavelengthFilter);
   zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
                      record->PhaseOption);
-  StoreDispersionPoints(*record, PointsOf(*record, data, lastLine));
+  StoreDispersionPoints(*record, BandPoints(*record, data));
   DispCurvPlot(1);
   return 0;
 }
@@ -104,14 +99,14 @@ std::string NoDispersionPointReason(const PairSelection& pair) {
     return "the pair's measurement cannot give it";
   const PMeasInfo* record = FindPairRecord(data.key, pair.chA, pair.chB);
   if (record == nullptr) return "the pair has not been analysed";
-  const zv::app::HWSetup& hw = *data.hw;
-  const double bandEnd = ButtonBandEnd(hw);
-  const DispersionInput input = InputOf(*record, data, LastBandLine(bandEnd, hw.deltaF, hw.nLines));
+  const double df = data.hw->deltaF;
+  const zv::app::FrequencyBand band = zv::app::MeasurementBand(*data.hw);
+  const DispersionInput input = InputOf(*record, data, band.lastLine);
   const DispersionPointSet points = DispersionPoints(input);
   if (!points.frequency.empty()) return {};
   if (points.lines == 0)
-    return Printf("no frequency line lies inside the analysis band, which ends at %g Hz", bandEnd);
-  const std::string range = Printf("from %g to %g Hz", hw.deltaF, points.lines * hw.deltaF);
+    return Printf("no frequency line lies inside the analysis band, which ends at %g Hz", band.end);
+  const std::string range = Printf("from %g to %g Hz", df, points.lines * df);
   const std::string filter = Printf(
       "the wavelength filter %g (a wavelength times %g must not exceed the "
       "source distance %g)",
@@ -133,7 +128,7 @@ int CalcMenuDispersion(const PairSelection& pair) {
   if (RecordAndData(pair, record, data) < 0) return -1;
   ReadLengthUnit();
   CalcPairIRF(0, data, *record);
-  StoreDispersionPoints(*record, PointsOf(*record, data, data.hw->nLines - 1));
+  StoreDispersionPoints(*record, BandPoints(*record, data));
   DispCurvPlot(1);
   return 0;
 }

@@ -21,9 +21,10 @@ const std::vector<double>& ChosenPhase(const PMeasInfo& record, int phaseOption)
 void StoreDispersionPoints(PMeasInfo& record, const DispersionPointSet& points);
 
 /// The button's work for a pair: record (created when missing), refusal of a source distance or
-/// spacing of 0, windows and phases, then the points of lines 1..the end of the analysis band
-/// with the phase of DISPCURV_OPTION (stored as the record's phase option) and the wavelength
-/// filter of MEASSETUP. Returns 0, or -1 after a refusal or for a pair without data.
+/// spacing of 0, windows and phases, then the points of lines 1..the last line of the
+/// measurement's band (MeasurementBand) with the phase of DISPCURV_OPTION (stored as the
+/// record's phase option) and the wavelength filter of MEASSETUP. Returns 0, or -1 after a
+/// refusal or for a pair without data.
 int CalcButtonDispersion(const PairSelection& pair);
 
 /// Why the button gives the pair no point, from the pair record as the button left it and the
@@ -32,8 +33,9 @@ int CalcButtonDispersion(const PairSelection& pair);
 /// lines each of these took. Empty when the pair has points.
 std::string NoDispersionPointReason(const PairSelection& pair);
 
-/// The menu command's work for a pair: no distance check, lines 1..L-1, the record's stored
-/// phase option and the current wavelength filter. Returns 0, or -1 for a pair without data.
+/// The menu command's work for a pair: no distance check, lines 1..the last line of the
+/// measurement's band, the record's stored phase option and the current wavelength filter.
+/// Returns 0, or -1 for a pair without data.
 int CalcMenuDispersion(const PairSelection& pair);
 
 /// MASKINGCALCDISP: refused on window B alone ("Masking is enabled only on Window A."), then

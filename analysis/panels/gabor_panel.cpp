@@ -8,6 +8,7 @@
 #include "project/records/display_settings.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/resource/gaborpnl.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
-#include "analysis/pair/dispersion_points.h"
 #include "project/display_state.h"
 #include "project/shell_hooks.h"
 
@@ -92,7 +92,9 @@ GaborPairInputs GaborInputsOf(const zv::app::HWSetup& hw, const zv::app::MeasSet
   if (chA >= 0 && chA < receivers && chB >= 0 && chB < receivers)
     inputs.spacing = ms.recLoc[static_cast<std::size_t>(chB)] - ms.recLoc[static_cast<std::size_t>(chA)];
   inputs.smV4 = IRFVelocities.Sm[3] / zv::app::LengthUnitFactor;
-  inputs.upperFrequency = AnalysisBandUpperLimit(hw.freqEnd, hw.freqSpan, hw.nLines, hw.deltaF);
+  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  inputs.dataLines = band.DataLineCount();
+  inputs.upperFrequency = band.end;
   return inputs;
 }
 

@@ -10,8 +10,8 @@
 namespace zv::analysis {
 
 /// What the maps of a pair need of its measurement: L and dt of the hardware set-up, the signed
-/// spacing of receivers A and B, SmV4 divided by LengthUnitFactor and the analysis band's upper
-/// limit (the end frequency, else the span, else (L - 1) df).
+/// spacing of receivers A and B, SmV4 divided by LengthUnitFactor, and the lines and upper end
+/// of the measurement's band (MeasurementBand).
 GaborPairInputs GaborInputsOf(const zv::app::HWSetup& hw, const zv::app::MeasSetup& ms, int chA, int chB);
 
 /// The three-map refresh of a pair with the wait cursor on, letting pending events run once.

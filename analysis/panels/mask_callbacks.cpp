@@ -4,6 +4,8 @@
 
 #include "analysis/panels/mask_editor.h"
 #include "analysis/panels/pair_selection.h"
+#include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "platform/ui/events.h"
@@ -34,12 +36,15 @@ int ActiveGraph() {
   return Trace() == 1 ? SASW_DISPLAY_B : SASW_DISPLAY_A;
 }
 
-double AxisMax() {
-  zv::ui::ScaleMode mode{};
-  double min = 0.0;
-  double max = 0.0;
-  zv::ui::GetAxisScalingMode(Sasw(), ActiveGraph(), zv::ui::Axis::X, mode, min, max);
-  return max;
+// The upper end (Hz) of the frequency band of the pair's measurement, to which a mask's final
+// frequency is cut whatever the window shows (a time axis, a zoom); 0 without a set-up.
+double BandEnd(const PairSelection& pair) {
+  const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
+  zv::app::HWSetup* hw = nullptr;
+  if (key < 0 || !zv::app::DataBase ||
+      zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw) <= 0)
+    return 0.0;
+  return zv::app::MeasurementBand(*hw).end;
 }
 
 // Refuses on window B alone; otherwise the pair of the active window. -1 when refused or none.
@@ -72,10 +77,15 @@ int MarkerEntry(int cursor, int event) {
   if (markers != 2) return 0;
   const Fields fields = ReadFields();
   const int graph = ActiveGraph();
+  // The fields are frequencies: a window that draws over time has no point for them.
+  int type = 0;
+  zv::ui::GetCtrlVal(Sasw(), graph == SASW_DISPLAY_B ? SASW_DISPBTYPE : SASW_DISPATYPE, type);
+  if (!zv::app::DrawsOverFrequency(type)) return 0;
+  PairSelection pair;
   const zv::app::MeasDispInfo* info =
       graph == SASW_DISPLAY_B ? zv::app::MeasDispInfoB.get() : zv::app::MeasDispInfoA.get();
-  if (info != nullptr)
-    PlaceMaskMarker(graph, *info, cursor, cursor == 1 ? fields.fi : std::min(fields.ff, AxisMax()),
+  if (info != nullptr && LookupCurrentPair(graph, pair) == 0)
+    PlaceMaskMarker(graph, *info, cursor, cursor == 1 ? fields.fi : std::min(fields.ff, BandEnd(pair)),
                     info->DeltaF);
   return 0;
 }
@@ -128,7 +138,7 @@ int MaskingNewCallback(int, int, int event, void*, int, int) {
   PairSelection pair;
   if (MaskingPair(pair) < 0) return -1;
   Fields f = ReadFields();
-  const int status = NewMask(pair, f.fi, f.ff, f.jumps, AxisMax());
+  const int status = NewMask(pair, f.fi, f.ff, f.jumps, BandEnd(pair));
   zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
   if (status < 0) return -1;
   MarkersOff();
@@ -142,7 +152,7 @@ int MaskingUpdateCallback(int, int, int event, void*, int, int) {
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
   Fields f = ReadFields();
   const double entered = f.ff;
-  const int status = UpdateMask(pair, f.fi, f.ff, f.jumps, AxisMax(), *PickedMask);
+  const int status = UpdateMask(pair, f.fi, f.ff, f.jumps, BandEnd(pair), *PickedMask);
   if (f.ff != entered) zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
   if (status < 0) return -1;
   MarkersOff();
@@ -154,7 +164,7 @@ int MaskingDeleteCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   PairSelection pair;
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
-  const int status = DeleteMask(pair, *PickedMask, AxisMax());
+  const int status = DeleteMask(pair, *PickedMask, BandEnd(pair));
   RedrawAnalysisPage();
   return status;
 }
@@ -163,7 +173,7 @@ int MaskingResetCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   PairSelection pair;
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
-  if (ResetMasks(pair, *PickedMask, AxisMax()) < 0) return -1;
+  if (ResetMasks(pair, *PickedMask, BandEnd(pair)) < 0) return -1;
   MarkersOff();
   RedrawAnalysisPage();
   return 0;

@@ -32,11 +32,11 @@ int EditorLineIndex(double f, double df) {
 }
 
 // The flags of the picked mask against the masks of the current key on the picked channels.
-int PickedFlags(int key, const MaskingInfo& picked, double axisMax) {
+int PickedFlags(int key, const MaskingInfo& picked, double bandEnd) {
   const std::vector<MaskingInfo*> masks = PairMasks(key, picked.ChA, picked.ChB);
   const std::vector<const MaskingInfo*> view(masks.begin(), masks.end());
   double ff = picked.FreqFinal;
-  return CheckMaskingData(view, picked.JumpNo, picked.FreqInit, ff, axisMax);
+  return CheckMaskingData(view, picked.JumpNo, picked.FreqInit, ff, bandEnd);
 }
 
 // Position of the pair's first mask equal to `picked`, or -1.
@@ -78,15 +78,15 @@ std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB) {
   return masks;
 }
 
-int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax) {
+int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd) {
   const int key = KeyOf(pair);
   if (key < 0) return 0;
   if (fi < 0.0 || ff < 0.0) return Warn("Please set both markers properly.");
   // Cut first: a final frequency cut below the initial one is an empty range, refused below.
-  ff = std::min(ff, axisMax);
+  ff = std::min(ff, bandEnd);
   const std::vector<MaskingInfo*> masks = PairMasks(key, pair.chA, pair.chB);
   const int flags =
-      CheckMaskingData(std::vector<const MaskingInfo*>(masks.begin(), masks.end()), jumps, fi, ff, axisMax);
+      CheckMaskingData(std::vector<const MaskingInfo*>(masks.begin(), masks.end()), jumps, fi, ff, bandEnd);
   if (flags & kMaskSameInit) return Warn("Invalid initial freq.: overlapped !");
   if (flags & kMaskSameFinal) return Warn("Invalid final freq.: overlapped !");
   if (flags & kMaskBadRange) return Warn("Invalid freqeuncy range !");
@@ -101,14 +101,14 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
   return 0;
 }
 
-int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
+int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
                MaskingInfo& picked) {
-  ff = std::min(ff, axisMax);
+  ff = std::min(ff, bandEnd);
   if (fi < 0.0 || ff < 0.0 || ff <= fi) return Warn("Please set both markers properly.");
   if (jumps < 0) Refuse("Please enter No. of jumps properly.");
   const int key = KeyOf(pair);
   if (!ListHasMasks() || key < 0) return 0;
-  if ((PickedFlags(key, picked, axisMax) & kSharedFlags) == 0)
+  if ((PickedFlags(key, picked, bandEnd) & kSharedFlags) == 0)
     return Refuse("Selected masking can not be updated.");
   const int position = EqualMaskPosition(key, pair, picked);
   if (position < 0) return 0;
@@ -119,10 +119,10 @@ int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, doub
   return 0;
 }
 
-int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double axisMax) {
+int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double bandEnd) {
   const int key = KeyOf(pair);
   if (!ListHasMasks() || key < 0) return 0;
-  if ((PickedFlags(key, picked, axisMax) & kSharedFlags) == 0)
+  if ((PickedFlags(key, picked, bandEnd) & kSharedFlags) == 0)
     return Refuse("The selected masking can not be deleted.");
   const int position = EqualMaskPosition(key, pair, picked);
   if (position < 0) return Refuse("The selected masking is not in the list.\n");
@@ -130,10 +130,10 @@ int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double axis
   return 0;
 }
 
-int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double axisMax) {
+int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double bandEnd) {
   const int key = KeyOf(pair);
   if (!ListHasMasks() || key < 0) return 0;
-  const int flags = PickedFlags(key, picked, axisMax);
+  const int flags = PickedFlags(key, picked, bandEnd);
   if (flags == kMaskBadRange) return Refuse("The selected masking can not be deleted.");
   // Only this pair's masks: pair (0, 0) is a pair like any other here.
   auto* list = Db()->MaskingInfoList.get();

@@ -1,9 +1,10 @@
 #pragma once
 // The phase-mask editor of the analysis page, on the masks of one receiver pair in
 // MaskingInfoList: new, update, delete and reset. The picked mask is the one last picked by a
-// right click on window A. Frequencies in Hz; axisMax is the x-axis maximum of the graph, to
-// which a final frequency is cut. Each returns 0 when it changed the list or had nothing to do,
-// or -1 after a refusal shown in a popup; a refusal leaves the list unchanged.
+// right click on window A. Frequencies in Hz; bandEnd is the upper end of the frequency band of
+// the pair's measurement, to which a final frequency is cut whatever the window shows. Each
+// returns 0 when it changed the list or had nothing to do, or -1 after a refusal shown in a
+// popup; a refusal leaves the list unchanged.
 
 #include <vector>
 
@@ -19,29 +20,29 @@ inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
 std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB);
 
 /// Appends the mask (fi, ff, jumps) of the pair: refused with "Please set both markers
-/// properly." for a negative frequency; then ff is cut to axisMax (written back) and the flags of
+/// properly." for a negative frequency; then ff is cut to bandEnd (written back) and the flags of
 /// CheckMaskingData refuse ("Invalid initial freq.: overlapped !", "Invalid final freq.:
 /// overlapped !", "Invalid freqeuncy range !", the last also for a range that the cut left
 /// empty); the same jump count as another mask alone does not refuse.
 /// The line indexes are trunc(trunc(f) / df) of the measurement's line step.
-int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax);
+int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd);
 
 /// Gives the pair's first mask equal to `picked` (both frequencies and jumps) the new values, and
-/// `picked` too; its line indexes stay. ff is cut to axisMax first (written back). Refused with
+/// `picked` too; its line indexes stay. ff is cut to bandEnd first (written back). Refused with
 /// "Please set both markers properly." when a frequency is negative or ff <= fi, and with "Selected masking
 /// can not be updated." when the picked mask shares no frequency or jump count with the pair's masks; a
 /// negative jump count is reported ("Please enter No. of jumps properly.") and the update goes on.
-int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double axisMax,
+int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
                MaskingInfo& picked);
 
 /// Removes the pair's first mask equal to `picked`: "The selected masking can not be deleted."
 /// when the picked mask shares nothing with the pair's masks, "The selected masking is not in
 /// the list.\n" when none is equal.
-int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double axisMax);
+int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double bandEnd);
 
 /// Removes every mask of the pair, unless the picked mask's flags are the range flag alone
 /// ("The selected masking can not be deleted.").
-int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double axisMax);
+int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double bandEnd);
 
 /// The point of a curve of `count` points drawn from 0 Hz in steps of df (every frequency curve
 /// of the display windows) on which a marker at frequency f sits: line trunc(f / df), limited to

@@ -1,6 +1,7 @@
 #include "analysis/panels/rep_curve_data.h"
 
 #include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
@@ -26,7 +27,7 @@ PairSite DatabaseSite(const PMeasInfo& pair) {
   zv::app::HWSetup* hw = nullptr;
   if (zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), pair.Key, hw) > 0) {
     site.df = hw->deltaF;
-    site.lines = hw->nLines;
+    site.lines = zv::app::MeasurementBand(*hw).DataLineCount();
   }
   return site;
 }

@@ -47,7 +47,7 @@ void EnsureCapacity(DispCurveRecord& curve, int capacity) {
 }
 
 /// The amplitude of a point: SmMag of the point's own frequency line, -1 (ignored by the
-/// binning) when the line lies outside the measurement's lines or the record's array.
+/// binning) when the line lies outside the measurement's band or the record's array.
 double PointAmplitude(const PMeasInfo& pair, const PairSite& site, double f) {
   if (!(site.df > 0.0) || !std::isfinite(f)) return -1.0;
   const double line = std::trunc(f / site.df + 0.5);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/shell_globals.h"
 #include "platform/ui/popups.h"
 #include "plot/ps_document.h"
@@ -21,14 +22,12 @@ namespace {
 
 constexpr int kGraphsPerPage = 4;
 
-// Lines drawn for a pair: from the end frequency of imported data, else every line of the
-// measurement, and never more than the pair's arrays and the measurement hold.
+// Lines drawn for a pair: from 0 Hz to the measurement's last line with data, never more than
+// the measurement's lines and the pair's arrays hold.
 int LineCount(const zv::app::HWSetup& hw, const zv::analysis::PMeasInfo& pair) {
-  const double m = std::nearbyint(hw.freqEnd / hw.deltaF);
-  double n = std::isfinite(m) && m != 0.0 ? m + 1.0 : static_cast<double>(hw.nLines);
-  n = std::min({n, static_cast<double>(hw.nLines), static_cast<double>(pair.PhaseWrapped.size()),
-                static_cast<double>(pair.SmPhaseWrapped.size())});
-  return n > 0.0 ? static_cast<int>(n) : 0;
+  const std::size_t n = static_cast<std::size_t>(
+      std::max(std::min(zv::app::MeasurementBand(hw).DataLineCount(), hw.nLines), 0));
+  return static_cast<int>(std::min({n, pair.PhaseWrapped.size(), pair.SmPhaseWrapped.size()}));
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ bool PrintPsPhase() {
       continue;
     if (!(records.hw->deltaF > 0.0) || !std::isfinite(records.hw->deltaF)) continue;
     const double df = records.hw->deltaF;
-    const double span = records.hw->freqSpan;
+    const double bandEnd = zv::app::MeasurementBand(*records.hw).end;
 
     const int n = LineCount(*records.hw, *pair);
     std::vector<float> f(static_cast<std::size_t>(n));
@@ -74,7 +73,7 @@ bool PrintPsPhase() {
       if (mask == nullptr || mask->Key != pair->Key || mask->ChA != pair->ChA || mask->ChB != pair->ChB)
         continue;
       maskStart.push_back(static_cast<float>(mask->FreqInit));
-      maskEnd.push_back(static_cast<float>(mask->FreqFinal > span && span > 0.0 ? span : mask->FreqFinal));
+      maskEnd.push_back(static_cast<float>(std::min(mask->FreqFinal, bandEnd)));
       jumps.push_back(mask->JumpNo);
     }
 

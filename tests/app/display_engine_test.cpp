@@ -291,12 +291,13 @@ TEST_F(DisplayEngine, BadInputsFailWithTheGraphUntouched) {
   }
   EXPECT_EQ(Draw(kAnalysisPage, kLinearSpectrumAmp, 0, 2, "unknown").result, -1);
 
-  // freqEnd beyond the rows: the band is clamped to the lines, every value finite.
+  // freqEnd of imported spectra beyond the rows: the band is clamped to the lines an import
+  // fills (0..kLines - 1), every value finite.
   hw.freqSpan = -1.0;
   hw.freqEnd = 1e9;
   const Drawn d = Draw(kAnalysisPage, kCrossPowerAmp, 0, 1);
   EXPECT_EQ(d.result, 0);
-  EXPECT_EQ(d.y.size(), static_cast<std::size_t>(kLines + 1));
+  EXPECT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
   for (double v : {d.xmin, d.xmax, d.ymin, d.ymax}) EXPECT_TRUE(std::isfinite(v));
 }
 

@@ -87,11 +87,12 @@ TEST_F(TraceExport, EachDisplayTypeWritesItsFilesRowsAndFirstRow) {
       {0, {"tim"}, 1024, -102 * dt},
       {1, {"Hp", "Ha", "H"}, 512, 0.0},
       {2, {"Hp", "Ha", "H"}, 512, 0.0},
-      {3, {"TFp", "TFa", "hyxSM", "hyx"}, 512, 0.0},
-      {4, {"TFp", "TFa", "hyxSM", "hyx"}, 512, 0.0},
+      // The pair types run from 0 Hz to the span, whose line the acquired record holds too.
+      {3, {"TFp", "TFa", "hyxSM", "hyx"}, 513, 0.0},
+      {4, {"TFp", "TFa", "hyxSM", "hyx"}, 513, 0.0},
       {5, {"Gxx"}, 512, 0.0},
-      {6, {"Gp", "Ga", "gyx"}, 512, 0.0},
-      {7, {"Gp", "Ga", "gyx"}, 512, 0.0},
+      {6, {"Gp", "Ga", "gyx"}, 513, 0.0},
+      {7, {"Gp", "Ga", "gyx"}, 513, 0.0},
       {8, {"coh"}, 512, 0.0},
       {9, {"ir"}, 1024, 0.0},
   };

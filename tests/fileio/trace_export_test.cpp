@@ -61,21 +61,23 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
     std::string row;  // a row of the first file
     int at;
   } cases[] = {
-      // Line i of an imported band stands for i·df, with the record's value at index i.
+      // Line i of an imported band stands for i·df, with the record's value at index i; the
+      // rows run to the band's last line (12 Hz), that line included.
       {"frequency response of imported spectra",
        3,
        &imported,
        0,
        {"TFp", "TFa", "hyxSM", "hyx"},
-       6,
+       7,
        "1e+01\t3.05e+02\t1.705e+03\t4.05e+02\t1.805e+03",
        5},
+      // An acquired record runs to its span (16 Hz), whose line it holds too.
       {"frequency response of a measurement",
        4,
        &acquired,
        0,
        {"TFp", "TFa", "hyxSM", "hyx"},
-       8,
+       9,
        "0e+00\t3e+02\t1.7e+03\t4e+02\t1.8e+03",
        0},
       {"impulse response",
@@ -103,9 +105,10 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
       EXPECT_EQ(TextLines(files[0].text)[static_cast<std::size_t>(c.at)], c.row);
     }
   }
-  // The hyx file holds the transfer function at index i.
+  // The hyx file holds the transfer function at index i, up to the band's last line.
   const std::vector<TraceFile> tf = PairTraceFiles(3, imported, p, 0);
   EXPECT_EQ(TextLines(tf[3].text)[5], "1e+01\t5e+00\t1.05e+02");
+  EXPECT_EQ(TextLines(tf[3].text).back(), "1.2e+01\t6e+00\t1.06e+02");
 }
 
 TEST(PairTraceFiles, AGaborGridOfOneDivisionHasStepZero) {

@@ -95,18 +95,6 @@ TEST(DispersionPoints, EveryLineWithoutAPointIsCountedByItsReason) {
   EXPECT_EQ(p.masked + p.noWavelength + p.filtered, 0);
 }
 
-TEST(AnalysisBand, EndFrequencyElseSpanElseTheLastLine) {
-  EXPECT_DOUBLE_EQ(AnalysisBandUpperLimit(150.0, 200.0, 1024, 0.25), 150.0);
-  EXPECT_DOUBLE_EQ(AnalysisBandUpperLimit(0.0, 200.0, 1024, 0.25), 200.0);
-  EXPECT_DOUBLE_EQ(AnalysisBandUpperLimit(0.0, -200.0, 1024, 0.25), 255.75);
-  // Measured data (end = span = L df) reach every line up to L - 1.
-  EXPECT_EQ(LastBandLine(256.0, 0.25, 1024), 1023);
-  EXPECT_EQ(LastBandLine(150.0, 0.25, 1024), 600);
-  EXPECT_EQ(LastBandLine(150.1, 0.25, 1024), 600);
-  EXPECT_EQ(LastBandLine(0.0, 0.0, 1024), -1);
-  EXPECT_EQ(LastBandLine(-5.0, 0.25, 1024), -1);
-}
-
 TEST(CheckMaskingData, FlagsOfACandidateAgainstTheMasksOfItsPair) {
   const MaskingInfo existing{1, 0, 1, 15.0, 30.0, 3, 0, 0};
   const MaskingInfo* masks[] = {&existing};

@@ -75,21 +75,26 @@ TEST_F(PairCommands, TheButtonRefusesMissingLocationsAndTheMenuCommandMakesNoPoi
   EXPECT_EQ(Record()->Included, 0);
 }
 
-TEST_F(PairCommands, TheMenuCommandUsesTheStoredPhaseOptionAndEveryLine) {
+TEST_F(PairCommands, TheMenuCommandUsesTheStoredPhaseOptionAndTheLinesOfTheBand) {
   PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   r->PhaseOption = 2;
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
-  hw->freqEnd = 100.0;  // bounds the button's lines, not the menu's
   zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC);
   zv::ui::ProcessSystemEvents();
-  EXPECT_EQ(r->NumDispPoints, 255);
+  EXPECT_EQ(r->NumDispPoints, 255);  // lines 1..255 of the band up to the span
+  EXPECT_EQ(r->PhaseOption, 2);
+  // An end frequency below the span bounds both commands: lines 1..trunc(100 / 2 + 0.5).
+  zv::app::HWSetup* hw = nullptr;
+  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+  hw->freqEnd = 100.0;
+  zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC);
+  zv::ui::ProcessSystemEvents();
+  EXPECT_EQ(r->NumDispPoints, 50);
   EXPECT_EQ(r->PhaseOption, 2);
   zv::ui::PostUserClick(Sasw(), SASW_MASKINGCALCDISP);
   zv::ui::ProcessSystemEvents();
-  EXPECT_EQ(r->NumDispPoints, 50);  // lines 1..trunc(100 / 2 + 0.5)
-  EXPECT_EQ(r->PhaseOption, 0);     // from DISPCURV_OPTION
+  EXPECT_EQ(r->NumDispPoints, 50);
+  EXPECT_EQ(r->PhaseOption, 0);  // from DISPCURV_OPTION
 }
 
 TEST_F(PairCommands, ThePhaseChoicesKeepTheChosenBoxOnAndNeedARecord) {

@@ -58,8 +58,8 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 0.0);          // fields cleared after a new mask
   EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 1);  // the redraw unwrapped with it
 
-  // An overlapping mask is refused with a warning, and so is one that the x axis (up to 510 Hz)
-  // cuts to an empty range.
+  // An overlapping mask is refused with a warning, and so is one that the measurement's band (up
+  // to 512 Hz) cuts to an empty range.
   for (const auto& [fi, ff] : {std::pair{130.0, 150.0}, std::pair{600.0, 700.0}}) {
     Enter(fi, ff, 1);
     popups.ExpectMessage("Invalid freqeuncy range !");
@@ -198,6 +198,71 @@ TEST_F(MaskingGroup, DualMarkersFollowTheFrequencyFieldsOnTheCurve) {
   EXPECT_EQ(markers, 0);
   EXPECT_EQ(zv::app::MeasDispInfoA->Markers, 0);
   EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 0.0);
+}
+
+TEST_F(MaskingGroup, MasksAreBoundedByTheMeasurementsBandWhateverWindowAShows) {
+  auto mask = [](int position) -> const MaskingInfo& {
+    return *zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, position);
+  };
+  // Window A's x axis: seconds on the time types, Hz up to the band's end (512 Hz) on the others.
+  for (int type : {zv::app::kTimeTrace, zv::app::kImpulseResponse, zv::app::kFreqRespPhase}) {
+    SCOPED_TRACE(zv::app::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+    zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, type);
+    ASSERT_EQ(zv::app::DoPlotting(1), 0);
+    Enter(0.5, 80.0, 0);
+    Click(SASW_MASKINGNEW);
+    ASSERT_EQ(Masks(), 1);
+    EXPECT_EQ(mask(1).FreqInit, 0.5);
+    EXPECT_EQ(mask(1).FreqFinal, 80.0);
+
+    // Beyond the band: the final frequency is cut to its end and written back in Hz.
+    Enter(600.0, 700.0, 0);
+    popups.ExpectMessage("Invalid freqeuncy range !");
+    Click(SASW_MASKINGNEW);
+    EXPECT_EQ(Masks(), 1);
+    EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 512.0);
+    ASSERT_EQ(PickUpMasking(40.0), 0);
+    Enter(0.5, 1000.0, 1);
+    Click(SASW_MASKINGUPDATE);
+    EXPECT_EQ(mask(1).FreqFinal, 512.0);
+
+    ASSERT_EQ(PickUpMasking(40.0), 0);
+    Click(SASW_MASKINGRESET);
+    ASSERT_EQ(Masks(), 0);
+  }
+}
+
+TEST_F(MaskingGroup, MarkersOnATimeDisplayLeaveTheFrequencyFields) {
+  zv::app::TurnOnDualMarkers(0);
+  for (int type : {zv::app::kTimeTrace, zv::app::kImpulseResponse}) {
+    SCOPED_TRACE(zv::app::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+    zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, type);
+    ASSERT_EQ(zv::app::DoPlotting(1), 0);
+    const zv::ui::ControlModel* graph = zv::ui::InspectCtrl(Sasw(), SASW_DISPLAY_A);
+    const zv::ui::PlotModel* curve = nullptr;
+    for (const zv::ui::PlotModel& p : graph->graph.plots)
+      if (p.kind == zv::ui::PlotKind::Curve && curve == nullptr) curve = &p;
+    ASSERT_NE(curve, nullptr);
+    ASSERT_GT(curve->x.size(), 8u);
+    Enter(10.0, 20.0, 0);
+    for (const auto& [cursor, point] : {std::pair{2, 8}, std::pair{1, 2}}) {
+      ASSERT_EQ(zv::ui::PostUserCursorMove(Sasw(), SASW_DISPLAY_A, cursor,
+                                           curve->x[static_cast<std::size_t>(point)],
+                                           curve->y[static_cast<std::size_t>(point)]),
+                zv::ui::kOk);
+      zv::ui::ProcessSystemEvents();
+    }
+    EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 10.0);
+    EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 20.0);
+
+    // A typed frequency has no point on a time curve: the marker stays where it is.
+    int plot = 0, before = -1, after = -1;
+    ASSERT_EQ(zv::ui::GetGraphCursorIndex(Sasw(), SASW_DISPLAY_A, 2, plot, before), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_MASKING_FREQFINAL, 6.0), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();
+    ASSERT_EQ(zv::ui::GetGraphCursorIndex(Sasw(), SASW_DISPLAY_A, 2, plot, after), zv::ui::kOk);
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace
