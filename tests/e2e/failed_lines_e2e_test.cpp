@@ -235,7 +235,8 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   EXPECT_TRUE(fs::is_symlink(folder / "demo.da"));
   EXPECT_TRUE(fs::is_symlink(folder / "link.ps"));
   EXPECT_EQ(fs::status(folder / "pipe.ps").type(), fs::file_type::fifo);
-  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "site.da") != before) << "the masking saved the target";
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "site.da") != before)
+      << "the masking saved the target";
   EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "site.da.bkup") == before);
   EXPECT_TRUE(zv::test::ReadFileBytes(folder / "real" / "report.ps").starts_with("%!PS"));
 
