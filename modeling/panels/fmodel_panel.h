@@ -34,14 +34,14 @@ int ClearRowCallback(int panel, int control, int event, void* callbackData, int 
 
 // ---- panel and record ----------------------------------------------------------------------------
 
-/// Analysis settings and layer table into FModelParam, then the layer checks: 0, or -1 after
-/// the first fault's message (the record keeps the values read).
+/// Analysis settings and layer table into FModelParam once the layer and mesh checks pass: 0,
+/// or -1 after the first fault's message, the record then unchanged.
 int GetFModelParam_AS();
 /// Dispersion settings of the chosen curve type, receivers and pairs into FModelParam (the
-/// capacities grow to the counts read), then the receiver, sampling and curve-presence checks:
-/// 0, or -1 after a message. A record without any experimental velocity gets DispCurvInfo 0
-/// (its runs generate their points, checked as such); the presence of the run's curve is checked
-/// only of a record that holds experimental curves.
+/// capacities grow to the counts read) once the receiver, sampling and curve-presence checks
+/// pass: 0, or -1 after a message, the record then unchanged. A record without any experimental
+/// velocity gets DispCurvInfo 0 (its runs generate their points, checked as such); the presence
+/// of the run's curve is checked only of a record that holds experimental curves.
 int GetFModelParam_RD();
 /// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
 /// table; empties STATUSMSG and PROCESSMSG of EXDTHD.
@@ -74,7 +74,9 @@ void RetrieveDispCurvInfoFromTable();
 
 /// LOADDISPCURV: ResetFModel_D and the curves of the database into the record; on success the
 /// receivers and the dispersion section are shown and the face follows the curve type
-/// (SetDispCurveType). Returns 0, or -1 when the curves were refused.
+/// (SetDispCurveType). Returns 0, or -1 when the curves were refused (after the message, or
+/// silently when there is no array curve): the records, the last inversion row and the
+/// model-source lists are then as they were, and so is the panel.
 int DispCurveLoadCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 /// The same chain without SetDispCurveType: the pair table keeps its visibility. No control is

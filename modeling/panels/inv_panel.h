@@ -5,6 +5,9 @@
 // and from the INVERSION panel. The panels are found through the application's panel table; a
 // panel that is not loaded is skipped.
 
+#include <string>
+#include <vector>
+
 namespace zv::model {
 
 /// Label of the INV_SMP item naming the given model.
@@ -18,6 +21,22 @@ void ClearIterBox(int unused = 0);
 /// that row 0 now starts alone; ITERNO then shows its item of row 0, when it has one.
 void DropInversionRowItems();
 
+/// The items (label and value) and the selected index of ITERNO, INV_SMP and COPYPRF, kept to
+/// put the lists back when a command that emptied them is refused or its run fails.
+struct ModelSourceListsState {
+  struct Item {
+    std::string label;
+    int value = 0;
+  };
+  struct List {
+    std::vector<Item> items;
+    int selected = -1;
+  };
+  List lists[3];  ///< ITERNO, INV_SMP, COPYPRF
+};
+ModelSourceListsState SaveModelSourceLists();
+void RestoreModelSourceLists(const ModelSourceListsState& state);
+
 /// Shows the settings of SMP and INV on INVERSION (ALPHA_POINT, ALPHA_FROM, ALPHA_TO, NITER,
 /// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H). First, while INV holds no profile, clears
 /// RMSERROR and the PROFILE graph of EXDTHD and stores the given model of FModelParam as row 0 of
@@ -25,8 +44,11 @@ void DropInversionRowItems();
 void SetInvParams();
 
 /// Reads the same controls back into SMP and INV (runCount, ratios, MODELPARM, uncertainty
-/// factors, bounds) and grows each record's rows above its runCount, keeping the stored rows.
-/// Nothing while the records do not exist.
-void GetInvParams();
+/// factors, bounds) once they pass StartingModelSearchFault and InversionSettingsFault, and
+/// grows each record's rows above its runCount, keeping the stored rows. Returns 0; -1 after
+/// the first fault's message (both records then unchanged) or while the records do not exist.
+int GetInvParams();
+/// The first fault GetInvParams would report of the panel's values, or "": nothing is stored.
+std::string InvParamsFault();
 
 }  // namespace zv::model
