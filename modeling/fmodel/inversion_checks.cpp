@@ -31,6 +31,10 @@ std::string InversionSettingsFault(const InvAnalRecord& inv) {
   if (inv.runCount < 1) return kNoIterationsText;
   if (inv.runCount > kMaxIterations)
     return Printf("The number of iterations must lie in 1..%d.", kMaxIterations);
+  return InversionParameterFault(inv);
+}
+
+std::string InversionParameterFault(const InvAnalRecord& inv) {
   if (inv.MODELPARM < 1 || inv.MODELPARM > 3)
     return "The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H).";
   for (const std::string& fault :

@@ -26,10 +26,14 @@ inline constexpr double kMaxBound = 1e9;
 /// Largest depth-to-wavelength ratio.
 inline constexpr double kMaxDepthRatio = 10.0;
 
-/// The inversion settings of `inv`: runCount 1..1000 (kNoIterationsText below 1), MODELPARM
-/// 1..3, UF_H and UF_VS above 0 and at most 1e6, and for H and for Vs the bounds above 0, at
-/// most 1e9, the lower below the upper.
+/// The inversion settings of `inv`: runCount 1..1000 (kNoIterationsText below 1), then
+/// InversionParameterFault.
 std::string InversionSettingsFault(const InvAnalRecord& inv);
+
+/// The inversion settings but the iteration count (what the starting-model search takes of
+/// INV too): MODELPARM 1..3, UF_H and UF_VS above 0 and at most 1e6, and for H and for Vs the
+/// bounds above 0, at most 1e9, the lower below the upper.
+std::string InversionParameterFault(const InvAnalRecord& inv);
 
 /// The starting-model search settings of `smp`: runCount 1..1000 (kNoRatiosText below 1) and
 /// both ratios above 0 and at most 10.

@@ -139,15 +139,20 @@ void DropInversionRowItems() {
   }
 }
 
+void ShowInvParams() {
+  if (!INV || !SMP) return;
+  const int panel = Inversion();
+  for (const IntField& f : kIntFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+}
+
 void SetInvParams() {
   if (!INV || !SMP) return;
   if (INV->nLayers == 0) {
     ClearProfileDisplay();
     StoreGivenModelAsFirstRow();
   }
-  const int panel = Inversion();
-  for (const IntField& f : kIntFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
-  for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  ShowInvParams();
 }
 
 namespace {
@@ -163,7 +168,10 @@ PanelSettings ReadPanelSettings() {
   PanelSettings p;
   const int panel = Inversion();
   for (const IntField& f : kIntFields) {
+    // INV's iteration count is also the number of its history rows: only an inversion, which
+    // starts a new history, takes NITER over.
     p.Of(f.smp).*f.field = RecordOf(f.smp).*f.field;
+    if (f.control == zv::res::INVERSION_NITER) continue;
     zv::ui::GetCtrlVal(panel, f.control, p.Of(f.smp).*f.field);
   }
   for (const DoubleField& f : kDoubleFields) {
@@ -175,7 +183,7 @@ PanelSettings ReadPanelSettings() {
 
 std::string Fault(const PanelSettings& p) {
   std::string fault = StartingModelSearchFault(p.read[0]);
-  return fault.empty() ? InversionSettingsFault(p.read[1]) : fault;
+  return fault.empty() ? InversionParameterFault(p.read[1]) : fault;
 }
 
 }  // namespace
@@ -194,9 +202,9 @@ int GetInvParams() {
   }
   for (const IntField& f : kIntFields) RecordOf(f.smp).*f.field = p.Of(f.smp).*f.field;
   for (const DoubleField& f : kDoubleFields) RecordOf(f.smp).*f.field = p.Of(f.smp).*f.field;
-  // Rows 0..runCount fit, stored rows kept; a saved project then holds every row it names.
-  for (InvAnalRecord* r : {INV.get(), SMP.get()})
-    GrowInvAnalRecord(*r, std::max(r->runCount, 0) + 1, 0, 0, 0);
+  // Rows 1..runCount of the candidates fit, stored rows kept; a saved project then holds every
+  // row it names.
+  GrowInvAnalRecord(*SMP, std::max(SMP->runCount, 0) + 1, 0, 0, 0);
   return 0;
 }
 

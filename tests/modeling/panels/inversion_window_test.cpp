@@ -245,8 +245,7 @@ TEST_F(InversionWindow, OneClickRunsCandidatesInversionSaveResultsBoxAndReport) 
 
 TEST_F(InversionWindow, OneClickStillSavesAndReportsWhenTheInversionIsRefused) {
   ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
-  // The candidate search takes the settings too, and refuses them alike.
-  popups.ExpectMessage(kNoIterationsText).ExpectMessage(kNoIterationsText);
+  popups.ExpectMessage(kNoIterationsText);
   Commit(inversion, INVERSION_ONECLICK_RUN);
   EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));

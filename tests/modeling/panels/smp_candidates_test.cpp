@@ -179,14 +179,15 @@ TEST_F(CandidateRuns, ARefusedSearchChangesNothingAndAdoptsNothing) {
        "Invalid value of Vp, Vs or Poisson's Ratio !"},
       {"ratios from 0", [](int, int inv) { ui::SetCtrlVal(inv, INVERSION_ALPHA_FROM, 0.0); },
        "The Depth-to-WaveL Ratios must lie above 0 and at most 10 (not 0 to 0.65)."},
-      {"no iterations for the inversion that follows",
-       [](int, int inv) { ui::SetCtrlVal(inv, INVERSION_NITER, 0); }, kNoIterationsText},
+      {"Vs bounds of the inversion that follows crossed",
+       [](int, int inv) { ui::SetCtrlVal(inv, INVERSION_UB_VS, 5.0); },
+       "The bounds of Vs must lie above 0 and at most 1e+09, the lower below the upper (not 10 to 5)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetFModelParam();
     ui::SetCtrlVal(inversion, INVERSION_ALPHA_FROM, 0.35);
-    ui::SetCtrlVal(inversion, INVERSION_NITER, 5);
+    ui::SetCtrlVal(inversion, INVERSION_UB_VS, 1e5);
     c.edit(fmodeling, inversion);
     popups.ExpectMessage(c.message);
     EXPECT_EQ(Press(), -1);
@@ -195,7 +196,7 @@ TEST_F(CandidateRuns, ARefusedSearchChangesNothingAndAdoptsNothing) {
     EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), std::vector<std::string>{"SMP 1"});
     EXPECT_EQ(SMP->rowRMS[1], 7.0);
     EXPECT_EQ(SMP->ratioFrom, 0.35);
-    EXPECT_EQ(INV->runCount, 5);
+    EXPECT_EQ(INV->UB_VS, 1e5);
     EXPECT_EQ(FModelParam->layerVs, before.layerVs);
     EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "nothing adopted or saved";
   }
