@@ -10,7 +10,6 @@
 #include "project/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "project/database.h"
-#include "project/entry_limits.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/dsp_mscale.h"
 #include "project/resource/hmsetup.h"
@@ -380,10 +379,7 @@ int DSPManualScaleCallback(int panel, int, int event, void*, int, int) {
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_XMAX_NEW, s.XMax[xq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMIN_NEW, s.YMin[yq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMAX_NEW, s.YMax[yq]);
-  for (const std::string& problem :
-       {zv::app::AxisLimitsProblem("X", s.XMin[xq], s.XMax[xq], s.XAutoScale != 1, s.XLinLog == 1),
-        zv::app::AxisLimitsProblem("Y", s.YMin[yq], s.YMax[yq], s.YAutoScale != 1, s.YLinLog == 1)}) {
-    if (problem.empty()) continue;
+  if (const std::string problem = DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
     ui::MessagePopup(zv::app::ProgramTitle, problem);
     return -1;
   }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/lsq/index_sort.h"
 #include "project/records/display_settings.h"
 #include "analysis/tomo/stacked_curves.h"
 #include "project/database.h"
+#include "project/entry_limits.h"
 #include "project/resource/tmgrafpnl.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
@@ -120,11 +122,11 @@ int ComputeGrid() {
     ui::MessagePopup(zv::app::ProgramTitle, kNoGlobalCurveText);
     return -1;
   }
-  const KrigBounds bounds = get_range();
-  if (!(bounds.xmax > bounds.xmin) || !(bounds.ymax > bounds.ymin)) {
-    ui::MessagePopup(zv::app::ProgramTitle, kTomoRangeText);
+  if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
     return -1;
   }
+  const KrigBounds bounds = get_range();
   const int nx = t.NX > 0 ? t.NX : kDefaultNX;
   const int ny = t.NY > 0 ? t.NY : kDefaultNY;
   std::vector<double> gx(static_cast<std::size_t>(nx) + 1), gy(static_cast<std::size_t>(ny) + 1);
@@ -197,8 +199,21 @@ void SetupTMGConfig() {
   RefreshTMGColorScale();
 }
 
-void UpdateTMGConfig() {
-  TMGConfigSet& t = TMGConfig;
+std::string TomographyLimitsProblem(const TMGConfigSet& t) {
+  using zv::app::WithinEntryRange;
+  for (double v : {t.PosMin, t.PosMax, t.WlMin, t.WlMax})
+    if (!WithinEntryRange(v)) return "The distance and wavelength limits must lie between -1e9 and 1e9.";
+  if (!(t.PosMax > t.PosMin) || !(t.WlMax > t.WlMin)) return kTomoRangeText;
+  if (t.NX < 1 || t.NX > kMaxTomoIntervals || t.NY < 1 || t.NY > kMaxTomoIntervals)
+    return zv::app::Printf("The grid intervals must lie in 1..%d.", kMaxTomoIntervals);
+  if (!WithinEntryRange(t.VelMin) || !WithinEntryRange(t.VelMax) || t.VelMin > t.VelMax)
+    return "The velocity limits must lie between -1e9 and 1e9, the minimum not above the maximum.";
+  return {};
+}
+
+int UpdateTMGConfig() {
+  // Read into a copy: refused limits leave the configuration as it was.
+  TMGConfigSet t = TMGConfig;
   t.PosMin = DoubleVal(TMGRAFPNL_DMIN);
   t.PosMax = DoubleVal(TMGRAFPNL_DMAX);
   t.NX = IntVal(TMGRAFPNL_NX);
@@ -213,7 +228,13 @@ void UpdateTMGConfig() {
   t.HICOLOR = IntVal(TMGRAFPNL_HICOLOR);
   t.VelMin = DoubleVal(TMGRAFPNL_LOCOLORVAL);
   t.VelMax = DoubleVal(TMGRAFPNL_HICOLORVAL);
+  if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    return -1;
+  }
+  TMGConfig = std::move(t);
   RefreshTMGColorScale();
+  return 0;
 }
 
 void MakeTMGColorMap() {
@@ -328,8 +349,7 @@ void DrawTomoGrafCallback(int, int, void*, int) {
 }
 
 int TMGrafSetupUpdateCallback(int, int, int event, void*, int, int) {
-  if (event == ui::kEventCommit) UpdateTMGConfig();
-  return 0;
+  return event == ui::kEventCommit ? UpdateTMGConfig() : 0;
 }
 
 int TMGrafCallback(int, int, int event, void*, int, int) {

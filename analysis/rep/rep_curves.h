@@ -91,6 +91,15 @@ int AverageDispG(CDispParameterRecord& settings, RepCurveData& data, double xMin
 void AverageDisp(CDispParameterRecord& settings, RepCurveData& data, int nBins, double fMin, double fMax,
                  int takeAll, const std::vector<double>& grid);
 
+/// Most bins of the global curve.
+inline constexpr int kMaxRepCurvePoints = 10000;
+
+/// The settings an averaging may run with: nG 2..10000 bins, nSpanG 1..1000, polyG and the
+/// pair order 1..10, and ratioG -1 (logarithmic bins), or a spacing ratio from 0.5 to 2 whose
+/// nG-th power (and that of its inverse) stays within 1e300. "" when they pass, else the message
+/// naming the setting and its accepted range.
+std::string RepCurveSettingsFault(const CDispParameterRecord& settings);
+
 /// The global curve, then (when it has points) the array curves. Returns the global point count.
 int PerformAveraging(CDispParameterRecord& settings, RepCurveData& data, int takeAllGlobal, int takeAllArray);
 
