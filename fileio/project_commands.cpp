@@ -317,13 +317,16 @@ bool ChooseOpenedMeasurement() {
 }
 
 // Shows a project just read on the pages: the measurement ChooseOpenedMeasurement set window A on
-// becomes the current one, as when the user picks it, then the dispersion-curve and modeling
+// becomes the current one, as when the user picks it (which redraws the analysis page, and the
+// measurement page, whose window A now names it too), then the dispersion-curve and modeling
 // pages (the display windows were drawn by the open). Only in the window: an unattended run goes
 // on from the project as it was read.
 void ShowOpenedProject(bool measurementChosen) {
   if (!zv::ui::HasFrontEnd()) return;
-  if (measurementChosen)
+  if (measurementChosen) {
     zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID, zv::ui::kEventCommit);
+    zv::app::RedrawPage(zv::app::kMeasurementPage);
+  }
   ShowProjectState(zv::app::kDispersionView | zv::app::kModelingView);
 }
 
