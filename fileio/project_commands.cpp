@@ -9,6 +9,7 @@
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/tomography_panel.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
@@ -286,7 +287,8 @@ void ShowMeasurements() {
 }
 
 // The dispersion-curve page with the project's points, curves and lists, never those shown
-// before (the redraw leaves the page as it was when no included pair has points).
+// before (the redraw leaves the page as it was when no included pair has points), and the
+// tomography view without the image of the project before.
 void ShowDispersionCurves() {
   using namespace zv::res;
   const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
@@ -294,6 +296,7 @@ void ShowDispersionCurves() {
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
   zv::analysis::DispCurvPlot(1);
+  zv::analysis::ShowTomographyOfProject();
 }
 
 // In the window, sets window A of the analysis page on the first measurement with data of a
