@@ -215,6 +215,21 @@ TEST_F(DispCurvPage, AMeasurementIdWithBracketsIsExcludedIncludedAndRestyled) {
   }
 }
 
+TEST_F(DispCurvPage, AMeasurementRenamedWithBracketsIsListedUnderItsNewIdAndExcludedByIt) {
+  AddPair(AddMeasurement("m1", {2.0, 4.0}), 0, 1);
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  ui::SetCtrlVal(hmsetup, HMSETUP_PROJID, "ProjID");
+  ui::SetCtrlVal(hmsetup, HMSETUP_MEASID, "m1");
+  popups.ExpectConfirm(1, "rename the measurement ID of [m1]").ExpectPrompt("a[b", "new measurement ID");
+  ASSERT_EQ(ui::CallCtrlCallback(hmsetup, HMSETUP_MEASUPDATE, ui::kEventCommit), 0);
+  ASSERT_EQ(Labels(DISPCURV_LIST_INCLUDED), std::vector<std::string>{"a[b[1:2]"});
+  Select(DISPCURV_LIST_INCLUDED, 0);
+  EXPECT_EQ(Call(DISPCURV_EXCLUDE_BUTTON, ui::kEventCommit), 0);
+  EXPECT_EQ(Pair(1).Included, 0);
+  EXPECT_EQ(Labels(DISPCURV_LIST_EXCLUDED), std::vector<std::string>{"a[b[1:2]"});
+}
+
 TEST_F(DispCurvPage, TheCursorReadOutFormatsByMagnitude) {
   TwoPairsAndCurves();
   ASSERT_EQ(DispCurvPlot(1), 0);
