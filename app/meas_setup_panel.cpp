@@ -11,10 +11,13 @@
 #include "project/resource/loadtxdata.h"
 #include "project/resource/meassetup.h"
 #include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,8 +61,8 @@ void ReadSelection(WindowSelection& w) {
   zv::ui::GetCtrlVal(w.panel, w.window->channelRing, w.channel);
 }
 
-// The IDs in HMSETUP, the refilled ID lists and the selection controls of the chosen windows.
-void SetUpMeasurementWindows(const std::string& projID, const std::string& measIDText, int which) {
+// The IDs, the measurement-ID lists and the set-ups of the chosen windows.
+void SetUpWindows(const std::string& projID, const std::string& measIDText, int which) {
   const int hmsetup = PanelHandle(kSlotHMSETUP);
   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, projID);
   PrevProjID = projID;
@@ -76,20 +79,86 @@ void SetUpMeasurementWindows(const std::string& projID, const std::string& measI
   }
 }
 
-}  // namespace
-
-void UpdateMeasSetup(std::string projID, std::string measIDText, int which) {
-  // A window whose selection the set-up changes no longer shows what it names: its graph is
-  // emptied (the callers that show the measurement redraw it).
+// SetUpWindows, after which a window whose selection it changed no longer shows what it names:
+// its graph is emptied (the callers that show the measurement redraw it).
+void RefreshWindows(const std::string& projID, const std::string& measIDText, int which) {
   std::vector<WindowSelection> windows = DisplayWindows();
   for (WindowSelection& w : windows) ReadSelection(w);
-  SetUpMeasurementWindows(projID, measIDText, which);
+  SetUpWindows(projID, measIDText, which);
   for (WindowSelection& w : windows) {
     const WindowSelection before = w;
     ReadSelection(w);
     if (w.measurement != before.measurement || w.ref != before.ref || w.channel != before.channel)
       zv::ui::DeleteGraphPlot(w.panel, w.window->graph, -1);
   }
+}
+
+// Even mode shows EVENSPACING and hides CHNLLOC, NCHANNELS3 and TEXTMSG_53; other modes reverse.
+void ShowSpacingMode(int panel, int mode) {
+  using namespace zv::res;
+  const int even = mode == 1 ? 1 : 0;
+  zv::ui::SetCtrlAttribute(panel, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, even);
+  for (int c : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
+    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Visible, 1 - even);
+}
+
+// Shows the receiver spacing of the measurement on the page, so that Update with nothing changed
+// keeps its receivers where they are: EVENSPACING holds the spacing of receivers that lie at an
+// even spacing from the source. When they do not and the page shows a measurement anew (not after
+// an edit of its own), even mode gives way to individual receivers, which show the locations.
+void ShowReceiverSpacing(const std::string& projID, const std::string& measIDText, bool shownAnew) {
+  KeyRecords records;
+  std::string project, measurement;
+  if (GetInfoFromKey(GetKeyFromID(projID, measIDText), project, measurement, records) <= 0 ||
+      records.meas == nullptr || records.hw == nullptr)
+    return;
+  const int panel = PanelHandle(kSlotMEASSETUP);
+  const std::optional<double> spacing =
+      EvenSpacingOf(records.meas->recLoc, records.meas->sourceLoc, records.hw->nChannels);
+  if (spacing) {
+    zv::ui::SetCtrlVal(panel, zv::res::MEASSETUP_EVENSPACING, *spacing);
+    return;
+  }
+  int mode = 0;
+  zv::ui::GetCtrlVal(panel, zv::res::MEASSETUP_RSPACING, mode);
+  if (shownAnew && mode == 1) {
+    zv::ui::SetCtrlVal(panel, zv::res::MEASSETUP_RSPACING, 0);
+    ShowSpacingMode(panel, 0);
+  }
+}
+
+}  // namespace
+
+void UpdateMeasSetup(std::string projID, std::string measIDText, int which) {
+  RefreshWindows(projID, measIDText, which);
+  ShowReceiverSpacing(projID, measIDText, true);
+}
+
+std::optional<double> EvenSpacingOf(const std::vector<double>& recLoc, double sourceLoc, int channels) {
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(channels, 0)), recLoc.size());
+  if (n == 0) return std::nullopt;
+  const double spacing = recLoc[0] - sourceLoc;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double expected = sourceLoc + static_cast<double>(i + 1) * spacing;
+    // A layout converted between units carries the rounding of each location.
+    const double tolerance = 1e-9 * std::max({std::fabs(expected), std::fabs(recLoc[i]), 1.0});
+    if (!(std::fabs(recLoc[i] - expected) <= tolerance)) return std::nullopt;
+  }
+  return spacing;
+}
+
+int CoincidentReceiver(const std::vector<double>& recLoc, int channels, int receiver) {
+  const int n = std::min(std::max(channels, 0), static_cast<int>(recLoc.size()));
+  const auto at = [&recLoc](int i) { return recLoc[static_cast<std::size_t>(i)]; };
+  if (receiver >= 0) {
+    for (int i = 0; i < n && receiver < n; ++i)
+      if (i != receiver && at(i) == at(receiver)) return i;
+    return -1;
+  }
+  for (int j = 1; j < n; ++j)
+    for (int i = 0; i < j; ++i)
+      if (at(i) == at(j)) return j;
+  return -1;
 }
 
 void SetupSiteCategory() {
@@ -118,8 +187,10 @@ double* ReceiverAt(MeasSetup& ms, int channel) {
              : nullptr;
 }
 
+// The refresh that ends the page's own edits: the measurement stays the one shown.
 void Refresh() {
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  RefreshWindows(ProjID, measID, kBothWindows);
+  ShowReceiverSpacing(ProjID, measID, false);
 }
 
 // Runs edit on the current MeasSetup and refreshes the page; commit events only.
@@ -131,6 +202,31 @@ int EditGeometry(int event, Edit edit) {
   edit(records);
   Refresh();
   return 0;
+}
+
+// A layout of the receivers that keeps each at a place of its own: true, or false after the
+// message naming the two that would meet. `moved` is the receiver the edit moves, -1 for all.
+bool SeparateReceivers(const std::vector<double>& recLoc, int channels, int moved) {
+  const int other = CoincidentReceiver(recLoc, channels, moved);
+  if (other < 0) return true;
+  const int first = moved >= 0 ? std::min(moved, other) : CoincidentReceiver(recLoc, other + 1, other);
+  const int second = moved >= 0 ? std::max(moved, other) : other;
+  zv::ui::MessagePopup(ProgramTitle,
+                       Printf("Receivers R%d and R%d would both lie at %g: every receiver needs "
+                              "a place of its own. Nothing was changed.",
+                              first + 1, second + 1, recLoc[static_cast<std::size_t>(other)]));
+  return false;
+}
+
+// Puts receiver `channel` at `location` unless another receiver lies there; false when refused.
+bool MoveReceiver(KeyRecords& r, int channel, double location) {
+  double* receiver = ReceiverAt(*r.meas, channel);
+  if (receiver == nullptr || *receiver == location) return true;
+  std::vector<double> moved = r.meas->recLoc;
+  moved[static_cast<std::size_t>(channel)] = location;
+  if (!SeparateReceivers(moved, r.hw != nullptr ? r.hw->nChannels : 0, channel)) return false;
+  *receiver = location;
+  return true;
 }
 
 int SelectedChannel(int panel) {
@@ -151,8 +247,9 @@ int UpdateSrcLocCallback(int panel, int control, int event, void*, int, int) {
 
 int UpdateChnlLocCallback(int panel, int control, int event, void*, int, int) {
   return EditGeometry(event, [&](KeyRecords& r) {
-    if (double* location = ReceiverAt(*r.meas, SelectedChannel(panel)))
-      zv::ui::GetCtrlVal(panel, control, *location);
+    double location = 0.0;
+    if (zv::ui::GetCtrlVal(panel, control, location) == zv::ui::kOk)
+      MoveReceiver(r, SelectedChannel(panel), location);
   });
 }
 
@@ -172,9 +269,11 @@ int UpdateSingleChanelLocCallback(int panel, int control, int event, void* callb
   if (mode == 1)
     return UpdateEvenSpacingCallback(panel, control, event, callbackData, eventData1, eventData2);
   return EditGeometry(event, [&](KeyRecords& r) {
+    double location = 0.0;
+    if (zv::ui::GetCtrlVal(panel, MEASSETUP_CHNLLOC, location) == zv::ui::kOk &&
+        !MoveReceiver(r, SelectedChannel(panel), location))
+      return;
     zv::ui::GetCtrlVal(panel, MEASSETUP_SRCLOC, r.meas->sourceLoc);
-    if (double* location = ReceiverAt(*r.meas, SelectedChannel(panel)))
-      zv::ui::GetCtrlVal(panel, MEASSETUP_CHNLLOC, *location);
   });
 }
 
@@ -182,7 +281,10 @@ int UpdateEvenSpacingCallback(int panel, int, int event, void*, int, int) {
   return EditGeometry(event, [&](KeyRecords& r) {
     double spacing = 0.0;
     zv::ui::GetCtrlVal(panel, zv::res::MEASSETUP_EVENSPACING, spacing);
-    ApplyEvenSpacing(r.meas->recLoc, r.meas->sourceLoc, spacing, r.hw != nullptr ? r.hw->nChannels : 0);
+    const int channels = r.hw != nullptr ? r.hw->nChannels : 0;
+    std::vector<double> placed = r.meas->recLoc;
+    ApplyEvenSpacing(placed, r.meas->sourceLoc, spacing, channels);
+    if (SeparateReceivers(placed, channels, -1)) r.meas->recLoc = std::move(placed);
   });
 }
 
@@ -205,14 +307,10 @@ int UpdateRecLocListCallback(int panel, int control, int event, void*, int, int)
 }
 
 int RSpacingOptionCallback(int panel, int control, int event, void*, int, int) {
-  using namespace zv::res;
   if (event != kEventCommit) return 0;
   int mode = 0;
   zv::ui::GetCtrlVal(panel, control, mode);
-  const int even = mode == 1 ? 1 : 0;
-  zv::ui::SetCtrlAttribute(panel, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, even);
-  for (int c : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
-    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Visible, 1 - even);
+  ShowSpacingMode(panel, mode);
   return 0;
 }
 

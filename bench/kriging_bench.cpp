@@ -1,7 +1,8 @@
 // Speed of the kriged tomography image on the default grid (20 x 10 intervals, 21 x 11 nodes)
-// from 10 global curves at positions 0, 10, ..., 90 with 50 and with 500 points each
-// (wavelengths log-spaced from 1 to 60, velocity rising with wavelength and position).
-// Targets on one core: 0.05 s and 0.5 s per image.
+// from global curves at positions 0, 10, 20, ... (wavelengths log-spaced from 1 to 60, velocity
+// rising with wavelength and position): 10 binned curves of 50 and of 500 points, and 3 curves
+// that take all points, 1,500 each. Targets on one core: 0.05 s, 0.5 s and a few seconds per
+// image.
 
 #include <cmath>
 #include <vector>
@@ -32,10 +33,12 @@ Samples LineOfCurves(int curves, int points) {
   return s;
 }
 
+// Arguments: the number of curves and their points.
 void BM_KrigedImage(benchmark::State& state) {
-  const Samples s = LineOfCurves(10, static_cast<int>(state.range(0)));
+  const int curves = static_cast<int>(state.range(0));
+  const Samples s = LineOfCurves(curves, static_cast<int>(state.range(1)));
   constexpr int nx = 20, ny = 10;
-  const KrigBounds bounds{0.0, 90.0, 1.0, 60.0};
+  const KrigBounds bounds{0.0, 10.0 * (curves - 1), 1.0, 60.0};
   std::vector<double> gx(nx + 1), gy(ny + 1), gz((nx + 1) * (ny + 1));
   KrigingSummary summary;
   for (auto _ : state) {
@@ -45,9 +48,15 @@ void BM_KrigedImage(benchmark::State& state) {
   }
   state.counters["computed"] = summary.computed;
   state.counters["blank"] = summary.tooFew + summary.unsolvable;
+  state.counters["systems"] = summary.systems;
 }
 
-BENCHMARK(BM_KrigedImage)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KrigedImage)
+    ->Args({10, 50})
+    ->Args({10, 500})
+    ->Args({3, 1500})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

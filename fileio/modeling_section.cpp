@@ -43,18 +43,18 @@ double Cell(const DVector& v, long i) {
   return i < v.lo() || i > v.hi() ? 0.0 : v[i];
 }
 
-// The images of C and D visit the history entries in one order, written or read.
-// Record is InvAnalRecord or const InvAnalRecord; visit(matrix, row, column).
+// The images of C and D visit the history entries of rows 0..lastRow in one order, written or
+// read. Record is InvAnalRecord or const InvAnalRecord; visit(matrix, row, column).
 template <class Record, class Visit>
-void VisitHistory(Record& r, Visit visit) {
+void VisitHistory(Record& r, long lastRow, Visit visit) {
   auto profile = {&r.rowDepth, &r.rowH, &r.rowVp, &r.rowVs, &r.rowRho, &r.rowNu, &r.rowDamping};
-  for (long row = 0; row <= r.runCount; ++row)
+  for (long row = 0; row <= lastRow; ++row)
     for (long j = 0; j <= r.nLayers; ++j)
       for (auto* m : profile) visit(*m, row, j);
-  for (long row = 0; row <= r.runCount; ++row)
+  for (long row = 0; row <= lastRow; ++row)
     for (long j = 0; j < r.nPoints; ++j) visit(r.rowFreq, row, j);
   const long values = static_cast<long>(r.nPoints) * r.nCurves;
-  for (long row = 0; row <= r.runCount; ++row)
+  for (long row = 0; row <= lastRow; ++row)
     for (long j = 0; j < values; ++j) {
       visit(r.rowVel, row, j);
       visit(r.rowWaveL, row, j);
@@ -180,7 +180,8 @@ bool ReadInvAnalBody(ByteReader& in, InvAnalRecord& r) {
   const long long resolution = (static_cast<long long>(r.runCount) + 1) * r.nLayers;
   if (!in.Need(HistoryDoubles(r) + storedRms + resolution, kDoubleSize, "history values")) return false;
   zv::model::AllocateInvAnalArrays(r);
-  VisitHistory(r, [&in](DMatrix& m, long row, long j) { in.Double(m[row][j], "a history value"); });
+  VisitHistory(r, r.runCount,
+               [&in](DMatrix& m, long row, long j) { in.Double(m[row][j], "a history value"); });
   for (long i = 0; i < storedRms; ++i) in.Double(r.rowRMS[i], "an RMS error");
   for (long row = 0; row <= r.runCount; ++row)
     for (long j = 0; j < r.nLayers; ++j) in.Double(r.rowResolution[row][j], "a resolution");
@@ -266,7 +267,10 @@ void StoreFModelImage(ByteWriter& out, const FModelRecord& r, bool theoretical) 
   out.Int32(r.plotMarker);
 }
 
-void StoreInvAnalImage(ByteWriter& out, const InvAnalRecord& r) {
+namespace {
+
+// Image C or D with the history rows 0..lastRow, lastRow standing as the record's count.
+void StoreInvAnalRows(ByteWriter& out, const InvAnalRecord& r, int lastRow) {
   out.Int32(r.capLayers);
   out.Int32(r.capCurves);
   out.Int32(r.capPoints);
@@ -275,13 +279,13 @@ void StoreInvAnalImage(ByteWriter& out, const InvAnalRecord& r) {
   out.Int32(r.spareCount);
   out.Int32(r.nLayers);
   out.Int32(r.nCurves);
-  out.Int32(r.runCount);
+  out.Int32(lastRow);
   out.Int32(r.nPoints);
   out.Double(r.ratioFrom);
   out.Double(r.ratioTo);
-  VisitHistory(r, [&out](const DMatrix& m, long row, long j) { out.Double(Cell(m, row, j)); });
+  VisitHistory(r, lastRow, [&out](const DMatrix& m, long row, long j) { out.Double(Cell(m, row, j)); });
   for (long i = 0; i < r.capRows; ++i) out.Double(Cell(r.rowRMS, i));
-  for (long row = 0; row <= r.runCount; ++row)
+  for (long row = 0; row <= lastRow; ++row)
     for (long j = 0; j < r.nLayers; ++j) out.Double(Cell(r.rowResolution, row, j));
   out.Double(r.UF_H);
   out.Double(r.UF_VS);
@@ -291,6 +295,12 @@ void StoreInvAnalImage(ByteWriter& out, const InvAnalRecord& r) {
   out.Double(r.UB_VS);
   out.Int32(r.MODELPARM);
   out.Int32(r.ModelSourceIndex);
+}
+
+}  // namespace
+
+void StoreInvAnalImage(ByteWriter& out, const InvAnalRecord& r) {
+  StoreInvAnalRows(out, r, r.runCount);
 }
 
 void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists) {
@@ -313,9 +323,10 @@ void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelReco
   StoreFModelImage(out, fmodel, false);
   StoreFModelImage(out, theo, true);
   StoreInvAnalImage(out, smp);
-  StoreInvAnalImage(out, inv);
+  // Every row of the last inversion is kept, whatever the iteration count says by now.
+  const int lastRow = std::clamp(lastInvIteration, 0, std::max(inv.capRows, 0));
+  StoreInvAnalRows(out, inv, std::max(inv.runCount, lastRow));
   StoreModelSourceValues(out, lists);
-  const int lastRow = std::clamp(lastInvIteration, 0, std::max(inv.runCount, 0));
   const double filter = std::isfinite(wavelengthFilter) ? wavelengthFilter : 0.0;
   if (filter != 0.0 || lastRow != 0) out.Double(filter);
   if (lastRow != 0) out.Int32(lastRow);

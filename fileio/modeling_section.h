@@ -56,8 +56,9 @@ void StoreInvAnalImage(ByteWriter& out, const zv::model::InvAnalRecord& r);
 /// Part E. An INV_SMP without items is stored as the given model alone (count 1, value 0).
 void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists);
 /// The whole section: A, B, C (SMP), D (INV), E, F when the wavelength filter is a number other
-/// than 0 or G follows, and G when the last row of INV's history, taken within the rows D holds
-/// (0..runCount), is not 0.
+/// than 0 or G follows, and G when the last row of INV's history (within the rows INV has) is not
+/// 0. D holds the rows 0..runCount, or 0..the last row when that lies beyond runCount, so that
+/// no row of the last inversion is lost; its count item then says so.
 void StoreModeling(ByteWriter& out, const zv::model::FModelRecord& fmodel,
                    const zv::model::FModelRecord& theo, const zv::model::InvAnalRecord& smp,
                    const zv::model::InvAnalRecord& inv, const ModelSourceValues& lists,

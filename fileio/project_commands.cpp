@@ -170,6 +170,8 @@ void InstallModeling(ProjectData& data) {
   }
   // A file that ends before the lists holds neither the number nor the items.
   zv::model::LastInvIteration = LastIterationOf(m.lastInvIteration, m.lists.iterNo);
+  // Every run reads its settings from the inversion panel: it shows the project's.
+  zv::model::ShowInvParams();
 }
 
 // Puts a project read from `path` in use and shows it.
@@ -334,13 +336,15 @@ void ShowOpenedProject(bool measurementChosen) {
 }
 
 // A new project's forward model, theoretical curves and inversion history: those of start-up,
-// shown on the forward-modeling panel (the model-source lists emptied with the record).
+// shown on the forward-modeling and inversion panels (the model-source lists emptied with the
+// record).
 void StartModelingAnew() {
   zv::model::InitializeFModel();
   zv::model::InitializeTheoDispInfo();
   zv::model::InitializeInvAnal();
   zv::model::LastInvIteration = 0;
   zv::model::SetFModelParam();
+  zv::model::ShowInvParams();
 }
 
 // Writes the project in use to `path`; on success it becomes the project's path.

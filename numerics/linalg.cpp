@@ -89,6 +89,26 @@ void lubksb(const double* a, int n, const int* indx, double* b) {
   }
 }
 
+int CholeskyDecompose(double* a, int n) {
+  if (n < 1) return 0;
+  // The 1-based flat matrix from a[1] on is Eigen's column-major n x n matrix.
+  Eigen::Map<Eigen::MatrixXd> map(a + 1, n, n);
+  Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>, Eigen::Lower> llt(map);
+  if (llt.info() != Eigen::Success) return -1;
+  // A NaN pivot passes the factorisation's test for a pivot not above zero.
+  for (int j = 1; j <= n; ++j)
+    if (!(a[At(j, j, n)] > 0.0) || !std::isfinite(a[At(j, j, n)])) return -1;
+  return 0;
+}
+
+void CholeskySolve(const double* a, int n, double* b) {
+  if (n < 1) return;
+  const Eigen::Map<const Eigen::MatrixXd> factor(a + 1, n, n);
+  Eigen::Map<Eigen::VectorXd> x(b + 1, n);
+  factor.triangularView<Eigen::Lower>().solveInPlace(x);
+  factor.triangularView<Eigen::Lower>().adjoint().solveInPlace(x);
+}
+
 int FS_InvMatrix(double* a, int n, double* y) {
   if (n < 1) return 0;
   for (int j = 1; j <= n; ++j)

@@ -1,6 +1,7 @@
 #pragma once
-// Dense linear algebra of the inversion: LU decomposition with implicit partial pivoting,
-// back-substitution, inverse, least-squares polynomial fit, singular value decomposition.
+// Dense linear algebra of the inversion and the kriging: LU decomposition with implicit partial
+// pivoting, back-substitution, Cholesky factorisation, inverse, least-squares polynomial fit,
+// singular value decomposition.
 // Flat matrices: an r x c matrix is one 1-based plain array of r * c doubles stored column by
 // column, element (i, j) (1-based) at a[(j - 1) * ld + i] with leading dimension ld (= r unless
 // stated). RangeVector::base() of dvector(1, r * c) is such an array. Vectors are 1-based too,
@@ -18,6 +19,16 @@ int ludcmp(double* a, int n, int* indx, double& d);
 
 /// Solves A x = b in place (b[1..n] receives x) with the factors and pivots of ludcmp.
 void lubksb(const double* a, int n, const int* indx, double* b);
+
+/// Replaces the lower triangle of the flat n x n symmetric matrix a (only that triangle is read)
+/// by its Cholesky factor L, a = L L', for matrices that are positive definite; the strict upper
+/// triangle is left as it was. A blocked factorisation: it serves large systems that are solved
+/// for several right-hand sides. Returns 0, or -1 when a is not positive definite within
+/// rounding (a pivot not above zero, or not finite); the lower triangle is then meaningless.
+int CholeskyDecompose(double* a, int n);
+
+/// Solves A x = b in place (b[1..n] receives x) with the factor of CholeskyDecompose.
+void CholeskySolve(const double* a, int n, double* b);
 
 /// y := inverse of the flat n x n matrix a, column by column with ludcmp/lubksb; a is left
 /// holding its LU factors. Returns ludcmp's result: -1 for a matrix with a zero row (y is then

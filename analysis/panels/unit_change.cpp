@@ -12,6 +12,16 @@ namespace zv::analysis {
 
 using namespace zv::app;
 
+namespace {
+
+UnitChangeHook unitChangeHook = nullptr;
+
+}  // namespace
+
+void SetUnitChangeHook(UnitChangeHook hook) {
+  unitChangeHook = hook;
+}
+
 void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
   if (!DataBase) return;
   const double newFactor = LengthUnitFactor;
@@ -40,6 +50,7 @@ void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
 
   ConvertCurveLengths(DataBase->GDispList.get(), oldFactor, newFactor, true);
   ConvertCurveLengths(DataBase->ADispList.get(), oldFactor, newFactor, false);
+  if (unitChangeHook != nullptr) unitChangeHook(oldFactor, newFactor);
   if (redraw == 1) DispCurvPlot(1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 #include "numerics/linalg.h"
@@ -82,16 +83,16 @@ double Variogram(int model, double h, double c0, double c, double a) {
   }
 }
 
-int GetSamples(const double* x, const double* y, const double* z, int n, const KrigBounds& bounds, double x0,
-               double y0, std::vector<double>& bx, std::vector<double>& by, std::vector<double>& bz,
-               int& count, KrigWindow* window, int* rounds) {
+namespace {
+
+// The indices of the samples inside the search window of node (x0, y0), in input order; the
+// search of GetSamples. Returns 0, or -1 when none was found.
+int WindowSamples(const double* x, const double* y, int n, const KrigBounds& bounds, double x0, double y0,
+                  std::vector<int>& found, KrigWindow* window = nullptr, int* rounds = nullptr) {
   const double wx = kWindowShare * (bounds.xmax - bounds.xmin);
   const double wy = kWindowShare * (bounds.ymax - bounds.ymin);
   int eL = 0, eR = 0, eB = 0, eT = 0;
-  bx.clear();
-  by.clear();
-  bz.clear();
-  count = 0;
+  found.clear();
   for (int round = 1; round <= kMaxWindowRounds; ++round) {
     KrigWindow w;
     w.left = std::max(x0 - 0.5 * wx - kGrowthShare * wx * eL, bounds.xmin);
@@ -120,16 +121,9 @@ int GetSamples(const double* x, const double* y, const double* z, int n, const K
       } else {
         taken = false;
       }
-      if (taken) {
-        bx.push_back(xi);
-        by.push_back(yi);
-        bz.push_back(z[i]);
-      }
+      if (taken) found.push_back(i);
     }
-    if (q1 || q2 || q3 || q4) {
-      count = static_cast<int>(bx.size());
-      return 0;
-    }
+    if (q1 || q2 || q3 || q4) return 0;
     // Each empty quadrant pushes out its two sides by one step; all four are empty here, so
     // every side moves out by two steps.
     eL += 2;
@@ -140,6 +134,107 @@ int GetSamples(const double* x, const double* y, const double* z, int n, const K
       return -1;
   }
   return -1;
+}
+
+// A grid node and the index of its estimate in the grid.
+struct GridNode {
+  double x;
+  double y;
+  std::size_t index;
+};
+
+// Covariance of the exponential model without nugget: C(h) = c - γ(h) = c exp(-3 h / a).
+inline double ExponentialCovariance(double h, double c, double a) {
+  return c * std::exp(-3.0 * h / a);
+}
+
+// The ordinary-kriging estimates of the nodes from the s samples (x, y, z) that all their
+// windows hold, in the covariance form: with K the covariances of the samples, u = K^-1 z and v
+// = K^-1 1 from one Cholesky factorisation, the estimate at a node with covariances k0 to the
+// samples is k0.u + (1 - k0.v) sum(u) / sum(v). This is z.w for the weights w of the variogram
+// form (γ = c - C makes the two systems the same under the weights' sum of 1), and costs one
+// dot product per node. Returns -1, touching nothing, when K is not positive definite within
+// rounding or the solution is not finite.
+int CovarianceEstimates(int s, const double* x, const double* y, const double* z, double c, double a,
+                        const std::vector<GridNode>& nodes, double* k, double* gridZ,
+                        KrigingSummary& result) {
+  // k holds at least s x s + 1 doubles; only the lower triangle is written and read.
+  for (int j = 1; j <= s; ++j)
+    for (int i = j; i <= s; ++i)
+      k[At(i, j, s)] = ExponentialCovariance(std::hypot(x[i - 1] - x[j - 1], y[i - 1] - y[j - 1]), c, a);
+  if (zv::model::CholeskyDecompose(k, s) < 0) return -1;
+  std::vector<double> u(static_cast<std::size_t>(s) + 1, 0.0), v(static_cast<std::size_t>(s) + 1, 1.0);
+  std::copy(z, z + s, u.begin() + 1);
+  zv::model::CholeskySolve(k, s, u.data());
+  zv::model::CholeskySolve(k, s, v.data());
+  const double sumU = std::accumulate(u.begin() + 1, u.end(), 0.0);
+  const double sumV = std::accumulate(v.begin() + 1, v.end(), 0.0);
+  if (!std::isfinite(sumU) || !std::isfinite(sumV) || !(sumV > 0.0)) return -1;
+  for (const GridNode& node : nodes) {
+    double ku = 0.0, kv = 0.0;
+    for (int i = 1; i <= s; ++i) {
+      const double k0 = ExponentialCovariance(std::hypot(x[i - 1] - node.x, y[i - 1] - node.y), c, a);
+      ku += k0 * u[static_cast<std::size_t>(i)];
+      kv += k0 * v[static_cast<std::size_t>(i)];
+    }
+    const double estimate = ku + (1.0 - kv) * sumU / sumV;
+    if (!std::isfinite(estimate)) {
+      ++result.unsolvable;
+      continue;
+    }
+    gridZ[node.index] = estimate < 0.0 ? 0.0 : estimate;
+    ++result.computed;
+  }
+  return 0;
+}
+
+// The estimates of the nodes whose windows all hold the samples `set` (indices into sx, sy, sz,
+// in input order): their value when they are all equal, else one factored system for all of
+// them; `matrix` holds at least s x s + 1 doubles for the covariance matrix. A covariance
+// matrix that is not positive definite within rounding (samples closer than rounding tells
+// apart) leaves the nodes blank, counted as unsolvable.
+void KrigeNodes(const std::vector<int>& set, const std::vector<GridNode>& nodes,
+                const std::vector<double>& sx, const std::vector<double>& sy, const std::vector<double>& sz,
+                double range, double* matrix, double* gridZ, KrigingSummary& result) {
+  const int s = static_cast<int>(set.size());
+  std::vector<double> bx, by, bz;
+  for (int i : set) {
+    bx.push_back(sx[static_cast<std::size_t>(i)]);
+    by.push_back(sy[static_cast<std::size_t>(i)]);
+    bz.push_back(sz[static_cast<std::size_t>(i)]);
+  }
+  const double mean = std::accumulate(bz.begin(), bz.end(), 0.0) / s;
+  if (std::all_of(bz.begin(), bz.end(), [&](double v) { return v == bz.front(); })) {
+    for (const GridNode& node : nodes) gridZ[node.index] = bz.front() < 0.0 ? 0.0 : bz.front();
+    result.computed += static_cast<int>(nodes.size());
+    return;
+  }
+  double variance = 0.0;
+  for (double v : bz) variance += (v - mean) * (v - mean);
+  variance /= s;
+  ++result.systems;
+  if (CovarianceEstimates(s, bx.data(), by.data(), bz.data(), variance, range, nodes, matrix, gridZ, result) <
+      0)
+    result.unsolvable += static_cast<int>(nodes.size());
+}
+
+}  // namespace
+
+int GetSamples(const double* x, const double* y, const double* z, int n, const KrigBounds& bounds, double x0,
+               double y0, std::vector<double>& bx, std::vector<double>& by, std::vector<double>& bz,
+               int& count, KrigWindow* window, int* rounds) {
+  std::vector<int> found;
+  const int status = WindowSamples(x, y, n, bounds, x0, y0, found, window, rounds);
+  bx.clear();
+  by.clear();
+  bz.clear();
+  for (int i : found) {
+    bx.push_back(x[i]);
+    by.push_back(y[i]);
+    bz.push_back(z[i]);
+  }
+  count = static_cast<int>(found.size());
+  return status;
 }
 
 int KrigingWeights(int model, int s, const double* x, const double* y, double c0, double c, double a,
@@ -206,39 +301,30 @@ int DoKriging(const double* x, const double* y, const double* z, int n, double* 
   }
   for (int i = 0; i <= nx; ++i) gridX[i] = bounds.xmin + i * (bounds.xmax - bounds.xmin) / nx;
   for (int j = 0; j <= ny; ++j) gridY[j] = bounds.ymin + j * (bounds.ymax - bounds.ymin) / ny;
-  const double range = 0.5 * std::hypot(bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin);
-  std::vector<double> bx, by, bz;
+  // The nodes by the samples of their windows: one system for each distinct set.
+  std::map<std::vector<int>, std::vector<GridNode>> groups;
+  std::vector<int> found;
   for (int j = 0; j <= ny; ++j) {
     for (int i = 0; i <= nx; ++i) {
-      double& node =
-          gridZ[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx + 1) + static_cast<std::size_t>(i)];
-      node = kNoData;
-      int count = 0;
-      if (GetSamples(sx.data(), sy.data(), sz.data(), result.samples, bounds, gridX[i], gridY[j], bx, by, bz,
-                     count) < 0 ||
-          count <= 2) {
+      const GridNode node{
+          gridX[i], gridY[j],
+          static_cast<std::size_t>(j) * static_cast<std::size_t>(nx + 1) + static_cast<std::size_t>(i)};
+      gridZ[node.index] = kNoData;
+      if (WindowSamples(sx.data(), sy.data(), result.samples, bounds, node.x, node.y, found) < 0 ||
+          found.size() <= 2) {
         ++result.tooFew;
         continue;
       }
-      const double mean = std::accumulate(bz.begin(), bz.end(), 0.0) / count;
-      if (std::all_of(bz.begin(), bz.end(), [&](double v) { return v == bz.front(); })) {
-        node = bz.front() < 0.0 ? 0.0 : bz.front();
-        ++result.computed;
-        continue;
-      }
-      double variance = 0.0;
-      for (double v : bz) variance += (v - mean) * (v - mean);
-      variance /= count;
-      double estimate = kNoData;
-      if (kriging(kExponential, count, bz.data(), bx.data(), by.data(), 0.0, variance, range, gridX[i],
-                  gridY[j], estimate) < 0) {
-        ++result.unsolvable;
-        continue;
-      }
-      node = estimate;
-      ++result.computed;
+      groups[found].push_back(node);
     }
   }
+  const double range = 0.5 * std::hypot(bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin);
+  // The covariance matrix of every set in turn, in the memory that the largest one needs.
+  std::size_t largest = 0;
+  for (const auto& group : groups) largest = std::max(largest, group.first.size());
+  std::vector<double> matrix(largest * largest + 1);
+  for (const auto& [set, nodes] : groups)
+    KrigeNodes(set, nodes, sx, sy, sz, range, matrix.data(), gridZ, result);
   if (summary) *summary = result;
   return 0;
 }

@@ -2,11 +2,12 @@
 // Ordinary kriging of scattered samples (x position, y wavelength, z phase velocity) onto a
 // regular grid, node by node: each node takes the samples of a search window round it, an
 // exponential variogram (nugget 0, sill = variance of those samples, range = half the diagonal
-// of the grid region) and the weights of the ordinary-kriging system, solved by LU
-// decomposition. Grid arrays are 0-based: gridX[0..nx], gridY[0..ny], node (i, j) of gridZ at
-// j (nx + 1) + i. A node without an estimate holds kNoData (NaN); the runtime draws it
-// transparent. Reference: Isaaks and Srivastava, An Introduction to Applied Geostatistics,
-// Oxford University Press 1989, ch. 12 (ordinary kriging) and 16 (variogram models).
+// of the grid region) and the weights of the ordinary-kriging system; nodes whose windows hold
+// the same samples share one factorisation of it. Grid arrays are 0-based: gridX[0..nx],
+// gridY[0..ny], node (i, j) of gridZ at j (nx + 1) + i. A node without an estimate holds kNoData
+// (NaN); the runtime draws it transparent. Reference: Isaaks and Srivastava, An Introduction to
+// Applied Geostatistics, Oxford University Press 1989, ch. 12 (ordinary kriging, also in its
+// covariance form) and 16 (variogram models).
 
 #include <limits>
 #include <vector>
@@ -80,6 +81,7 @@ struct KrigingSummary {
   int computed = 0;    ///< nodes holding an estimate
   int tooFew = 0;      ///< nodes left blank: no sample, or two or fewer in the window
   int unsolvable = 0;  ///< nodes left blank: the system could not be solved
+  int systems = 0;     ///< kriging systems factored: one per distinct set of window samples
 };
 
 /// Kriges the n samples onto the grid of nx x ny intervals over `bounds`: gridX[i] = xmin + i
@@ -87,8 +89,13 @@ struct KrigingSummary {
 /// its estimate or kNoData. Samples with a coordinate or value that is not finite are skipped;
 /// samples at one position and wavelength are merged into one with their mean velocity. A
 /// node needs more than two samples in its window; when they are all equal (sill 0) it takes
-/// their value. The exponential model with nugget 0 is used. Returns 0; -1 without touching the
-/// grid when nx or ny is below 1 or a range has no positive finite width.
+/// their value. The exponential model with nugget 0 is used. Nodes whose windows hold the same
+/// samples share one system, factored once: the equivalent covariance form (C = c - γ, positive
+/// definite for distinct samples) by Cholesky factorisation, whose two solves K^-1 z and K^-1 1
+/// give each such node's estimate by a dot product. A node whose covariance matrix is not
+/// positive definite within rounding (samples closer than rounding tells apart) is unsolvable.
+/// Returns 0; -1 without touching the grid when nx or ny is below 1 or a range has no positive
+/// finite width.
 int DoKriging(const double* x, const double* y, const double* z, int n, double* gridX, double* gridY, int nx,
               int ny, double* gridZ, const KrigBounds& bounds, KrigingSummary* summary = nullptr);
 

@@ -49,6 +49,52 @@ double LeadingNumber(const std::string& token) {
   return value;
 }
 
+long long ArrayValuesBeyond(const FModelRecord& r, int pairs, int points) {
+  const long long held =
+      std::min<long long>(static_cast<long long>(std::max(r.nDispPoints, 0)) * std::max(r.nDispCurves, 0),
+                          static_cast<long long>(r.velocityA.size()));
+  long long beyond = 0;
+  for (long long index = 0; index < held; ++index) {
+    const long long point = index / r.nDispCurves;
+    const long long pair = index % r.nDispCurves;
+    if ((point >= points || pair >= pairs) && r.velocityA[At(index)] != 0.0) ++beyond;
+  }
+  return beyond;
+}
+
+void ReshapeArrayCurves(FModelRecord& r, int pairs, int points) {
+  pairs = std::max(pairs, 0);
+  points = std::max(points, 0);
+  const int oldPairs = std::max(r.nDispCurves, 0);
+  const bool relaid = pairs != r.nDispCurves || points != r.nDispPoints;
+  const std::size_t values = At(static_cast<long long>(pairs) * points);
+  std::vector<double> velocity, wavelength;
+  if (relaid) {
+    velocity.assign(values, 0.0);
+    wavelength.assign(values, 0.0);
+    const long long held = std::min<long long>(static_cast<long long>(std::max(r.nDispPoints, 0)) * oldPairs,
+                                               static_cast<long long>(r.velocityA.size()));
+    for (long long index = 0; index < held; ++index) {
+      const long long point = index / oldPairs;
+      const long long pair = index % oldPairs;
+      if (point >= points || pair >= pairs) continue;
+      velocity[At(point * pairs + pair)] = r.velocityA[At(index)];
+      wavelength[At(point * pairs + pair)] = r.wavelengthA[At(index)];
+    }
+  }
+  GrowCurveCapacity(r, pairs);
+  GrowPointCapacity(r, points);
+  GrowArrayDataCapacity(r, static_cast<long long>(values));
+  if (relaid) {
+    std::fill(r.velocityA.begin(), r.velocityA.end(), 0.0);
+    std::fill(r.wavelengthA.begin(), r.wavelengthA.end(), 0.0);
+    std::copy(velocity.begin(), velocity.end(), r.velocityA.begin());
+    std::copy(wavelength.begin(), wavelength.end(), r.wavelengthA.begin());
+  }
+  r.nDispCurves = pairs;
+  r.nDispPoints = points;
+}
+
 double GeometricRatio(double first, double last, int n) {
   const double larger = std::max(first, last);
   const double smaller = std::min(first, last);

@@ -43,6 +43,15 @@ double LeadingNumber(const std::string& token);
 /// with `message` set (empty for "no array curve at all"), r keeping what was copied.
 int TakeExperimentalCurves(FModelRecord& r, const ExperimentalCurves& in, std::string& message);
 
+/// How many measured values (nonzero velocities) of r's array curves lie outside `pairs` pairs
+/// of `points` points: what ReshapeArrayCurves to those counts would drop.
+long long ArrayValuesBeyond(const FModelRecord& r, int pairs, int points);
+
+/// Gives r's array curves `pairs` pairs of `points` points (both at least 0), keeping the value
+/// of every pair and point that both shapes have at its place in the new layout (point p of
+/// pair c at p * pairs + c) and 0 elsewhere; the capacities grow to the new counts.
+void ReshapeArrayCurves(FModelRecord& r, int pairs, int points);
+
 /// The constant ratio of successive x values of a geometric sampling between the first and the
 /// last of n points: (larger / smaller)^(1 / (n - 1)); 1.0 for fewer than two points or an end
 /// that is not positive.

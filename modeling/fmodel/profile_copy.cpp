@@ -26,7 +26,7 @@ double DensityInLengthUnit(double kgPerCubicMetre, int unitIndex) {
   }
 }
 
-int CopyHistoryProfile(FModelRecord& r, InvAnalRecord& history, int row, bool updateRhoNu,
+int CopyHistoryProfile(FModelRecord& r, const InvAnalRecord& history, int row, bool updateRhoNu,
                        double metresPerUnit, int unitIndex) {
   if (history.nLayers <= 0 || row < history.rowH.rlo() || row > history.rowH.rhi()) return 0;
   const int n = static_cast<int>(std::min<long>(history.nLayers, history.rowH.chi() + 1));
@@ -44,8 +44,6 @@ int CopyHistoryProfile(FModelRecord& r, InvAnalRecord& history, int row, bool up
     const bool stiff = r.layerVs[i] * metresPerUnit > kStiffLayerVs;
     r.layerRho[i] = DensityInLengthUnit(stiff ? 2400.0 : 1800.0, unitIndex);
     r.layerNu[i] = stiff ? 0.2 : 0.3333333;
-    history.rowRho[row][j] = r.layerRho[i];
-    history.rowNu[row][j] = r.layerNu[i];
   }
   return 1;
 }

@@ -16,9 +16,9 @@ double DensityInLengthUnit(double kgPerCubicMetre, int unitIndex);
 
 /// Copies row `row` of `history` (its nLayers layers) into r's layer table, growing r. With
 /// updateRhoNu the density and Poisson's ratio of every copied layer are set from its S-wave
-/// velocity times `metresPerUnit`, in r and in the history row alike. Returns 1 when copied, 0
-/// when the record holds no profile or no such row (nothing changes).
-int CopyHistoryProfile(FModelRecord& r, InvAnalRecord& history, int row, bool updateRhoNu,
+/// velocity times `metresPerUnit` in r; the history row stays as it was computed. Returns 1 when
+/// copied, 0 when the record holds no profile or no such row (nothing changes).
+int CopyHistoryProfile(FModelRecord& r, const InvAnalRecord& history, int row, bool updateRhoNu,
                        double metresPerUnit, int unitIndex);
 
 }  // namespace zv::model

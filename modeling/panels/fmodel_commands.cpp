@@ -1,12 +1,16 @@
 // The commands of FMODELING: opening and closing the panel, copying a history profile, and the
 // registration of the panel's callbacks.
 
+#include "analysis/panels/unit_change.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
 #include "project/resource/meassetup.h"
+#include "project/shell_hooks.h"
+#include "modeling/fmodel/length_units.h"
 #include "modeling/fmodel/profile_copy.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
+#include "modeling/panels/inv_panel.h"
 #include "modeling/panels/pulse_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
@@ -26,6 +30,18 @@ void ShowFModeling() {
   SetFModelParam();
   zv::ui::DisplayPanel(Fm());
   zv::ui::SetActivePanel(Fm());
+}
+
+// A new length unit of the project: the forward model, its theoretical curves and the inversion
+// histories follow the measurements into it, and the panels and the modeling page show them.
+void ConvertModelingLengths(double oldFactor, double newFactor) {
+  for (FModelRecord* r : {FModelParam.get(), TheoDispInfo.get()})
+    if (r != nullptr) ConvertModelLengths(*r, oldFactor, newFactor);
+  for (InvAnalRecord* r : {INV.get(), SMP.get()})
+    if (r != nullptr) ConvertHistoryLengths(*r, oldFactor, newFactor);
+  SetFModelParam();
+  ShowInvParams();
+  zv::app::ShowProjectState(zv::app::kModelingView);
 }
 
 }  // namespace
@@ -75,6 +91,7 @@ int SaveFModelParmCloseCallback(int panel, int control, int event, void* callbac
 int RegisterFModelPanelCallbacks() {
   // A forward run starts by taking this panel into FModelParam, checked.
   SetRunModelReader([]() { return GetFModelParam_AS() == -1 || GetFModelParam_RD() == -1 ? -1 : 0; });
+  zv::analysis::SetUnitChangeHook(&ConvertModelingLengths);
   int status = 0;
   auto keep = [&status](int s) {
     if (s < 0 && status == 0) status = s;

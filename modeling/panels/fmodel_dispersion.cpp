@@ -107,10 +107,11 @@ int LoadCurvesAndShowThem() {
 void ResetFModel_D() {
   if (!FModelParam || FModelParam->nReceivers >= 0) {
     // InitializeFModel also empties the model-source lists, whose items name rows of the
-    // history records replaced here.
+    // history records replaced here. The inversion settings stay: they are the project's, and
+    // the runs on the new curves start from them.
     InitializeFModel();
     InitializeTheoDispInfo();
-    InitializeInvAnal();
+    RenewInvAnalHistories();
     LastInvIteration = 0;  // the history it named is gone
   }
   ResetDispersionPart(*FModelParam);
@@ -154,7 +155,7 @@ int FM_nReceiversUpdateCallback(int /*panel*/, int /*control*/, int event, void*
 
 int FM_nDispCurvesCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || !FModelParam) return 0;
-  FModelRecord& r = *FModelParam;
+  const FModelRecord& r = *FModelParam;
   const int n = std::clamp(IntVal(Fm(), FMODELING_NDISPCURVES), 0, kMaxPairs);
   if (static_cast<long long>(std::max(r.nDispPoints, 0)) * n > kMaxArrayValues) {
     // The array curves could not hold that many pairs: the count stays.
@@ -162,11 +163,10 @@ int FM_nDispCurvesCallback(int /*panel*/, int /*control*/, int event, void*, int
     zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, r.nDispCurves);
     return 0;
   }
+  // The table only: the record takes the count when the panel is read (Update or a run).
   AdjustTableSize(Fm(), FMODELING_DISPCURVINFO, n, "D");
-  GrowCurveCapacity(r, n);
-  GrowArrayDataCapacity(r, static_cast<long long>(std::max(r.nDispPoints, 0)) * n);
-  r.nDispCurves = n;
-  for (int i = 0; i < n; ++i) {
+  const int shown = std::min(n, r.capCurves);
+  for (int i = 0; i < shown; ++i) {
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {1, i + 1}, r.pairRec1[At(i)]);
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {2, i + 1}, r.pairRec2[At(i)]);
     zv::ui::SetTableCellVal(Fm(), FMODELING_DISPCURVINFO, {3, i + 1}, r.pairXMin[At(i)]);
@@ -190,7 +190,7 @@ int FM_DispCurvUpdateCallback(int /*panel*/, int /*control*/, int event, void*, 
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
   const int type = IntVal(Fm(), FMODELING_GLOBAL_ARRAY);
   if (GetFModelParam_AS() == -1) return -1;
-  GetFModelParam_RD();
+  GetFModelParam_RD(CurveDrop::kAsk);
   const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
   zv::ui::SetCtrlVal(inversion, INVERSION_UF_VS, type == 1 ? 0.005 : 0.05);
   zv::ui::SetCtrlVal(inversion, INVERSION_UF_H, type == 1 ? 0.04 : 0.2);

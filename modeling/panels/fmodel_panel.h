@@ -37,12 +37,20 @@ int ClearRowCallback(int panel, int control, int event, void* callbackData, int 
 /// Analysis settings and layer table into FModelParam, then the layer checks: 0, or -1 after
 /// the first fault's message (the record keeps the values read).
 int GetFModelParam_AS();
+/// What GetFModelParam_RD does with pair and point counts of the array curves that leave some of
+/// the record's measured values out: a run refuses them (kRefuse), Update asks before it drops
+/// those values (kAsk).
+enum class CurveDrop { kRefuse, kAsk };
+
 /// Dispersion settings of the chosen curve type, receivers and pairs into FModelParam (the
-/// capacities grow to the counts read), then the receiver, sampling and curve-presence checks:
-/// 0, or -1 after a message. A record without any experimental velocity gets DispCurvInfo 0
-/// (its runs generate their points, checked as such); the presence of the run's curve is checked
-/// only of a record that holds experimental curves.
-int GetFModelParam_RD();
+/// capacities grow to the counts read, the array curves keep each pair's values at the new
+/// counts), then the receiver, sampling and curve-presence checks: 0, or -1 after a message. Counts
+/// that would drop measured array values are refused, or with kAsk applied when the question is
+/// answered Yes (No shows the record's dispersion section again); nothing is read then. A record
+/// without any experimental velocity gets DispCurvInfo 0 (its runs generate their points,
+/// checked as such); the presence of the run's curve is checked only of a record that holds
+/// experimental curves.
+int GetFModelParam_RD(CurveDrop drop = CurveDrop::kRefuse);
 /// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
 /// table; empties STATUSMSG and PROCESSMSG of EXDTHD.
 void SetFModelParam_AS();
@@ -60,8 +68,9 @@ int SetFreqWaveLTextCallback(int panel, int control, int event, void* callbackDa
 
 // ---- dispersion section --------------------------------------------------------------------------
 
-/// FModelParam back to its defaults with DispCurvInfo 0; TheoDispInfo, INV and SMP created anew
-/// and the model-source lists emptied. A record with a negative nReceivers keeps everything but
+/// FModelParam back to its defaults with DispCurvInfo 0; TheoDispInfo created anew, INV and SMP
+/// with empty histories but their settings kept (RenewInvAnalHistories), and the model-source
+/// lists emptied. A record with a negative nReceivers keeps everything but
 /// its dispersion settings.
 void ResetFModel_D();
 /// The representative curves of the project database into FModelParam: 0, or -1 (after a
@@ -89,8 +98,9 @@ int FM_nDispCurvesCallback(int panel, int control, int event, void* callbackData
                            int eventData2);
 int GlobalRecTypeCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
-/// UPDATE: the panel into the record (-1 when the layer table is refused), then the uncertainty
-/// factors of INVERSION by curve type.
+/// UPDATE: the panel into the record (-1 when the layer table is refused; counts that drop
+/// measured array curves are asked about first), then the uncertainty factors of INVERSION by
+/// curve type.
 int FM_DispCurvUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
 

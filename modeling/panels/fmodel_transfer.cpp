@@ -4,11 +4,14 @@
 
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
+#include "project/text_format.h"
 #include "modeling/engine/run_settings.h"
+#include "modeling/fmodel/curve_intake.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
 #include "modeling/records/fmodel_record.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/ui_types.h"
 
 namespace zv::model {
@@ -53,6 +56,21 @@ int Refuse(const char* message) {
   return -1;
 }
 
+std::string HeldCurvesText(const FModelRecord& r) {
+  return zv::app::Printf("The forward model holds measured array curves of %d pairs at %d points",
+                         r.nDispCurves, r.nDispPoints);
+}
+
+std::string DropRefusalText(const FModelRecord& r) {
+  return HeldCurvesText(r) +
+         "; the pairs or points of the panel leave some of them out. Update drops them, after a question.";
+}
+
+std::string DropQuestionText(const FModelRecord& r, int pairs, int points) {
+  return HeldCurvesText(r) +
+         zv::app::Printf(". Keep %d pairs at %d points and drop the rest?", pairs, points);
+}
+
 }  // namespace
 
 int GetFModelParam_AS() {
@@ -71,7 +89,7 @@ int GetFModelParam_AS() {
   return Refuse(LayerTableFault(r));
 }
 
-int GetFModelParam_RD() {
+int GetFModelParam_RD(CurveDrop drop) {
   if (!FModelParam) return -1;
   FModelRecord& r = *FModelParam;
   const int fm = Fm();
@@ -99,14 +117,20 @@ int GetFModelParam_RD() {
       return Refuse(kReceiverSetupText);
     if (points < 1 || points > kMaxCurvePoints || static_cast<long long>(points) * curves > kMaxArrayValues)
       return Refuse(kInvalidSamplingText);
+    // Counts that leave measured values out take them from the record for good (the project
+    // file keeps the array curves to their counts): only Update drops them, after asking.
+    if (const long long dropped = ArrayValuesBeyond(r, curves, points); dropped > 0) {
+      if (drop != CurveDrop::kAsk) return Refuse(DropRefusalText(r).c_str());
+      if (zv::ui::ConfirmPopup(zv::app::ProgramTitle, DropQuestionText(r, curves, points)) != 1) {
+        SetFModelParam_R();
+        SetFModelParam_D();
+        return -1;
+      }
+    }
     GrowReceiverCapacity(r, receivers);
     r.nReceivers = receivers;
     for (int i = 0; i < r.nReceivers; ++i) r.receiverLoc[At(i)] = Cell(fm, FMODELING_RECEIVERLOC, 1, i + 1);
-    GrowCurveCapacity(r, curves);
-    GrowPointCapacity(r, points);
-    GrowArrayDataCapacity(r, static_cast<long long>(points) * curves);
-    r.nDispCurves = curves;
-    r.nDispPoints = points;
+    ReshapeArrayCurves(r, curves, points);
     for (int c = 0; c < r.nDispCurves; ++c) {
       r.pairRec1[At(c)] = IntCell(fm, FMODELING_DISPCURVINFO, 1, c + 1);
       r.pairRec2[At(c)] = IntCell(fm, FMODELING_DISPCURVINFO, 2, c + 1);

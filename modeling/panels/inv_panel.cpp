@@ -96,25 +96,35 @@ void DropInversionRowItems() {
   }
 }
 
+void ShowInvParams() {
+  if (!INV || !SMP) return;
+  const int panel = Inversion();
+  for (const IntField& f : kIntFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+}
+
 void SetInvParams() {
   if (!INV || !SMP) return;
   if (INV->nLayers == 0) {
     ClearProfileDisplay();
     StoreGivenModelAsFirstRow();
   }
-  const int panel = Inversion();
-  for (const IntField& f : kIntFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
-  for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  ShowInvParams();
 }
 
 void GetInvParams() {
   if (!INV || !SMP) return;
   const int panel = Inversion();
-  for (const IntField& f : kIntFields) zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const IntField& f : kIntFields) {
+    // INV's iteration count is also the number of its history rows: only an inversion, which
+    // starts a new history, takes NITER over.
+    if (f.control == zv::res::INVERSION_NITER) continue;
+    zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  }
   for (const DoubleField& f : kDoubleFields) zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
-  // Rows 0..runCount fit, stored rows kept; a saved project then holds every row it names.
-  for (InvAnalRecord* r : {INV.get(), SMP.get()})
-    GrowInvAnalRecord(*r, std::max(r->runCount, 0) + 1, 0, 0, 0);
+  // Rows 1..runCount of the candidates fit, stored rows kept; a saved project then holds every
+  // row it names.
+  GrowInvAnalRecord(*SMP, std::max(SMP->runCount, 0) + 1, 0, 0, 0);
 }
 
 }  // namespace zv::model

@@ -19,14 +19,19 @@ void ClearIterBox(int unused = 0);
 void DropInversionRowItems();
 
 /// Shows the settings of SMP and INV on INVERSION (ALPHA_POINT, ALPHA_FROM, ALPHA_TO, NITER,
-/// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H). First, while INV holds no profile, clears
-/// RMSERROR and the PROFILE graph of EXDTHD and stores the given model of FModelParam as row 0 of
-/// INV. Nothing while the records do not exist.
+/// MODELPARM, UF_H, UF_VS, LB_VS, UB_VS, LB_H, UB_H), so that every run that reads the panel
+/// starts from them. Nothing while the records do not exist.
+void ShowInvParams();
+
+/// First, while INV holds no profile, clears RMSERROR and the PROFILE graph of EXDTHD and stores
+/// the given model of FModelParam as row 0 of INV; then ShowInvParams.
 void SetInvParams();
 
-/// Reads the same controls back into SMP and INV (runCount, ratios, MODELPARM, uncertainty
-/// factors, bounds) and grows each record's rows above its runCount, keeping the stored rows.
-/// Nothing while the records do not exist.
+/// Reads the same controls back into SMP and INV (SMP's count and ratios; INV's MODELPARM,
+/// uncertainty factors and bounds) and grows SMP's rows above its runCount, keeping the stored
+/// rows. NITER is left to the inversion commands: INV's runCount also counts the rows of its
+/// history, which a count typed for the next inversion must not cut. Nothing while the records
+/// do not exist.
 void GetInvParams();
 
 }  // namespace zv::model

@@ -92,6 +92,29 @@ void InitializeInvAnal() {
   SMP = std::make_unique<InvAnalRecord>(MakeDefaultInvAnalRecord(true));
 }
 
+void RenewInvAnalHistories() {
+  if (!INV || !SMP) {
+    InitializeInvAnal();
+    return;
+  }
+  for (bool smp : {false, true}) {
+    std::unique_ptr<InvAnalRecord>& old = smp ? SMP : INV;
+    auto fresh = std::make_unique<InvAnalRecord>(MakeDefaultInvAnalRecord(smp));
+    fresh->runCount = old->runCount;
+    fresh->ratioFrom = old->ratioFrom;
+    fresh->ratioTo = old->ratioTo;
+    fresh->UF_H = old->UF_H;
+    fresh->UF_VS = old->UF_VS;
+    fresh->LB_H = old->LB_H;
+    fresh->UB_H = old->UB_H;
+    fresh->LB_VS = old->LB_VS;
+    fresh->UB_VS = old->UB_VS;
+    fresh->MODELPARM = old->MODELPARM;
+    GrowInvAnalRecord(*fresh, std::max(fresh->runCount, 0) + 1, 0, 0, 0);
+    old = std::move(fresh);
+  }
+}
+
 void FinalizeInvAnal() {
   INV.reset();
   SMP.reset();

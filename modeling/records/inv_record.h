@@ -65,6 +65,10 @@ void GrowInvAnalRecord(InvAnalRecord& r, int capRows, int capPoints, int capArra
 
 /// Creates INV and SMP with their defaults.
 void InitializeInvAnal();
+/// Creates INV and SMP anew, their histories empty, keeping the settings the next runs start
+/// from: runCount, ratioFrom, ratioTo, the uncertainty factors, the bounds and MODELPARM (the
+/// model source becomes the given model). Without the records, InitializeInvAnal.
+void RenewInvAnalHistories();
 /// Releases INV, then SMP, with all their matrices; both globals become null.
 void FinalizeInvAnal();
 

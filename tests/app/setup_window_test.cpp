@@ -601,6 +601,90 @@ TEST_F(SetUpWindow, EvenSpacingWithoutTheButtonPlacesTheReceiversFromTheStoredSo
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{3.0, 5.0, 7.0, 9.0})) << "no such measurement: nothing moves";
 }
 
+TEST_F(SetUpWindow, AnOpenedProjectShowsItsOwnReceiversSoUpdateWithNothingChangedMovesNone) {
+  using namespace zv::res;
+  struct Case {
+    const char* name;
+    std::vector<double> receivers;
+    int mode;  ///< what RSPACING shows after the open
+  };
+  // At an even spacing from the source (the demo's pairs: 2 and 4 m), the page keeps its even
+  // mode with that spacing; any other layout shows the receivers one by one.
+  const Case cases[] = {{"even", {2.0, 4.0, 6.0, 8.0}, 1}, {"uneven", {2.0, 5.0, 6.0, 8.0}, 0}};
+  zv::test::TempDir temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
+    Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+    Ms().recLoc = c.receivers;
+    const std::string path = (temp / (std::string(c.name) + ".da")).string();
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path);
+    zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
+    ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
+    Menu(MAINMENU_MEASUREMENT_MEASSETUP);
+    EXPECT_EQ(Value(kSlotMEASSETUP, MEASSETUP_RSPACING), c.mode);
+    if (c.mode == 1) {
+      EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_EVENSPACING), 2.0);
+    }
+    Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+    EXPECT_EQ(Ms().recLoc, c.receivers);
+    EXPECT_EQ(Ms().sourceLoc, 0.0);
+  }
+}
+
+TEST_F(SetUpWindow, ASpacingOrLocationThatPutsTwoReceiversAtOnePlaceIsRefusedAndChangesNothing) {
+  using namespace zv::res;
+  const int page = Panel(kSlotMEASSETUP);
+  Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+  Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
+  Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  const std::vector<double> placed = {2.5, 5.0, 7.5, 10.0};
+  ASSERT_EQ(Ms().recLoc, placed);
+  struct Case {
+    const char* name;
+    void (*edit)(int page);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an even spacing of 0",
+       [](int page) {
+         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
+         zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 0.0);
+         Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+       },
+       "Receivers R1 and R2 would both lie at 0"},
+      {"receiver 3 typed onto receiver 1",
+       [](int) {
+         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+         Pick(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 2);
+         Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 2.5);
+       },
+       "Receivers R1 and R3 would both lie at 2.5"},
+      {"Update with receiver 4 onto receiver 2 and a new source",
+       [](int page) {
+         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+         Pick(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 3);
+         zv::ui::SetCtrlVal(page, MEASSETUP_CHNLLOC, 5.0);
+         zv::ui::SetCtrlVal(page, MEASSETUP_SRCLOC, 1.0);
+         Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+       },
+       "Receivers R2 and R4 would both lie at 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups.ExpectMessage(c.message);
+    c.edit(page);
+    EXPECT_EQ(Ms().recLoc, placed);
+    EXPECT_EQ(Ms().sourceLoc, 0.0);
+  }
+  // The refused location is not left in the field: it shows the receiver where it stays.
+  EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_CHNLLOC), 10.0);
+  // A receiver may still take a place of its own, or stay where it is.
+  Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
+  Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
+  EXPECT_EQ(Ms().recLoc, (std::vector<double>{2.5, 5.0, 7.5, 12.0}));
+}
+
 TEST_F(SetUpWindow, TheMenuShowsEachPageAndPerformTestingTheMeasurementPage) {
   using namespace zv::res;
   Menu(MAINMENU_MEASUREMENT_MEASSETUP);

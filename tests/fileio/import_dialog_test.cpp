@@ -8,10 +8,16 @@
 #include <complex>
 
 #include "project/records/disp_curves.h"
+#include "project/records/masking_info.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "analysis/panels/pair_analysis.h"
 #include "app/meas_setup_panel.h"
 #include "project/resource/meassetup.h"
 #include "fileio/import_formats.h"
 #include "fileio/project_commands.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_record.h"
 #include "tests/fileio/import_dialog_fixture.h"
 #include "tests/fileio/import_files.h"
 
@@ -407,6 +413,136 @@ TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnV
   ASSERT_NE(imported.meas, nullptr);
   EXPECT_EQ(imported.meas->recLoc, (std::vector<double>{5.0, 10.0})) << "typed in feet, kept as typed";
   EXPECT_EQ(imported.meas->unitFactor, 0.3048);
+}
+
+// What a project in metres holds beside its measurements: a forward model with measured curves
+// and its layer table, theoretical curves, an inversion history and bounds, and a pair whose
+// impulse-response window and Gabor range are times.
+struct StoredValues {
+  double layerH, layerVs, layerRho, velocityG, wavelengthG, frequencyG, receiver, velocityA, wavelengthA,
+      xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, smT1, bbT4,
+      gaborFinalTime, maskFreq;
+
+  static StoredValues Now(zv::analysis::PMeasInfo& pair) {
+    const zv::model::FModelRecord& f = *zv::model::FModelParam;
+    const zv::model::InvAnalRecord& inv = *zv::model::INV;
+    const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, 1);
+    return {f.layerH[0],
+            f.layerVs[1],
+            f.layerRho[0],
+            f.velocityG[0],
+            f.wavelengthG[0],
+            f.frequencyG[0],
+            f.receiverLoc[1],
+            f.velocityA[3],
+            f.wavelengthA[3],
+            f.xArray[1],
+            zv::model::TheoDispInfo->velocityG[0],
+            inv.rowVs[1][0],
+            inv.rowDepth[1][1],
+            inv.rowVel[1][2],
+            inv.rowRMS[1],
+            inv.rowResolution[1][0],
+            inv.LB_VS,
+            inv.UB_H,
+            inv.UF_VS,
+            pair.IrfParam.SmT1,
+            pair.IrfParam.BBT4,
+            pair.GaborConfig.FINALTIME,
+            mask->FreqFinal};
+  }
+};
+
+TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTimesAsTheyAre) {
+  const std::vector<Cx> v = test::SampleValues(65);
+  const auto importIn = [&](const std::string& id, double unitFactor) {
+    Open(1, 2, 0, id);
+    Name(0, Write(id + ".hyx", test::Columns(0, 1, v, true)));
+    EvenLocations(2);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, unitFactor);
+    return PressOk();
+  };
+  ASSERT_EQ(importIn("metres", 1.0), 0);
+  zv::analysis::PMeasInfo* pair = nullptr;
+  ASSERT_EQ(zv::analysis::GetOrCreatePairRecord(zv::app::ProjID, "metres", 0, 1, pair), 0);
+  pair->IrfParam.SmT1 = 0.0008;
+  pair->IrfParam.BBT4 = 0.02;
+  pair->GaborConfig.FINALTIME = 0.25;
+  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
+                            std::make_unique<zv::analysis::MaskingInfo>(
+                                zv::analysis::MaskingInfo{pair->Key, 0, 1, 20.0, 40.0, 1, 1, 2}),
+                            zv::lists::kEndOfList);
+  zv::model::FModelRecord& f = *zv::model::FModelParam;
+  f.layerH[0] = 2.0;
+  f.layerVs[1] = 150.0;
+  f.layerRho[0] = 1800.0;
+  f.velocityG[0] = 139.88;
+  f.wavelengthG[0] = 0.723;
+  f.frequencyG[0] = 193.5;
+  f.receiverLoc[1] = 4.0;
+  f.velocityA[3] = 210.0;
+  f.wavelengthA[3] = 7.0;
+  f.xArray[1] = 30.0;
+  zv::model::TheoDispInfo->velocityG[0] = 141.0;
+  zv::model::InvAnalRecord& inv = *zv::model::INV;
+  inv.rowVs[1][0] = 160.0;
+  inv.rowDepth[1][1] = 2.0;
+  inv.rowVel[1][2] = 220.0;
+  inv.rowRMS[1] = 1.25;
+  inv.rowResolution[1][0] = 0.9;
+  const StoredValues metres = StoredValues::Now(*pair);
+
+  ASSERT_EQ(importIn("feet", 0.3048), 0);
+  const StoredValues feet = StoredValues::Now(*pair);
+  // Every length and velocity once in feet; frequencies, densities, resolutions, factors and
+  // times as they were.
+  struct Field {
+    const char* name;
+    double StoredValues::*value;
+    bool length;
+  };
+  const Field fields[] = {
+      {"thickness", &StoredValues::layerH, true},
+      {"Vs of the layer table", &StoredValues::layerVs, true},
+      {"global curve velocity", &StoredValues::velocityG, true},
+      {"global curve wavelength", &StoredValues::wavelengthG, true},
+      {"receiver", &StoredValues::receiver, true},
+      {"array curve velocity", &StoredValues::velocityA, true},
+      {"array curve wavelength", &StoredValues::wavelengthA, true},
+      {"theoretical velocity", &StoredValues::theoVelocityG, true},
+      {"history Vs", &StoredValues::rowVs, true},
+      {"history depth", &StoredValues::rowDepth, true},
+      {"history curve velocity", &StoredValues::rowVel, true},
+      {"history RMS error", &StoredValues::rowRms, true},
+      {"lower bound of Vs", &StoredValues::lbVs, true},
+      {"upper bound of H", &StoredValues::ubH, true},
+      {"density", &StoredValues::layerRho, false},
+      {"global curve frequency", &StoredValues::frequencyG, false},
+      {"array curve frequency", &StoredValues::xArray, false},
+      {"resolution", &StoredValues::rowResolution, false},
+      {"uncertainty factor", &StoredValues::ufVs, false},
+      {"smoothed window T1", &StoredValues::smT1, false},
+      {"backbone window T4", &StoredValues::bbT4, false},
+      {"Gabor time range", &StoredValues::gaborFinalTime, false},
+      {"mask frequency", &StoredValues::maskFreq, false},
+  };
+  for (const Field& f : fields) {
+    const double expected = f.length ? metres.*f.value / 0.3048 : metres.*f.value;
+    EXPECT_NEAR(feet.*f.value, expected, 1e-12 * expected) << f.name;
+  }
+  // The forward-model and inversion panels show the record's numbers under the new unit.
+  double cell = 0.0;
+  zv::ui::GetTableCellVal(zv::app::PanelHandle(zv::app::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, cell);
+  EXPECT_EQ(cell, feet.layerVs);
+  double lower = 0.0;
+  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_LB_VS, lower);
+  EXPECT_EQ(lower, feet.lbVs);
+
+  // Back to metres with the next import: nothing is left in feet.
+  ASSERT_EQ(importIn("metres again", 1.0), 0);
+  const StoredValues back = StoredValues::Now(*pair);
+  for (const Field& f : fields)
+    EXPECT_NEAR(back.*f.value, metres.*f.value, 1e-12 * metres.*f.value) << f.name;
 }
 
 TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {

@@ -607,6 +607,27 @@ TEST(ModelingSection, AWavelengthFilterOtherThan0FollowsTheListsAsOneNumber) {
   }
 }
 
+TEST(ModelingSection, AnIterationCountBelowTheLastRowKeepsEveryRowOfTheInversion) {
+  test::FixtureProject p = test::MakeFixtureProject();
+  ASSERT_EQ(p.inv.runCount, 3);
+  const zv::model::InvAnalRecord inversion = p.inv;
+  p.inv.runCount = 1;  // a smaller count typed for a next inversion
+  ByteWriter out;
+  StoreModeling(out, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 3);
+  ByteReader in(out.Bytes());
+  ModelingRecords read;
+  ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+  EXPECT_EQ(read.lastInvIteration.value_or(-1), 3);
+  ASSERT_EQ(read.inv->runCount, 3);
+  for (long row = 0; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(read.inv->rowVs[row][1], inversion.rowVs[row][1]);
+    EXPECT_EQ(read.inv->rowVel[row][5], inversion.rowVel[row][5]);
+    EXPECT_EQ(read.inv->rowResolution[row][1], inversion.rowResolution[row][1]);
+    EXPECT_EQ(read.inv->rowRMS[row], inversion.rowRMS[row]);
+  }
+}
+
 TEST(ModelingSection, TheLastInversionRowOtherThan0FollowsTheFilterAsOneInt) {
   const test::FixtureProject p = test::MakeFixtureProject();
   ASSERT_EQ(p.inv.runCount, 3);
@@ -618,9 +639,12 @@ TEST(ModelingSection, TheLastInversionRowOtherThan0FollowsTheFilterAsOneInt) {
     std::size_t added;  // bytes after the lists
     int read;           // the row read back
   };
+  // One more history row of the fixture: 2 + 1 profile columns of 7 values, 3 frequencies, 3 x 2
+  // velocities and wavelengths, 2 resolutions.
+  constexpr std::size_t kRow = (3 * 7 + 3 + 12 + 2) * D;
   const Case cases[] = {
-      {0.0, 2, D + I, 2}, {0.25, 3, D + I, 3},
-      {0.25, 0, D, -1},   {0.0, 9, D + I, 3},  // beyond the rows the image holds: the last of them
+      {0.0, 2, D + I, 2},        {0.25, 3, D + I, 3}, {0.25, 0, D, -1},
+      {0.0, 9, D + I + kRow, 4},  // beyond the rows INV has: the last of them, 4, kept with row 4
       {0.0, -4, 0, -1},
   };
   for (const Case& c : cases) {

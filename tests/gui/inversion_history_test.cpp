@@ -3,6 +3,7 @@
 // again; a forward run into the inversion record starts a history of its one row, which the
 // report, the lists, the results box and the reopened project show alike.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ class InversionHistory : public ProjectWindow {
     ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(slot), control), zv::ui::kOk) << control;
     Settle();
   }
+  void Type(int slot, int control, int value) {
+    ASSERT_EQ(zv::ui::PostUserValue(PanelHandle(slot), control, value), zv::ui::kOk) << control;
+    Settle();
+  }
 
   // Pages of the document that a PRINTPS item (`dialog` the title of its file dialog) writes.
   int PrintedPages(int item, const char* dialog, const std::string& name) {
@@ -133,6 +138,56 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
   EXPECT_TRUE(RowsListed());
   EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
   EXPECT_EQ(ListValues(zv::app::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+}
+
+TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversionNoRow) {
+  const fs::path project = OpenDemoCopy();
+  const int demoPages = ReportPages("demo.ps");
+  const double lastRms = zv::model::INV->rowRMS[5];
+
+  // Fewer iterations typed for a next inversion, then a starting-model search, which reads the
+  // panel: the five rows of the inversion stay the project's result.
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  Type(zv::app::kSlotINVERSION, INVERSION_NITER, 3);
+  Menu(MAINMENU_INVERSION_DETERMINSMP);
+  ASSERT_GT(zv::model::SMP->rowRMS[10], 0.0) << "the ten candidates were evaluated";
+
+  SaveAndStartAgainWith(project);
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(ReportPages("reopened.ps"), demoPages);
+  EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
+  EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
+}
+
+TEST_F(InversionHistory, EveryRunStartsFromTheInversionSettingsTheProjectHolds) {
+  const fs::path project = OpenDemoCopy();
+  // An inversion of three iterations that solves for Vs and H, saved with the project.
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  Type(zv::app::kSlotINVERSION, INVERSION_NITER, 3);
+  Type(zv::app::kSlotINVERSION, INVERSION_MODELPARM, 3);
+  Click(zv::app::kSlotINVERSION, INVERSION_RUN_INV);
+  ASSERT_EQ(zv::model::LastInvIteration, 3);
+  SaveAndStartAgainWith(project);
+  ASSERT_EQ(zv::model::INV->runCount, 3);
+  ASSERT_EQ(zv::model::INV->MODELPARM, 3);
+
+  // The menu's Inversion Analysis, with Inversion > Parameters not opened since the start.
+  Menu(MAINMENU_INVERSION_INVANAL);
+  EXPECT_EQ(zv::model::LastInvIteration, 3);
+  EXPECT_EQ(zv::model::INV->MODELPARM, 3);
+
+  // The batch on the saved project: a new starting model and its inversion keep the settings.
+  zv::test::WriteFileBytes(folder / "run.cmd", "preInversion 2 0 1\ninversion\n");
+  const std::string command =
+      "cd '" + folder.path().string() +
+      "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout 300 '" + ZV_PROGRAM_PATH +
+      "' auto old demo.da run.cmd </dev/null >stdout.log 2>stderr.log";
+  ASSERT_NE(std::system(command.c_str()), -1);
+  const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");
+  EXPECT_NE(errors.find("line 2: inversion: 3 iterations"), std::string::npos) << errors;
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  EXPECT_EQ(zv::model::INV->runCount, 3);
+  EXPECT_EQ(zv::model::INV->MODELPARM, 3);
 }
 
 TEST_F(InversionHistory, OpeningTheProjectAgainInTheSameRunShowsAndPrintsTheSame) {

@@ -128,6 +128,73 @@ TEST(LinearAlgebra, AZeroRowIsReportedAndTheInversionFinishesWithoutACrash) {
   }
 }
 
+TEST(LinearAlgebra, CholeskyFactorsAndSolvesPositiveDefiniteSystemsReadingOnlyTheLowerTriangle) {
+  {
+    // [[4, 2], [2, 5]] = L L' with L = [[2, 0], [1, 2]]; the upper entry holds a marker.
+    DVector a = FlatFromRows({{4, -7}, {2, 5}});
+    ASSERT_EQ(CholeskyDecompose(a.base(), 2), 0);
+    EXPECT_TRUE(NearAll({2.0, 1.0, -7.0, 2.0}, Values(a), 0.0, kTol));
+    DVector b = dvector(1, 2);
+    b[1] = 4.0 * 1.5 + 2.0 * -0.5;
+    b[2] = 2.0 * 1.5 + 5.0 * -0.5;
+    CholeskySolve(a.base(), 2, b.base());
+    EXPECT_TRUE(NearAll({1.5, -0.5}, Values(b), 0.0, kTol));
+  }
+  // A matrix large enough for the blocked factorisation: B B' + n I, its upper triangle NaN.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const int n = 150;
+  std::vector<double> bm(static_cast<std::size_t>(n * n));
+  for (double& v : bm) v = u(rng);
+  DVector a = dvector(1, n * n);
+  std::vector<double> full(static_cast<std::size_t>(n * n));
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      double s = i == j ? n : 0.0;
+      for (int k = 0; k < n; ++k) s += bm[(i - 1) * n + k] * bm[(j - 1) * n + k];
+      full[(j - 1) * n + (i - 1)] = s;
+      a[(j - 1) * n + i] = i >= j ? s : std::nan("");
+    }
+  std::vector<double> x(n);
+  for (int i = 0; i < n; ++i) x[i] = u(rng);
+  DVector rhs = dvector(1, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) rhs[i + 1] += full[j * n + i] * x[j];
+  ASSERT_EQ(CholeskyDecompose(a.base(), n), 0);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= i; ++j) {
+      double s = 0.0;
+      for (int k = 1; k <= j; ++k) s += a[(k - 1) * n + i] * a[(k - 1) * n + j];
+      EXPECT_NEAR(s, full[(j - 1) * n + (i - 1)], 1e-11 * n) << "(" << i << ", " << j << ")";
+    }
+  for (int j = 2; j <= n; ++j)
+    for (int i = 1; i < j; ++i)
+      ASSERT_TRUE(std::isnan(a[(j - 1) * n + i])) << "the upper triangle is left as it was";
+  CholeskySolve(a.base(), n, rhs.base());
+  EXPECT_TRUE(NearAll(x, Values(rhs), 1e-10, 1e-12));
+}
+
+TEST(LinearAlgebra, CholeskyRefusesMatricesThatAreNotPositiveDefinite) {
+  const double nan = std::nan("");
+  // Rows in reading order; only the lower triangle counts.
+  struct Case {
+    const char* name;
+    std::vector<std::vector<double>> rows;
+  };
+  const Case refused[] = {
+      {"indefinite, eigenvalues 3 and -1", {{1, 0}, {2, 1}}},
+      {"singular", {{1, 0}, {1, 1}}},
+      {"negative", {{-2}}},
+      {"a zero pivot last", {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}},
+      {"not finite", {{4, 0, 0}, {2, 1, 0}, {0, nan, 3}}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    DVector a = FlatFromRows(c.rows);
+    EXPECT_EQ(CholeskyDecompose(a.base(), static_cast<int>(c.rows.size())), -1);
+  }
+}
+
 TEST(LinearAlgebra, PolynomialFitIsExactForAPolynomialOfItsOrder) {
   {
     const double x[] = {0, 1, 2}, y[] = {1, 3, 5};

@@ -1,6 +1,6 @@
 // Ordinary kriging of the tomography grid: the variogram models, the kriging weights against an
-// independent dense solve, exact interpolation at a sample, the search window and the grid's
-// no-data nodes.
+// independent dense solve, exact interpolation at a sample, the search window, the grid's
+// no-data nodes and the image against a solve of every node on its own.
 
 #include "analysis/tomo/kriging.h"
 
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace zv::analysis {
@@ -205,6 +206,116 @@ TEST(Kriging, CoincidentEqualAndNonFiniteSamplesNeverPutANumberThatIsNotOneInACo
     if (!std::isnan(v)) {
       EXPECT_EQ(v, 180.0);
     }
+}
+
+// The image kriged node by node, each node solving its own system as `kriging` does, and the
+// number of distinct sample sets among the nodes that need a system.
+struct PerNodeImage {
+  std::vector<double> grid;
+  int systems = 0;
+  int unsolvable = 0;
+};
+
+PerNodeImage KrigeEachNode(const Configuration& c, const KrigBounds& b, int nx, int ny) {
+  PerNodeImage image;
+  const double range = 0.5 * std::hypot(b.xmax - b.xmin, b.ymax - b.ymin);
+  std::set<std::vector<double>> sets;
+  std::vector<double> bx, by, bz;
+  for (int j = 0; j <= ny; ++j) {
+    for (int i = 0; i <= nx; ++i) {
+      const double x0 = b.xmin + i * (b.xmax - b.xmin) / nx, y0 = b.ymin + j * (b.ymax - b.ymin) / ny;
+      double value = kNoData;
+      int count = 0;
+      if (GetSamples(c.x.data(), c.y.data(), c.z.data(), static_cast<int>(c.x.size()), b, x0, y0, bx, by, bz,
+                     count) == 0 &&
+          count > 2) {
+        const double mean = std::accumulate(bz.begin(), bz.end(), 0.0) / count;
+        double variance = 0.0;
+        for (double v : bz) variance += (v - mean) * (v - mean);
+        variance /= count;
+        if (variance == 0.0) {
+          value = bz.front();
+        } else {
+          std::vector<double> key = bx;
+          key.insert(key.end(), by.begin(), by.end());
+          sets.insert(key);
+          if (kriging(kExponential, count, bz.data(), bx.data(), by.data(), 0.0, variance, range, x0, y0,
+                      value) < 0)
+            ++image.unsolvable;
+        }
+      }
+      image.grid.push_back(value);
+    }
+  }
+  image.systems = static_cast<int>(sets.size());
+  return image;
+}
+
+TEST(Kriging, TheImageEqualsASolveOfEveryNodeOnItsOwnWithOneFactorisationPerDistinctWindow) {
+  // Curves along a line: nodes between two curves share their windows' samples; sparse long
+  // wavelengths leave the upper nodes with two samples or fewer.
+  Configuration curves;
+  for (double position : {0.0, 2.5, 6.0, 10.0}) {
+    for (int k = 0; k < 15; ++k) {
+      curves.x.push_back(position);
+      curves.y.push_back(0.5 * std::pow(19.0, k / 14.0));
+      curves.z.push_back(140.0 + 40.0 * std::log(curves.y.back()) + 3.0 * position + 5.0 * std::sin(1.3 * k));
+    }
+  }
+  // Scattered samples, about two in a node's first window: many nodes stay blank.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> place(0.0, 10.0);
+  std::uniform_real_distribution<double> velocity(120.0, 380.0);
+  Configuration scattered;
+  for (int i = 0; i < 80; ++i) {
+    scattered.x.push_back(place(rng));
+    scattered.y.push_back(place(rng));
+    scattered.z.push_back(velocity(rng));
+  }
+  // Two samples nearer than rounding can tell apart: their systems cannot be solved.
+  Configuration touching = curves;
+  touching.x.insert(touching.x.end(), {5.0, 5.0});
+  touching.y.insert(touching.y.end(), {0.0, 1e-20});
+  touching.z.insert(touching.z.end(), {200.0, 260.0});
+  struct Case {
+    const char* name;
+    const Configuration& samples;
+    int nx, ny;
+    bool sharing;     // nodes share their window's samples
+    bool unsolvable;  // some nodes' systems cannot be solved
+  };
+  const Case cases[] = {{"curves", curves, 20, 10, true, false},
+                        {"scattered", scattered, 10, 10, false, false},
+                        {"touching", touching, 20, 10, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PerNodeImage expected = KrigeEachNode(c.samples, kRegion, c.nx, c.ny);
+    std::vector<double> gx(c.nx + 1), gy(c.ny + 1), gz((c.nx + 1) * (c.ny + 1), -1.0);
+    KrigingSummary summary;
+    ASSERT_EQ(DoKriging(c.samples.x.data(), c.samples.y.data(), c.samples.z.data(),
+                        static_cast<int>(c.samples.x.size()), gx.data(), gy.data(), c.nx, c.ny, gz.data(),
+                        kRegion, &summary),
+              0);
+    int blank = 0;
+    for (std::size_t k = 0; k < gz.size(); ++k) {
+      SCOPED_TRACE(::testing::Message() << "node " << k % (c.nx + 1) << ", " << k / (c.nx + 1));
+      ASSERT_EQ(std::isnan(gz[k]), std::isnan(expected.grid[k])) << gz[k] << " against " << expected.grid[k];
+      if (std::isnan(gz[k])) {
+        ++blank;
+        continue;
+      }
+      EXPECT_NEAR(gz[k], expected.grid[k], kTight * std::fabs(expected.grid[k]));
+    }
+    EXPECT_GT(blank, 0);
+    EXPECT_EQ(summary.unsolvable, expected.unsolvable);
+    EXPECT_EQ(summary.systems, expected.systems) << "one factorisation per distinct set of window samples";
+    if (c.sharing) {
+      EXPECT_LT(summary.systems, summary.computed + summary.unsolvable);
+    }
+    if (c.unsolvable) {
+      EXPECT_GT(summary.unsolvable, 0);
+    }
+  }
 }
 
 TEST(Kriging, RangesWithoutWidthComputeNothing) {

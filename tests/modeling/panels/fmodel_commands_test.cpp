@@ -89,9 +89,10 @@ TEST_F(PanelCommands, DensityAndPoissonsRatioFollowTheShearVelocityInTheLengthUn
     EXPECT_EQ(Commit(FMODELING_COPYPRF), 0);
     EXPECT_DOUBLE_EQ(Record().layerRho[0], c.rho);
     EXPECT_EQ(Record().layerNu[0], c.nu);
-    EXPECT_DOUBLE_EQ(INV->rowRho[1][1], c.rho);
-    EXPECT_EQ(INV->rowNu[1][1], c.nu);
     EXPECT_DOUBLE_EQ(CellOf(FMODELING_SOILPROFILE, 4, 1), c.rho);
+    // The copy changes the forward model only: the row keeps the values it was computed with.
+    EXPECT_EQ(INV->rowRho[1][1], 1.5);
+    EXPECT_EQ(INV->rowNu[1][1], 0.25);
   }
 }
 

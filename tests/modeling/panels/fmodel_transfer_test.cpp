@@ -320,12 +320,85 @@ TEST_F(PanelTransfer, NewPairRowsShowTheRecordsPairsWithTheirLimits) {
   Record().pairXMax[1] = 40.0;
   zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, 41);
   Commit(FMODELING_NDISPCURVES);
-  EXPECT_EQ(Record().nDispCurves, 41);
-  EXPECT_EQ(Record().capCurves, 80);
+  EXPECT_EQ(Record().nDispCurves, 7) << "the record takes the count when the panel is read";
   EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), 41);
   EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 3, 2), 4.0);
   EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 4, 2), 40.0);
   EXPECT_EQ(CellOf(FMODELING_DISPCURVINFO, 2, 7), 8.0);
+}
+
+// Measured array curves of three pairs at 50 points: pair c at point p holds 100 + 10 c + p.
+class MeasuredArrayCurves : public ReceiverChecks {
+ protected:
+  void SetUp() override {
+    ReceiverChecks::SetUp();
+    Record().DispCurvInfo = 1;
+    for (int p = 0; p < 50; ++p) {
+      Record().xArray[At(p)] = 5.0 + p;
+      for (int c = 0; c < 3; ++c) {
+        Record().velocityA[At(p * 3 + c)] = Velocity(p, c);
+        Record().wavelengthA[At(p * 3 + c)] = Velocity(p, c) / (5.0 + p);
+      }
+    }
+    SetLayers(zv::test::ThreeLayers());
+  }
+  static double Velocity(int p, int c) { return 100.0 + 10.0 * c + p; }
+  // The velocities of the record's array curves by pair and point.
+  static std::vector<std::vector<double>> Curves() {
+    std::vector<std::vector<double>> curves(At(Record().nDispCurves));
+    for (int c = 0; c < Record().nDispCurves; ++c)
+      for (int p = 0; p < Record().nDispPoints; ++p)
+        curves[At(c)].push_back(Record().velocityA[At(p * Record().nDispCurves + c)]);
+    return curves;
+  }
+  static void TypePairs(int n) {
+    zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPCURVES, n);
+    Commit(FMODELING_NDISPCURVES);
+  }
+};
+
+TEST_F(MeasuredArrayCurves, AFewerPairCountTypedChangesNoCurveTillUpdateDropsThemAfterAQuestion) {
+  const std::vector<std::vector<double>> measured = Curves();
+  for (int typed : {2, 0}) {
+    SCOPED_TRACE(typed);
+    TypePairs(typed);
+    EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), typed);
+    EXPECT_EQ(Commit(FMODELING_CLOSE), 0);
+    EXPECT_EQ(Curves(), measured) << "typed and closed: nothing applied";
+  }
+  // A run does not apply it either: it refuses, and Update is the way.
+  TypePairs(2);
+  popups.ExpectMessage("holds measured array curves of 3 pairs at 50 points");
+  EXPECT_EQ(RunFModel(0, 0), -1);
+  EXPECT_EQ(Curves(), measured);
+
+  // Update asks; No keeps the curves and shows the record's pairs again.
+  popups.ExpectConfirm(0, "Keep 2 pairs at 50 points and drop the rest?");
+  Commit(FMODELING_UPDATE);
+  EXPECT_EQ(Curves(), measured);
+  EXPECT_EQ(Int(FMODELING_NDISPCURVES), 3);
+  EXPECT_EQ(Rows(FMODELING_DISPCURVINFO), 3);
+
+  // Yes keeps pairs 1 and 2, each with its own values.
+  TypePairs(2);
+  popups.ExpectConfirm(1, "Keep 2 pairs at 50 points");
+  Commit(FMODELING_UPDATE);
+  EXPECT_EQ(Curves(), (std::vector<std::vector<double>>{measured[0], measured[1]}));
+  // More pairs drop nothing, so they need no question: the new pair has no values yet.
+  TypePairs(3);
+  Commit(FMODELING_UPDATE);
+  EXPECT_EQ(Curves(),
+            (std::vector<std::vector<double>>{measured[0], measured[1], std::vector<double>(50, 0.0)}));
+}
+
+TEST_F(MeasuredArrayCurves, FewerPointsAreAskedAboutAsFewerPairsAre) {
+  const std::vector<std::vector<double>> measured = Curves();
+  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 20);
+  popups.ExpectConfirm(1, "Keep 3 pairs at 20 points");
+  Commit(FMODELING_UPDATE);
+  ASSERT_EQ(Record().nDispPoints, 20);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(Curves()[At(c)], std::vector<double>(measured[At(c)].begin(), measured[At(c)].begin() + 20));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(InversionPanel, SettingsGoToThePanelAndComeBack) {
   zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_NITER, value);
   EXPECT_EQ(value, 5);
 
-  // The user edits the panel; the records take every value back.
+  // The user edits the panel; the records take every value back but the iteration count, which
+  // only an inversion takes over (INV's count also counts the rows of its history).
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_POINT, 7);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_FROM, 0.3);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_TO, 0.8);
@@ -98,7 +99,7 @@ TEST_F(InversionPanel, SettingsGoToThePanelAndComeBack) {
   EXPECT_EQ(SMP->runCount, 7);
   EXPECT_DOUBLE_EQ(SMP->ratioFrom, 0.3);
   EXPECT_DOUBLE_EQ(SMP->ratioTo, 0.8);
-  EXPECT_EQ(INV->runCount, 12);
+  EXPECT_EQ(INV->runCount, 5);
   EXPECT_EQ(INV->MODELPARM, 3);
   EXPECT_DOUBLE_EQ(INV->UF_H, 0.4);
   EXPECT_DOUBLE_EQ(INV->UF_VS, 0.1);
@@ -119,17 +120,19 @@ TEST_F(InversionPanel, ReadingTheCountsGrowsTheRowsAndKeepsTheStoredOnes) {
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 1000);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_POINT, 1000);
   GetInvParams();
-  // The project file keeps the RMS errors of rows 0..capRows - 1: every row of the run fits.
-  EXPECT_EQ(INV->capRows, 1001);
+  // The project file keeps the RMS errors of rows 0..capRows - 1: every candidate fits.
   EXPECT_EQ(SMP->capRows, 1001);
+  EXPECT_EQ(SMP->rowVs[10][2], 321.0);
+  EXPECT_EQ(SMP->rowVs[1000][0], 0.0);
+  // INV keeps its rows and its count: the next inversion grows it to the count it runs.
+  EXPECT_EQ(INV->runCount, 5);
+  EXPECT_EQ(INV->capRows, 50);
   EXPECT_EQ(INV->rowVs[0][0], 123.0);
   EXPECT_EQ(INV->rowRMS[50], 4.5);
-  EXPECT_EQ(SMP->rowVs[10][2], 321.0);
-  EXPECT_EQ(INV->rowVs[1000][0], 0.0);
-  // Fewer rows never shrink the record.
-  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 3);
+  // Fewer candidates never shrink the record.
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_ALPHA_POINT, 3);
   GetInvParams();
-  EXPECT_EQ(INV->capRows, 1001);
+  EXPECT_EQ(SMP->capRows, 1001);
 }
 
 TEST_F(InversionPanel, TheGivenModelBecomesTheFirstHistoryRowOnce) {
