@@ -112,6 +112,23 @@ void CollectSamples(std::vector<double>& x, std::vector<double>& y, std::vector<
   sort3(static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr, 0);
 }
 
+// The samples of the flagged curves as one row: positions, wavelengths, velocities.
+std::vector<double> SampleRow(const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>& z) {
+  std::vector<double> row(x);
+  row.insert(row.end(), y.begin(), y.end());
+  row.insert(row.end(), z.begin(), z.end());
+  return row;
+}
+
+// True when the grid was kriged from the curves the project now flags: an image of another
+// project, or of curves since excluded, included or averaged anew, is not theirs.
+bool GridIsOfTheFlaggedCurves() {
+  std::vector<double> x, y, z;
+  CollectSamples(x, y, z);
+  return !TMGConfig.TMGGridZ.empty() && SampleRow(x, y, z) == TMGConfig.TMGGridSamples;
+}
+
 // Kriges the flagged curves onto the grid of TMGConfig; -1 with its message when no image can
 // be computed (the previous grid stays).
 int ComputeGrid() {
@@ -140,10 +157,26 @@ int ComputeGrid() {
   t.TMGGridX = std::move(gx);
   t.TMGGridY = std::move(gy);
   t.TMGGridZ = std::move(gz);
+  t.TMGGridSamples = SampleRow(x, y, z);
   return summary.unsolvable;
 }
 
 }  // namespace
+
+void ForgetTomographyGrid() {
+  TMGConfigSet& t = TMGConfig;
+  t.TMGGridX.clear();
+  t.TMGGridY.clear();
+  t.TMGGridZ.clear();
+  t.TMGGridSamples.clear();
+  ui::DeleteGraphPlot(Panel(), TMGRAFPNL_TOMOGRAPH, -1);
+  t.TMGImagePlot = 0;
+}
+
+void ShowTomographyOfProject() {
+  ForgetTomographyGrid();
+  SetupTomografPanel();
+}
 
 KrigBounds get_range() {
   const TMGConfigSet& t = TMGConfig;
@@ -276,7 +309,9 @@ int GenerateGridAndPlot(int recompute) {
   TMGConfigSet& t = TMGConfig;
   ui::SetWaitCursor(1);
   int blank = 0;
-  if (recompute == 1 || t.TMGGridZ.empty()) {
+  if (recompute == 1 || !GridIsOfTheFlaggedCurves()) {
+    // Without a grid of its own curves the view shows no image rather than another one.
+    if (recompute != 1) ForgetTomographyGrid();
     blank = ComputeGrid();
     if (blank < 0) {
       ui::SetWaitCursor(0);

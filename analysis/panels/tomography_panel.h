@@ -46,16 +46,26 @@ void MakeTMGColorMap();
 /// The colour map, the colour bar on COLORSCALE, the velocity read-outs and the colour controls.
 void RefreshTMGColorScale();
 
-/// The image: kriged anew when `recompute` is 1 or no grid exists, then drawn on TOMOGRAPH.
-/// Returns 0 when drawn; -1 when no image could be computed ("No global dispersion curve is
-/// included." or TomographyLimitsProblem's message; the previous grid and the graph stay). Nodes whose system
+/// The image: kriged anew when `recompute` is 1 or the grid was not kriged from the curves now
+/// flagged (none yet, another project's, or curves since excluded, included or averaged anew:
+/// that grid is dropped first), then drawn on TOMOGRAPH. Returns 0 when drawn; -1 when no image
+/// could be computed ("No global dispersion curve is included." or TomographyLimitsProblem's
+/// message; an explicit recompute leaves the previous grid and the graph). Nodes whose system
 /// could not be solved are counted in a message after the image.
 int GenerateGridAndPlot(int recompute);
+
+/// Drops the kriged grid and deletes the image from TOMOGRAPH.
+void ForgetTomographyGrid();
+
+/// The view of the project now open: no image of the project before, the lists and ranges
+/// filled from its curves (SetupTomografPanel). Called whenever a project is shown anew.
+void ShowTomographyOfProject();
 
 /// The stacked view of the included curves on TOMOGRAPH; sets PosMin and PosMax.
 void PlotStackedGD();
 
-/// The view TOMOGRAFTYPE selects: 1 the image (the last grid unless none exists), 0 the curves.
+/// The view TOMOGRAFTYPE selects: 1 the image (the last grid while it is of the flagged curves), 0
+/// the curves.
 void DrawTomoGraf();
 
 /// Dispersion > Tomographic Image: hides the analysis, set-up and dispersion-curve pages, shows

@@ -91,7 +91,8 @@ int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, DispCurv
 }
 
 int RetrieveChnlInfo(const std::string& label, int& chA, int& chB, std::string& measIDText) {
-  const std::size_t open = label.find('[');
+  // The channels are the label's last bracket: a measurement ID may hold brackets itself.
+  const std::size_t open = label.rfind('[');
   measIDText = label.substr(0, open);
   if (open == std::string::npos || open + 1 >= label.size()) return -1;
   const std::string_view rest = std::string_view(label).substr(open + 1);

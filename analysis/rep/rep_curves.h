@@ -54,7 +54,8 @@ int CheckifIncluded(const PairList* pairs, int key, int chA, int chB, PMeasInfo*
 /// as it was for an empty list).
 int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, DispCurveRecord*& record);
 
-/// Splits a curve label "measID[a:b]" into the measurement ID (the text before the first '['),
+/// Splits a curve label "measID[a:b]" into the measurement ID (the text before the last '[', so
+/// that an ID holding brackets stays whole),
 /// and channels a - 1 and b - 1 (digits read as atoi does). Returns 0, or -1 with the channels
 /// untouched when nothing follows the ID.
 int RetrieveChnlInfo(const std::string& label, int& chA, int& chB, std::string& measIDText);

@@ -84,6 +84,8 @@ struct TMGConfigSet {
   std::vector<double> TMGGridX;  ///< NX + 1 positions
   std::vector<double> TMGGridY;  ///< NY + 1 wavelengths
   std::vector<double> TMGGridZ;  ///< (NY + 1) rows of NX + 1 velocities
+  /// The samples the grid was kriged from: positions, then wavelengths, then velocities.
+  std::vector<double> TMGGridSamples;
 };
 
 /// Black, blue, red and yellow for the four map colours and no plots.
