@@ -42,6 +42,9 @@ constexpr int kGaborCursorColor = 0x00FF00;
 constexpr int kGaborCursorCrosshair = 4;
 constexpr int kGaborCursorPointStyle = 1;
 constexpr int kGaborHighColor = 0xFFFF00;
+// The Gabor map lies over its division indexes; the read-outs give the range they span.
+constexpr char kGaborFrequencyAxisName[] = "Frequency division";
+constexpr char kGaborTimeAxisName[] = "Time division";
 // The coherence axis: -0.1 to 1.1 in steps of 0.1.
 constexpr double kCoherenceMargin = 0.1;
 constexpr int kCoherenceDivisions = 12;
@@ -101,6 +104,12 @@ void TypeRange(int type, const QuantityPlan& plan, const std::array<double*, 3>&
              type == kGaborSpectrum) {
     if (type != kLinearSpectrumAmp) info.YMin[1] = 0.0;
     axes.ymin = 0.0;
+    // An amplitude of 0 throughout (no auto power to relate it to) still gets an axis of its
+    // own, 0 to 1, rather than keeping the one drawn before.
+    if (!(axes.ymax > axes.ymin)) {
+      axes.ymax = 1.0;
+      info.YMax[1] = 1.0;
+    }
   }
 }
 
@@ -169,8 +178,7 @@ void PlaceMarkers(int panel, int graph, const MeasDispInfo& info, const double* 
 
 // Window of the analysis page: the map of the pair's PhaseOption scaled to 0..100 over the
 // threshold, as an intensity plot over the division indexes.
-int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::analysis::PMeasInfo& pair,
-                 MeasDispInfo& info) {
+int DrawGaborMap(int panel, int page, int graph, const zv::analysis::PMeasInfo& pair, MeasDispInfo& info) {
   const auto& g = pair.GaborConfig;
   const int slot = std::max(zv::analysis::GaborMapSlot(pair.PhaseOption), 0);
   std::vector<double> z(static_cast<std::size_t>(g.TIMEDIV) * g.FREQDIV);
@@ -179,10 +187,11 @@ int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::an
       z[static_cast<std::size_t>(t) * g.FREQDIV + f] = pair.GaborMap[slot][f][t];
   ScalezArray(z.data(), g.FREQDIV, g.TIMEDIV, g.CNTTHRESHOLD);
 
+  // The map spans the frequencies and times it was computed for.
   AxisSet axes;
   std::string prefix;
-  axes.xmin = hw.freqStart;
-  axes.xmax = hw.freqEnd;
+  axes.xmin = g.INITFREQ;
+  axes.xmax = g.FINALFREQ;
   zv::ui::GetUnitStr(axes.xmax, prefix, axes.xFactor);
   axes.xUnit = prefix + "Hz";
   axes.ymin = g.INITTIME;
@@ -203,6 +212,8 @@ int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::an
   zv::ui::SetCtrlAttribute(panel, graph, Attr::YMapMode, zv::ui::MapMode::Linear);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::XAxisGain, 1.0);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::YAxisGain, 1.0);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::XName, kGaborFrequencyAxisName);
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YName, kGaborTimeAxisName);
   const PageCtrls& controls = PageControlsOf(page);
   WriteReadouts(panel, WindowOfGraph(controls, graph) == 1 ? controls.b : controls.a, axes);
   std::array<zv::ui::ColorMapEntry, 4> colors;
@@ -219,6 +230,7 @@ int DrawGaborMap(int panel, int page, int graph, const HWSetup& hw, const zv::an
     zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::Mode, zv::ui::CursorMode::Free);
     zv::ui::SetCursorAttribute(panel, graph, 1, CursorAttr::PointStyle, kGaborCursorPointStyle);
   }
+  ShowMarkerReadouts(panel, graph, &pair);
   return 0;
 }
 
@@ -282,7 +294,7 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
     zv::analysis::FollowPairOnIrfPanel(*pair, std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
                                                         records.meas->recLoc[static_cast<std::size_t>(ref)]));
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
-  if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, hw, *pair, info);
+  if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, *pair, info);
 
   if (type < kTimeTrace || type > kGaborSpectrum) {
     zv::ui::DeleteGraphPlot(panel, graph, -1);
@@ -316,9 +328,10 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
       zv::analysis::PairCurve(*record, type, static_cast<int>(k), plan.i0, plan.npts, ys[k]);
     }
   }
+  // The x axis spans every plotted point (the range rule's y count can stop one line short).
   AxisSet axes;
-  GetMinMaxString(0, plan.category, kNoConversion, info.LogLinear, xs, shown, plan.n, info, work, axes.xUnit,
-                  axes.xFactor, axes.xmin, axes.xmax);
+  GetMinMaxString(0, plan.category, kNoConversion, info.LogLinear, xs, shown, plan.npts, info, work,
+                  axes.xUnit, axes.xFactor, axes.xmin, axes.xmax);
   if (!plan.fixedPhase && !plan.fixedUnit) {
     const int spectrumType = plan.category == 1 ? plan.spectrumType : kNoConversion;
     GetMinMaxString(1, plan.category, spectrumType, info.LogLinear, ys, shown, plan.n, info, work, axes.yUnit,
@@ -353,6 +366,7 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
     if (handle > 0) info.Plot[k] = handle;
   }
   PlaceMarkers(panel, graph, info, x, plan.npts, axes);
+  ShowMarkerReadouts(panel, graph, pair);
   return 0;
 }
 

@@ -10,6 +10,10 @@
 #include "app/display_setup.h"
 #include "numerics/range.h"
 
+namespace zv::analysis {
+struct PMeasInfo;
+}
+
 namespace zv::app {
 
 /// Draws one window: `page` 0 the measurement page, 2 the waveform panel (which draws as the
@@ -35,6 +39,12 @@ void DoPlotMasking(int panel, int graph);
 /// of plot `plot`; failures (a plot of an earlier drawing) are ignored. The y axis is the left.
 void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor, int crosshair, int color,
                            int mode, int pointStyle, int yAxis);
+
+/// Writes the marker read-outs of the window of `graph` (DISPLAY_A or DISPLAY_B of the measurement
+/// or the analysis page) for its markers as they sit now: none emptied; on a curve marker 1, and
+/// with two markers marker 2 and the difference, in the formats of a committed marker move; on a
+/// Gabor map marker 1 at the position over `pair`'s grid. The masking fields are left alone.
+void ShowMarkerReadouts(int panel, int graph, const zv::analysis::PMeasInfo* pair);
 
 /// The message the measurement page shows for "Gabor Spectrum".
 inline constexpr char kGaborNeedsMaskingText[] = "Turn on the masking mode, first.";

@@ -5,6 +5,7 @@
 #include "analysis/panels/mask_callbacks.h"
 #include "project/database.h"
 #include "app/display_controls.h"
+#include "app/display_engine.h"
 #include "app/display_setup.h"
 #include "app/display_windows.h"
 #include "project/entry_limits.h"
@@ -107,6 +108,26 @@ void GaborReadout(int panel, int graph, int window, const WindowCtrls& w,
   zv::ui::SetCtrlVal(panel, w.marker1, text);
 }
 
+// The read-outs of a window's markers where they sit on its curves: marker 1 (window A
+// "%lg,%lg", window B the value formats), and with two markers marker 2 and the difference; a
+// marker off its curve leaves its read-outs empty.
+void WriteCurveReadouts(int panel, int graph, int window, const WindowCtrls& w, const MeasDispInfo& info) {
+  zv::ui::SetCtrlVal(panel, w.marker2, "");
+  zv::ui::SetCtrlVal(panel, w.deltaX, "");
+  const MarkerPoint p1 = PointOfMarker(panel, graph, 1, window, info);
+  if (!p1.valid) {
+    zv::ui::SetCtrlVal(panel, w.marker1, "");
+    return;
+  }
+  zv::ui::SetCtrlVal(panel, w.marker1,
+                     window == 0 ? Printf("(X1, Y1)=%g,%g", p1.x, p1.y) : Pair("(X1, Y1)", p1));
+  if (info.Markers != 2) return;
+  const MarkerPoint p2 = PointOfMarker(panel, graph, 2, window, info);
+  if (!p2.valid) return;
+  zv::ui::SetCtrlVal(panel, w.marker2, Pair("(X2, Y2)", p2));
+  zv::ui::SetCtrlVal(panel, w.deltaX, "X2-X1=" + FormatMarkerDifference(p2.x - p1.x));
+}
+
 void MarkerCommit(int panel, int graph, int window) {
   const int page = PageOfPanel(panel);
   const PageCtrls& c = PageControlsOf(page);
@@ -140,21 +161,11 @@ void MarkerCommit(int panel, int graph, int window) {
     return;
   }
   const MarkerPoint p1 = PointOfMarker(panel, graph, 1, window, *info);
-  zv::ui::SetCtrlVal(panel, w.marker2, "");
-  zv::ui::SetCtrlVal(panel, w.deltaX, "");
-  if (!p1.valid) {
-    zv::ui::SetCtrlVal(panel, w.marker1, "");
-    return;
+  if (p1.valid) {
+    Snap(panel, graph, 1, p1);
+    if (masking) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQINIT, p1.x);
   }
-  Snap(panel, graph, 1, p1);
-  zv::ui::SetCtrlVal(panel, w.marker1,
-                     window == 0 ? Printf("(X1, Y1)=%g,%g", p1.x, p1.y) : Pair("(X1, Y1)", p1));
-  if (masking) zv::ui::SetCtrlVal(sasw, zv::res::SASW_MASKING_FREQINIT, p1.x);
-  if (info->Markers != 2) return;
-  const MarkerPoint p2 = PointOfMarker(panel, graph, 2, window, *info);
-  if (!p2.valid) return;
-  zv::ui::SetCtrlVal(panel, w.marker2, Pair("(X2, Y2)", p2));
-  zv::ui::SetCtrlVal(panel, w.deltaX, "X2-X1=" + FormatMarkerDifference(p2.x - p1.x));
+  WriteCurveReadouts(panel, graph, window, w, *info);
 }
 
 // Makes window `window` the active one, as a commit on its graph does.
@@ -197,6 +208,21 @@ void RightClick(int panel, int graph, int window) {
 }
 
 }  // namespace
+
+void ShowMarkerReadouts(int panel, int graph, const zv::analysis::PMeasInfo* pair) {
+  const PageCtrls& c = PageControlsOf(PageOfPanel(panel));
+  const int window = WindowOfGraph(c, graph);
+  if (window < 0) return;
+  const WindowCtrls& w = window == 0 ? c.a : c.b;
+  const MeasDispInfo* info = window == 0 ? MeasDispInfoA.get() : MeasDispInfoB.get();
+  if (w.marker1 == 0 || info == nullptr) return;
+  if (info->Markers > 0 && IntVal(panel, w.typeRing) != kGaborSpectrum) {
+    WriteCurveReadouts(panel, graph, window, w, *info);
+    return;
+  }
+  for (int readout : {w.marker1, w.marker2, w.deltaX}) zv::ui::SetCtrlVal(panel, readout, "");
+  if (info->Markers > 0) GaborReadout(panel, graph, window, w, pair);
+}
 
 std::string FormatMarkerValue(double v) {
   const double a = std::fabs(v);

@@ -7,6 +7,7 @@
 #include "app/daq_params.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
+#include "project/entry_limits.h"
 #include "app/main_window.h"
 #include "project/measurement_setup.h"
 #include "app/measurement_defaults.h"
@@ -143,6 +144,14 @@ int ConfigSetupCallback(int, int, int event, void*, int, int) {
   }
   HWSetup& hw = *records.hw;
   const PageSetUp page = ReadPage(hw);
+  // A level the trigger channel cannot reach would leave every run waiting.
+  if (const std::string problem =
+          TriggerLevelProblem(page.trigLevel, TriggerChannelRange(page.inputRange, page.trigChannel));
+      !problem.empty()) {
+    zv::ui::MessagePopup(ProgramTitle, problem);
+    zv::ui::SetWaitCursor(0);
+    return -1;
+  }
   TrialResult trial;
   if (DetermineDAQParam(page.channels, page.span, page.lines, page.sensorType, page.inputRange, page.coupling,
                         trial) != 0)

@@ -167,7 +167,20 @@ int UpdateTriggerSlopeCallback(int panel, int control, int event, void*, int, in
 }
 
 int UpdateTriggerLevelCallback(int panel, int control, int event, void*, int, int) {
-  return StoreField(panel, control, event, &HWSetup::trigLevel);
+  if (event != kEventCommit) return 0;
+  HWSetup* hw = CurrentHWSetup();
+  if (hw == nullptr) return -1;
+  double level = hw->trigLevel;
+  zv::ui::GetCtrlVal(panel, control, level);
+  if (const std::string problem =
+          TriggerLevelProblem(level, TriggerChannelRange(hw->inputRange, hw->trigChannel));
+      !problem.empty()) {
+    zv::ui::MessagePopup(ProgramTitle, problem);
+    zv::ui::SetCtrlVal(panel, control, hw->trigLevel);
+    return -1;
+  }
+  hw->trigLevel = level;
+  return 0;
 }
 
 int UpdateNoAverageCallback(int panel, int control, int event, void*, int, int) {

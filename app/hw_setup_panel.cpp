@@ -1,6 +1,7 @@
 #include "app/hw_setup_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/channel_resize.h"
 #include "project/database.h"
@@ -72,6 +73,14 @@ void ShowHWSetupDefaults(const HWSetup& hw, int nRanges) {
   zv::ui::SetCtrlVal(panel, HWSETUP_FREQLINES, FreqLinesID(hw.nLines));
   zv::ui::SetCtrlVal(panel, HWSETUP_AVERAGEONOFF, hw.averageOnOff);
   zv::ui::SetCtrlVal(panel, HWSETUP_NAVERAGE, hw.nAverages);
+}
+
+double TriggerChannelRange(const std::vector<double>& inputRange, int trigChannel) {
+  if (trigChannel >= 0 && static_cast<std::size_t>(trigChannel) < inputRange.size())
+    return inputRange[static_cast<std::size_t>(trigChannel)];
+  double largest = 0.0;
+  for (double range : inputRange) largest = std::max(largest, std::fabs(range));
+  return largest;
 }
 
 int ReadCurrentMeasurement(KeyRecords& records) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "project/database.h"
 #include "project/measurement_records.h"
@@ -66,6 +67,10 @@ void FillInputChannelList(const HWSetup& hw);
 /// INPUTRANGE shows the smallest offered range at or above `range`, else the largest offered.
 void ShowInputRange(double range);
 
+/// The input range (V) a trigger level is judged against (TriggerLevelProblem): that of the
+/// trigger channel, or for free run (or a channel the ranges lack) the largest of them.
+double TriggerChannelRange(const std::vector<double>& inputRange, int trigChannel);
+
 /// Shows HMSETUP with the given tab page (kSlotHWSETUP or kSlotMEASSETUP) active; both pages stay
 /// reachable.
 void ShowSetupPage(int slot);
@@ -86,6 +91,9 @@ int UpdateTriggerDelayCallback(int panel, int control, int event, void* callback
                                int eventData2);
 int UpdateTriggerSlopeCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                int eventData2);
+/// Returns -1 when the IDs name no measurement, and when the level lies beyond the trigger
+/// channel's input range (TriggerLevelProblem): then TRIGGERLEVEL shows the stored level again
+/// and the record keeps it.
 int UpdateTriggerLevelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                int eventData2);
 int UpdateNoAverageCallback(int panel, int control, int event, void* callbackData, int eventData1,

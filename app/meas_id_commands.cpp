@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "project/database.h"
+#include "analysis/panels/dispcurv_panel.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_list.h"
@@ -89,6 +90,8 @@ int RenameMeasurement(const std::string& oldID, const std::string& newID) {
   zv::analysis::CopyTextField(info->measID, newID, kMaxMeasIDLength);
   measID = newID;
   UpdateMeasSetup(ProjID, measID, kBothWindows);
+  // The dispersion-curve page labels its pairs by measurement ID: they are listed anew.
+  zv::analysis::DispCurvPlot(1);
   return 0;
 }
 

@@ -21,7 +21,8 @@ extern std::string PrevMeasID;
 /// with the records of a new measurement; it becomes the current one.
 int AddMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 /// MEASUPDATE: after a confirmation asks for a new ID (at most 40 characters) for the current
-/// measurement; measID follows the new name.
+/// measurement; measID follows the new name, and the dispersion-curve page lists its pairs
+/// under it.
 int RenameMeasIDCallback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 /// MEASREMOVE_4: after a confirmation removes the current measurement from every list (never the

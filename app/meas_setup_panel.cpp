@@ -1,6 +1,7 @@
 #include "app/meas_setup_panel.h"
 
 #include "project/records/irf_velocities.h"
+#include "app/display_controls.h"
 #include "app/display_setup.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_commands.h"
@@ -12,11 +13,13 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zv::app {
 
@@ -29,8 +32,37 @@ void FillLengthUnitRing() {
 
 namespace {
 
+// What a display window of the measurement or analysis page names: its measurement, reference
+// channel and channel.
+struct WindowSelection {
+  int panel;
+  const WindowCtrls* window;
+  std::string measurement;
+  int ref = -1;
+  int channel = -1;
+};
+
+std::vector<WindowSelection> DisplayWindows() {
+  std::vector<WindowSelection> windows;
+  for (int page : {kMeasurementPage, kAnalysisPage}) {
+    const PageCtrls& controls = PageControlsOf(page);
+    for (const WindowCtrls* window : {&controls.a, &controls.b})
+      windows.push_back({PanelOfPage(page), window, {}, -1, -1});
+  }
+  return windows;
+}
+
+void ReadSelection(WindowSelection& w) {
+  int index = -1;
+  w.measurement.clear();
+  if (zv::ui::GetCtrlIndex(w.panel, w.window->idRing, index) == zv::ui::kOk && index >= 0)
+    zv::ui::GetLabelFromIndex(w.panel, w.window->idRing, index, w.measurement);
+  zv::ui::GetCtrlVal(w.panel, w.window->refRing, w.ref);
+  zv::ui::GetCtrlVal(w.panel, w.window->channelRing, w.channel);
+}
+
 // The IDs, the measurement-ID lists and the set-ups of the chosen windows.
-void RefreshWindows(const std::string& projID, const std::string& measIDText, int which) {
+void SetUpWindows(const std::string& projID, const std::string& measIDText, int which) {
   const int hmsetup = PanelHandle(kSlotHMSETUP);
   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, projID);
   PrevProjID = projID;
@@ -44,6 +76,20 @@ void RefreshWindows(const std::string& projID, const std::string& measIDText, in
   if (which != kWindowA) {
     UpdateSASWwinBSetup(projID, measIDText);
     UpdateMEASwinBSetup(projID, measIDText);
+  }
+}
+
+// SetUpWindows, after which a window whose selection it changed no longer shows what it names:
+// its graph is emptied (the callers that show the measurement redraw it).
+void RefreshWindows(const std::string& projID, const std::string& measIDText, int which) {
+  std::vector<WindowSelection> windows = DisplayWindows();
+  for (WindowSelection& w : windows) ReadSelection(w);
+  SetUpWindows(projID, measIDText, which);
+  for (WindowSelection& w : windows) {
+    const WindowSelection before = w;
+    ReadSelection(w);
+    if (w.measurement != before.measurement || w.ref != before.ref || w.channel != before.channel)
+      zv::ui::DeleteGraphPlot(w.panel, w.window->graph, -1);
   }
 }
 

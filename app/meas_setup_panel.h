@@ -21,7 +21,8 @@ enum WindowSelector { kWindowA = 0, kWindowB = 1, kBothWindows = 2 };
 /// display pages for the project, then the selection controls of window A (0), window B (1) or
 /// both (any other value) on both pages; MEASSETUP then shows the measurement's receivers: its
 /// spacing in EVENSPACING when they lie at an even spacing from the source, else (in even mode)
-/// individual receivers.
+/// individual receivers. A window whose measurement, channel or reference channel this changes is
+/// emptied: it no longer shows what it names until it is drawn again.
 void UpdateMeasSetup(std::string projID, std::string measIDText, int which);
 
 /// SiteCategory := SITECAT of IRFSETPNL; categories 0, 1 and 2 set IRFVelocities to their preset.

@@ -9,6 +9,7 @@
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/tomography_panel.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
@@ -289,7 +290,8 @@ void ShowMeasurements() {
 }
 
 // The dispersion-curve page with the project's points, curves and lists, never those shown
-// before (the redraw leaves the page as it was when no included pair has points).
+// before (the redraw leaves the page as it was when no included pair has points), and the
+// tomography view without the image of the project before.
 void ShowDispersionCurves() {
   using namespace zv::res;
   const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
@@ -297,6 +299,7 @@ void ShowDispersionCurves() {
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
   zv::analysis::DispCurvPlot(1);
+  zv::analysis::ShowTomographyOfProject();
 }
 
 // In the window, sets window A of the analysis page on the first measurement with data of a
@@ -320,13 +323,16 @@ bool ChooseOpenedMeasurement() {
 }
 
 // Shows a project just read on the pages: the measurement ChooseOpenedMeasurement set window A on
-// becomes the current one, as when the user picks it, then the dispersion-curve and modeling
+// becomes the current one, as when the user picks it (which redraws the analysis page, and the
+// measurement page, whose window A now names it too), then the dispersion-curve and modeling
 // pages (the display windows were drawn by the open). Only in the window: an unattended run goes
 // on from the project as it was read.
 void ShowOpenedProject(bool measurementChosen) {
   if (!zv::ui::HasFrontEnd()) return;
-  if (measurementChosen)
+  if (measurementChosen) {
     zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID, zv::ui::kEventCommit);
+    zv::app::RedrawPage(zv::app::kMeasurementPage);
+  }
   ShowProjectState(zv::app::kDispersionView | zv::app::kModelingView);
 }
 

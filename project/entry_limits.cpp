@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "project/text_format.h"
+
 namespace zv::app {
 
 bool WithinEntryRange(double v) {
@@ -25,6 +27,13 @@ std::string LocationRangeMessage() {
 std::string FrequencySpanProblem(double span) {
   if (std::isfinite(span) && span > 0.0 && span <= kLargestEntry) return {};
   return "The frequency span must lie above 0 and at most 1e9 Hz.";
+}
+
+std::string TriggerLevelProblem(double levelMillivolts, double rangeVolts) {
+  const double most = std::fabs(rangeVolts) * 1000.0;
+  if (std::isfinite(levelMillivolts) && std::fabs(levelMillivolts) <= most) return {};
+  return Printf("The trigger level must lie between %g and %g mV, the input range of the trigger channel.",
+                -most, most);
 }
 
 }  // namespace zv::app

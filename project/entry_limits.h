@@ -1,8 +1,8 @@
 #pragma once
-// The ranges of numbers typed for the views and the geometry: axis limits, source and receiver
-// locations and the frequency span. Beyond them the graphs' labels, the receiver spacings and the
-// acquisition sizes stop making sense; a refused number leaves the project and the view as they
-// were, and the message says the accepted range. Lengths are in the project's length unit.
+// The ranges of numbers typed for the views, the geometry and the acquisition: axis limits,
+// source and receiver locations, the frequency span and the trigger level. Beyond them the graphs' labels,
+// the receiver spacings and the acquisition sizes stop making sense; a refused number leaves the project and
+// the view as they were, and the message says the accepted range. Lengths are in the project's length unit.
 
 #include <string>
 
@@ -24,5 +24,9 @@ std::string LocationRangeMessage();
 
 /// Why a frequency span (Hz) is refused, or "": it must lie above 0 and at most 1e9 Hz.
 std::string FrequencySpanProblem(double span);
+
+/// Why a trigger level (mV) is refused, or "": it must lie within +-rangeVolts x 1000 mV, the
+/// input range of the trigger channel, which the signal cannot leave.
+std::string TriggerLevelProblem(double levelMillivolts, double rangeVolts);
 
 }  // namespace zv::app

@@ -78,6 +78,16 @@ double RecordLength(int lines, double dt) {
   return (2.0 * lines - 1.0) * dt;
 }
 
+const char* IrfCornerTimesFault(const std::array<double, 4>& times, double recordLength, bool backbone) {
+  for (double t : times)
+    if (!(t >= 0.0)) return kNegativeCornerText;
+  for (double t : times)
+    if (t > recordLength) return kLongCornerText;
+  for (std::size_t k = 1; k < times.size(); ++k)
+    if (times[k] < times[k - 1]) return backbone ? kBackboneOrderText : kSmoothedOrderText;
+  return times[3] > 0.0 ? nullptr : kUnsetWindowText;
+}
+
 void SetCornerTimes(PMeasInfo& record, double spacing, double recordLength, const IRFVelocitySet& velocities,
                     double lengthUnitFactor, int force) {
   IrfParamSet& p = record.IrfParam;

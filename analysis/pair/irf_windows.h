@@ -36,6 +36,18 @@ void BuildIrfWindow(const std::array<double, 4>& times, double dt, int n, int mo
 /// Record length of a pair: (2L - 1) dt.
 double RecordLength(int lines, double dt);
 
+inline constexpr char kNegativeCornerText[] = "T1, T2, T3, or T4 can not be negative.";
+inline constexpr char kLongCornerText[] = "T1, T2, T3, or T4 can not be greater than the record length.";
+inline constexpr char kBackboneOrderText[] = "Need to be BBV4 < BBV3 < BBV2 < BBT1 !!!";
+inline constexpr char kSmoothedOrderText[] = "Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!";
+inline constexpr char kUnsetWindowText[] = "T4 must lie above 0 and at most the record length.";
+
+/// The corner times of one window (s) before a window takes them: each of 0..recordLength
+/// (kNegativeCornerText below or not a number, kLongCornerText above), T1 <= T2 <= T3 <= T4 (the
+/// order text of the window: its velocities fall as its times rise) and T4 above 0 (a window
+/// whose T4 is 0 is unset; kUnsetWindowText). 0 when the times pass, else the message.
+const char* IrfCornerTimesFault(const std::array<double, 4>& times, double recordLength, bool backbone);
+
 /// Step 3 of the windowing: the corner times of the record from the spacing. spacing != 0: the
 /// backbone times, when unset or forced, NiceNumber(spacing / (V / lengthUnitFactor), 4) with
 /// IRFMODE 0; the smoothed times likewise when unset or forced (IRFMODE untouched). spacing 0:

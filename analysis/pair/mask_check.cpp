@@ -1,8 +1,16 @@
 #include "analysis/pair/mask_check.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv::analysis {
+
+const char* MaskEntryFault(double fi, double ff, int jumps) {
+  const bool usable = std::isfinite(fi) && std::isfinite(ff) && fi >= 0.0 && ff > fi;
+  if (!usable) return kMaskMarkersText;
+  if (jumps < 0) return kMaskJumpsText;
+  return nullptr;
+}
 
 int CheckMaskingData(std::span<const MaskingInfo* const> pairMasks, int jumps, double fi, double& ff,
                      double bandEnd) {

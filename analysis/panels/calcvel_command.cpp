@@ -84,8 +84,10 @@ CommandResult RunCalcVelCommand(const zv::app::BatchCall&) {
   const int dispcurv = zv::app::PanelHandle(zv::app::kSlotDISPCURV);
   const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
   SetupCompDispCurveCallback(dispcurv, DISPCURV_REPDISPCURV, kCommit, nullptr, 0, 0);
-  CDispCalcUpdateCallback(cdisp, CDISPPNL_CDISP_CALCUPD, kCommit, nullptr, 0, 0);
+  const int calculated = CDispCalcUpdateCallback(cdisp, CDISPPNL_CDISP_CALCUPD, kCommit, nullptr, 0, 0);
   CDispCancelCallback(cdisp, CDISPPNL_CDISPCANCEL, kCommit, nullptr, 0, 0);
+  // Refused settings change nothing, and nothing is saved.
+  if (calculated < 0) return CommandResult::Failure();
   zv::ui::SetCtrlVal(dispcurv, DISPCURV_DISPCURVTYPE, kCompositeAndArrays);
   zv::ui::SetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, kDispersionTab);
 

@@ -10,7 +10,6 @@
 #include "project/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "project/database.h"
-#include "project/entry_limits.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/dsp_mscale.h"
 #include "project/resource/hmsetup.h"
@@ -181,6 +180,10 @@ int MoveSelected(int from, int to, int included) {
   return 0;
 }
 
+/// The label of the pair whose colour and marker the COLOR and MARKER rings show (the last one
+/// a list click or a redraw put there); empty when they show none.
+std::string styledPair;
+
 /// The pair selected in a list shows its colour and marker on the rings.
 int ShowSelectedStyle(int list) {
   std::string label;
@@ -188,17 +191,22 @@ int ShowSelectedStyle(int list) {
   if (const PMeasInfo* pair = FindPairByLabel(label)) {
     ui::SetCtrlVal(Page(), DISPCURV_COLOR, pair->Color);
     ui::SetCtrlVal(Page(), DISPCURV_MARKER, pair->Marker);
+    styledPair = label;
   }
   return 0;
 }
 
-/// Stores a ring's value into the pair selected in LIST_INCLUDED.
+/// Stores a ring's value into the pair whose style the rings show, in whichever list it is; -1
+/// when the rings show no pair the page lists.
 int StoreStyle(int ring, int PMeasInfo::*field) {
-  std::string label;
-  if (!SelectedLabel(DISPCURV_LIST_INCLUDED, label)) return -1;
+  int index = -1;
+  if (styledPair.empty() ||
+      (ui::GetIndexFromLabel(Page(), DISPCURV_LIST_INCLUDED, index, styledPair) != ui::kOk &&
+       ui::GetIndexFromLabel(Page(), DISPCURV_LIST_EXCLUDED, index, styledPair) != ui::kOk))
+    return -1;
   int value = 0;
   ui::GetCtrlVal(Page(), ring, value);
-  if (PMeasInfo* pair = FindPairByLabel(label)) pair->*field = value;
+  if (PMeasInfo* pair = FindPairByLabel(styledPair)) pair->*field = value;
   return 0;
 }
 
@@ -221,6 +229,7 @@ int DispCurvPlot(int /*redraw*/) {
   ui::DeleteGraphPlot(page, DISPCURV_GRAPH, -1);
   ui::ClearListCtrl(page, DISPCURV_LIST_INCLUDED);
   ui::ClearListCtrl(page, DISPCURV_LIST_EXCLUDED);
+  styledPair.clear();
   SetupAxes(s);
   const int xq = XQuantity(s.XType), yq = YQuantity(s.YType);
   const bool grayPairs = type == 3 || type == 4;
@@ -249,6 +258,7 @@ int DispCurvPlot(int /*redraw*/) {
     ui::SetCtrlVal(page, DISPCURV_COLOR,
                    ((c.color % kCurveColorCount) + kCurveColorCount) % kCurveColorCount);
     ui::SetCtrlVal(page, DISPCURV_MARKER, c.marker);
+    styledPair = label;
     pairCurves.push_back(std::move(c));
   }
 
@@ -380,10 +390,7 @@ int DSPManualScaleCallback(int panel, int, int event, void*, int, int) {
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_XMAX_NEW, s.XMax[xq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMIN_NEW, s.YMin[yq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMAX_NEW, s.YMax[yq]);
-  for (const std::string& problem :
-       {zv::app::AxisLimitsProblem("X", s.XMin[xq], s.XMax[xq], s.XAutoScale != 1, s.XLinLog == 1),
-        zv::app::AxisLimitsProblem("Y", s.YMin[yq], s.YMax[yq], s.YAutoScale != 1, s.YLinLog == 1)}) {
-    if (problem.empty()) continue;
+  if (const std::string problem = DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
     ui::MessagePopup(zv::app::ProgramTitle, problem);
     return -1;
   }

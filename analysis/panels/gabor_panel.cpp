@@ -119,22 +119,23 @@ void RefreshGaborSetup() {
   if (!Usable(c)) return;
   const GaborPairInputs inputs = GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB);
   GaborConfigSet& g = c.pair->GaborConfig;
-  g.INITTIME = 0.0;
+  // The panel offers initial time and frequency 0; the record keeps the values its maps were
+  // computed with until Update or Calc stores the panel and computes them again.
   if (g.FINALTIME <= 0.0) {
+    g.INITTIME = 0.0;
     g.FINALTIME = GaborDefaultFinalTime(inputs, false);
     g.FINALFREQ = inputs.upperFrequency;
   }
-  g.INITFREQ = 0.0;
   if (g.FINALFREQ <= 0.0) g.FINALFREQ = inputs.upperFrequency;
   const int p = GaborPanel();
   ui::SetCtrlVal(p, GABORPNL_PROJID, zv::app::ProjID);
   ui::SetCtrlVal(p, GABORPNL_MEASID, zv::app::measID);
   ui::SetCtrlVal(p, GABORPNL_BAND, g.BAND);
   ui::SetCtrlVal(p, GABORPNL_BETA, g.BETA);
-  ui::SetCtrlVal(p, GABORPNL_INITTIME, g.INITTIME);
+  ui::SetCtrlVal(p, GABORPNL_INITTIME, 0.0);
   ui::SetCtrlVal(p, GABORPNL_FINALTIME, g.FINALTIME);
   ui::SetCtrlVal(p, GABORPNL_TIMEDIV, g.TIMEDIV);
-  ui::SetCtrlVal(p, GABORPNL_INITFREQ, g.INITFREQ);
+  ui::SetCtrlVal(p, GABORPNL_INITFREQ, 0.0);
   ui::SetCtrlVal(p, GABORPNL_FINALFREQ, g.FINALFREQ);
   ui::SetCtrlVal(p, GABORPNL_FREQDIV, g.FREQDIV);
   ui::SetCtrlVal(p, GABORPNL_NCONTLEVEL, g.NCONTLEVEL);
@@ -206,8 +207,23 @@ void GaborSetupCallback(int, int, void*, int) {
   RefreshGaborSetup();
 }
 
+namespace {
+
+// The current pair's three maps computed again with the settings its record now holds, so that
+// no map is drawn under settings it was not computed with. False without a usable pair.
+bool RecomputeCurrentMaps(CurrentPair& c) {
+  if (!Usable(c)) return false;
+  RefreshPairGaborMaps(*c.pair, GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB));
+  return true;
+}
+
+}  // namespace
+
 int GaborSetupUpdateCallback(int, int, int event, void*, int, int) {
-  if (event == ui::kEventCommit) UpdateGaborConfig();
+  if (event != ui::kEventCommit) return 0;
+  UpdateGaborConfig();
+  CurrentPair c = FindCurrentPair();
+  if (RecomputeCurrentMaps(c)) zv::app::RedrawPage(zv::app::kAnalysisPage);
   return 0;
 }
 
@@ -215,8 +231,7 @@ int GaborCalcCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   UpdateGaborConfig();
   CurrentPair c = FindCurrentPair();
-  if (!Usable(c)) return 0;
-  RefreshPairGaborMaps(*c.pair, GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB));
+  if (!RecomputeCurrentMaps(c)) return 0;
   const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
   constexpr int kGabor = zv::app::kGaborSpectrum;
   if (IntVal(sasw, SASW_DISPATYPE) != kGabor && IntVal(sasw, SASW_DISPBTYPE) != kGabor) {
@@ -252,6 +267,8 @@ int GaborDefaultCallback(int, int, int event, void*, int, int) {
     g.CNTTHRESHOLD = 75.0;
   }
   RefreshGaborSetup();
+  // The maps follow the default settings, as they follow those Update stores.
+  if (RecomputeCurrentMaps(c)) zv::app::RedrawPage(zv::app::kAnalysisPage);
   return 0;
 }
 

@@ -21,8 +21,9 @@ void RefreshPairGaborMaps(PMeasInfo& pair, const GaborPairInputs& inputs);
 /// nothing without a pair record.
 void CalcGabor(int panel);
 
-/// The current pair's settings into GABORPNL (INITTIME and INITFREQ back to 0, the default
-/// final time and frequency where unset), then the colour scale; nothing without a pair record.
+/// The current pair's settings into GABORPNL (initial time and frequency shown as 0, the default
+/// final time and frequency stored where unset), then the colour scale; nothing without a pair
+/// record. The record keeps the initial time and frequency its maps were computed with.
 void RefreshGaborSetup();
 
 /// GABORPNL into the current pair's Gabor settings; -1 without a pair record (then only the
@@ -38,6 +39,8 @@ void RefreshGaborColorScale();
 /// "Gabor Transform" of the Masking menu: shows GABORPNL as the active panel and refreshes it.
 void GaborSetupCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
+/// UPDATE: stores the panel and, for a pair with a record, computes its three maps with those
+/// settings and redraws the analysis page, so that a map is drawn only under its own settings.
 int GaborSetupUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// CALC: stores the panel, refreshes the three maps, shows them in window B unless a window
@@ -46,7 +49,7 @@ int GaborCalcCallback(int panel, int control, int event, void* callbackData, int
 int GaborSetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// DEFAULTVALUE: default colours and threshold, the pair's default settings, then the refresh;
-/// the maps are not recomputed.
+/// the maps are computed again with those settings and the analysis page redrawn.
 int GaborDefaultCallback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 int AdjustIntenseColor(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -78,6 +78,16 @@ void ShowSmoothedTimes(int irf, const IrfParamSet& p) {
   for (std::size_t k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, kSmTimeFields[k], times[k]);
 }
 
+// The windows and mode of a pair record on the panel: d / T in the velocity fields (`zeroTime`
+// for a time of 0), the smoothed times, IRFMODE.
+void ShowRecord(int irf, IrfParamSet& p, double d) {
+  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
+  ShowVelocities(irf, p, true, d, zeroTime);
+  ShowVelocities(irf, p, false, d, zeroTime);
+  ShowSmoothedTimes(irf, p);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+}
+
 void ShowPair(int irf, const std::string& measIDText, int chA, int chB) {
   zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, measIDText);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_REFCHNL, chA + 1);
@@ -180,11 +190,7 @@ void RefreshIRFwindow(int panel) {
     VelocityTimes(p, true, d);
     VelocityTimes(p, false, d);
   }
-  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
-  ShowVelocities(irf, p, true, d, zeroTime);
-  ShowVelocities(irf, p, false, d, zeroTime);
-  ShowSmoothedTimes(irf, p);
-  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::app::Printf("* Total record length = %lg", r));
 }
 
@@ -220,11 +226,11 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
   }
   zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
   if (bb[0] < bb[1] || bb[1] < bb[2] || bb[2] < bb[3]) {
-    Refuse("Need to be BBV4 < BBV3 < BBV2 < BBT1 !!!");
+    Refuse(kBackboneOrderText);
     return -1;
   }
   if (sm[0] < sm[1] || sm[1] < sm[2] || sm[2] < sm[3]) {
-    Refuse("Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
+    Refuse(kSmoothedOrderText);
     return -1;
   }
   IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
@@ -246,18 +252,12 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
     bbT[k] = d / bb[k];
     smT[k] = d / sm[k];
   }
-  for (const auto& times : {bbT, smT})
-    for (double t : times)
-      if (t < 0.0) {
-        Refuse("T1, T2, T3, or T4 can not be negative.");
-        return -1;
-      }
-  for (const auto& times : {bbT, smT})
-    for (double t : times)
-      if (t > r) {
-        Refuse("T1, T2, T3, or T4 can not be greater than the record length.");
-        return -1;
-      }
+  // The times Apply would take are judged alike, window by window.
+  for (const char* fault : {IrfCornerTimesFault(bbT, r, true), IrfCornerTimesFault(smT, r, false)})
+    if (fault != nullptr) {
+      Refuse(fault);
+      return -1;
+    }
   IrfParamSet& p = record->IrfParam;
   p.BBT1 = bbT[0];
   p.BBT2 = bbT[1];
@@ -290,9 +290,19 @@ int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int
   if (record == nullptr) return 0;
   ShowPair(irf, pair.measID, pair.chA, pair.chB);
   IrfParamSet& p = record->IrfParam;
-  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  int mode = p.IRFMODE;
+  std::array<double, 4> entered{};
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
+  for (std::size_t k = 0; k < 4; ++k) zv::ui::GetCtrlVal(irf, kSmTimeFields[k], entered[k]);
+  // The times OK would refuse are refused here too, before the record takes anything.
+  if (const char* fault =
+          IrfCornerTimesFault(entered, RecordLength(data.hw->nLines, data.hw->deltaT), false)) {
+    Refuse(fault);
+    return -1;
+  }
+  p.IRFMODE = mode;
   const std::array<double*, 4> times = Times(p, false);
-  for (std::size_t k = 0; k < 4; ++k) zv::ui::GetCtrlVal(irf, kSmTimeFields[k], *times[k]);
+  for (std::size_t k = 0; k < 4; ++k) *times[k] = entered[k];
   const double d = data.Spacing();
   for (std::size_t k = 0; k < 4; ++k)
     zv::ui::SetCtrlVal(irf, kSmVelocityFields[k], *times[k] <= 0.0 ? kApplyZeroTimeVelocity : d / *times[k]);
@@ -342,17 +352,23 @@ int IRFmodeCallback(int /*panel*/, int /*control*/, int event, void*, int, int) 
   if (mode == 0)
     for (int control : {IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4})
       zv::ui::SetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, 0);
+  // The record takes the mode with the windows it shapes, on OK or APPLY: a cancelled panel
+  // leaves the pair's mode that of its phases.
   const PairSelection pair = PanelPair();
   zv::app::ProjID = pair.projID;
   zv::app::measID = pair.measID;
-  const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
-  if (PMeasInfo* record = key < 0 ? nullptr : FindPairRecord(key, pair.chA, pair.chB))
-    record->IrfParam.IRFMODE = mode;
   return 0;
 }
 
 int CloseIRFCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
-  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotIRFSETPNL));
+  if (event != zv::ui::kEventCommit) return 0;
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  zv::ui::HidePanel(irf);
+  // What was typed and not taken goes: the panel shows the pair's record again.
+  const PairSelection pair = PanelPair();
+  PairData data;
+  if (PMeasInfo* record = ExistingRecordKeepingIds(pair, data))
+    ShowRecord(irf, record->IrfParam, data.Spacing());
   return 0;
 }
 
@@ -381,11 +397,7 @@ void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
       VelocityTimes(p, backbone, d);
     }
   }
-  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
-  ShowSmoothedTimes(irf, p);
-  ShowVelocities(irf, p, false, d, zeroTime);
-  ShowVelocities(irf, p, true, d, zeroTime);
-  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
+  ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH,
                      zv::app::Printf("%lg", RecordLength(data.hw->nLines, data.hw->deltaT)));
 }

@@ -33,12 +33,20 @@ int SetupSiteCatCallback(int panel, int control, int event, void* callbackData, 
 /// MASKINGLIST of the analysis page and the window-A display controls (event data 2 = 1963:
 /// refresh without showing).
 int CalcIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// OK: both velocity sets in falling order, then the corner times they give judged window by
+/// window (IrfCornerTimesFault), before the record takes them.
 int IRFsetupOkCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// APPLY: IRFMODE and the smoothed times as entered, once they pass IrfCornerTimesFault as OK's
+/// would.
 int UpdateIrfParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 int DefaultIRFparmCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
+/// IRFMODE: mode 0 undims the four corner fields of T3 and T4; the record takes the mode on OK
+/// or APPLY only.
 int IRFmodeCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+/// CANCEL: hides the panel, which shows the pair's record again (what was typed and not taken
+/// goes).
 int CloseIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int IRFsetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);

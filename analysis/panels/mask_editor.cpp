@@ -81,9 +81,9 @@ std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB) {
 int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd) {
   const int key = KeyOf(pair);
   if (key < 0) return 0;
-  if (fi < 0.0 || ff < 0.0) return Warn("Please set both markers properly.");
-  // Cut first: a final frequency cut below the initial one is an empty range, refused below.
+  // Cut first: a final frequency cut below the initial one is an empty range, refused as such.
   ff = std::min(ff, bandEnd);
+  if (const char* fault = MaskEntryFault(fi, ff, jumps)) return Warn(fault);
   const std::vector<MaskingInfo*> masks = PairMasks(key, pair.chA, pair.chB);
   const int flags =
       CheckMaskingData(std::vector<const MaskingInfo*>(masks.begin(), masks.end()), jumps, fi, ff, bandEnd);
@@ -104,8 +104,7 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
                MaskingInfo& picked) {
   ff = std::min(ff, bandEnd);
-  if (fi < 0.0 || ff < 0.0 || ff <= fi) return Warn("Please set both markers properly.");
-  if (jumps < 0) Refuse("Please enter No. of jumps properly.");
+  if (const char* fault = MaskEntryFault(fi, ff, jumps)) return Warn(fault);
   const int key = KeyOf(pair);
   if (!ListHasMasks() || key < 0) return 0;
   if ((PickedFlags(key, picked, bandEnd) & kSharedFlags) == 0)

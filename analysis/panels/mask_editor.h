@@ -19,19 +19,21 @@ inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
 /// The masks of the pair, in list order.
 std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB);
 
-/// Appends the mask (fi, ff, jumps) of the pair: refused with "Please set both markers
-/// properly." for a negative frequency; then ff is cut to bandEnd (written back) and the flags of
-/// CheckMaskingData refuse ("Invalid initial freq.: overlapped !", "Invalid final freq.:
-/// overlapped !", "Invalid freqeuncy range !", the last also for a range that the cut left
-/// empty); the same jump count as another mask alone does not refuse.
+/// Appends the mask (fi, ff, jumps) of the pair: ff is cut to bandEnd (written back), then the
+/// entry is judged as Update judges it (MaskEntryFault: "Please set both markers properly." for a
+/// negative frequency or an empty range, a range the cut left empty or 0..0 included; "Please
+/// enter No. of jumps properly." for a negative jump count), then the flags of CheckMaskingData
+/// refuse ("Invalid initial freq.: overlapped !", "Invalid final freq.: overlapped !", "Invalid
+/// freqeuncy range !"); the same jump count as another mask alone does not refuse.
 /// The line indexes are trunc(trunc(f) / df) of the measurement's line step.
 int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd);
 
 /// Gives the pair's first mask equal to `picked` (both frequencies and jumps) the new values, and
-/// `picked` too; its line indexes stay. ff is cut to bandEnd first (written back). Refused with
-/// "Please set both markers properly." when a frequency is negative or ff <= fi, and with "Selected masking
-/// can not be updated." when the picked mask shares no frequency or jump count with the pair's masks; a
-/// negative jump count is reported ("Please enter No. of jumps properly.") and the update goes on.
+/// `picked` too; its line indexes stay. ff is cut to bandEnd first (written back). Refused by
+/// MaskEntryFault ("Please set both markers properly." when a frequency is negative or ff <= fi,
+/// "Please enter No. of jumps properly." for a negative jump count), and with "Selected masking
+/// can not be updated." when the picked mask shares no frequency or jump count with the pair's
+/// masks.
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
                MaskingInfo& picked);
 

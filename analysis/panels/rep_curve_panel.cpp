@@ -4,11 +4,13 @@
 #include "analysis/panels/current_pair.h"
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/rep_curve_data.h"
+#include "analysis/rep/rep_curves.h"
 #include "project/database.h"
 #include "project/resource/cdisppnl.h"
 #include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {
@@ -73,10 +75,12 @@ void FillRepCurvePanel() {
   }
 }
 
-void UpdateDispDlgPanel() {
+namespace {
+
+// CDISPPNL's settings on top of the current ones (the array settings follow the global ones).
+CDispParameterRecord ReadRepCurvePanel() {
   const int p = Panel();
-  if (p <= 0 || !CDispParameter) return;
-  CDispParameterRecord& c = *CDispParameter;
+  CDispParameterRecord c = *CDispParameter;
   ui::GetCtrlVal(p, CDISPPNL_AVGDOMAIN, c.domain);
   ui::GetCtrlVal(p, CDISPPNL_GLOBAL_NSPAN, c.nSpanG);
   ui::GetCtrlVal(p, CDISPPNL_GLOBAL_NPOINTS, c.nG);
@@ -91,6 +95,14 @@ void UpdateDispDlgPanel() {
   c.nA = c.nG;
   c.ratioA = c.ratioG;
   ui::GetCtrlVal(p, CDISPPNL_ARRAY_POLYORDER, c.pairPolyOrder);
+  return c;
+}
+
+}  // namespace
+
+void UpdateDispDlgPanel() {
+  if (Panel() <= 0 || !CDispParameter) return;
+  *CDispParameter = ReadRepCurvePanel();
 }
 
 int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
@@ -108,8 +120,14 @@ void SetAfterAveragingHook(AfterAveragingHook hook) {
 }
 
 int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
-  if (event != ui::kEventCommit || !CDispParameter) return 0;
-  UpdateDispDlgPanel();
+  if (event != ui::kEventCommit || !CDispParameter || Panel() <= 0) return 0;
+  // Settings the averaging cannot run with are refused before anything changes.
+  const CDispParameterRecord settings = ReadRepCurvePanel();
+  if (const std::string fault = RepCurveSettingsFault(settings); !fault.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, fault);
+    return -1;
+  }
+  *CDispParameter = settings;
   int takeAllGlobal = 0, takeAllArray = 0;
   ui::GetCtrlVal(Panel(), CDISPPNL_GDISP_TAKEALL, takeAllGlobal);
   ui::GetCtrlVal(Panel(), CDISPPNL_ADISP_TAKEALL, takeAllArray);

@@ -22,8 +22,10 @@ int SetupCompDispCurveCallback(int panel, int control, int event, void* callback
 using AfterAveragingHook = void (*)();
 void SetAfterAveragingHook(AfterAveragingHook hook);
 
-/// CDISP_CALCUPD (commit): reads the panel, averages with the two take-all switches, redraws,
-/// then runs the after-averaging hook.
+/// CDISP_CALCUPD (commit): reads the panel; settings that RepCurveSettingsFault refuses are
+/// refused (its message, -1) before anything changes; otherwise CDispParameter takes them, the
+/// averaging runs with the two take-all switches, the page is redrawn and the after-averaging
+/// hook runs.
 int CDispCalcUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 /// CDISPCANCEL (commit): hides CDISPPNL.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/lsq/index_sort.h"
 #include "project/records/display_settings.h"
 #include "analysis/tomo/stacked_curves.h"
 #include "project/database.h"
+#include "project/entry_limits.h"
 #include "project/resource/tmgrafpnl.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
@@ -110,6 +112,23 @@ void CollectSamples(std::vector<double>& x, std::vector<double>& y, std::vector<
   sort3(static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr, 0);
 }
 
+// The samples of the flagged curves as one row: positions, wavelengths, velocities.
+std::vector<double> SampleRow(const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>& z) {
+  std::vector<double> row(x);
+  row.insert(row.end(), y.begin(), y.end());
+  row.insert(row.end(), z.begin(), z.end());
+  return row;
+}
+
+// True when the grid was kriged from the curves the project now flags: an image of another
+// project, or of curves since excluded, included or averaged anew, is not theirs.
+bool GridIsOfTheFlaggedCurves() {
+  std::vector<double> x, y, z;
+  CollectSamples(x, y, z);
+  return !TMGConfig.TMGGridZ.empty() && SampleRow(x, y, z) == TMGConfig.TMGGridSamples;
+}
+
 // Kriges the flagged curves onto the grid of TMGConfig; -1 with its message when no image can
 // be computed (the previous grid stays).
 int ComputeGrid() {
@@ -120,11 +139,11 @@ int ComputeGrid() {
     ui::MessagePopup(zv::app::ProgramTitle, kNoGlobalCurveText);
     return -1;
   }
-  const KrigBounds bounds = get_range();
-  if (!(bounds.xmax > bounds.xmin) || !(bounds.ymax > bounds.ymin)) {
-    ui::MessagePopup(zv::app::ProgramTitle, kTomoRangeText);
+  if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
     return -1;
   }
+  const KrigBounds bounds = get_range();
   const int nx = t.NX > 0 ? t.NX : kDefaultNX;
   const int ny = t.NY > 0 ? t.NY : kDefaultNY;
   std::vector<double> gx(static_cast<std::size_t>(nx) + 1), gy(static_cast<std::size_t>(ny) + 1);
@@ -138,10 +157,26 @@ int ComputeGrid() {
   t.TMGGridX = std::move(gx);
   t.TMGGridY = std::move(gy);
   t.TMGGridZ = std::move(gz);
+  t.TMGGridSamples = SampleRow(x, y, z);
   return summary.unsolvable;
 }
 
 }  // namespace
+
+void ForgetTomographyGrid() {
+  TMGConfigSet& t = TMGConfig;
+  t.TMGGridX.clear();
+  t.TMGGridY.clear();
+  t.TMGGridZ.clear();
+  t.TMGGridSamples.clear();
+  ui::DeleteGraphPlot(Panel(), TMGRAFPNL_TOMOGRAPH, -1);
+  t.TMGImagePlot = 0;
+}
+
+void ShowTomographyOfProject() {
+  ForgetTomographyGrid();
+  SetupTomografPanel();
+}
 
 KrigBounds get_range() {
   const TMGConfigSet& t = TMGConfig;
@@ -197,8 +232,21 @@ void SetupTMGConfig() {
   RefreshTMGColorScale();
 }
 
-void UpdateTMGConfig() {
-  TMGConfigSet& t = TMGConfig;
+std::string TomographyLimitsProblem(const TMGConfigSet& t) {
+  using zv::app::WithinEntryRange;
+  for (double v : {t.PosMin, t.PosMax, t.WlMin, t.WlMax})
+    if (!WithinEntryRange(v)) return "The distance and wavelength limits must lie between -1e9 and 1e9.";
+  if (!(t.PosMax > t.PosMin) || !(t.WlMax > t.WlMin)) return kTomoRangeText;
+  if (t.NX < 1 || t.NX > kMaxTomoIntervals || t.NY < 1 || t.NY > kMaxTomoIntervals)
+    return zv::app::Printf("The grid intervals must lie in 1..%d.", kMaxTomoIntervals);
+  if (!WithinEntryRange(t.VelMin) || !WithinEntryRange(t.VelMax) || t.VelMin > t.VelMax)
+    return "The velocity limits must lie between -1e9 and 1e9, the minimum not above the maximum.";
+  return {};
+}
+
+int UpdateTMGConfig() {
+  // Read into a copy: refused limits leave the configuration as it was.
+  TMGConfigSet t = TMGConfig;
   t.PosMin = DoubleVal(TMGRAFPNL_DMIN);
   t.PosMax = DoubleVal(TMGRAFPNL_DMAX);
   t.NX = IntVal(TMGRAFPNL_NX);
@@ -213,7 +261,13 @@ void UpdateTMGConfig() {
   t.HICOLOR = IntVal(TMGRAFPNL_HICOLOR);
   t.VelMin = DoubleVal(TMGRAFPNL_LOCOLORVAL);
   t.VelMax = DoubleVal(TMGRAFPNL_HICOLORVAL);
+  if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    return -1;
+  }
+  TMGConfig = std::move(t);
   RefreshTMGColorScale();
+  return 0;
 }
 
 void MakeTMGColorMap() {
@@ -255,7 +309,9 @@ int GenerateGridAndPlot(int recompute) {
   TMGConfigSet& t = TMGConfig;
   ui::SetWaitCursor(1);
   int blank = 0;
-  if (recompute == 1 || t.TMGGridZ.empty()) {
+  if (recompute == 1 || !GridIsOfTheFlaggedCurves()) {
+    // Without a grid of its own curves the view shows no image rather than another one.
+    if (recompute != 1) ForgetTomographyGrid();
     blank = ComputeGrid();
     if (blank < 0) {
       ui::SetWaitCursor(0);
@@ -328,8 +384,7 @@ void DrawTomoGrafCallback(int, int, void*, int) {
 }
 
 int TMGrafSetupUpdateCallback(int, int, int event, void*, int, int) {
-  if (event == ui::kEventCommit) UpdateTMGConfig();
-  return 0;
+  return event == ui::kEventCommit ? UpdateTMGConfig() : 0;
 }
 
 int TMGrafCallback(int, int, int event, void*, int, int) {

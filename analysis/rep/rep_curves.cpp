@@ -6,6 +6,7 @@
 
 #include "analysis/lsq/binning.h"
 #include "analysis/lsq/index_sort.h"
+#include "project/text_format.h"
 
 namespace zv::analysis {
 
@@ -90,7 +91,8 @@ int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, DispCurv
 }
 
 int RetrieveChnlInfo(const std::string& label, int& chA, int& chB, std::string& measIDText) {
-  const std::size_t open = label.find('[');
+  // The channels are the label's last bracket: a measurement ID may hold brackets itself.
+  const std::size_t open = label.rfind('[');
   measIDText = label.substr(0, open);
   if (open == std::string::npos || open + 1 >= label.size()) return -1;
   const std::string_view rest = std::string_view(label).substr(open + 1);
@@ -273,6 +275,24 @@ void AverageDisp(CDispParameterRecord& settings, RepCurveData& data, int nBins, 
     curve.Chan1 = pair->ChA;
     curve.Chan2 = pair->ChB;
   }
+}
+
+std::string RepCurveSettingsFault(const CDispParameterRecord& c) {
+  using zv::app::Printf;
+  if (c.nG < 2 || c.nG > kMaxRepCurvePoints)
+    return Printf("The number of points must lie in 2..%d.", kMaxRepCurvePoints);
+  if (c.nSpanG < 1 || c.nSpanG > 1000) return "The span divisor must lie in 1..1000.";
+  if (c.polyG < 1 || c.polyG > 10 || c.pairPolyOrder < 1 || c.pairPolyOrder > 10)
+    return "The polynomial orders must lie in 1..10.";
+  if (c.ratioG == -1.0) return {};
+  // The geometric bins need r^nG: both it and its inverse stay well within the doubles.
+  constexpr double kLeast = 0.5, kMost = 2.0, kLargestPower = 300.0;
+  const double lo = std::max(kLeast, std::pow(10.0, -kLargestPower / c.nG));
+  const double hi = std::min(kMost, std::pow(10.0, kLargestPower / c.nG));
+  if (std::isfinite(c.ratioG) && c.ratioG >= lo && c.ratioG <= hi) return {};
+  return Printf(
+      "The increment ratio must be -1 (logarithmic steps) or lie between %.4g and %.4g with %d points.", lo,
+      hi, c.nG);
 }
 
 int PerformAveraging(CDispParameterRecord& settings, RepCurveData& data, int takeAllGlobal,

@@ -54,7 +54,8 @@ int CheckifIncluded(const PairList* pairs, int key, int chA, int chB, PMeasInfo*
 /// as it was for an empty list).
 int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, DispCurveRecord*& record);
 
-/// Splits a curve label "measID[a:b]" into the measurement ID (the text before the first '['),
+/// Splits a curve label "measID[a:b]" into the measurement ID (the text before the last '[', so
+/// that an ID holding brackets stays whole),
 /// and channels a - 1 and b - 1 (digits read as atoi does). Returns 0, or -1 with the channels
 /// untouched when nothing follows the ID.
 int RetrieveChnlInfo(const std::string& label, int& chA, int& chB, std::string& measIDText);
@@ -90,6 +91,15 @@ int AverageDispG(CDispParameterRecord& settings, RepCurveData& data, double xMin
 /// points (takeAll 1, and nA becomes the largest pair point count).
 void AverageDisp(CDispParameterRecord& settings, RepCurveData& data, int nBins, double fMin, double fMax,
                  int takeAll, const std::vector<double>& grid);
+
+/// Most bins of the global curve.
+inline constexpr int kMaxRepCurvePoints = 10000;
+
+/// The settings an averaging may run with: nG 2..10000 bins, nSpanG 1..1000, polyG and the
+/// pair order 1..10, and ratioG -1 (logarithmic bins), or a spacing ratio from 0.5 to 2 whose
+/// nG-th power (and that of its inverse) stays within 1e300. "" when they pass, else the message
+/// naming the setting and its accepted range.
+std::string RepCurveSettingsFault(const CDispParameterRecord& settings);
 
 /// The global curve, then (when it has points) the array curves. Returns the global point count.
 int PerformAveraging(CDispParameterRecord& settings, RepCurveData& data, int takeAllGlobal, int takeAllArray);

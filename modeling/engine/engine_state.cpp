@@ -18,6 +18,7 @@ namespace zv::model {
 
 EngineState Eng;
 int HaltProcessFlag = 0;
+int LastRunHalted = 0;
 int DataCovOption = 1;                // the INVERSION panel's CD_COV default
 double DataUncertaintyFactor = 0.05;  // the INVERSION panel's UF_VPH default
 double DepthToWaveLRatio = 0.0;

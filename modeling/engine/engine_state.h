@@ -176,6 +176,7 @@ extern EngineState Eng;
 
 // Process-wide settings, written by the inversion window and the starting-model search.
 extern int HaltProcessFlag;           ///< 1 asks the running analysis to stop
+extern int LastRunHalted;             ///< 1 when a halt ended the last run (cleared as a run is set up)
 extern int DataCovOption;             ///< data covariance: 1 factor x velocity, -1 unit, else given
 extern double DataUncertaintyFactor;  ///< relative uncertainty of an observed velocity
 extern double DepthToWaveLRatio;      ///< depth-to-wavelength ratio of the analytical first guess

@@ -29,11 +29,13 @@ bool ForwardRun() {
   return RunSettings.ParamMode == 0;
 }
 
-// Lets pending events run; true when the user asked for a halt (the flag is then cleared).
+// Lets pending events run; true when the user asked for a halt (the flag is then cleared, and
+// the run is marked as halted).
 bool Halted() {
   EngineSink().ProcessEvents();
   if (HaltProcessFlag != 1) return false;
   HaltProcessFlag = 0;
+  LastRunHalted = 1;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "modeling/engine/run_settings.h"
+#include "project/text_format.h"
 
 namespace zv::model {
 
@@ -55,6 +56,7 @@ bool HoldsArrayCurves(const FModelRecord& r) {
 }  // namespace
 
 const char* LayerTableFault(const FModelRecord& r) {
+  if (r.nLayers < 1) return kLayerCountText;
   const int n = std::min(r.nLayers, r.capLayers);
   for (int i = 0; i < n; ++i)
     if (!PositiveFinite(r.layerH[At(i)])) return kInvalidThicknessText;
@@ -63,6 +65,24 @@ const char* LayerTableFault(const FModelRecord& r) {
   for (int i = 0; i < n; ++i)
     if (!PositiveFinite(r.layerRho[At(i)])) return kInvalidDensityText;
   return nullptr;
+}
+
+std::string MeshSettingsFault(const FModelRecord& r) {
+  const int type = std::abs(r.analysis);
+  if (type != 3 && type != 4) return {};
+  // The engine's values for 0 (run_settings.cpp).
+  constexpr int kDefaultSublayers = 16;
+  constexpr double kDefaultBulb = 4.0;
+  if (r.nSubLayers < 0 || r.nSubLayers > kMaxMeshSublayers)
+    return zv::app::Printf("No. of Sublayers must be 0 (for %d) or lie in 1..%d.", kDefaultSublayers,
+                           kMaxMeshSublayers);
+  const int sublayers = r.nSubLayers == 0 ? kDefaultSublayers : r.nSubLayers;
+  const double bulb = r.fDispBulb == 0.0 ? kDefaultBulb : r.fDispBulb;
+  const double most = static_cast<double>(kMaxMeshSublayers) / sublayers;
+  if (std::isfinite(bulb) && bulb > 0.0 && bulb <= most) return {};
+  const std::string zero = kDefaultBulb <= most ? zv::app::Printf("be 0 (for %g) or ", kDefaultBulb) : "";
+  return zv::app::Printf("F. of Displ. Bulb must %slie above 0 and at most %g with %d sublayers.",
+                         zero.c_str(), most, sublayers);
 }
 
 const char* ReceiverFault(const FModelRecord& r) {

@@ -1,9 +1,10 @@
 #pragma once
-// What the forward-model record must hold before the engine may use it: the layer table
-// (positive finite thicknesses and densities; two of Vp, Vs and Poisson's ratio; a Poisson's
-// ratio in [0, 0.5); Vp >= sqrt(2) Vs when Vp and Vs are given without a Poisson's ratio), the
-// receivers and pairs, the sampling settings and the presence of the experimental curve a run
-// compares with. Each check returns 0 when the record passes, else the message to show.
+// What the forward-model record must hold before the engine may use it: the layer table (at
+// least one layer; positive finite thicknesses and densities; two of Vp, Vs and Poisson's ratio;
+// a Poisson's ratio in [0, 0.5); Vp >= sqrt(2) Vs when Vp and Vs are given without a Poisson's
+// ratio), the 3-D mesh settings, the receivers and pairs, the sampling settings and the presence
+// of the experimental curve a run compares with. Each check returns 0 (or an empty text) when
+// the record passes, else the message to show.
 
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace zv::model {
 
+inline constexpr char kLayerCountText[] = "The number of layers must lie in 1..10000.";
 inline constexpr char kInvalidThicknessText[] = "Invalid value of thickness !";
 inline constexpr char kInvalidVelocityText[] = "Invalid value of Vp, Vs or Poisson's Ratio !";
 inline constexpr char kInvalidDensityText[] = "Invalid value of mass density !";
@@ -28,10 +30,20 @@ inline constexpr long long kMaxArrayValues = 10000000;
 /// Most layers a record may hold.
 inline constexpr int kMaxLayers = 10000;
 
-/// The first fault of the layer table over the first nLayers rows, judged kind by kind (every
-/// row's thickness, then every row's velocities, then every row's density): 0 none, else one
-/// of the three layer messages.
+/// The first fault of the layer table over the first nLayers rows: kLayerCountText for a table
+/// without a row, then, judged kind by kind, every row's thickness, every row's velocities and
+/// every row's density: 0 none, else one of the three layer messages.
 const char* LayerTableFault(const FModelRecord& r);
+
+/// Most sublayers the thin-layer mesh of a 3-D run may hold (the engine's table less the
+/// half-space entry).
+inline constexpr int kMaxMeshSublayers = 2047;
+
+/// The mesh of a 3-D run (analysis 3 or 4): nSubLayers 0 (the engine's 16) or 1..2047, and
+/// fDispBulb 0 (the engine's 4) or positive, with fDispBulb x nSubLayers at most 2047 so that
+/// the mesh fits the engine's table. "" when it passes or the analysis is 2-D, else the message
+/// naming the setting and its accepted range.
+std::string MeshSettingsFault(const FModelRecord& r);
 
 /// Receivers and pairs of the array curves (nReceivers, receiverLoc, nDispCurves and the pair
 /// receivers) or, for the global curve with GlobalRecType 4, its two distances. 0 or

@@ -8,7 +8,6 @@
 #include "project/records/display_settings.h"
 #include "analysis/rep/curve_view.h"
 #include "project/database.h"
-#include "project/entry_limits.h"
 #include "project/resource/exd_scale.h"
 #include "project/resource/exdthd.h"
 #include "project/shell_globals.h"
@@ -310,28 +309,17 @@ int EXDTHDManualScaleCallback(int, int, int event, void*, int, int) {
   ui::GetCtrlVal(d, EXD_SCALE_DSP_YLINEARLOG, s.YLinLog);
   ui::GetCtrlVal(d, EXD_SCALE_DSP_XAUTOSCALE, s.XAutoScale);
   ui::GetCtrlVal(d, EXD_SCALE_DSP_YAUTOSCALE, s.YAutoScale);
-  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
-  ui::GetCtrlVal(d, EXD_SCALE_DSP_XMIN_NEW, xmin);
-  ui::GetCtrlVal(d, EXD_SCALE_DSP_XMAX_NEW, xmax);
-  ui::GetCtrlVal(d, EXD_SCALE_DSP_YMIN_NEW, ymin);
-  ui::GetCtrlVal(d, EXD_SCALE_DSP_YMAX_NEW, ymax);
-  const auto xq = static_cast<std::size_t>(Quantity(s.XType, 2));
-  const auto yq = static_cast<std::size_t>(Quantity(s.YType, 0));
-  // Limits beyond the labels' reach are refused, leaving the settings, the dialog and the graph
-  // as they are; limits the axis cannot show are kept out below.
-  for (const std::string& problem : {zv::app::AxisLimitsProblem("X", xmin, xmax, false, false),
-                                     zv::app::AxisLimitsProblem("Y", ymin, ymax, false, false)}) {
-    if (problem.empty()) continue;
+  const int xq = Quantity(s.XType, 2);
+  const int yq = Quantity(s.YType, 0);
+  ui::GetCtrlVal(d, EXD_SCALE_DSP_XMIN_NEW, s.XMin[static_cast<std::size_t>(xq)]);
+  ui::GetCtrlVal(d, EXD_SCALE_DSP_XMAX_NEW, s.XMax[static_cast<std::size_t>(xq)]);
+  ui::GetCtrlVal(d, EXD_SCALE_DSP_YMIN_NEW, s.YMin[static_cast<std::size_t>(yq)]);
+  ui::GetCtrlVal(d, EXD_SCALE_DSP_YMAX_NEW, s.YMax[static_cast<std::size_t>(yq)]);
+  // Judged as the dispersion page's dialog judges them: refused limits leave the settings, the
+  // dialog and the graph as they are.
+  if (const std::string problem = zv::analysis::DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
     ui::MessagePopup(zv::app::ProgramTitle, problem);
     return -1;
-  }
-  if (Showable(xmin, xmax, s.XLinLog)) {
-    s.XMin[xq] = xmin;
-    s.XMax[xq] = xmax;
-  }
-  if (Showable(ymin, ymax, s.YLinLog)) {
-    s.YMin[yq] = ymin;
-    s.YMax[yq] = ymax;
   }
   *EXDTHDScale = s;
   ui::HidePanel(d);

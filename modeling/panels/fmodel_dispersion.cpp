@@ -11,6 +11,7 @@
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
+#include "modeling/panels/modeling_snapshot.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/ui_types.h"
@@ -93,10 +94,16 @@ void ResetDispersionPart(FModelRecord& r) {
 
 // The loading chain: a fresh record takes the curves of the database, then the panel shows its
 // receivers and dispersion section (the face's pair table as it was). 0, or -1 when the curves
-// were refused (the panel then unchanged).
+// were refused: the records, the last row and the model-source lists that the reset replaced
+// are put back, and the panel is unchanged.
 int LoadCurvesAndShowThem() {
+  if (!FModelParam || !TheoDispInfo || !INV || !SMP) return -1;
+  const ModelingSnapshot before = SaveModelingState();
   ResetFModel_D();
-  if (RetrieveDispCurvInfoFromMemory() == -1) return -1;
+  if (RetrieveDispCurvInfoFromMemory() == -1) {
+    RestoreModelingState(before);
+    return -1;
+  }
   SetFModelParam_R();
   SetFModelParam_D();
   return 0;

@@ -1,6 +1,8 @@
 // Moving values between FMODELING and FModelParam, with the checks a run relies on.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
@@ -75,7 +77,8 @@ std::string DropQuestionText(const FModelRecord& r, int pairs, int points) {
 
 int GetFModelParam_AS() {
   if (!FModelParam) return -1;
-  FModelRecord& r = *FModelParam;
+  // Read into a copy: the record takes the panel only once it is judged.
+  FModelRecord r = *FModelParam;
   const int fm = Fm();
   r.analysis = IntVal(fm, FMODELING_ANALYSISTYPE, r.analysis);
   r.nSubLayers = IntVal(fm, FMODELING_E3D_NSUBL, r.nSubLayers);
@@ -86,12 +89,16 @@ int GetFModelParam_AS() {
   for (int row = 1; row <= n; ++row)
     for (int column = 1; column <= 6; ++column)
       (*LayerColumn(r, column))[At(row - 1)] = Cell(fm, FMODELING_SOILPROFILE, column, row);
-  return Refuse(LayerTableFault(r));
+  if (int s = Refuse(LayerTableFault(r)); s < 0) return s;
+  if (const std::string mesh = MeshSettingsFault(r); !mesh.empty()) return Refuse(mesh.c_str());
+  *FModelParam = std::move(r);
+  return 0;
 }
 
 int GetFModelParam_RD(CurveDrop drop) {
   if (!FModelParam) return -1;
-  FModelRecord& r = *FModelParam;
+  // Read into a copy: the record takes the panel only once it is judged.
+  FModelRecord r = *FModelParam;
   const int fm = Fm();
   r.dispCurvType = IntVal(fm, FMODELING_GLOBAL_ARRAY, r.dispCurvType);
   r.incRatio = DoubleVal(fm, FMODELING_INCRATIO, r.incRatio);
@@ -105,7 +112,7 @@ int GetFModelParam_RD(CurveDrop drop) {
     r.xDomainType = IntVal(fm, FMODELING_XDOMAIN_TYPE, r.xDomainType);
     r.xMinGlobal = DoubleVal(fm, FMODELING_XMIN, r.xMinGlobal);
     r.xMaxGlobal = DoubleVal(fm, FMODELING_XMAX, r.xMaxGlobal);
-    // A count is stored only once it is judged, so that the arrays always hold it.
+    // A count is judged before the arrays grow to it.
     if (points < 1 || points > kMaxCurvePoints) return Refuse(kInvalidSamplingText);
     GrowPointCapacity(r, points);
     r.nDispPointsG = points;
@@ -138,6 +145,7 @@ int GetFModelParam_RD(CurveDrop drop) {
       r.pairXMax[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 4, c + 1);
     }
   } else {
+    *FModelParam = std::move(r);
     return 0;
   }
   // A record without a single experimental velocity holds no experimental data, whatever its
@@ -146,7 +154,10 @@ int GetFModelParam_RD(CurveDrop drop) {
   if (r.DispCurvInfo == 1 && !HoldsExperimentalCurve(r)) r.DispCurvInfo = 0;
   if (int s = Refuse(ReceiverFault(r)); s < 0) return s;
   if (int s = Refuse(SamplingFault(r)); s < 0) return s;
-  return r.DispCurvInfo == 1 ? Refuse(MissingCurveFault(r)) : 0;
+  if (r.DispCurvInfo == 1)
+    if (int s = Refuse(MissingCurveFault(r)); s < 0) return s;
+  *FModelParam = std::move(r);
+  return 0;
 }
 
 void SetFModelParam_AS() {

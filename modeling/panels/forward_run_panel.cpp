@@ -43,13 +43,27 @@ RunModelReader SetRunModelReader(RunModelReader reader) {
   return previous;
 }
 
-int RunFModel(int startProfileMode, int historyIndex) {
+int ReadRunModel() {
+  return modelReader && modelReader() != 0 ? -1 : 0;
+}
+
+namespace {
+
+// Every forward run starts with an empty results box, whatever follows.
+void EmptyResultsBox() {
   ui::ResetTextBox(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS);
-  if (modelReader && modelReader() != 0) return -1;
+}
+
+}  // namespace
+
+int RunFModel(int startProfileMode, int historyIndex) {
+  EmptyResultsBox();
+  if (ReadRunModel() != 0) return -1;
   if (!FModelParam || !TheoDispInfo) return -1;
   {
     RunActiveGuard guard;
     HaltProcessFlag = 0;
+    LastRunHalted = 0;
     ResetTheoDispInfo();
     if (FS_AllocMemoryBlocks() != 0) return -1;
     try {
@@ -101,12 +115,16 @@ int SetEXDTHDmarkercolorCallback(int, int, int event, void*, int, int) {
 
 void RunFModelingMenuCallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
+  // The panel is judged before the list changes, and a run that fails puts the lists back.
+  EmptyResultsBox();
+  if (ReadRunModel() != 0) return;
+  const ModelSourceListsState lists = SaveModelSourceLists();
   const int page = Page();
   ui::SetWaitCursor(1);
   ui::ClearListCtrl(page, EXDTHD_ITERNO);
   ui::InsertListItem(page, EXDTHD_ITERNO, -1, "0", 0);
   ui::SetCtrlIndex(page, EXDTHD_ITERNO, 0);
-  RunFModel(0, 0);
+  if (RunFModel(0, 0) < 0) RestoreModelSourceLists(lists);
   ui::SetWaitCursor(0);
 }
 

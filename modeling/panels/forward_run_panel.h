@@ -10,6 +10,9 @@ namespace zv::model {
 using RunModelReader = int (*)();
 /// Installs the reader (nullptr: none); returns the previous one.
 RunModelReader SetRunModelReader(RunModelReader reader);
+/// Runs the installed reader: 0, or -1 after its message (the record then unchanged); 0 when
+/// none is installed. Commands that change lists or records before their runs call it first.
+int ReadRunModel();
 
 /// A forward run of the panel's model with start-profile mode `startProfileMode` into history
 /// row `historyIndex`: the results box (RESULTS of ANALRESULT) emptied, whatever follows; the
@@ -27,6 +30,9 @@ int HaltProcessCallback(int panel, int control, int event, void* callbackData, i
                         int eventData2);
 int SetEXDTHDmarkercolorCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                  int eventData2);
+/// F. Modeling > Run Forward Modeling: the panel judged first (a refusal changes nothing), then
+/// ITERNO holds "0" alone and RunFModel(0, 0) runs; a run that fails puts the three model-source
+/// lists back as they were.
 void RunFModelingMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// Registers the forward-run commands and the EXD/THD graph's callbacks.

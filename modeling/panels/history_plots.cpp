@@ -191,8 +191,11 @@ void DrawRMSerror(int h) {
   InvAnalRecord* rec = RecordOf(h);
   Drawing drawing;
   if (rec == nullptr || !rec->rowRMS.allocated()) return;
+  // INV holds the rows of its last run up to LastInvIteration (a forward run's one row, or the
+  // rows an inversion completed); rows beyond it belong to no history the project shows.
   const int first = h >= 0 ? 0 : 1;
-  const int last = std::min<long>(rec->runCount, rec->rowRMS.hi());
+  const int rows = h >= 0 ? LastInvIteration : rec->runCount;
+  const int last = std::min<long>(rows, rec->rowRMS.hi());
   std::vector<double> x, y;
   double rmax = 0.0;
   for (int row = first; row <= last; ++row) {
@@ -201,7 +204,7 @@ void DrawRMSerror(int h) {
     rmax = std::max(rmax, rec->rowRMS[row]);
   }
   rmax *= 1.2;
-  const double ymax = rec->runCount + 1.0;
+  const double ymax = rows + 1.0;
   if (!UsableRange(rmax) || !UsableRange(ymax) || x.empty() || !Finite(x)) return;
   drawing.Axes(NiceTop(rmax), ymax, "RMS Error", "Iteration No.", false);
   drawing.Curve(x, y, ui::PlotStyle::Scatter, ui::PointStyle::SolidCircle, ui::LineStyle::Solid, kBlue);
@@ -274,6 +277,9 @@ void ShowLatestHistoryRow() {
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
   ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, global ? kExdGlobal : kExdArray);
   ui::SetCtrlIndex(page, EXDTHD_ARRAYDISPID, 0);
+  // A forward model laid out anew has no row yet: its layer table becomes row 0, as when the
+  // inversion panel opens, so that the profile drawn is that of the model shown.
+  if (h == 0) StoreGivenModelAsFirstRow();
   FS_RecallDspCurve(h);
   FS_RecallModelPar(h);
   if (INV->rowRMS.allocated() && h <= INV->rowRMS.hi()) ui::SetCtrlVal(page, EXDTHD_RMSERROR, INV->rowRMS[h]);

@@ -2,7 +2,8 @@
 // The history plots of the modeling page EXDTHD: the PROFILE graph shows, for one history row
 // (h >= 0 row h of INV, h < 0 row -h of SMP), its S-wave velocity profile (with the +-2 sigma
 // band for inversion iterations), the resolution of its velocities against depth, or the RMS
-// errors of all rows of its record; PLOT_INV chooses the view (0, 1, 2), ITERNO the row. A
+// errors of the rows of its record (INV: 0..LastInvIteration, the history the project holds;
+// SMP: every candidate); PLOT_INV chooses the view (0, 1, 2), ITERNO the row. A
 // drawing whose axis range is empty, or whose points would not be finite, draws no plot and
 // leaves the axes as they were.
 

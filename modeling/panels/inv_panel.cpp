@@ -1,12 +1,16 @@
 #include "modeling/panels/inv_panel.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
 #include "project/shell_globals.h"
+#include "modeling/fmodel/inversion_checks.h"
 #include "modeling/records/inv_record.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/runtime.h"
 
@@ -61,6 +65,51 @@ void ClearProfileDisplay() {
 
 }  // namespace
 
+namespace {
+
+struct ListControl {
+  int panel;
+  int control;
+};
+
+// The three model-source lists, in the order of ModelSourceListsState.
+std::vector<ListControl> ModelSourceLists() {
+  return {{zv::app::PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_ITERNO},
+          {Inversion(), zv::res::INVERSION_INV_SMP},
+          {zv::app::PanelHandle(zv::app::kSlotFMODELING), zv::res::FMODELING_COPYPRF}};
+}
+
+}  // namespace
+
+ModelSourceListsState SaveModelSourceLists() {
+  ModelSourceListsState state;
+  const std::vector<ListControl> lists = ModelSourceLists();
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    ModelSourceListsState::List& saved = state.lists[k];
+    int count = 0;
+    if (zv::ui::GetNumListItems(lists[k].panel, lists[k].control, count) != zv::ui::kOk) continue;
+    for (int i = 0; i < count; ++i) {
+      ModelSourceListsState::Item item;
+      zv::ui::GetLabelFromIndex(lists[k].panel, lists[k].control, i, item.label);
+      zv::ui::GetValueFromIndex(lists[k].panel, lists[k].control, i, item.value);
+      saved.items.push_back(item);
+    }
+    zv::ui::GetCtrlIndex(lists[k].panel, lists[k].control, saved.selected);
+  }
+  return state;
+}
+
+void RestoreModelSourceLists(const ModelSourceListsState& state) {
+  const std::vector<ListControl> lists = ModelSourceLists();
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    const ModelSourceListsState::List& saved = state.lists[k];
+    zv::ui::ClearListCtrl(lists[k].panel, lists[k].control);
+    for (const ModelSourceListsState::Item& item : saved.items)
+      zv::ui::InsertListItem(lists[k].panel, lists[k].control, -1, item.label, item.value);
+    if (saved.selected >= 0) zv::ui::SetCtrlIndex(lists[k].panel, lists[k].control, saved.selected);
+  }
+}
+
 void ClearIterBox(int /*unused*/) {
   const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
   const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
@@ -72,13 +121,7 @@ void ClearIterBox(int /*unused*/) {
 
 void DropInversionRowItems() {
   const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  const struct {
-    int panel;
-    int control;
-  } lists[] = {{exdthd, zv::res::EXDTHD_ITERNO},
-               {Inversion(), zv::res::INVERSION_INV_SMP},
-               {zv::app::PanelHandle(zv::app::kSlotFMODELING), zv::res::FMODELING_COPYPRF}};
-  for (const auto& list : lists) {
+  for (const ListControl& list : ModelSourceLists()) {
     int count = 0;
     if (zv::ui::GetNumListItems(list.panel, list.control, count) != zv::ui::kOk) continue;
     for (int i = count - 1; i >= 0; --i) {
@@ -112,19 +155,57 @@ void SetInvParams() {
   ShowInvParams();
 }
 
-void GetInvParams() {
-  if (!INV || !SMP) return;
+namespace {
+
+// The panel's settings in copies of the records' settings (the rows are not copied): SMP's in
+// read[0], INV's in read[1].
+struct PanelSettings {
+  InvAnalRecord read[2];
+  InvAnalRecord& Of(bool smp) { return read[smp ? 0 : 1]; }
+};
+
+PanelSettings ReadPanelSettings() {
+  PanelSettings p;
   const int panel = Inversion();
   for (const IntField& f : kIntFields) {
     // INV's iteration count is also the number of its history rows: only an inversion, which
     // starts a new history, takes NITER over.
+    p.Of(f.smp).*f.field = RecordOf(f.smp).*f.field;
     if (f.control == zv::res::INVERSION_NITER) continue;
-    zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+    zv::ui::GetCtrlVal(panel, f.control, p.Of(f.smp).*f.field);
   }
-  for (const DoubleField& f : kDoubleFields) zv::ui::GetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const DoubleField& f : kDoubleFields) {
+    p.Of(f.smp).*f.field = RecordOf(f.smp).*f.field;
+    zv::ui::GetCtrlVal(panel, f.control, p.Of(f.smp).*f.field);
+  }
+  return p;
+}
+
+std::string Fault(const PanelSettings& p) {
+  std::string fault = StartingModelSearchFault(p.read[0]);
+  return fault.empty() ? InversionParameterFault(p.read[1]) : fault;
+}
+
+}  // namespace
+
+std::string InvParamsFault() {
+  if (!INV || !SMP) return {};
+  return Fault(ReadPanelSettings());
+}
+
+int GetInvParams() {
+  if (!INV || !SMP) return -1;
+  PanelSettings p = ReadPanelSettings();
+  if (const std::string fault = Fault(p); !fault.empty()) {
+    zv::ui::MessagePopup(zv::app::ProgramTitle, fault);
+    return -1;
+  }
+  for (const IntField& f : kIntFields) RecordOf(f.smp).*f.field = p.Of(f.smp).*f.field;
+  for (const DoubleField& f : kDoubleFields) RecordOf(f.smp).*f.field = p.Of(f.smp).*f.field;
   // Rows 1..runCount of the candidates fit, stored rows kept; a saved project then holds every
   // row it names.
   GrowInvAnalRecord(*SMP, std::max(SMP->runCount, 0) + 1, 0, 0, 0);
+  return 0;
 }
 
 }  // namespace zv::model

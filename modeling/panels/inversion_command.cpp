@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "project/resource/exdthd.h"
 #include "project/resource/inversion.h"
@@ -13,6 +14,7 @@
 #include "modeling/fmodel/profile_copy.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
+#include "modeling/panels/history_plots.h"
 #include "modeling/panels/inversion_window.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
@@ -44,72 +46,138 @@ double Double(int control, double fallback) {
   return DoubleVal(Inv(), control, fallback);
 }
 
-// Reads the model to start from, the settings, the factors and the bounds into INV and
-// resizes it (the command's form).
-void ReadInversionPanel() {
-  InvAnalRecord& inv = *INV;
-  inv.ModelSourceIndex = IntVal(Inv(), INVERSION_INV_SMP);
-  inv.runCount = IntVal(Inv(), INVERSION_NITER);
-  inv.MODELPARM = IntVal(Inv(), INVERSION_MODELPARM, 1);
-  DataUncertaintyFactor = Double(INVERSION_UF_VPH, 0.05);
-  DataCovOption = IntVal(Inv(), INVERSION_CD_COV, 1);
-  if (IntVal(Inv(), INVERSION_CM_COV) == 0) {
-    ui::SetCtrlAttribute(Inv(), INVERSION_UF_VPH, ui::Attr::Dimmed, 0);
-    inv.UF_H = Double(INVERSION_UF_H, inv.UF_H);
-    inv.UF_VS = Double(INVERSION_UF_VS, inv.UF_VS);
-  } else {
-    ui::SetCtrlAttribute(Inv(), INVERSION_UF_VPH, ui::Attr::Dimmed, 1);
-    inv.UF_H = Double(INVERSION_UF_H_REL, inv.UF_H);
-    inv.UF_VS = Double(INVERSION_UF_VS_REL, inv.UF_VS);
-  }
-  inv.LB_H = Double(INVERSION_LB_H, inv.LB_H);
-  inv.LB_VS = Double(INVERSION_LB_VS, inv.LB_VS);
-  inv.UB_H = Double(INVERSION_UB_H, inv.UB_H);
-  inv.UB_VS = Double(INVERSION_UB_VS, inv.UB_VS);
-  FS_UpdateINVarray();
-}
-
-// The menu's reading: the lists emptied first, so the model source is always 0.
-void ReadInversionPanelForMenu() {
-  ClearIterBox();
-  InvAnalRecord& inv = *INV;
-  inv.ModelSourceIndex = IntVal(Inv(), INVERSION_INV_SMP);
-  inv.runCount = IntVal(Inv(), INVERSION_NITER);
-  inv.MODELPARM = IntVal(Inv(), INVERSION_MODELPARM, 1);
-  inv.UF_H = Double(INVERSION_UF_H, inv.UF_H);
-  inv.UF_VS = Double(INVERSION_UF_VS, inv.UF_VS);
-  inv.LB_H = Double(INVERSION_LB_H, inv.LB_H);
-  inv.LB_VS = Double(INVERSION_LB_VS, inv.LB_VS);
-  inv.UB_H = Double(INVERSION_UB_H, inv.UB_H);
-  inv.UB_VS = Double(INVERSION_UB_VS, inv.UB_VS);
-  FS_UpdateINVarray();
-}
-
-// Steps shared by both forms once INV holds the settings.
-int RunIfIterations() {
-  if (INV->runCount == 0) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoIterationsText);
-    return -1;
-  }
-  return RunInvAnal();
-}
-
-// Chosen model into the record and the panel read back; false when the panel is refused or
-// the record holds no experimental curve for the run to fit (after its message).
-bool TakeStartingModel() {
-  UpdateMParm();
-  if (GetFModelParam_AS() != 0 || GetFModelParam_RD() != 0) return false;
-  if (const char* missing = MissingCurveFault(*FModelParam)) {
-    ui::MessagePopup(zv::app::ProgramTitle, missing);
-    return false;
-  }
-  return true;
-}
-
 struct WaitCursor {
   WaitCursor() { ui::SetWaitCursor(1); }
   ~WaitCursor() { ui::SetWaitCursor(0); }
 };
+
+// What an inversion command takes from INVERSION, read before anything changes: the settings
+// of INV (only those fields of `settings` are used) and, for the button, the data covariance.
+struct InversionPanel {
+  InvAnalRecord settings;
+  double dataFactor = 0.0;
+  int dataCov = 1;
+  bool relative = false;  ///< CM_COV set: the factors come from UF_H_REL and UF_VS_REL
+};
+
+// The button reads INV_SMP, NITER, MODELPARM, UF_VPH, CD_COV, CM_COV, the factors of the chosen
+// kind and the bounds; the menu (whose lists are emptied first, so its model source is always 0)
+// neither UF_VPH nor the switches, and its factors always from UF_H and UF_VS.
+InversionPanel ReadInversionPanel(bool menu) {
+  const InvAnalRecord& inv = *INV;
+  InversionPanel p;
+  InvAnalRecord& s = p.settings;
+  s.ModelSourceIndex = menu ? 0 : IntVal(Inv(), INVERSION_INV_SMP);
+  s.runCount = IntVal(Inv(), INVERSION_NITER);
+  s.MODELPARM = IntVal(Inv(), INVERSION_MODELPARM, 1);
+  p.relative = !menu && IntVal(Inv(), INVERSION_CM_COV) != 0;
+  s.UF_H = Double(p.relative ? INVERSION_UF_H_REL : INVERSION_UF_H, inv.UF_H);
+  s.UF_VS = Double(p.relative ? INVERSION_UF_VS_REL : INVERSION_UF_VS, inv.UF_VS);
+  s.LB_H = Double(INVERSION_LB_H, inv.LB_H);
+  s.LB_VS = Double(INVERSION_LB_VS, inv.LB_VS);
+  s.UB_H = Double(INVERSION_UB_H, inv.UB_H);
+  s.UB_VS = Double(INVERSION_UB_VS, inv.UB_VS);
+  p.dataFactor = menu ? DataUncertaintyFactor : Double(INVERSION_UF_VPH, 0.05);
+  p.dataCov = menu ? DataCovOption : IntVal(Inv(), INVERSION_CD_COV, 1);
+  return p;
+}
+
+// The first fault of what the command read, or "".
+std::string InversionPanelFault(const InversionPanel& p) {
+  std::string fault = InversionSettingsFault(p.settings);
+  return fault.empty() ? DataUncertaintyFault(p.dataFactor) : fault;
+}
+
+// The settings into INV (and the data covariance into the engine's settings for the button).
+void ApplySettings(const InversionPanel& p, bool menu) {
+  InvAnalRecord& inv = *INV;
+  const InvAnalRecord& s = p.settings;
+  inv.ModelSourceIndex = s.ModelSourceIndex;
+  inv.runCount = s.runCount;
+  inv.MODELPARM = s.MODELPARM;
+  inv.UF_H = s.UF_H;
+  inv.UF_VS = s.UF_VS;
+  inv.LB_H = s.LB_H;
+  inv.LB_VS = s.LB_VS;
+  inv.UB_H = s.UB_H;
+  inv.UB_VS = s.UB_VS;
+  if (menu) return;
+  DataUncertaintyFactor = p.dataFactor;
+  DataCovOption = p.dataCov;
+  ui::SetCtrlAttribute(Inv(), INVERSION_UF_VPH, ui::Attr::Dimmed, p.relative ? 1 : 0);
+}
+
+// The history an inversion replaces: INV with its rows, the last row, the theoretical record
+// the page draws and the model-source lists.
+struct InversionHistory {
+  InvAnalRecord inv;
+  int lastIteration = 0;
+  FModelRecord theory;
+  ModelSourceListsState lists;
+};
+
+InversionHistory SaveInversionHistory() {
+  return {*INV, LastInvIteration, *TheoDispInfo, SaveModelSourceLists()};
+}
+
+// Puts the history back after a run that failed; INV keeps the settings the run was given.
+void RestoreInversionHistory(const InversionHistory& before, const InversionPanel& p, bool menu) {
+  *INV = before.inv;
+  ApplySettings(p, menu);
+  GrowInvAnalRecord(*INV, std::max(INV->runCount, 0) + 1, 0, 0, 0);
+  LastInvIteration = before.lastIteration;
+  *TheoDispInfo = before.theory;
+  RestoreModelSourceLists(before.lists);
+  ShowLatestHistoryRow();
+}
+
+// One inversion with the settings read: the menu empties the model-source lists first; INV
+// takes the settings and is resized. A run that fails (not one the user halted) leaves the
+// history as it was.
+int RunWithSettings(const InversionPanel& p, bool menu) {
+  const InversionHistory before = SaveInversionHistory();
+  if (menu) ClearIterBox();
+  ApplySettings(p, menu);
+  FS_UpdateINVarray();
+  const int result = RunInvAnal();
+  if (result < 0 && LastRunHalted == 0) RestoreInversionHistory(before, p, menu);
+  return result;
+}
+
+// Chosen model into the record and the panel read back; false when the panel is refused or
+// the record holds no experimental curve for the run to fit (after its message), the record,
+// its model source and the table then as they were.
+bool TakeStartingModel() {
+  const FModelRecord record = *FModelParam;
+  const int source = INV->ModelSourceIndex;
+  UpdateMParm();
+  if (GetFModelParam_AS() == 0 && GetFModelParam_RD() == 0) {
+    const char* missing = MissingCurveFault(*FModelParam);
+    if (missing == nullptr) return true;
+    ui::MessagePopup(zv::app::ProgramTitle, missing);
+  }
+  *FModelParam = record;
+  INV->ModelSourceIndex = source;
+  SetFModelParam_AS();
+  return false;
+}
+
+// Both forms: the settings judged before anything changes, then the starting model taken, then
+// the run.
+int InversionCommand(bool menu) {
+  if (RefuseDuringRun()) return -1;
+  if (!INV || !FModelParam || !TheoDispInfo) return -1;
+  // The run's rows are listed, plotted and chosen in the inversion face.
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
+  WaitCursor cursor;
+  const InversionPanel p = ReadInversionPanel(menu);
+  if (const std::string fault = InversionPanelFault(p); !fault.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, fault);
+    return -1;
+  }
+  if (!TakeStartingModel()) return -1;
+  return RunWithSettings(p, menu) < 0 ? -1 : 0;
+}
 
 }  // namespace
 
@@ -152,6 +220,7 @@ void UpdateTheoDispInfoForInvAnal() {
 int RunInvAnal() {
   RunActiveGuard guard;
   HaltProcessFlag = 0;
+  LastRunHalted = 0;
   UpdateTheoDispInfoForInvAnal();
   ResetTheoDispInfo();
   const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
@@ -167,24 +236,11 @@ int RunInvAnal() {
 
 int PerformInvAnalCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  if (RefuseDuringRun()) return -1;
-  if (!INV || !FModelParam || !TheoDispInfo) return -1;
-  // The run's rows are listed, plotted and chosen in the inversion face.
-  OpenInvAnalWincallback(0, 0, nullptr, 0);
-  WaitCursor cursor;
-  if (!TakeStartingModel()) return -1;
-  ReadInversionPanel();
-  return RunIfIterations() < 0 ? -1 : 0;
+  return InversionCommand(false);
 }
 
 int RunInvAnalMenu() {
-  if (RefuseDuringRun()) return -1;
-  if (!INV || !FModelParam || !TheoDispInfo) return -1;
-  OpenInvAnalWincallback(0, 0, nullptr, 0);
-  WaitCursor cursor;
-  if (!TakeStartingModel()) return -1;
-  ReadInversionPanelForMenu();
-  return RunIfIterations() < 0 ? -1 : 0;
+  return InversionCommand(true);
 }
 
 void Run_InvAnalCallback(int, int, void*, int) {

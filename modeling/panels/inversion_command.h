@@ -4,10 +4,9 @@
 // record and its table, the panels read into FModelParam and INV, and one inversion run under
 // the run-active guard.
 
-namespace zv::model {
+#include "modeling/fmodel/inversion_checks.h"
 
-/// Text shown when NITER is 0.
-inline constexpr char kNoIterationsText[] = "Please enter the number of iterations.";
+namespace zv::model {
 
 /// INV_SMP into INV.ModelSourceIndex; a positive value v copies row v of INV, a negative -k row
 /// k of SMP into FModelParam's layer table; then the table is shown (SetFModelParam_AS).
@@ -22,10 +21,14 @@ void UpdateTheoDispInfoForInvAnal();
 /// Returns FS_RunIAnal's result, -1 when the memory cannot be had.
 int RunInvAnal();
 
-/// RUN_INV on commit: first the modeling page in its inversion face (OpenInvAnalWincallback),
-/// then the run. Returns 0; -1 when the command was refused (a run is active), the panel
-/// was refused, the record holds no experimental curve for the run (MissingCurveFault's
-/// message), NITER is 0 or the run failed.
+/// RUN_INV on commit: first the modeling page in its inversion face (OpenInvAnalWincallback);
+/// then, before anything changes, the settings read from INVERSION are judged
+/// (InversionSettingsFault, DataUncertaintyFault); then the chosen starting model is taken and
+/// the forward-modeling panel read back (a refusal, or a record without the experimental curve
+/// the run fits, puts the record, its model source and the table back); then the run. Returns 0;
+/// -1 when the command was refused (a run is active), the settings or the panel were refused,
+/// or the run failed. A run that fails (not one the user halted) leaves INV's rows, the last
+/// row, TheoDispInfo and the model-source lists as they were; INV keeps the settings given.
 int PerformInvAnalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 

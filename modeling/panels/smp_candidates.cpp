@@ -36,14 +36,19 @@ bool HasGlobalCurve() {
   return false;
 }
 
-// The button's and the menu's common part; false when refused before any evaluation.
-bool ReadSettingsAndCount() {
-  GetInvParams();
-  if (SMP->runCount == 0) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoRatiosText);
+// The button's and the menu's common part, before any evaluation: the settings of INVERSION
+// judged, the global curve present, the forward-modeling panel judged and taken, the settings
+// taken. False after the first refusal's message; nothing has changed then.
+bool ReadSettingsAndModel() {
+  if (const std::string fault = InvParamsFault(); !fault.empty()) {
+    ui::MessagePopup(zv::app::ProgramTitle, fault);
     return false;
   }
-  return true;
+  if (!HasGlobalCurve()) {
+    ui::MessagePopup(zv::app::ProgramTitle, kCalculateGlobalCurveText);
+    return false;
+  }
+  return ReadRunModel() == 0 && GetInvParams() == 0;
 }
 
 struct WaitCursor {
@@ -60,6 +65,10 @@ int EvalSMParam() {
     return -1;
   }
   RunActiveGuard guard;
+  // A candidate run that fails (not one the user halted) leaves the candidates and the lists of
+  // the previous search as they were.
+  const InvAnalRecord before = *SMP;
+  const ModelSourceListsState lists = SaveModelSourceLists();
   FS_UpdateSMParray();
   ClearIterBox();
   const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
@@ -74,7 +83,13 @@ int EvalSMParam() {
                      Printf("Starting Model P. %d : alpha=%lg", k + 1, DepthToWaveLRatio));
     ui::ResetTextBox(page, EXDTHD_PROCESSMSG,
                      Printf("Calculating %dth profile (Depth/waveL = %lf)", k + 1, DepthToWaveLRatio));
-    if (RunFModel(2, -(k + 1)) < 0) return -1;
+    if (RunFModel(2, -(k + 1)) < 0) {
+      if (LastRunHalted == 0) {
+        *SMP = before;
+        RestoreModelSourceLists(lists);
+      }
+      return -1;
+    }
     const std::string label = Printf("SMP %d", k + 1);
     ui::InsertListItem(page, EXDTHD_ITERNO, -1, label, -(k + 1));
     ui::InsertListItem(inversion, INVERSION_INV_SMP, -1, label, -(k + 1));
@@ -87,18 +102,20 @@ int EvalSMParam() {
 
 int EvalSMParamCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  if (RefuseDuringRun() || !SMP || !INV) return -1;
+  if (RefuseDuringRun() || !SMP || !INV || !FModelParam) return -1;
   WaitCursor cursor;
-  if (!ReadSettingsAndCount()) return -1;
+  // A refused or failed search adopts nothing either; a halted one adopts what it evaluated.
+  if (!ReadSettingsAndModel()) return -1;
   const int evaluated = EvalSMParam();
+  if (evaluated < 0 && LastRunHalted == 0) return -1;
   const int adopted = RunAutoPreInversion();
   return evaluated < 0 || adopted < 0 ? -1 : 0;
 }
 
 int DetermineStartingModels() {
-  if (RefuseDuringRun() || !SMP || !INV) return -1;
+  if (RefuseDuringRun() || !SMP || !INV || !FModelParam) return -1;
   WaitCursor cursor;
-  if (!ReadSettingsAndCount()) return -1;
+  if (!ReadSettingsAndModel()) return -1;
   return EvalSMParam();
 }
 

@@ -4,26 +4,31 @@
 // as row k of SMP and offered as "SMP k" (value -k) in ITERNO, INV_SMP and COPYPRF. The whole
 // evaluation holds the run-active guard from its first to its last candidate.
 
+#include "modeling/fmodel/inversion_checks.h"
+
 namespace zv::model {
 
-inline constexpr char kNoRatiosText[] = "Please enter the number of Depth-to-WaveL Ratios.";
 inline constexpr char kCalculateGlobalCurveText[] =
     "Please calculate the global rep. dispersion curve, first.";
 
 /// Evaluates the candidates of SMP's settings. Returns 0 when every candidate was evaluated;
-/// -1 when the global curve is missing (after its message; lists and SMP unchanged) or a
-/// candidate run failed or was halted (earlier candidates stay).
+/// -1 when the global curve is missing (after its message; lists and SMP unchanged), when a
+/// candidate run was halted (earlier candidates stay) or failed (SMP and the model-source lists
+/// are then as before the search).
 int EvalSMParam();
 
-/// RUN_SMP (commit): GetInvParams; ALPHA_POINT 0 shows kNoRatiosText and does nothing more;
-/// otherwise EvalSMParam, then RunAutoPreInversion whatever the evaluation achieved. Returns 0;
-/// -1 when refused (a run is active, no ratio), when the evaluation failed or no candidate was
-/// adopted.
+/// RUN_SMP (commit): before anything changes, the settings of INVERSION are judged (InvParamsFault:
+/// ALPHA_POINT 0 shows kNoRatiosText), the global curve must be there
+/// (kCalculateGlobalCurveText) and the forward-modeling panel is judged (ReadRunModel); a
+/// refusal changes nothing and adopts nothing. Then GetInvParams, EvalSMParam and, unless a
+/// candidate run failed, RunAutoPreInversion (after a halt among the candidates evaluated).
+/// Returns 0; -1 when refused (a run is active too), when the evaluation failed or was halted,
+/// or no candidate was adopted.
 int EvalSMParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
-/// The candidate search of RUN_SMP without adopting a candidate: GetInvParams, then EvalSMParam
-/// unless ALPHA_POINT is 0 (kNoRatiosText). Returns 0 when every candidate was evaluated; -1
-/// when refused (a run is active, no ratio) or the evaluation failed.
+/// The candidate search of RUN_SMP without adopting a candidate: the same checks, then
+/// GetInvParams and EvalSMParam. Returns 0 when every candidate was evaluated; -1 when refused
+/// or the evaluation failed.
 int DetermineStartingModels();
 /// Inversion > Determine Starting Model Parm.: DetermineStartingModels.
 void DetermineSMPCallback(int menuBar, int menuItem, void* callbackData, int panel);

@@ -18,6 +18,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
+#include "modeling/panels/modeling_snapshot.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "numerics/nice_numbers.h"
@@ -42,23 +43,30 @@ void OpenFModelPanel() {
                           0);
 }
 
-// The length unit of MEASSETUP (index and metres per unit), the factor stored in the current
-// measurement's set-up when it has one.
-int TakeLengthUnit() {
-  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
-  double factor = 1.0;
+// The length unit of MEASSETUP: its index and metres per unit.
+struct LengthUnit {
   int index = 0;
-  ui::GetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, factor);
-  ui::GetCtrlIndex(meassetup, MEASSETUP_LENGTHUNIT, index);
+  double factor = 1.0;
+};
+
+LengthUnit ReadLengthUnit() {
+  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  LengthUnit unit;
+  ui::GetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, unit.factor);
+  ui::GetCtrlIndex(meassetup, MEASSETUP_LENGTHUNIT, unit.index);
+  return unit;
+}
+
+// The set-up of the measurement whose IDs HMSETUP shows, or null.
+zv::app::MeasSetup* CurrentMeasurementSetup() {
   const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
   ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::app::ProjID);
   ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::app::measID);
   const int key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
   zv::app::KeyRecords records;
   std::string projID, measIDText;
-  if (key > 0 && zv::app::GetInfoFromKey(key, projID, measIDText, records) == key && records.meas != nullptr)
-    records.meas->unitFactor = factor;
-  return index;
+  if (key > 0 && zv::app::GetInfoFromKey(key, projID, measIDText, records) == key) return records.meas;
+  return nullptr;
 }
 
 // The thicknesses of the table's first NLAYERS rows.
@@ -96,7 +104,10 @@ double LargestIncludedArrayWavelength() {
 }
 
 int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density) {
+  if (!FModelParam || !TheoDispInfo || !INV || !SMP) return -1;
   const int fm = Fm();
+  // A refused layout puts back what the chain replaced on its way.
+  const ModelingSnapshot before = SaveModelingState();
   OpenFModelPanel();
   ui::SetCtrlVal(fm, FMODELING_NLAYERS, static_cast<int>(thickness.size()));
   UpdateFModelNLayersCallback(fm, FMODELING_NLAYERS, kCommit, nullptr, 0, 0);
@@ -107,16 +118,25 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
       ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {column, row}, values[column - 1]);
   }
   ui::SetCtrlVal(fm, FMODELING_GLOBAL_ARRAY, 2);
-  const int loaded = DispCurveLoadCallback(fm, FMODELING_LOADDISPCURV, kCommit, nullptr, 0, 0);
-  FM_GlobalArrayDispOption(fm, FMODELING_GLOBAL_ARRAY, kCommit, nullptr, 0, 0);
-  const int read = FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  const bool taken = DispCurveLoadCallback(fm, FMODELING_LOADDISPCURV, kCommit, nullptr, 0, 0) == 0 &&
+                     FM_GlobalArrayDispOption(fm, FMODELING_GLOBAL_ARRAY, kCommit, nullptr, 0, 0) == 0 &&
+                     FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0) == 0;
+  if (!taken) {
+    RestoreModelingState(before);
+    SetFModelParam();
+  }
   FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
-  return loaded < 0 || read < 0 ? -1 : 0;
+  return taken ? 0 : -1;
 }
 
-double AutoSetupStartingModelParameters(int flag) {
+namespace {
+
+// AutoSetupStartingModelParameters with its refusal: false (after the message) when there is no
+// depth for the generated layering, or when the layout was refused, with the records, the
+// lists, the measurement's unit factor, MAXDEPTH and TOTALDEPTH as they were.
+bool LayOutStartingModel(int flag, double& depth) {
   const int fm = Fm();
-  double depth = 0.0;
+  depth = 0.0;
   if (flag == 1) {
     depth = 0.5 * LargestIncludedArrayWavelength();
   } else {
@@ -127,11 +147,17 @@ double AutoSetupStartingModelParameters(int flag) {
   // Only the generated layering needs a depth; "Given" keeps the table's thicknesses.
   if (layering == 0 && (!(depth > 0.0) || !std::isfinite(depth))) {
     ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
-    return depth;
+    return false;
   }
+  double shownDepth = 0.0, shownTotal = 0.0;
+  ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, shownDepth);
+  ui::GetCtrlVal(fm, FMODELING_TOTALDEPTH, shownTotal);
   OpenFModelPanel();
-  const int unit = TakeLengthUnit();
-  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  const LengthUnit unit = ReadLengthUnit();
+  zv::app::MeasSetup* meas = CurrentMeasurementSetup();
+  const double measFactor = meas != nullptr ? meas->unitFactor : 0.0;
+  if (meas != nullptr) meas->unitFactor = unit.factor;
+  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit.index);
   if (flag == 1) ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
   std::vector<double> thickness;
   double total = 0.0;
@@ -148,9 +174,22 @@ double AutoSetupStartingModelParameters(int flag) {
     for (std::size_t i = 0; i + 1 < thickness.size(); ++i) total += thickness[i];
   }
   ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, total);
-  LayOutStartingTable(thickness, defaults.vs, defaults.density);
+  if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0) {
+    if (meas != nullptr) meas->unitFactor = measFactor;
+    ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, shownDepth);
+    ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, shownTotal);
+    return false;
+  }
   // The history the modeling page showed is gone with the new forward model.
   zv::app::ShowProjectState(zv::app::kModelingView);
+  return true;
+}
+
+}  // namespace
+
+double AutoSetupStartingModelParameters(int flag) {
+  double depth = 0.0;
+  LayOutStartingModel(flag, depth);
   return depth;
 }
 
@@ -171,14 +210,22 @@ int AdoptBestCandidate() {
       least = rms;
     }
   }
-  if (best == 0) return -1;
+  if (best == 0 || !FModelParam) return -1;
   int index = -1;
   ui::GetIndexFromValue(fm, FMODELING_COPYPRF, index, -best);
   ui::SetCtrlIndex(fm, FMODELING_COPYPRF, index);
+  // The copy writes the candidate into the record (and, with UPDATERHONU, densities and
+  // Poisson's ratios into its row): a refused table puts both back.
+  const FModelRecord record = *FModelParam;
+  const InvAnalRecord candidates = *SMP;
   UpdateFModelNLayersCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
   CopyFromGivenPRFCallback(fm, FMODELING_COPYPRF, kCommit, nullptr, 0, 0);
   ApplyDefaultVal2ColCallback(fm, FMODELING_UPDATE_PROFILE2, kCommit, nullptr, 0, 0);
   const int read = FM_DispCurvUpdateCallback(fm, FMODELING_UPDATE, kCommit, nullptr, 0, 0);
+  if (read < 0) {
+    *FModelParam = record;
+    *SMP = candidates;
+  }
   FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
   return read < 0 ? -1 : best;
 }
@@ -201,7 +248,8 @@ int SetupLayeringCallback(int, int, int event, void*, int, int) {
     ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
     return -1;
   }
-  const double used = AutoSetupStartingModelParameters(0);
+  double used = 0.0;
+  if (!LayOutStartingModel(0, used)) return -1;
   ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, used);
   return 0;
 }

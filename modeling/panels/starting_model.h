@@ -18,7 +18,9 @@ double LargestIncludedArrayWavelength();
 /// Puts `thickness` into SOILPROFILE (after showing the record and resizing the table through
 /// NLAYERS) with Vp 0, the given Vs and density, Poisson's ratio 0.3333 and damping 0.02; then
 /// array curves (GLOBAL_ARRAY 2) loaded, the panel read into FModelParam and hidden. Returns 0,
-/// or -1 when the curves could not be loaded or the panel refused its values (after the message).
+/// or -1 when the curves could not be loaded or the panel refused its values (after the
+/// message): the records, the last inversion row, the model-source lists and the table (showing
+/// the record) are then as they were.
 int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density);
 
 /// Lays out the layer table: flag 1 to half the largest included array wavelength (written to
@@ -26,13 +28,15 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
 /// of 1000 x their sum), any other type keeps the table's; then the modeling page shows the new
 /// forward model (zv::app::ShowProjectState). Returns the depth used. With
 /// AUTOLAYERTYPE 0 a depth that is not above 0 shows kNoMaxDepthText and changes nothing; the
-/// kept thicknesses need no depth.
+/// kept thicknesses need no depth. A refused layout (LayOutStartingTable) changes nothing either:
+/// the measurement's unit factor, MAXDEPTH and TOTALDEPTH are put back too.
 double AutoSetupStartingModelParameters(int flag);
 
 /// The SMP row of least RMS error (above 0) among candidates 1..ALPHA_POINT offered as items of
 /// COPYPRF (the first of equal errors) into FModelParam and the table, the panel read back and
 /// hidden. Returns the candidate; -1 when none is eligible (nothing changes) or when the panel
-/// refuses the adopted candidate's table (after its message; the table shows the candidate).
+/// refuses the adopted candidate's table (after its message; the table shows the candidate, the
+/// record and SMP are as they were).
 int AdoptBestCandidate();
 
 /// AdoptBestCandidate, then the project saved (the save button of MEASPANEL). 0, or -1 (nothing
@@ -40,7 +44,8 @@ int AdoptBestCandidate();
 int RunAutoPreInversion();
 
 /// SETLAYERING (commit): MAXDEPTH 0 with the "Default" layering shows kNoMaxDepthText; otherwise
-/// AutoSetupStartingModelParameters(0), whose depth goes back into MAXDEPTH. Refused during a run.
+/// AutoSetupStartingModelParameters(0), whose depth goes back into MAXDEPTH. Returns 0; -1 when
+/// refused (during a run too), nothing then changed.
 int SetupLayeringCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 

@@ -1,5 +1,7 @@
 #include "project/records/display_settings.h"
 
+#include "project/entry_limits.h"
+
 namespace zv::analysis {
 
 std::unique_ptr<DispAxisSettings> DispCurvDisplay;
@@ -39,6 +41,16 @@ void SetTMGDefaultColors(TMGConfigSet& config) {
   config.HICOLOR = kYellow;
   config.TMGImagePlot = 0;
   config.TMGScalePlot = 0;
+}
+
+std::string DispAxisLimitsProblem(const DispAxisSettings& s, int xq, int yq) {
+  const auto x = static_cast<std::size_t>(xq);
+  const auto y = static_cast<std::size_t>(yq);
+  std::string problem =
+      zv::app::AxisLimitsProblem("X", s.XMin[x], s.XMax[x], s.XAutoScale != 1, s.XLinLog == 1);
+  if (problem.empty())
+    problem = zv::app::AxisLimitsProblem("Y", s.YMin[y], s.YMax[y], s.YAutoScale != 1, s.YLinLog == 1);
+  return problem;
 }
 
 }  // namespace zv::analysis

@@ -6,6 +6,7 @@
 // quantity, whichever axis shows it.
 
 #include <array>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct DispAxisSettings {
 /// The start values of both axis-settings records: wavelength over phase velocity, x
 /// logarithmic, y linear, both autoscaled, limits 0.
 void SetDispAxisDefaults(DispAxisSettings& settings);
+
+/// Why the limits of quantity xq on the x axis and yq on the y axis are refused, or "": the
+/// checks of AxisLimitsProblem (entry_limits.h) for each axis, manual unless autoscaled and
+/// logarithmic by its LinLog. Every axis dialog of the dispersion curves judges with it.
+std::string DispAxisLimitsProblem(const DispAxisSettings& settings, int xq, int yq);
 
 /// The axis settings of the dispersion-curve graph; null before start-up and after shut-down.
 extern std::unique_ptr<DispAxisSettings> DispCurvDisplay;
@@ -78,6 +84,8 @@ struct TMGConfigSet {
   std::vector<double> TMGGridX;  ///< NX + 1 positions
   std::vector<double> TMGGridY;  ///< NY + 1 wavelengths
   std::vector<double> TMGGridZ;  ///< (NY + 1) rows of NX + 1 velocities
+  /// The samples the grid was kriged from: positions, then wavelengths, then velocities.
+  std::vector<double> TMGGridSamples;
 };
 
 /// Black, blue, red and yellow for the four map colours and no plots.

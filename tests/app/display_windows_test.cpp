@@ -176,7 +176,9 @@ TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTh
   EXPECT_EQ(MeasDispInfoB->Markers, 0);
   for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
     EXPECT_EQ(CtrlText(sasw, c), "");
-  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "old");
+  // The redraw leaves no read-out of markers a window does not show: window A has none.
+  EXPECT_EQ(MeasDispInfoA->Markers, 0);
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "");
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors.size(), 0u);
 }
 
@@ -247,6 +249,10 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
   ASSERT_NE(curve, nullptr);
   ASSERT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors.size(), 2u);
   const double x1 = GraphOf(sasw, SASW_DISPLAY_A).cursors[0].x;
+  // The drawing writes the read-outs of the markers where it placed them.
+  const int i1 = GraphOf(sasw, SASW_DISPLAY_A).cursors[0].index;
+  const std::string marker1 = Printf("(X1, Y1)=%g,%g", curve->x[i1], curve->y[i1]);
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), marker1);
 
   // Marker 2 of window A snaps onto line 8 and fills the final frequency.
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 2, curve->x[8], curve->y[8]), zv::ui::kOk);
@@ -254,7 +260,7 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
   EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER2COORD), "(X2, Y2)=16.00,1.41");
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 16.0);
   EXPECT_EQ(CtrlText(sasw, SASW_DISPADELTAX), "X2-X1=" + FormatMarkerDifference(16.0 - x1));
-  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "");
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), marker1) << "marker 1's read-out stays";
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors[1].index, 8);
 
   // Marker 1 of window A: "%lg" and the initial frequency; marker 2 follows as it stands.

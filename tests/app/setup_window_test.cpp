@@ -381,6 +381,36 @@ TEST_F(SetUpWindow, SetupHardwareDerivesTheAcquisitionValuesOrRefusesAndChangesN
   EXPECT_EQ(hw.deltaT, before.deltaT) << "no configuration while a measurement runs";
 }
 
+TEST_F(SetUpWindow, ATriggerLevelBeyondTheTriggerChannelsRangeIsRefusedWhereTypedAndBySetupHardware) {
+  using namespace zv::res;
+  Menu(MAINMENU_MEASUREMENT_HWSETUP);
+  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS5, 1);  // channel 1 triggers
+  ASSERT_EQ(Hw().trigChannel, 0);
+  const double range = Hw().inputRange[0];
+  ASSERT_EQ(range, 10.0);
+  Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 9000.0);
+  EXPECT_EQ(Hw().trigLevel, 9000.0);
+  const std::string refusal =
+      "The trigger level must lie between -10000 and 10000 mV, the input range of the trigger channel.";
+  for (double level : {20000.0, -20000.0, 1e308, -1e308}) {
+    SCOPED_TRACE(level);
+    popups.ExpectMessage(refusal);
+    Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, level);
+    EXPECT_EQ(Hw().trigLevel, 9000.0);
+    EXPECT_EQ(Value<double>(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL), 9000.0)
+        << "the field shows the stored level";
+  }
+  // Setup Hardware judges what the page shows, before anything changes.
+  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
+  zv::ui::SetCtrlVal(Panel(kSlotHWSETUP), HWSETUP_TRIGGERLEVEL, 20000.0);
+  const HWSetup before = Hw();
+  popups.ExpectMessage(refusal);
+  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  EXPECT_EQ(Hw().trigLevel, 9000.0);
+  EXPECT_EQ(Hw().deltaT, before.deltaT);
+  EXPECT_EQ(Hw().overSampling, before.overSampling);
+}
+
 TEST_F(SetUpWindow, FewerChannelsKeepTheRemainingValuesAndAskBeforeMeasuredDataGo) {
   using namespace zv::res;
   Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);

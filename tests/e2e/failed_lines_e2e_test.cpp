@@ -150,7 +150,7 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        [](ProjectData& p) { p.model.fmodel->nLayers = 0; },
        false,
        "inversion\n",
-       {"line 1: inversion: failed: Warning: No velocities are calculated at all the given frequencies."}},
+       {"line 1: inversion: failed: The number of layers must lie in 1..10000."}},
       {"inversion with the receivers at 0 m",
        [](ProjectData& p) {
          std::vector<double>& at = p.model.fmodel->receiverLoc;

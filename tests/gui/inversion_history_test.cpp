@@ -247,5 +247,43 @@ TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedPr
   }
 }
 
+TEST_F(InversionHistory, TheRmsPlotDrawsTheRowsOfTheHistoryTheProjectHolds) {
+  const fs::path project = OpenDemoCopy();
+  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  // The Plot ring on "RMS Error": one point (RMS error, row) per row on an axis to the last row
+  // plus one.
+  auto showRmsView = [exdthd] {
+    zv::ui::SetCtrlVal(exdthd, EXDTHD_PLOT_INV, 2);
+    zv::ui::CallCtrlCallback(exdthd, EXDTHD_PLOT_INV, zv::ui::kEventCommit);
+  };
+  auto expectRows = [exdthd](int last) {
+    const zv::ui::GraphModel& g = zv::ui::InspectCtrl(exdthd, EXDTHD_PROFILE)->graph;
+    ASSERT_EQ(g.plots.size(), 1u);
+    std::vector<double> rows, rms;
+    for (int k = 0; k <= last; ++k) {
+      rows.push_back(k);
+      rms.push_back(zv::model::INV->rowRMS[k]);
+    }
+    EXPECT_EQ(g.plots[0].y, rows);
+    EXPECT_EQ(g.plots[0].x, rms);
+    EXPECT_EQ(g.yAxis.max, last + 1.0);
+  };
+  showRmsView();
+  {
+    SCOPED_TRACE("the demo's inversion");
+    expectRows(5);
+  }
+  Menu(MAINMENU_MODELING_RUN_FMODELING);
+  ASSERT_EQ(zv::model::LastInvIteration, 0);
+  {
+    SCOPED_TRACE("a forward run");
+    expectRows(0);
+  }
+  SaveAndStartAgainWith(project);
+  showRmsView();
+  SCOPED_TRACE("the forward run reopened");
+  expectRows(0);
+}
+
 }  // namespace
 }  // namespace zv::gui::testing

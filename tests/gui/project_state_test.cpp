@@ -5,16 +5,25 @@
 // the set-up window are shown at once.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "app/display_controls.h"
 #include "modeling/panels/history_plots.h"
+#include "modeling/records/fmodel_record.h"
+#include "platform/analysis/full_time_lines.h"
+#include "project/database.h"
+#include "project/records/disp_curves.h"
+#include "project/records/pmeas_info.h"
 #include "project/display_state.h"
 #include "project/resource/cdisppnl.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/hmsetup.h"
+#include "project/resource/hwsetup.h"
 #include "project/resource/mainmenu.h"
 #include "project/resource/measpanel.h"
 #include "project/resource/sasw.h"
@@ -56,6 +65,63 @@ bool ShowsValues(int panel, int graph) {
   return false;
 }
 
+// What a display window draws is the quantity of the measurement its list names, not that of
+// another one: the records of that measurement give the points. A time trace has the record's
+// 2 x FullTimeLines(lines) samples of the window's channel at the record's time step; a
+// frequency-response phase starts at 0 Hz at the record's frequency step, with the phase of the
+// pair's transfer function at each line. With `orNothing` an empty window passes too.
+void ExpectDrawsTheMeasurementItNames(int page, int windowIndex, bool orNothing = false) {
+  const zv::app::PageCtrls& controls = zv::app::PageControlsOf(page);
+  const zv::app::WindowCtrls& w = windowIndex == 0 ? controls.a : controls.b;
+  const int panel = zv::app::PanelOfPage(page);
+  const std::string named = ChosenLabel(panel, w.idRing);
+  SCOPED_TRACE("page " + std::to_string(page) + ", window " + "AB"[windowIndex] + ", measurement " + named);
+  std::string project;
+  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, project);
+  zv::app::KeyRecords records;
+  std::string p, m;
+  const int key = zv::app::GetKeyFromID(project, named);
+  ASSERT_GE(zv::app::GetInfoFromKey(key, p, m, records), 0);
+  ASSERT_TRUE(records.hw != nullptr && records.raw != nullptr);
+  int type = -1, ref = -1, channel = -1;
+  zv::ui::GetCtrlVal(panel, w.typeRing, type);
+  zv::ui::GetCtrlVal(panel, w.refRing, ref);
+  zv::ui::GetCtrlVal(panel, w.channelRing, channel);
+  const zv::ui::ControlModel* graph = zv::ui::InspectCtrl(panel, w.graph);
+  ASSERT_NE(graph, nullptr);
+  if (orNothing && graph->graph.plots.empty()) return;
+  ASSERT_FALSE(graph->graph.plots.empty()) << "the window draws nothing";
+  const zv::ui::PlotModel& curve = graph->graph.plots.back();
+  ASSERT_GE(curve.x.size(), 2u);
+  const double step = curve.x[1] - curve.x[0];
+  if (type == zv::app::kTimeTrace) {
+    const int n = 2 * zv::dsp::FullTimeLines(records.hw->nLines);
+    ASSERT_EQ(curve.x.size(), static_cast<std::size_t>(n));
+    EXPECT_NEAR(step, records.hw->deltaT, 1e-9 * records.hw->deltaT);
+    for (int i = 0; i < n; ++i)
+      ASSERT_DOUBLE_EQ(curve.y[i], records.raw->TimeData[static_cast<std::size_t>(channel * n + i)]) << i;
+  } else {
+    ASSERT_EQ(type, zv::app::kFreqRespPhase);
+    EXPECT_EQ(curve.x[0], 0.0);
+    EXPECT_NEAR(step, records.hw->deltaF, 1e-9 * records.hw->deltaF);
+    zv::analysis::PMeasInfo* pair = nullptr;
+    int position = -1;
+    ASSERT_GE(zv::app::GetPairMInfoFromKey(key, ref, channel, p, m, pair, position), 0);
+    for (std::size_t i = 1; i < curve.x.size(); ++i) {
+      const double phase = std::atan2(pair->TransIm[i], pair->TransRe[i]) * 180.0 / std::numbers::pi;
+      ASSERT_NEAR(std::remainder(curve.y[i] - phase, 360.0), 0.0, 1e-6) << "line " << i;
+    }
+  }
+}
+
+// Every window of both display pages; those of `drawnPage` must draw, those of the other page
+// may show nothing (-1: every window must draw).
+void ExpectEveryWindowDrawsTheMeasurementItNames(int drawnPage = -1) {
+  for (int page : {zv::app::kMeasurementPage, zv::app::kAnalysisPage})
+    for (int window : {0, 1})
+      ExpectDrawsTheMeasurementItNames(page, window, drawnPage >= 0 && page != drawnPage);
+}
+
 double RmsShown() {
   double rms = -1.0;
   zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_RMSERROR, rms);
@@ -95,9 +161,7 @@ TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSav
   // The measurement page's window A, whose box names it too, draws it.
   const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
   EXPECT_EQ(ChosenLabel(meas, zv::res::MEASPANEL_DISPAID), "line 2");
-  const auto shown = Plotted(meas, zv::res::MEASPANEL_DISPLAY_A);
-  zv::app::RedrawPage(zv::app::kMeasurementPage);
-  EXPECT_TRUE(Plotted(meas, zv::res::MEASPANEL_DISPLAY_A) == shown);
+  ExpectDrawsTheMeasurementItNames(zv::app::kMeasurementPage, 0);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_SAVE);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
@@ -190,14 +254,40 @@ TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardM
   int face = 0;
   zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_FMDORINV, face);
   EXPECT_EQ(face, 1) << "the forward-modeling face";
-  // What the page shows is what showing the project's forward model draws.
-  const auto curves = Plotted(exdthd, zv::res::EXDTHD_GRAPH);
-  const auto profile = Plotted(exdthd, zv::res::EXDTHD_PROFILE);
-  const double rms = RmsShown();
-  zv::model::ShowLatestHistoryRow();
-  EXPECT_TRUE(Plotted(exdthd, zv::res::EXDTHD_GRAPH) == curves);
-  EXPECT_TRUE(Plotted(exdthd, zv::res::EXDTHD_PROFILE) == profile);
-  EXPECT_EQ(RmsShown(), rms);
+  // The curves graph draws the new model's observed curve, the global representative curve
+  // (phase velocity over wavelength) ...
+  const zv::analysis::GDisp* global = zv::lists::ListGetItem(zv::app::DataBase->GDispList, 1);
+  ASSERT_NE(global, nullptr);
+  const zv::ui::ControlModel* curves = zv::ui::InspectCtrl(exdthd, zv::res::EXDTHD_GRAPH);
+  const bool drawsGlobal = std::any_of(curves->graph.plots.begin(), curves->graph.plots.end(),
+                                       [global](const zv::ui::PlotModel& p) {
+                                         if (p.x.size() != static_cast<std::size_t>(global->NumPoints))
+                                           return false;
+                                         for (int i = 1; i <= global->NumPoints; ++i)
+                                           if (p.x[i - 1] != global->WaveL[i] || p.y[i - 1] != global->Vel[i])
+                                             return false;
+                                         return true;
+                                       });
+  EXPECT_TRUE(drawsGlobal);
+  // ... and the profile graph its layer table: a staircase of the layers' S-wave velocities from
+  // each layer's top to the next one's.
+  const zv::model::FModelRecord& model = *zv::model::FModelParam;
+  ASSERT_GE(model.nLayers, 2);
+  const zv::ui::ControlModel* profile = zv::ui::InspectCtrl(exdthd, zv::res::EXDTHD_PROFILE);
+  ASSERT_FALSE(profile->graph.plots.empty()) << "the profile graph is empty";
+  const zv::ui::PlotModel& staircase = profile->graph.plots.front();
+  ASSERT_EQ(staircase.x.size(), 2u * model.nLayers);
+  double top = 0.0;
+  for (int i = 0; i < model.nLayers; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(staircase.x[2 * i], model.layerVs[i]);
+    EXPECT_EQ(staircase.x[2 * i + 1], model.layerVs[i]);
+    EXPECT_DOUBLE_EQ(staircase.y[2 * i], top);
+    top += model.layerH[i];
+    if (i + 1 < model.nLayers) {
+      EXPECT_DOUBLE_EQ(staircase.y[2 * i + 1], top);
+    }
+  }
 }
 
 TEST_F(ProjectState, AMeasurementPickedInTheSetUpWindowIsDrawnInTheWindowsThatNameIt) {
@@ -226,12 +316,60 @@ TEST_F(ProjectState, AMeasurementPickedInTheSetUpWindowIsDrawnInTheWindowsThatNa
   EXPECT_TRUE(Plotted(sasw, zv::res::SASW_DISPLAY_A) != before) << "the previous measurement stays drawn";
   for (const auto& w : windows) {
     SCOPED_TRACE(w.page);
-    const int panel = PanelHandle(w.slot);
-    EXPECT_EQ(ChosenLabel(panel, w.idList), "8-16m");
-    // The window shows what drawing the measurement its box names gives.
-    const auto shown = Plotted(panel, w.graph);
-    zv::app::RedrawPage(w.page);
-    EXPECT_TRUE(Plotted(panel, w.graph) == shown);
+    EXPECT_EQ(ChosenLabel(PanelHandle(w.slot), w.idList), "8-16m");
+    ExpectDrawsTheMeasurementItNames(w.page, 0);
+  }
+  EXPECT_EQ(ChosenLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX), "8-16m");
+}
+
+TEST_F(ProjectState, AfterSavingAndOpeningInANewRunEveryDisplayWindowDrawsTheMeasurementItsListNames) {
+  const fs::path project = OpenDemoCopy();
+  ImportCompanionMeasurements();
+  zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_SAVE);
+  TearDown();
+  SetUp();
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  Settle();
+  ExpectEveryWindowDrawsTheMeasurementItNames();
+  // And so after picking a measurement of the companion files in window B, and in window A, of
+  // the measurement page (the analysis page's windows, which the pick names it in too, are
+  // drawn when that page is).
+  const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
+  for (int ring : {zv::res::MEASPANEL_DISPBID, zv::res::MEASPANEL_DISPAID}) {
+    int index = -1;
+    ASSERT_EQ(zv::ui::GetIndexFromLabel(meas, ring, index, "line 2"), zv::ui::kOk);
+    zv::ui::SetCtrlIndex(meas, ring, index);
+    zv::ui::CallCtrlCallback(meas, ring, zv::ui::kEventCommit);
+    Settle();
+    ExpectEveryWindowDrawsTheMeasurementItNames(zv::app::kMeasurementPage);
+  }
+}
+
+TEST_F(ProjectState, TheSetUpWindowsListHighlightsTheMeasurementItShows) {
+  OpenDemoCopy();
+  ImportCompanionMeasurements();
+  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  auto shown = [hmsetup] {
+    std::string id;
+    zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, id);
+    return id;
+  };
+  for (int item : {zv::res::MAINMENU_MEASUREMENT_HWSETUP, zv::res::MAINMENU_MEASUREMENT_MEASSETUP}) {
+    SCOPED_TRACE(item);
+    zv::ui::CallMenuCallback(zv::res::MAINMENU, item);
+    Settle();
+    EXPECT_EQ(ChosenLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX), shown());
+    for (const char* picked : {"line 1", "4-8m"}) {
+      int index = -1;
+      ASSERT_EQ(zv::ui::GetIndexFromLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX, index, picked),
+                zv::ui::kOk);
+      zv::ui::SetCtrlIndex(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX, index);
+      zv::ui::CallCtrlCallback(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX, zv::ui::kEventCommit);
+      Settle();
+      EXPECT_EQ(shown(), picked);
+      EXPECT_EQ(ChosenLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX), picked);
+    }
+    zv::ui::HidePanel(hmsetup);
   }
 }
 

@@ -160,6 +160,76 @@ TEST_F(DispCurvPage, IncludeExcludeColourAndMarkerWorkOnTheSelectedLabel) {
   EXPECT_EQ(Call(DISPCURV_LIST_EXCLUDED, ui::kEventLeftClick), -1);
 }
 
+TEST_F(DispCurvPage, TheColourAndMarkerRingsRestyleThePairTheyShowInEitherList) {
+  TwoPairsAndCurves();
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  // Exclude mA[1:2]; the included list then selects mA[2:3].
+  Select(DISPCURV_LIST_INCLUDED, 0);
+  ASSERT_EQ(Call(DISPCURV_LIST_INCLUDED, ui::kEventValueChanged), 0);
+  ASSERT_EQ(Call(DISPCURV_EXCLUDE_BUTTON, ui::kEventCommit), 0);
+  ASSERT_EQ(Labels(DISPCURV_LIST_EXCLUDED), (std::vector<std::string>{"mA[1:3]", "mA[1:2]"}));
+  const int otherColor = Pair(2).Color;
+  const int otherMarker = Pair(2).Marker;
+  // Clicked in the excluded list, its style shows on the rings and the rings change it.
+  Select(DISPCURV_LIST_EXCLUDED, 1);
+  ASSERT_EQ(Call(DISPCURV_LIST_EXCLUDED, ui::kEventLeftClick), 0);
+  EXPECT_EQ(Ring(DISPCURV_COLOR), Pair(1).Color);
+  ui::SetCtrlVal(Page(), DISPCURV_COLOR, 9);
+  EXPECT_EQ(Call(DISPCURV_COLOR, ui::kEventCommit), 0);
+  ui::SetCtrlVal(Page(), DISPCURV_MARKER, 5);
+  EXPECT_EQ(Call(DISPCURV_MARKER, ui::kEventCommit), 0);
+  EXPECT_EQ(Pair(1).Color, 9);
+  EXPECT_EQ(Pair(1).Marker, 5);
+  EXPECT_EQ(Pair(2).Color, otherColor) << "the included list's selection is left alone";
+  EXPECT_EQ(Pair(2).Marker, otherMarker);
+  // After a redraw the rings show the last included curve, and restyle it.
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  ui::SetCtrlVal(Page(), DISPCURV_COLOR, 3);
+  EXPECT_EQ(Call(DISPCURV_COLOR, ui::kEventCommit), 0);
+  EXPECT_EQ(Pair(2).Color, 3);
+  EXPECT_EQ(Pair(1).Color, 9);
+}
+
+TEST_F(DispCurvPage, AMeasurementIdWithBracketsIsExcludedIncludedAndRestyled) {
+  const std::vector<std::string> ids = {"a[b", "x[1:2]", "]c[", "m[[2:3]]"};
+  for (const std::string& id : ids) AddPair(AddMeasurement(id, {2.0, 4.0}), 0, 1);
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string label = ids[k] + "[1:2]";
+    SCOPED_TRACE(label);
+    zv::analysis::PMeasInfo& pair = Pair(static_cast<int>(k) + 1);
+    int index = -1;
+    ASSERT_EQ(ui::GetIndexFromLabel(Page(), DISPCURV_LIST_INCLUDED, index, label), ui::kOk);
+    Select(DISPCURV_LIST_INCLUDED, index);
+    EXPECT_EQ(Call(DISPCURV_LIST_INCLUDED, ui::kEventLeftDoubleClick), 0);
+    EXPECT_EQ(pair.Included, 0);
+    ASSERT_EQ(ui::GetIndexFromLabel(Page(), DISPCURV_LIST_EXCLUDED, index, label), ui::kOk);
+    Select(DISPCURV_LIST_EXCLUDED, index);
+    ASSERT_EQ(Call(DISPCURV_LIST_EXCLUDED, ui::kEventLeftClick), 0);
+    ui::SetCtrlVal(Page(), DISPCURV_MARKER, 7);
+    EXPECT_EQ(Call(DISPCURV_MARKER, ui::kEventCommit), 0);
+    EXPECT_EQ(pair.Marker, 7);
+    EXPECT_EQ(Call(DISPCURV_INCLUDE_BUTTON, ui::kEventCommit), 0);
+    EXPECT_EQ(pair.Included, 1);
+    EXPECT_EQ(ui::GetIndexFromLabel(Page(), DISPCURV_LIST_INCLUDED, index, label), ui::kOk);
+  }
+}
+
+TEST_F(DispCurvPage, AMeasurementRenamedWithBracketsIsListedUnderItsNewIdAndExcludedByIt) {
+  AddPair(AddMeasurement("m1", {2.0, 4.0}), 0, 1);
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  ui::SetCtrlVal(hmsetup, HMSETUP_PROJID, "ProjID");
+  ui::SetCtrlVal(hmsetup, HMSETUP_MEASID, "m1");
+  popups.ExpectConfirm(1, "rename the measurement ID of [m1]").ExpectPrompt("a[b", "new measurement ID");
+  ASSERT_EQ(ui::CallCtrlCallback(hmsetup, HMSETUP_MEASUPDATE, ui::kEventCommit), 0);
+  ASSERT_EQ(Labels(DISPCURV_LIST_INCLUDED), std::vector<std::string>{"a[b[1:2]"});
+  Select(DISPCURV_LIST_INCLUDED, 0);
+  EXPECT_EQ(Call(DISPCURV_EXCLUDE_BUTTON, ui::kEventCommit), 0);
+  EXPECT_EQ(Pair(1).Included, 0);
+  EXPECT_EQ(Labels(DISPCURV_LIST_EXCLUDED), std::vector<std::string>{"a[b[1:2]"});
+}
+
 TEST_F(DispCurvPage, TheCursorReadOutFormatsByMagnitude) {
   TwoPairsAndCurves();
   ASSERT_EQ(DispCurvPlot(1), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -127,13 +128,16 @@ TEST_F(GaborPanelTest, OpeningOnANewPairShowsTheDefaultWindow) {
   EXPECT_EQ(Double(GABORPNL_CNTTHRESHOLD), 75.0);
   EXPECT_DOUBLE_EQ(pair->GaborConfig.FINALTIME, 0.05);
 
-  // Window A's measurement ring refreshes the panel after every change there.
+  // Window A's measurement ring refreshes the panel after every change there. The panel offers
+  // 0 Hz as the initial frequency; the record keeps the one its maps were computed with.
   pair->GaborConfig.FINALTIME = 0.0;
   pair->GaborConfig.INITFREQ = 9.0;
   ui::SetCtrlVal(Panel(), GABORPNL_FINALTIME, 1.0);
+  ui::SetCtrlVal(Panel(), GABORPNL_INITFREQ, 4.0);
   ui::CallCtrlCallback(Sasw(), SASW_DISPAID, ui::kEventCommit);
   EXPECT_DOUBLE_EQ(Double(GABORPNL_FINALTIME), 0.05);
-  EXPECT_EQ(pair->GaborConfig.INITFREQ, 0.0);
+  EXPECT_EQ(Double(GABORPNL_INITFREQ), 0.0);
+  EXPECT_EQ(pair->GaborConfig.INITFREQ, 9.0);
 }
 
 TEST_F(GaborPanelTest, DefaultThenCalcComputesTheThreeMapsAndShowsThePairInWindowB) {
@@ -142,26 +146,44 @@ TEST_F(GaborPanelTest, DefaultThenCalcComputesTheThreeMapsAndShowsThePairInWindo
   pair->GaborConfig.TIMEDIV = 10;
   pair->PhaseOption = 2;
   Open();
+  // The maps come from the spectra the record holds when they are computed (slot 0 the transfer
+  // function, 1 the backbone spectrum, 2 the enhanced one): each equals their transform with the
+  // record's settings. Drawing the analysis page afterwards refreshes those spectra from the
+  // measurement, so they are taken before each button.
+  using Spectra = std::array<std::vector<double>, 6>;
+  auto spectraNow = [this] {
+    return Spectra{pair->TransRe,  pair->TransIm,  pair->BBSpecRe,
+                   pair->BBSpecIm, pair->SmSpecRe, pair->SmSpecIm};
+  };
+  auto expectMapsOf = [this](const Spectra& spectra) {
+    for (int slot = 0; slot < 3; ++slot) {
+      GaborMapTable expected{};
+      ASSERT_EQ(GaborTransformMap(spectra[2 * slot].data(), spectra[2 * slot + 1].data(), kGaborLines,
+                                  1.0 / 256.0, pair->GaborConfig, expected),
+                0);
+      for (int f = 0; f < 50; ++f)
+        for (int t = 0; t < 50; ++t) ASSERT_EQ(pair->GaborMap[slot][f][t], expected[f][t]) << slot << f << t;
+    }
+  };
+  // Default computes the maps with the default settings, as CALC then does again.
+  Spectra before = spectraNow();
   Press(GABORPNL_DEFAULTVALUE);
   EXPECT_EQ(Double(GABORPNL_BAND), 0.5);
   EXPECT_EQ(Int(Panel(), GABORPNL_TIMEDIV), 50);
-  // The maps come from the spectra the record holds when CALC is pressed; drawing window B
-  // afterwards refreshes the record from its measurement, which this fixture leaves empty.
-  const std::vector<double> transRe = pair->TransRe;
-  const std::vector<double> transIm = pair->TransIm;
+  EXPECT_EQ(pair->GaborConfig.BETA, 3.0);
+  {
+    SCOPED_TRACE("Default");
+    expectMapsOf(before);
+  }
+  before = spectraNow();
   EXPECT_EQ(Press(GABORPNL_CALC), 0);
   EXPECT_EQ(pair->PhaseOption, 2);
   EXPECT_EQ(pair->GaborConfig.BETA, 3.0);
   EXPECT_EQ(pair->GaborConfig.BAND, 0.5);
-
-  // Every slot equals the transform with the default settings; the pulse sits at column 0.1 / dT.
-  GaborMapTable expected{};
-  ASSERT_EQ(GaborTransformMap(transRe.data(), transIm.data(), kGaborLines, 1.0 / 256.0, pair->GaborConfig,
-                              expected),
-            0);
-  for (int slot = 0; slot < 3; ++slot)
-    for (int f = 0; f < 50; ++f)
-      for (int t = 0; t < 50; ++t) ASSERT_EQ(pair->GaborMap[slot][f][t], expected[f][t]) << slot << f << t;
+  {
+    SCOPED_TRACE("CALC");
+    expectMapsOf(before);
+  }
 
   // Window B now shows the Gabor map of the same pair.
   EXPECT_EQ(Int(Sasw(), SASW_DISPBTYPE), zv::app::kGaborSpectrum);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "analysis/panels/pair_analysis.h"
 #include "project/records/irf_velocities.h"
 #include "project/resource/irfsetpnl.h"
@@ -134,6 +137,53 @@ TEST_F(IrfPanel, ApplyTakesTheSmoothedTimesAsEnteredAndShowsTheirVelocities) {
   EXPECT_DOUBLE_EQ(Value(IRFSETPNL_SMIRF_V2), 500.0);
 }
 
+TEST_F(IrfPanel, ApplyRefusesTheTimesOkRefusesAndChangesNothing) {
+  const IrfParamSet before = record->IrfParam;
+  const std::vector<double> enhanced = record->PhaseEnhanced;
+  const int fields[] = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3, IRFSETPNL_SMIRF_T4};
+  struct Case {
+    const char* name;
+    std::array<double, 4> times;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"T4 beyond the record of 0.5 s",
+       {0.01, 0.02, 0.1, 5.0},
+       "T1, T2, T3, or T4 can not be greater than the record length."},
+      {"T4 huge", {0.01, 0.02, 0.1, 1e308}, "T1, T2, T3, or T4 can not be greater than the record length."},
+      {"T1 negative", {-1.0, 0.02, 0.1, 0.2}, "T1, T2, T3, or T4 can not be negative."},
+      {"T1 above T2", {0.05, 0.02, 0.1, 0.2}, "Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!"},
+      {"T4 0 after the others", {0.01, 0.02, 0.1, 0.0}, "Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!"},
+      {"every time 0: no window", {0.0, 0.0, 0.0, 0.0}, "T4 must lie above 0 and at most the record length."},
+  };
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, fields[k], c.times[k]);
+    popups.ExpectMessage(c.message);
+    EXPECT_EQ(Commit(UpdateIrfParamCallback), -1);
+    const IrfParamSet& p = record->IrfParam;
+    EXPECT_EQ(p.IRFMODE, before.IRFMODE);
+    EXPECT_EQ((std::array<double, 4>{p.SmT1, p.SmT2, p.SmT3, p.SmT4}),
+              (std::array<double, 4>{before.SmT1, before.SmT2, before.SmT3, before.SmT4}));
+    EXPECT_EQ(record->PhaseEnhanced, enhanced) << "the enhanced phase is not filtered again";
+  }
+}
+
+TEST_F(IrfPanel, CancelPutsThePanelBackAndTheModeStaysThatOfThePhases) {
+  ASSERT_EQ(record->IrfParam.IRFMODE, 0);
+  const double t2 = record->IrfParam.SmT2;
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
+  ASSERT_EQ(Commit(IRFmodeCallback), 0);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_SMIRF_T2, 0.3);
+  ASSERT_EQ(Commit(CloseIRFCallback), 0);
+  EXPECT_EQ(record->IrfParam.IRFMODE, 0);
+  int mode = -1;
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(Value(IRFSETPNL_SMIRF_T2), t2);
+}
+
 TEST_F(IrfPanel, DefaultsTakeThePresetRowShownBeforeInTheCurrentUnitAndModeZeroUndims) {
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, 0.3048);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
@@ -158,7 +208,7 @@ TEST_F(IrfPanel, DefaultsTakeThePresetRowShownBeforeInTheCurrentUnitAndModeZeroU
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 0);
   record->IrfParam.IRFMODE = 1;
   ASSERT_EQ(Commit(IRFmodeCallback), 0);
-  EXPECT_EQ(record->IrfParam.IRFMODE, 0);
+  EXPECT_EQ(record->IrfParam.IRFMODE, 1) << "the record takes the mode on OK or APPLY only";
   for (int control : {IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4}) {
     zv::ui::GetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, dimmed);
     EXPECT_EQ(dimmed, 0);

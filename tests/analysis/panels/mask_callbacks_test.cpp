@@ -59,10 +59,18 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   EXPECT_EQ(FindPairRecord(key, 0, 1)->MaskFlag[60], 1);  // the redraw unwrapped with it
 
   // An overlapping mask is refused with a warning, and so is one that the measurement's band (up
-  // to 512 Hz) cuts to an empty range.
-  for (const auto& [fi, ff] : {std::pair{130.0, 150.0}, std::pair{600.0, 700.0}}) {
-    Enter(fi, ff, 1);
-    popups.ExpectMessage("Invalid freqeuncy range !");
+  // to 512 Hz) cuts to an empty range, or a negative jump count that Update refuses too.
+  struct Refused {
+    double fi, ff;
+    int jumps;
+    const char* message;
+  };
+  for (const Refused& r : {Refused{130.0, 150.0, 1, "Invalid freqeuncy range !"},
+                           Refused{600.0, 700.0, 1, "Please set both markers properly."},
+                           Refused{200.0, 220.0, -3, "Please enter No. of jumps properly."}}) {
+    SCOPED_TRACE(r.message);
+    Enter(r.fi, r.ff, r.jumps);
+    popups.ExpectMessage(r.message);
     Click(SASW_MASKINGNEW);
     EXPECT_EQ(Masks(), 1);
   }
@@ -217,7 +225,7 @@ TEST_F(MaskingGroup, MasksAreBoundedByTheMeasurementsBandWhateverWindowAShows) {
 
     // Beyond the band: the final frequency is cut to its end and written back in Hz.
     Enter(600.0, 700.0, 0);
-    popups.ExpectMessage("Invalid freqeuncy range !");
+    popups.ExpectMessage("Please set both markers properly.");
     Click(SASW_MASKINGNEW);
     EXPECT_EQ(Masks(), 1);
     EXPECT_EQ(Field(SASW_MASKING_FREQFINAL), 512.0);

@@ -48,7 +48,12 @@ TEST_F(MaskEditor, NewRefusesOverlapsAndNegativeFrequenciesAndStoresWholeHertzLi
       {5.0, 30.0, 1, "Invalid final freq.: overlapped !"},
       {-1.0, 10.0, 1, "Please set both markers properly."},
       {2.0, -10.0, 1, "Please set both markers properly."},
-      {150.0, 300.0, 1, "Invalid freqeuncy range !"},  // cut to the axis at 128: empty
+      // The entry is judged as Update judges it: an empty range (also one the cut to the axis at
+      // 128 leaves, and 0..0) and a negative jump count.
+      {150.0, 300.0, 1, "Please set both markers properly."},
+      {0.0, 0.0, 1, "Please set both markers properly."},
+      {100.0, 100.0, 1, "Please set both markers properly."},
+      {60.0, 70.0, -3, "Please enter No. of jumps properly."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -73,12 +78,19 @@ TEST_F(MaskEditor, NewRefusesOverlapsAndNegativeFrequenciesAndStoresWholeHertzLi
 
 TEST_F(MaskEditor, UpdateChangesThePickedMaskOfThePairOnly) {
   MaskingInfo picked{key, 0, 1, 15.0, 30.0, 3, 0, 0};
+  // A negative jump count is refused like the rest of the entry: nothing is stored.
   double ff = 35.0;
   popups.ExpectMessage("Please enter No. of jumps properly.");
-  ASSERT_EQ(UpdateMask(pair, 16.0, ff, -1, 128.0, picked), 0);
+  EXPECT_EQ(UpdateMask(pair, 16.0, ff, -1, 128.0, picked), -1);
+  EXPECT_EQ(Mask(1).JumpNo, 3);
+  EXPECT_DOUBLE_EQ(Mask(1).FreqInit, 15.0);
+  EXPECT_EQ(picked.JumpNo, 3);
+
+  ff = 35.0;
+  ASSERT_EQ(UpdateMask(pair, 16.0, ff, 2, 128.0, picked), 0);
   EXPECT_DOUBLE_EQ(Mask(1).FreqInit, 16.0);
   EXPECT_DOUBLE_EQ(Mask(1).FreqFinal, 35.0);
-  EXPECT_EQ(Mask(1).JumpNo, -1);
+  EXPECT_EQ(Mask(1).JumpNo, 2);
   EXPECT_DOUBLE_EQ(picked.FreqInit, 16.0);
   EXPECT_DOUBLE_EQ(Mask(2).FreqInit, 40.0);
 

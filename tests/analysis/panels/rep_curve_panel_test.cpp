@@ -1,5 +1,7 @@
 #include "analysis/panels/rep_curve_panel.h"
 
+#include <vector>
+
 #include "analysis/panels/rep_curve_data.h"
 #include "project/records/disp_curves.h"
 #include "project/resource/cdisppnl.h"
@@ -76,6 +78,45 @@ TEST_F(RepCurvePanel, TheThreeButtonsAverageAsTheKernelDoesAndRedrawThePage) {
   ui::SetCtrlVal(Page(), DISPCURV_DISPCURVTYPE, 4);
   ui::CallCtrlCallback(Page(), DISPCURV_REDRAW_DISPCURV, ui::kEventCommit);
   EXPECT_EQ(ui::InspectCtrl(Page(), DISPCURV_GRAPH)->graph.plots.size(), 6u);
+}
+
+TEST_F(RepCurvePanel, SettingsTheAveragingCannotRunWithAreRefusedBeforeTheCurvesChange) {
+  ThreePairs();
+  OpenCalculateClose();
+  const DispCurveRecord& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  const int points = g.NumPoints;
+  const std::vector<double> velocities(g.Vel.base() + 1, g.Vel.base() + 1 + points);
+  const CDispParameterRecord settings = *CDispParameter;
+  struct Case {
+    const char* name;
+    int control;
+    double value;
+    const char* message;
+  };
+  const char* ratioText =
+      "The increment ratio must be -1 (logarithmic steps) or lie between 0.5 and 2 with 50 points.";
+  const Case cases[] = {
+      {"ratio 0", CDISPPNL_GLOBAL_INCRATIO, 0.0, ratioText},
+      {"ratio -2", CDISPPNL_GLOBAL_INCRATIO, -2.0, ratioText},
+      {"ratio 1e308", CDISPPNL_GLOBAL_INCRATIO, 1e308, ratioText},
+      {"0 points (the field keeps 1)", CDISPPNL_GLOBAL_NPOINTS, 0.0,
+       "The number of points must lie in 2..10000."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ui::CallCtrlCallback(Page(), DISPCURV_REPDISPCURV, ui::kEventCommit), 0);
+    if (c.control == CDISPPNL_GLOBAL_NPOINTS)
+      ui::SetCtrlVal(Panel(), c.control, static_cast<int>(c.value));
+    else
+      ui::SetCtrlVal(Panel(), c.control, c.value);
+    popups.ExpectMessage(c.message);
+    EXPECT_EQ(ui::CallCtrlCallback(Panel(), CDISPPNL_CDISP_CALCUPD, ui::kEventCommit), -1);
+    ASSERT_EQ(zv::lists::ListNumItems(Db().GDispList.get()), 1);
+    const DispCurveRecord& now = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+    EXPECT_EQ(std::vector<double>(now.Vel.base() + 1, now.Vel.base() + 1 + now.NumPoints), velocities);
+    EXPECT_EQ(CDispParameter->nG, settings.nG);
+    EXPECT_EQ(CDispParameter->ratioG, settings.ratioG);
+  }
 }
 
 TEST_F(RepCurvePanel, GlobalTakeAllShowsTheRawCountWhenThePanelOpensAgain) {

@@ -266,9 +266,31 @@ TEST_F(TomographyView, AnImageThatCannotBeComputedSaysWhyAndKeepsThePreviousGrid
   Press(TMGRAFPNL_DRAWTOMOGRAF);
   const std::vector<double> grid = TMGConfig.TMGGridX;
   ASSERT_FALSE(grid.empty());
-  zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_WLMIN, 50.0);  // above WLMAX
-  Press(TMGRAFPNL_UPDATE);
-  popups.ExpectMessage(kTomoRangeText);
+  // UPDATE refuses the limits that Draw Image would refuse: the configuration and the image stay.
+  const double wlMin = TMGConfig.WlMin, posMax = TMGConfig.PosMax;
+  struct Case {
+    int control;
+    double value;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{TMGRAFPNL_WLMIN, 50.0, kTomoRangeText},  // above WLMAX
+        Case{TMGRAFPNL_DMAX, 1e308, "The distance and wavelength limits must lie between -1e9 and 1e9."},
+        Case{TMGRAFPNL_DMIN, -1e308, "The distance and wavelength limits must lie between -1e9 and 1e9."}}) {
+    SCOPED_TRACE(c.value);
+    SetupTMGConfig();
+    zv::ui::SetCtrlVal(Panel(), c.control, c.value);
+    popups.ExpectMessage(c.message);
+    Press(TMGRAFPNL_UPDATE);
+    EXPECT_EQ(TMGConfig.WlMin, wlMin);
+    EXPECT_EQ(TMGConfig.PosMax, posMax);
+    Press(TMGRAFPNL_DRAWTOMOGRAF);
+    EXPECT_EQ(TMGConfig.TMGGridX, grid);
+    EXPECT_EQ(Plots().size(), 1u);
+  }
+  // Limits that reach the configuration another way are refused by Draw Image alike.
+  TMGConfig.PosMin = -1e308;
+  popups.ExpectMessage("The distance and wavelength limits must lie between -1e9 and 1e9.");
   Press(TMGRAFPNL_DRAWTOMOGRAF);
   EXPECT_EQ(TMGConfig.TMGGridX, grid);
   EXPECT_EQ(Plots().size(), 1u) << "the last image stays";

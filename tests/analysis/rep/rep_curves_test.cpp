@@ -264,7 +264,7 @@ TEST(CurveLabels, ALabelSplitsIntoMeasurementIDAndZeroBasedChannels) {
     int chB;
     const char* meas;
   } cases[] = {
-      {"meas1[2:3]", 0, 1, 2, "meas1"}, {"m [ 12:7]", 0, 11, 6, "m "}, {"a[b[1:2]", 0, -1, 1, "a"},
+      {"meas1[2:3]", 0, 1, 2, "meas1"}, {"m [ 12:7]", 0, 11, 6, "m "}, {"a[b[1:2]", 0, 0, 1, "a[b"},
       {"plain", -1, 99, 99, "plain"},   {"cut[", -1, 99, 99, "cut"},   {"x[4]", 0, 3, -1, "x"},
   };
   for (const auto& c : cases) {

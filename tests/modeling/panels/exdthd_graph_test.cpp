@@ -169,7 +169,7 @@ TEST_F(ExdThdGraph, ALogAxisSkipsZeroValuesAndKeepsItsLimitsWithoutPositiveOnes)
   EXPECT_EQ(s.XMax[1], 30.0);
 }
 
-TEST_F(ExdThdGraph, TheAxisDialogStoresOnlyRangesTheAxisCanShow) {
+TEST_F(ExdThdGraph, TheAxisDialogRefusesRangesTheAxisCannotShowAsTheDispersionPageDoes) {
   analysis::DispAxisSettings& s = *EXDTHDScale;
   s.XMin[2] = 1.0;
   s.XMax[2] = 100.0;
@@ -181,26 +181,35 @@ TEST_F(ExdThdGraph, TheAxisDialogStoresOnlyRangesTheAxisCanShow) {
     const char* name;
     int log;
     double lo, hi;
-    bool stored;
+    const char* refusal;  ///< nullptr: stored
   };
   const Case cases[] = {
-      {"linear range", 0, -5.0, 50.0, true},    {"empty range", 0, 50.0, 50.0, false},
-      {"reversed range", 0, 60.0, 50.0, false}, {"log range from 0", 1, 0.0, 50.0, false},
-      {"log range", 1, 2.0, 50.0, true},
+      {"linear range", 0, -5.0, 50.0, nullptr},
+      {"empty range", 0, 50.0, 50.0, "The X axis minimum must be below its maximum."},
+      {"reversed range", 0, 60.0, 50.0, "The X axis minimum must be below its maximum."},
+      {"log range from 0", 1, 0.0, 50.0, "The minimum of the logarithmic X axis must be above 0."},
+      {"log range", 1, 2.0, 50.0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.XMin[2] = 1.0;
     s.XMax[2] = 100.0;
+    s.XLinLog = 0;
+    ASSERT_EQ(Call(EXDTHD_GRAPH, ui::kEventLeftDoubleClick), 0);
     ui::SetCtrlVal(Dialog(), EXD_SCALE_XDISPLAY_TYPE, 2);
     ui::SetCtrlVal(Dialog(), EXD_SCALE_DSP_XLINEARLOG, c.log);
     ui::SetCtrlVal(Dialog(), EXD_SCALE_DSP_XAUTOSCALE, 0);
     ui::SetCtrlVal(Dialog(), EXD_SCALE_DSP_XMIN_NEW, c.lo);
     ui::SetCtrlVal(Dialog(), EXD_SCALE_DSP_XMAX_NEW, c.hi);
-    ASSERT_EQ(ui::CallCtrlCallback(Dialog(), EXD_SCALE_OK, ui::kEventCommit), 0);
-    EXPECT_EQ(s.XLinLog, c.log);
-    EXPECT_EQ(s.XMin[2], c.stored ? c.lo : 1.0);
-    EXPECT_EQ(s.XMax[2], c.stored ? c.hi : 100.0);
+    if (c.refusal != nullptr) popups.ExpectMessage(c.refusal);
+    EXPECT_EQ(ui::CallCtrlCallback(Dialog(), EXD_SCALE_OK, ui::kEventCommit), c.refusal != nullptr ? -1 : 0);
+    // A refusal leaves the settings as they were and the dialog open for correction.
+    EXPECT_EQ(s.XLinLog, c.refusal != nullptr ? 0 : c.log);
+    EXPECT_EQ(s.XMin[2], c.refusal != nullptr ? 1.0 : c.lo);
+    EXPECT_EQ(s.XMax[2], c.refusal != nullptr ? 100.0 : c.hi);
+    int visible = 0;
+    ui::GetPanelAttribute(Dialog(), ui::Attr::Visible, visible);
+    EXPECT_EQ(visible, c.refusal != nullptr ? 1 : 0);
   }
 }
 

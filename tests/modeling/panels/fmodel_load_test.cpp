@@ -124,25 +124,47 @@ TEST_F(CurveLoad, TakingTheCurvesInWithoutTheFaceLeavesThePairTableAsItWas) {
   EXPECT_EQ(Rows(FMODELING_RECEIVERLOC), 4);
 }
 
-TEST_F(CurveLoad, WithoutArrayCurvesTheGlobalCurveStaysButNothingIsShown) {
+// A refused load leaves the record, the history records, the model-source lists and the panel
+// as they were.
+class RefusedCurveLoad : public CurveLoad {
+ protected:
+  void SetUp() override {
+    CurveLoad::SetUp();
+    Record().nDispPointsG = 33;
+    Record().xMaxGlobal = 44.0;
+    Record().layerVs[0] = 555.0;
+    INV->nLayers = 3;
+    INV->rowRMS[1] = 6.5;
+    zv::ui::InsertListItem(Fm(), FMODELING_COPYPRF, -1, "INV 1", 1);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 77);
+  }
+  void ExpectNothingChanged() {
+    EXPECT_EQ(Record().nDispPointsG, 33);
+    EXPECT_EQ(Record().xMaxGlobal, 44.0);
+    EXPECT_EQ(Record().layerVs[0], 555.0);
+    EXPECT_EQ(INV->nLayers, 3);
+    EXPECT_EQ(INV->rowRMS[1], 6.5);
+    EXPECT_EQ(zv::test::ListItems(Fm(), FMODELING_COPYPRF), (zv::test::ListItemPairs{{"INV 1", 1}}));
+    EXPECT_EQ(Int(FMODELING_NDISPPOINTS), 77);
+  }
+};
+
+TEST_F(RefusedCurveLoad, WithoutArrayCurvesNothingChangesAndNothingIsShown) {
   key = AddMeasurement("mA", {2.0, 4.0});
   AddPair(key, 0, 1);
-  DispCurveRecord& g = AddGlobal(10);
-  zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 77);
+  AddGlobal(10);
   EXPECT_EQ(Load(), -1);  // no message
-  EXPECT_EQ(Record().nDispPointsG, 10);
-  EXPECT_EQ(Record().xMaxGlobal, g.WaveL[1]);
-  EXPECT_EQ(Record().DispCurvInfo, 0);
-  EXPECT_EQ(Int(FMODELING_NDISPPOINTS), 77);
+  ExpectNothingChanged();
 }
 
-TEST_F(CurveLoad, RefusedLoadsSayWhy) {
+TEST_F(RefusedCurveLoad, RefusedLoadsSayWhyAndChangeNothing) {
   popups.ExpectMessage(kNoCurvesInMemoryText);
   EXPECT_EQ(Load(), -1);
+  ExpectNothingChanged();
   AllExcluded();
   popups.ExpectMessage(kNoReceiverSetupText);
   EXPECT_EQ(Load(), -1);
-  EXPECT_EQ(Record().DispCurvInfo, 0);
+  ExpectNothingChanged();
 }
 
 TEST_F(CurveLoad, ACurveOfAPairWithoutSetUpIsCollectedButOnlyTheAnnouncedPairsAreStored) {

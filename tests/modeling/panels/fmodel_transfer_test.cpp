@@ -28,6 +28,7 @@ TEST_F(PanelTransfer, TheLayerTableIsReadWholeAndItsFirstFaultIsReported) {
     const char* message;  ///< nullptr: accepted
   };
   const Case cases[] = {
+      {"no row", {}, "The number of layers must lie in 1..10000."},
       {"usable", zv::test::ThreeLayers(), nullptr},
       {"thickness 0 in row 2, only Vs in row 3",
        {good, {0, 400, 200, 1.8, 0, 0}, {1, 0, 300, 1.8, 0, 0}},
@@ -49,27 +50,72 @@ TEST_F(PanelTransfer, TheLayerTableIsReadWholeAndItsFirstFaultIsReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The record holds a usable table of two layers before each read.
+    SetLayers({zv::test::ThreeLayers()[0], zv::test::ThreeLayers()[1]});
+    ASSERT_EQ(GetFModelParam_AS(), 0);
+    const FModelRecord before = Record();
     SetLayers(c.layers);
     if (c.message != nullptr) popups.ExpectMessage(c.message);
     EXPECT_EQ(GetFModelParam_AS(), c.message != nullptr ? -1 : 0);
-    // The record holds the table even when it is refused.
+    if (c.message != nullptr) {
+      // A refused table leaves the record as it was.
+      EXPECT_EQ(Record().nLayers, 2);
+      EXPECT_EQ(Record().layerVs, before.layerVs);
+      EXPECT_EQ(Record().layerH, before.layerH);
+      continue;
+    }
     ASSERT_EQ(Record().nLayers, static_cast<int>(c.layers.size()));
     const Layer& last = c.layers.back();
     const std::size_t i = c.layers.size() - 1;
-    EXPECT_EQ(std::isnan(Record().layerVp[i]), std::isnan(last[1]));
-    if (!std::isnan(last[1])) {
-      EXPECT_EQ(Record().layerVp[i], last[1]);
-    }
+    EXPECT_EQ(Record().layerVp[i], last[1]);
     EXPECT_EQ(Record().layerRho[i], last[3]);
   }
-  EXPECT_EQ(popups.Shown().size(), 13u);  // one message per refused table
+  EXPECT_EQ(popups.Shown().size(), 14u);  // one message per refused table
+}
+
+TEST_F(PanelTransfer, TheMeshOfA3DRunIsJudgedWithTheTableAndARefusedMeshChangesNothing) {
+  SetLayers(zv::test::ThreeLayers());
+  struct Case {
+    const char* name;
+    int analysis, sublayers;
+    double bulb;
+    const char* message;  ///< nullptr: accepted
+  };
+  // E3D_NSUBL holds 0..10000.
+  const char* sublayerText = "No. of Sublayers must be 0 (for 16) or lie in 1..2047.";
+  const Case cases[] = {
+      {"the engine's defaults", 4, 0, 0.0, nullptr},
+      {"mesh depth -1", 4, 16, -1.0,
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.938 with 16 sublayers."},
+      {"a mesh beyond the engine's table", 3, 16, 200.0,
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.938 with 16 sublayers."},
+      {"the default depth too deep for the sublayers", 4, 1000, 0.0,
+       "F. of Displ. Bulb must lie above 0 and at most 2.047 with 1000 sublayers."},
+      {"too many sublayers", 4, 2048, 0.5, sublayerText},
+      {"a 2-D run meshes nothing", 2, 16, -1.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record().analysis = 2;
+    Record().nSubLayers = 7;
+    Record().fDispBulb = 3.0;
+    zv::ui::SetCtrlVal(Fm(), FMODELING_ANALYSISTYPE, c.analysis);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_NSUBL, c.sublayers);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_FDB, c.bulb);
+    if (c.message != nullptr) popups.ExpectMessage(c.message);
+    EXPECT_EQ(GetFModelParam_AS(), c.message != nullptr ? -1 : 0);
+    EXPECT_EQ(Record().analysis, c.message != nullptr ? 2 : c.analysis);
+    EXPECT_EQ(Record().fDispBulb, c.message != nullptr ? 3.0 : c.bulb);
+  }
 }
 
 TEST_F(PanelTransfer, TheRunButtonTakesThePanelFirstAndARefusedTableStopsTheRun) {
+  SetLayers(zv::test::ThreeLayers());
+  ASSERT_EQ(GetFModelParam_AS(), 0);
   SetLayers({{1, 0, 300, 1.8, 0, 0}});  // only Vs: refused
   popups.ExpectMessage(kInvalidVelocityText);
   EXPECT_EQ(RunFModel(0, 0), -1);
-  EXPECT_EQ(Record().nLayers, 1) << "the panel was read into the record";
+  EXPECT_EQ(Record().nLayers, 3) << "the refused table did not reach the record";
   EXPECT_EQ(popups.Shown().size(), 1u);
 }
 
@@ -152,13 +198,29 @@ TEST_F(ReceiverChecks, EveryUnusableReceiverSetupOrSamplingIsRefused) {
       {"increment ratio 0", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_INCRATIO, 0.0); },
        kInvalidSamplingText},
       {"logarithmic spacing", [](int fm) { zv::ui::SetCtrlVal(fm, FMODELING_INCRATIO, -1.0); }, nullptr},
+      {"the global face without points",
+       [](int fm) {
+         zv::ui::SetCtrlVal(fm, FMODELING_GLOBAL_ARRAY, 1);
+         zv::ui::SetCtrlVal(fm, FMODELING_NDISPPOINTS, 0);
+       },
+       kInvalidSamplingText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Usable();
+    const FModelRecord before = Record();
     c.edit(Fm());
     if (c.message != nullptr) popups.ExpectMessage(c.message);
     EXPECT_EQ(GetFModelParam_RD(), c.message != nullptr ? -1 : 0);
+    if (c.message == nullptr) continue;
+    // A refused panel leaves the record as it was: curve type, receivers, pairs and sampling.
+    EXPECT_EQ(Record().dispCurvType, before.dispCurvType);
+    EXPECT_EQ(Record().nReceivers, before.nReceivers);
+    EXPECT_EQ(Record().receiverLoc, before.receiverLoc);
+    EXPECT_EQ(Record().pairRec2, before.pairRec2);
+    EXPECT_EQ(Record().pairXMin, before.pairXMin);
+    EXPECT_EQ(Record().incRatio, before.incRatio);
+    EXPECT_EQ(Record().nDispPoints, before.nDispPoints);
   }
 }
 

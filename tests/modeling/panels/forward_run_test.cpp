@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "project/resource/analresult.h"
+#include "project/resource/fmodeling.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/forward_curve.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/fmodel_panel.h"
@@ -217,6 +219,55 @@ TEST_F(ForwardRunTest, TheMenuRunLeavesOnlyRowZeroInTheIterationList) {
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING), 0);
   EXPECT_EQ(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO), (zv::test::ListItemPairs{{"0", 0}}));
   EXPECT_EQ(TheoVelocities().size(), 3u);
+}
+
+TEST_F(ForwardRunTest, ARefusedMenuRunLeavesTheIterationListTheRecordAndTheHistory) {
+  int bar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  SetRunModelReader(previousReader);  // the run reads the panel, as in the window
+  struct Case {
+    const char* name;
+    void (*edit)(int fm);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a Vs of -5",
+       [](int panel) {
+         zv::ui::SetTableCellVal(panel, zv::res::FMODELING_SOILPROFILE, {3, 1}, -5.0);
+       },
+       "Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {"no layer", [](int panel) { AdjustTableSize(panel, zv::res::FMODELING_SOILPROFILE, 0, "L"); },
+       "The number of layers must lie in 1..10000."},
+      {"mesh depth -1 of an enhanced 3-D run",
+       [](int panel) {
+         zv::ui::SetCtrlVal(panel, zv::res::FMODELING_ANALYSISTYPE, 4);
+         zv::ui::SetCtrlVal(panel, zv::res::FMODELING_E3D_FDB, -1.0);
+       },
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetModel({{5.0, 0.0, 200.0, 1800.0, 0.25, 0.01}, {10.0, 0.0, 300.0, 1800.0, 0.25, 0.01}});
+    SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);
+    SetFModelParam();
+    zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);
+    zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "INV 0", 0);
+    zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "INV 1", 1);
+    LastInvIteration = 1;
+    INV->rowRMS[1] = 3.5;
+    c.edit(fm);
+    popups.ExpectMessage(c.message);
+    ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING), 0);
+    EXPECT_EQ(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO),
+              (zv::test::ListItemPairs{{"INV 0", 0}, {"INV 1", 1}}));
+    EXPECT_EQ(FModelParam->nLayers, 2);
+    EXPECT_EQ(FModelParam->layerVs[0], 200.0);
+    EXPECT_EQ(FModelParam->analysis, 2);
+    EXPECT_EQ(LastInvIteration, 1);
+    EXPECT_EQ(INV->rowRMS[1], 3.5);
+  }
+  LastInvIteration = 0;
 }
 
 TEST_F(ForwardRunTest, EveryForwardRunFirstEmptiesTheResultsBox) {

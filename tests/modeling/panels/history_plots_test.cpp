@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/resource/exdthd.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/model.h"
@@ -159,6 +160,28 @@ TEST_F(HistoryPlots, TheCandidatesRmsViewHasTenPointsOnAnAxisToEleven) {
   EXPECT_EQ(Y().max, 11.0);
   EXPECT_EQ(X().name, "RMS Error");
   EXPECT_EQ(Y().name, "Iteration No.");
+}
+
+TEST_F(HistoryPlots, TheInversionsRmsViewEndsAtTheLastRowOfItsHistory) {
+  // Rows 0..5 hold an RMS error; the history holds rows 0..last (a forward run's one row, an
+  // inversion halted after two iterations, one that completed all five).
+  INV->runCount = 5;
+  for (int k = 0; k <= 5; ++k) INV->rowRMS[k] = 6.0 - k;
+  for (const int last : {0, 2, 5}) {
+    SCOPED_TRACE(last);
+    LastInvIteration = last;
+    DrawRMSerror(0);
+    ASSERT_EQ(Graph().plots.size(), 1u);
+    std::vector<double> rows, rms;
+    for (int k = 0; k <= last; ++k) {
+      rows.push_back(k);
+      rms.push_back(6.0 - k);
+    }
+    EXPECT_EQ(Graph().plots[0].y, rows);
+    EXPECT_EQ(Graph().plots[0].x, rms);
+    EXPECT_EQ(Y().max, last + 1.0);
+  }
+  LastInvIteration = 0;
 }
 
 TEST_F(HistoryPlots, ChoosingARowInIternoShowsItsRmsAndTheChosenView) {

@@ -15,6 +15,8 @@
 #include "project/resource/meassetup.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/panels/inversion_command.h"
+#include "modeling/records/fmodel_record.h"
+#include "modeling/records/inv_record.h"
 #include "platform/ui/runtime.h"
 #include "tests/analysis/panels/dispersion_fixture.h"
 #include "tests/util/test_util.h"
@@ -91,7 +93,48 @@ TEST_F(InversionBatch, BadArgumentsFailTheLineBeforeAnythingChanges) {
   }
 }
 
-TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFails) {
+TEST_F(InversionBatch, WithoutCurvesTheLayoutIsRefusedAndChangesNothing) {
+  const FModelRecord before = *FModelParam;
+  const std::vector<double> shown = Thicknesses();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"0.5", "30", "1"}, {"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}}) {
+    popups.ExpectMessage("No dispersion curves");
+    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, args);
+    EXPECT_EQ(r.status, CommandStatus::Failed);
+    EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");
+    EXPECT_EQ(FModelParam->nLayers, before.nLayers);
+    EXPECT_EQ(FModelParam->layerH, before.layerH);
+    EXPECT_EQ(Thicknesses(), shown);
+    EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  }
+}
+
+// With curves the table is laid out and taken; no candidate is searched (the global curve holds
+// no velocity), which ends the line.
+class LaidOutTable : public InversionBatch {
+ protected:
+  void SetUp() override {
+    InversionBatch::SetUp();
+    const int key = AddMeasurement("a", {2.0, 4.0});
+    AddPair(key, 0, 1);
+    zv::analysis::DispCurveRecord& global = AddGlobal();
+    for (int i = 1; i <= global.NumPoints; ++i) global.Vel[i] = 0.0;
+    curve = &AddArray(key, 0, 1);
+  }
+  void LayOut(std::vector<std::string> args) {
+    popups.ExpectMessage(kCalculateGlobalCurveText);
+    const zv::app::CommandResult r = InversionBatch::LayOut(std::move(args));
+    EXPECT_EQ(r.status, CommandStatus::Failed);
+    EXPECT_EQ(r.text, std::string("the starting-model candidates: ") + kCalculateGlobalCurveText);
+  }
+  // The longest wavelength of the array curve.
+  void Longest(double wavelength) {
+    for (int i = 1; i <= curve->NumPoints; ++i) curve->WaveL[i] = wavelength * i / curve->NumPoints;
+  }
+  zv::analysis::DispCurveRecord* curve = nullptr;
+};
+
+TEST_F(LaidOutTable, TheLayerTableIsGeneratedOrGiven) {
   struct Case {
     std::vector<std::string> args;
     std::vector<double> thickness;
@@ -99,28 +142,21 @@ TEST_F(InversionBatch, TheLayerTableIsGeneratedOrGivenAndWithoutCurvesTheLineFai
   std::vector<double> seventeen;
   for (double h : {0.5, 1.0, 2.0, 4.0}) seventeen.insert(seventeen.end(), 4, h);
   seventeen.push_back(8.0);
+  Longest(10.0);
   const Case cases[] = {
-      {{"0.5", "30", "1"}, seventeen},  // the sum reaches 30 exactly after sixteen layers
-      {{"2", "0", "1"}, {2.0}},         // no included array curve: depth 0
+      {{"0.5", "30", "1"}, seventeen},     // the sum reaches 30 exactly after sixteen layers
+      {{"2", "0", "1"}, {2.0, 2.0, 2.0}},  // half the longest wavelength: 5
       {{"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}, {1.5, 2.5, 40.0}},
   };
   for (const Case& c : cases) {
-    // The table is laid out, but the panel refuses it without curves: no candidate is searched.
-    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
-    const zv::app::CommandResult r = LayOut(c.args);
-    EXPECT_EQ(r.status, CommandStatus::Failed);
-    EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");
+    LayOut(c.args);
     EXPECT_EQ(Thicknesses(), c.thickness);
+    EXPECT_EQ(FModelParam->layerH[0], c.thickness[0]) << "the table was taken";
   }
 }
 
-TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
-  const int key = AddMeasurement("a", {2.0, 4.0});
-  AddPair(key, 0, 1);
-  zv::analysis::DispCurveRecord& curve = AddArray(key, 0, 1);
-  for (int i = 1; i <= curve.NumPoints; ++i) curve.WaveL[i] = 10.0 * i / curve.NumPoints;  // longest 10
-  for (int line = 0; line < 3; ++line)  // each line: no global curve to load or to sample
-    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
+TEST_F(LaidOutTable, TheDepthFactorOfAnEarlierLineApplies) {
+  Longest(10.0);
   LayOut({"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
   LayOut({"1", "0", "1"});  // again 0.25
@@ -130,10 +166,7 @@ TEST_F(InversionBatch, TheDepthFactorOfAnEarlierLineApplies) {
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
 }
 
-TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWindowDoes) {
-  const int key = AddMeasurement("a", {2.0, 4.0});
-  AddPair(key, 0, 1);
-  AddArray(key, 0, 1);
+TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWindowDoes) {
   struct Case {
     const char* unit;
     int index;
@@ -144,7 +177,6 @@ TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, c.index);
-    popups.ExpectMessage("No dispersion curves").ExpectMessage("sampling points");
     LayOut({"1", "3", "1"});
     ASSERT_EQ(Thicknesses().size(), 4u);
     for (int row = 1; row <= 4; ++row) {
@@ -159,10 +191,10 @@ TEST_F(InversionBatch, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsThe
 
 TEST_F(InversionBatch, ARefusedInversionFailsItsLineAndWritesNothing) {
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
-  popups.ExpectMessage("Invalid value of thickness");  // the panel refuses the start-up table
+  popups.ExpectMessage(kNoIterationsText);  // judged before the forward-modeling panel
   const zv::app::CommandResult r = Run(zv::app::kBatchInversion, {});
   EXPECT_EQ(r.status, CommandStatus::Failed);
-  EXPECT_EQ(r.text, "Invalid value of thickness !");
+  EXPECT_EQ(r.text, kNoIterationsText);
   EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
   EXPECT_FALSE(std::filesystem::exists(temp / "batch_f.results"));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/batch.h"
@@ -212,14 +213,89 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
   }
 }
 
-TEST_F(InversionCommand, NoIterationsAreAskedForWhileInvHoldsTheOtherSettings) {
-  PrepareStart(0);
-  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 5000.0);
-  popups.ExpectMessage(kNoIterationsText);
+TEST_F(InversionCommand, SettingsThatCannotWorkAreRefusedBeforeAnythingChanges) {
+  // A history of one iteration, listed, as the refused commands find it.
+  PrepareStart(1);
+  ASSERT_EQ(Press(), 0);
+  const InvAnalRecord before = *INV;
+  const std::vector<std::string> listed = Items(inversion, zv::res::INVERSION_INV_SMP);
+  ASSERT_EQ(listed, (std::vector<std::string>{"Given Model P.", "INV 0", "INV 1"}));
+  const std::string vsBounds =
+      "The bounds of Vs must lie above 0 and at most 1e+09, the lower below the upper";
+  struct Case {
+    const char* name;
+    int control;
+    double value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no iterations", zv::res::INVERSION_NITER, 0, kNoIterationsText},
+      {"Vs from 500 to 100", zv::res::INVERSION_LB_VS, 500.0, vsBounds + " (not 500 to 100)."},
+      {"H from 10 to 1", zv::res::INVERSION_UB_H, 1.0,
+       "The bounds of H must lie above 0 and at most 1e+09, the lower below the upper (not 10 to 1)."},
+      {"uncertainty factor 0", zv::res::INVERSION_UF_VS, 0.0,
+       "The uncertainty factor of Vs must lie above 0 and at most 1e+06."},
+      {"uncertainty factor 1e308", zv::res::INVERSION_UF_H, 1e308,
+       "The uncertainty factor of H must lie above 0 and at most 1e+06."},
+      {"negative uncertainty factor", zv::res::INVERSION_UF_VS, -0.05,
+       "The uncertainty factor of Vs must lie above 0 and at most 1e+06."},
+      {"data uncertainty factor 0", zv::res::INVERSION_UF_VPH, 0.0,
+       "The data uncertainty factor must lie above 0 and at most 1e+06."},
+  };
+  for (const bool menu : {false, true}) {
+    for (const Case& c : cases) {
+      if (menu && c.control == zv::res::INVERSION_UF_VPH) continue;  // the menu does not read it
+      SCOPED_TRACE(std::string(c.name) + (menu ? " (menu)" : ""));
+      PrepareStart(1);
+      // Usable settings but the one of the case (with its crossed partner for the bounds).
+      const std::pair<int, double> usable[] = {
+          {zv::res::INVERSION_UF_H, 0.2},  {zv::res::INVERSION_LB_H, 0.01},
+          {zv::res::INVERSION_UB_H, 50.0}, {zv::res::INVERSION_LB_VS, 10.0},
+          {zv::res::INVERSION_UB_VS, 1e5}, {zv::res::INVERSION_UF_VPH, 0.05}};
+      for (const auto& [control, value] : usable) zv::ui::SetCtrlVal(inversion, control, value);
+      if (c.control == zv::res::INVERSION_LB_VS)
+        zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 100.0);
+      if (c.control == zv::res::INVERSION_UB_H) zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_LB_H, 10.0);
+      if (c.control == zv::res::INVERSION_NITER)
+        zv::ui::SetCtrlVal(inversion, c.control, static_cast<int>(c.value));
+      else
+        zv::ui::SetCtrlVal(inversion, c.control, c.value);
+      popups.ExpectMessage(c.message);
+      EXPECT_EQ(menu ? RunInvAnalMenu() : Press(), -1);
+      EXPECT_EQ(INV->runCount, before.runCount);
+      EXPECT_EQ(INV->LB_VS, before.LB_VS);
+      EXPECT_EQ(INV->UB_H, before.UB_H);
+      EXPECT_EQ(INV->UF_VS, before.UF_VS);
+      EXPECT_EQ(INV->rowVs[1][0], before.rowVs[1][0]);
+      EXPECT_EQ(LastInvIteration, 1);
+      EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP), listed);
+    }
+  }
+}
+
+TEST_F(InversionCommand, ARunThatFailsLeavesThePreviousHistoryAndKeepsTheSettingsGiven) {
+  PrepareStart(1);
+  ASSERT_EQ(Press(), 0);
+  const InvAnalRecord before = *INV;
+  const std::vector<std::string> listed = Items(exdthd, zv::res::EXDTHD_ITERNO);
+  ASSERT_EQ(listed, (std::vector<std::string>{"INV 0", "INV 1"}));
+  // The half-space's Vs is 400: held below 350 the run is trapped in a later iteration.
+  PrepareStart(10);
+  zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 350.0);
+  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Press(), -1);
-  EXPECT_EQ(INV->runCount, 0);
-  EXPECT_EQ(INV->UB_VS, 5000.0);
-  EXPECT_EQ(INV->UF_VS, 0.05);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LastInvIteration, 1);
+  EXPECT_EQ(Items(exdthd, zv::res::EXDTHD_ITERNO), listed);
+  EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP),
+            (std::vector<std::string>{"Given Model P.", "INV 0", "INV 1"}));
+  for (int k = 0; k <= 1; ++k) {
+    EXPECT_EQ(INV->rowRMS[k], before.rowRMS[k]) << k;
+    EXPECT_EQ(INV->rowVs[k][2], before.rowVs[k][2]) << k;
+  }
+  EXPECT_EQ(INV->runCount, 10);
+  EXPECT_EQ(INV->UB_VS, 350.0);
 }
 
 TEST_F(InversionCommand, ACandidateChosenInTheListIsTheStartingModel) {
@@ -248,12 +324,11 @@ TEST_F(InversionCommand, ACandidateChosenInTheListIsTheStartingModel) {
 }
 
 TEST_F(InversionCommand, TheRelativeFactorsServeWhenThePriorCovarianceSwitchIsSet) {
-  PrepareStart(0);
+  PrepareStart(1);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_CM_COV, 1);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_H_REL, 0.3);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS_REL, 0.07);
-  popups.ExpectMessage(kNoIterationsText);
-  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(Press(), 0);
   EXPECT_EQ(INV->UF_H, 0.3);
   EXPECT_EQ(INV->UF_VS, 0.07);
   int dimmed = 0;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/resource/exdthd.h"
@@ -23,31 +24,36 @@ namespace {
 namespace ui = zv::ui;
 using namespace zv::res;
 
-// What each candidate run saw when it read the panel: the status text, the guard, and whether a
+// What each candidate run saw when it read the panel: the status text, the ratio, and whether a
 // second RUN_SMP pressed meanwhile was refused. During the run given by haltAt the user presses
 // Halt.
 struct Observer {
   std::vector<std::string> status;
   std::vector<double> ratios;
-  bool alwaysActive = true;
+  int outside = 0;  ///< reads outside a run
   int nestedResult = 0;
   int haltAt = 0;
+  int failAt = 0;  ///< the run that the reader fails
 };
 Observer* observer = nullptr;
 
 int ObservingReader() {
   Observer& o = *observer;
+  // The command's own reading, before anything changes, is no candidate run.
+  if (!RunActive()) {
+    ++o.outside;
+    return 0;
+  }
   std::string text;
   ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_STATUSMSG, text);
   o.status.push_back(text);
   o.ratios.push_back(DepthToWaveLRatio);
-  o.alwaysActive = o.alwaysActive && RunActive();
   if (o.status.size() == 2)
     o.nestedResult = ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_SMP,
                                           ui::kEventCommit);
   if (static_cast<int>(o.status.size()) == o.haltAt)
     ui::PostUserClick(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_HALTPROCESS);
-  return 0;
+  return static_cast<int>(o.status.size()) == o.failAt ? -1 : 0;
 }
 
 class CandidateRuns : public InversionPanelTest {
@@ -77,7 +83,7 @@ TEST_F(CandidateRuns, TheDefaultsEvaluateTenRatiosAndAdoptTheLeastRmsAsTheSavedF
               zv::app::Printf("Starting Model P. %d : alpha=%lg", k + 1, ratio));
   }
   EXPECT_EQ(seen.status[1], "Starting Model P. 2 : alpha=0.383333");
-  EXPECT_TRUE(seen.alwaysActive) << "one run from the first candidate to the last";
+  EXPECT_EQ(seen.outside, 1) << "one run from the first candidate to the last, the panel judged before";
   EXPECT_EQ(seen.nestedResult, -1);
   EXPECT_FALSE(RunActive());
 
@@ -131,6 +137,69 @@ TEST_F(CandidateRuns, WithoutAGlobalCurveOnlyThePreInversionRuns) {
   EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), std::vector<std::string>{"INV 0"});
   EXPECT_EQ(SMP->rowRMS[1], 7.0);
   EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));  // no candidate offered
+}
+
+TEST_F(CandidateRuns, ACandidateRunThatFailsLeavesThePreviousSearchAndAdoptsNothing) {
+  for (auto [panel, control] : {std::pair{exdthd, EXDTHD_ITERNO}, std::pair{inversion, INVERSION_INV_SMP},
+                                std::pair{fmodeling, FMODELING_COPYPRF}})
+    ui::InsertListItem(panel, control, -1, "INV 1", 1);
+  SMP->rowRMS[1] = 7.0;
+  const FModelRecord before = *FModelParam;
+  seen.failAt = 3;
+  popups.ExpectMessage(kHaltFirstText);  // the RUN_SMP pressed during candidate 2
+  EXPECT_EQ(Press(), -1);
+  EXPECT_EQ(seen.ratios.size(), 3u);
+  EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), std::vector<std::string>{"INV 1"});
+  EXPECT_EQ(Items(inversion, INVERSION_INV_SMP), (std::vector<std::string>{"Given Model P.", "INV 1"}));
+  EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), std::vector<std::string>{"INV 1"});
+  EXPECT_EQ(SMP->rowRMS[1], 7.0);
+  EXPECT_EQ(SMP->rowRMS[2], 0.0);
+  EXPECT_EQ(FModelParam->layerVs, before.layerVs);
+  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "nothing adopted or saved";
+}
+
+TEST_F(CandidateRuns, ARefusedSearchChangesNothingAndAdoptsNothing) {
+  SetRunModelReader(previousReader);  // the panel is judged as in the window
+  // What the search would replace: an offered candidate and its row.
+  ui::InsertListItem(exdthd, EXDTHD_ITERNO, -1, "SMP 1", -1);
+  ui::InsertListItem(inversion, INVERSION_INV_SMP, -1, "SMP 1", -1);
+  ui::InsertListItem(fmodeling, FMODELING_COPYPRF, -1, "SMP 1", -1);
+  SMP->rowRMS[1] = 7.0;
+  const FModelRecord before = *FModelParam;
+  struct Case {
+    const char* name;
+    void (*edit)(int fmodeling, int inversion);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a Vs of -5 in the table",
+       [](int fm, int) {
+         ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {3, 1}, -5.0);
+       },
+       "Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {"ratios from 0", [](int, int inv) { ui::SetCtrlVal(inv, INVERSION_ALPHA_FROM, 0.0); },
+       "The Depth-to-WaveL Ratios must lie above 0 and at most 10 (not 0 to 0.65)."},
+      {"Vs bounds of the inversion that follows crossed",
+       [](int, int inv) { ui::SetCtrlVal(inv, INVERSION_UB_VS, 5.0); },
+       "The bounds of Vs must lie above 0 and at most 1e+09, the lower below the upper (not 10 to 5)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFModelParam();
+    ui::SetCtrlVal(inversion, INVERSION_ALPHA_FROM, 0.35);
+    ui::SetCtrlVal(inversion, INVERSION_UB_VS, 1e5);
+    c.edit(fmodeling, inversion);
+    popups.ExpectMessage(c.message);
+    EXPECT_EQ(Press(), -1);
+    EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), std::vector<std::string>{"SMP 1"});
+    EXPECT_EQ(Items(inversion, INVERSION_INV_SMP), (std::vector<std::string>{"Given Model P.", "SMP 1"}));
+    EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), std::vector<std::string>{"SMP 1"});
+    EXPECT_EQ(SMP->rowRMS[1], 7.0);
+    EXPECT_EQ(SMP->ratioFrom, 0.35);
+    EXPECT_EQ(INV->UB_VS, 1e5);
+    EXPECT_EQ(FModelParam->layerVs, before.layerVs);
+    EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "nothing adopted or saved";
+  }
 }
 
 TEST_F(CandidateRuns, NoRatioGivesItsMessageAndNothingElse) {

@@ -165,6 +165,37 @@ TEST_F(StartingModel, SetLayersLaysTheTableOutToMaxDepthOrKeepsTheGivenThickness
   EXPECT_EQ(FModelParam->layerVs[4], 150.0);
 }
 
+TEST_F(StartingModel, SetLayersWithoutCurvesToLoadIsRefusedAndChangesNothing) {
+  ui::SetCtrlVal(fm, FMODELING_NLAYERS, 3);
+  ui::CallCtrlCallback(fm, FMODELING_NLAYERS, ui::kEventCommit);
+  for (int row = 1; row <= 3; ++row) {
+    const double values[6] = {2.0 * row, 0.0, 100.0 * row, 1800.0, 0.3, 0.02};
+    for (int column = 1; column <= 6; ++column)
+      ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {column, row}, values[column - 1]);
+  }
+  // The table into the record (the dispersion settings without curves are refused, which UPDATE
+  // passes over).
+  popups.ExpectMessage("Invalid range of the sampling points !");
+  ASSERT_EQ(ui::CallCtrlCallback(fm, FMODELING_UPDATE, ui::kEventCommit), 0);
+  INV->nLayers = 3;
+  INV->rowVs[0][0] = 100.0;
+  ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, 6.0);
+  for (int layering : {0, 2}) {
+    SCOPED_TRACE(layering == 0 ? "generated" : "given");
+    ui::SetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
+    ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, 30.0);
+    popups.ExpectMessage("No dispersion curves available in memory.");
+    EXPECT_EQ(ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit), -1);
+    EXPECT_EQ(FModelParam->nLayers, 3);
+    EXPECT_EQ(FModelParam->layerVs[2], 300.0);
+    EXPECT_EQ(INV->nLayers, 3);
+    EXPECT_EQ(INV->rowVs[0][0], 100.0);
+    EXPECT_EQ(Column(1), (std::vector<double>{2.0, 4.0, 6.0})) << "the table shows the record";
+    EXPECT_EQ(Double(FMODELING_MAXDEPTH), 30.0);
+    EXPECT_EQ(Double(FMODELING_TOTALDEPTH), 6.0);
+  }
+}
+
 TEST_F(StartingModel, TheCurvesAveragedDuringARunLeaveTheTableAlone) {
   CurvesWithLongestWavelength(20.0);
   const int before = Layers();

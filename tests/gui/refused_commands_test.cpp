@@ -1,0 +1,138 @@
+// Commands refused in the window on the demo's project, through the menus and buttons the user
+// works with: a refused command changes nothing of the project (File > Save As writes the same
+// bytes as before it), and a run whose settings cannot work is refused before it starts, the
+// Iteration list still offering the inversion's rows.
+
+#include <string>
+#include <vector>
+
+#include "modeling/engine/inversion_run.h"
+#include "modeling/records/inv_record.h"
+#include "platform/ui/events.h"
+#include "project/resource/exdthd.h"
+#include "project/resource/fmodeling.h"
+#include "project/resource/inversion.h"
+#include "project/resource/mainmenu.h"
+#include "tests/gui/project_window_fixture.h"
+
+namespace zv::gui::testing {
+namespace {
+
+using zv::app::PanelHandle;
+using namespace zv::res;
+
+const std::vector<std::string> kDemoRows = {"INV 0", "INV 1", "INV 2", "INV 3", "INV 4", "INV 5"};
+
+class RefusedCommands : public ProjectWindow {
+ protected:
+  void TearDown() override {
+    ProjectWindow::TearDown();
+    zv::model::LastInvIteration = 0;
+  }
+  void Menu(int item) {
+    int bar = 0;
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
+    Settle();
+  }
+  void Click(int slot, int control) {
+    ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(slot), control), zv::ui::kOk) << control;
+    Settle();
+  }
+  template <class T>
+  void Type(int slot, int control, T value) {
+    ASSERT_EQ(zv::ui::PostUserValue(PanelHandle(slot), control, value), zv::ui::kOk) << control;
+    Settle();
+  }
+  // File > Save As into `name` of this test's folder; the bytes written.
+  std::string SaveAs(const std::string& name) {
+    const fs::path path = folder / name;
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path.string(), "File Save As");
+    Menu(MAINMENU_FILE_SAVEAS);
+    return zv::test::ReadFileBytes(path);
+  }
+  static std::vector<std::string> IterationList() {
+    return ListLabels(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_ITERNO);
+  }
+};
+
+TEST_F(RefusedCommands, AVsOfMinusFiveIsRefusedByEveryRunAndSaveAsWritesWhatTypingAloneGives) {
+  OpenDemoCopy();
+  ASSERT_EQ(IterationList(), kDemoRows);
+  Menu(MAINMENU_MODELING_FMODELPARAM);
+  ASSERT_EQ(
+      zv::ui::SetTableCellVal(PanelHandle(zv::app::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, -5.0),
+      zv::ui::kOk);
+  const std::string typed = SaveAs("typed.da");
+  ASSERT_FALSE(typed.empty());
+
+  const char* refusal = "Invalid value of Vp, Vs or Poisson's Ratio !";
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  popups.ExpectMessage(refusal);
+  Click(zv::app::kSlotINVERSION, INVERSION_RUN_SMP);
+  popups.ExpectMessage(refusal);
+  Menu(MAINMENU_MODELING_RUN_FMODELING);
+  Menu(MAINMENU_MODELING_OPENDISPCURV);
+  popups.ExpectMessage(refusal);
+  Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+  EXPECT_TRUE(popups.Pending().empty());
+
+  EXPECT_EQ(IterationList(), kDemoRows);
+  EXPECT_EQ(ListLabels(PanelHandle(zv::app::kSlotFMODELING), FMODELING_COPYPRF), kDemoRows);
+  EXPECT_TRUE(SaveAs("refused.da") == typed) << "the refused commands changed the project";
+}
+
+TEST_F(RefusedCommands, RunsThatCannotWorkAreRefusedAndTheIterationListStillOffersTheInversion) {
+  OpenDemoCopy();
+  const double lastRms = zv::model::INV->rowRMS[5];
+  const std::string before = SaveAs("before.da");
+  struct Case {
+    const char* name;
+    int slot, control;
+    double value;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"Vs bounds 500 to 100", zv::app::kSlotINVERSION, INVERSION_LB_VS, 500.0,
+       "The bounds of Vs must lie above 0 and at most 1e+09, the lower below the upper (not 500 to 100)."},
+      {"uncertainty factor 0", zv::app::kSlotINVERSION, INVERSION_UF_VS, 0.0,
+       "The uncertainty factor of Vs must lie above 0 and at most 1e+06."},
+      {"no iterations", zv::app::kSlotINVERSION, INVERSION_NITER, 0.0,
+       "Please enter the number of iterations."},
+  };
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu(MAINMENU_INVERSION_PARAM_OPTIONS);  // the panel shows the project's settings again
+    if (c.control == INVERSION_LB_VS) Type(c.slot, INVERSION_UB_VS, 100.0);
+    if (c.control == INVERSION_NITER)
+      Type(c.slot, c.control, 0);
+    else
+      Type(c.slot, c.control, c.value);
+    for (const bool menu : {false, true}) {
+      popups.ExpectMessage(c.refusal);
+      if (menu)
+        Menu(MAINMENU_INVERSION_INVANAL);
+      else
+        Click(zv::app::kSlotINVERSION, INVERSION_RUN_INV);
+      EXPECT_EQ(IterationList(), kDemoRows) << (menu ? "menu" : "button");
+    }
+    EXPECT_EQ(zv::model::LastInvIteration, 5);
+    EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
+  }
+
+  // A forward run of no layer.
+  Menu(MAINMENU_MODELING_FMODELPARAM);
+  Type(zv::app::kSlotFMODELING, FMODELING_NLAYERS, 0);
+  Menu(MAINMENU_MODELING_OPENDISPCURV);
+  popups.ExpectMessage("The number of layers must lie in 1..10000.");
+  Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
+  Menu(MAINMENU_INVERSION_OPENDISPCURV);
+  EXPECT_EQ(IterationList(), kDemoRows);
+  EXPECT_TRUE(SaveAs("refused.da") == before) << "the refused runs changed the project";
+}
+
+}  // namespace
+}  // namespace zv::gui::testing
