@@ -168,7 +168,7 @@ std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
   zv::app::IDInfo* id = nullptr;
   const std::string measurement =
       zv::app::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
-          ? "measurement \"" + zv::model::QuotedInput(zv::analysis::FieldString(id->measID)) + "\""
+          ? "measurement " + zv::model::QuotedArgument(zv::analysis::FieldString(id->measID))
           : "the measurement of key " + std::to_string(m.Key);
   return zv::app::Printf(
       "The mask %g to %g Hz of %s, channels %lld and %lld, ends below its start and was left out.",

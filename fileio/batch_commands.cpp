@@ -171,7 +171,7 @@ CommandResult BatchExport(const zv::app::BatchCall& call) {
     if (pairType && pair == nullptr)
       return CommandResult::Failure(
           "channels " + std::to_string(request.channelA) + " and " + std::to_string(request.channelB) +
-          " of measurement " + zv::app::QuotedArgument(request.measurementId) + " have not been analysed");
+          " of measurement " + zv::model::QuotedArgument(request.measurementId) + " have not been analysed");
     return CommandResult::Failure();
   }
   return CommandResult::Success(std::string(zv::app::kDisplayTypeLabels[request.displayIndex]) + " written");

@@ -107,7 +107,7 @@ bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
     if (error != std::errc() || end != token.data() + token.size()) break;
     if (!std::isfinite(v)) {
-      reason = "the value \"" + zv::model::QuotedInput(token) + "\" is not a finite number";
+      reason = "the value " + zv::model::QuotedArgument(token) + " is not a finite number";
       return false;
     }
     values[count++] = v;
@@ -224,8 +224,8 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     if (curve.id.empty()) break;
     curve.line = static_cast<int>(i + 1);
     if (curve.id.size() + 1 + fileName.size() > zv::app::kMaxMeasIDLength)
-      return refuse(i, "the measurement ID \"" + zv::model::QuotedInput(curve.id + "@" + fileName) +
-                           "\" is longer than " + std::to_string(zv::app::kMaxMeasIDLength) + " characters");
+      return refuse(i, "the measurement ID " + zv::model::QuotedArgument(curve.id + "@" + fileName) +
+                           " is longer than " + std::to_string(zv::app::kMaxMeasIDLength) + " characters");
     const long long countLine = i + 1;
     long long n = 0;
     if (countLine >= total || !CountOf(lines[static_cast<std::size_t>(countLine)], n))

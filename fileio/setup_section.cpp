@@ -163,8 +163,7 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
       const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, measID, fresh) : -1;
       if (key <= 0)
-        in.Fail(ReadStatus::Damaged,
-                "no key is left for measurement \"" + zv::model::QuotedInput(measID) + "\"");
+        in.Fail(ReadStatus::Damaged, "no key is left for measurement " + zv::model::QuotedArgument(measID));
       return key;
     }
     if (storedKey != 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
@@ -174,8 +173,7 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
     }
     const int key = zv::app::InsertNewIDInfo(db, projID, measID, storedKey);
     if (key <= 0)
-      in.Fail(ReadStatus::Damaged,
-              "no key is left for measurement \"" + zv::model::QuotedInput(measID) + "\"");
+      in.Fail(ReadStatus::Damaged, "no key is left for measurement " + zv::model::QuotedArgument(measID));
     return key;
   }
   const DuplicateIdChoice choice =
@@ -199,14 +197,14 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, choice.measID, fresh) : -1;
       if (key <= 0)
         in.Fail(ReadStatus::Damaged,
-                "no key is left for measurement \"" + zv::model::QuotedInput(choice.measID) + "\"");
+                "no key is left for measurement " + zv::model::QuotedArgument(choice.measID));
       return key;
     }
     case DuplicateIdChoice::Action::Cancel:
       break;
   }
   in.Fail(ReadStatus::Cancelled,
-          "the read was cancelled at measurement \"" + zv::model::QuotedInput(measID) + "\"");
+          "the read was cancelled at measurement " + zv::model::QuotedArgument(measID));
   return -1;
 }
 

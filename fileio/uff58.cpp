@@ -171,7 +171,7 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
       double value = 0.0;
       if (ParseNumber(token, value) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lines.LineNumber(),
-                      "\"" + zv::model::QuotedInput(token) + "\" is not a finite number");
+                      zv::model::QuotedArgument(token) + " is not a finite number");
       slots[got % perLine][got / perLine] = value;
       ++got;
     }

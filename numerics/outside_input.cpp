@@ -1,6 +1,7 @@
 #include "numerics/outside_input.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace zv::model {
 
@@ -56,31 +57,70 @@ std::string EscapedByte(unsigned char byte) {
   return text;
 }
 
+// One character or byte of the input as a quote shows it, and the input bytes it stands for.
+struct Piece {
+  std::string text;
+  std::size_t taken = 1;
+};
+
+Piece PieceAt(std::string_view input, std::size_t at, bool escapeQuotes) {
+  const unsigned char byte = static_cast<unsigned char>(input[at]);
+  if (byte == '\\') return {"\\\\"};
+  if (byte == '"' && escapeQuotes) return {"\\\""};
+  if (byte >= 0x20 && byte < 0x7F) return {std::string(1, static_cast<char>(byte))};
+  if (const std::size_t length = byte >= 0x80 ? PrintableCharacterLength(input, at) : 0; length > 0)
+    return {std::string(input.substr(at, length)), length};
+  return {EscapedByte(byte)};
+}
+
+// The quote of the input's first characters, at most `most` bytes of it.
+std::string QuotedStart(std::string_view input, bool escapeQuotes, std::size_t most) {
+  std::string quoted;
+  for (std::size_t at = 0; at < input.size();) {
+    Piece piece = PieceAt(input, at, escapeQuotes);
+    if (quoted.size() + piece.text.size() > most) break;
+    quoted += piece.text;
+    at += piece.taken;
+  }
+  return quoted;
+}
+
+// The quote of the input's last characters, at most kQuotedPartLength bytes of it. Every piece
+// stands for at least one input byte, so the pieces that fit start within the last
+// kQuotedPartLength bytes; the scan starts there, past the continuation bytes of a character
+// that began before it (a well-formed character has at most three).
+std::string QuotedEnd(std::string_view input, bool escapeQuotes) {
+  std::size_t at = input.size() - kQuotedPartLength;
+  for (int skipped = 0; skipped < 3 && (static_cast<unsigned char>(input[at]) & 0xC0) == 0x80; ++skipped)
+    ++at;
+  std::vector<std::string> pieces;
+  std::size_t length = 0;
+  while (at < input.size()) {
+    Piece piece = PieceAt(input, at, escapeQuotes);
+    at += piece.taken;
+    length += piece.text.size();
+    pieces.push_back(std::move(piece.text));
+  }
+  std::size_t first = 0;
+  while (length > kQuotedPartLength) length -= pieces[first++].size();
+  std::string quoted;
+  for (std::size_t i = first; i < pieces.size(); ++i) quoted += pieces[i];
+  return quoted;
+}
+
+std::string Quoted(std::string_view input, bool escapeQuotes) {
+  if (input.size() <= kQuotedWholeLength) return QuotedStart(input, escapeQuotes, std::string::npos);
+  return QuotedStart(input, escapeQuotes, kQuotedPartLength) + "..." + QuotedEnd(input, escapeQuotes);
+}
+
 }  // namespace
 
 std::string QuotedInput(std::string_view input) {
-  std::string quoted;
-  std::size_t at = 0;
-  while (at < input.size()) {
-    const unsigned char byte = static_cast<unsigned char>(input[at]);
-    std::size_t taken = 1;
-    std::string piece;
-    if (byte >= 0x20 && byte < 0x7F) {
-      piece.assign(1, static_cast<char>(byte));
-    } else if (const std::size_t length = byte >= 0x80 ? PrintableCharacterLength(input, at) : 0;
-               length > 0) {
-      piece.assign(input.substr(at, length));
-      taken = length;
-    } else {
-      piece = EscapedByte(byte);
-    }
-    // A character or an escape is shown whole or not at all.
-    if (quoted.size() + piece.size() > kQuotedInputLength) break;
-    quoted += piece;
-    at += taken;
-  }
-  if (at < input.size()) quoted += "...";
-  return quoted;
+  return Quoted(input, false);
+}
+
+std::string QuotedArgument(std::string_view input) {
+  return "\"" + Quoted(input, true) + "\"";
 }
 
 }  // namespace zv::model

@@ -1,9 +1,9 @@
 #pragma once
 // Numbers and texts that come from outside the program (files, command lines, command files,
 // settings, controls): a parsed double becomes an integer only when the integer type can hold
-// it (converting any other value is undefined behaviour), and a message that quotes input
-// quotes a short excerpt of it, however long the input is, with every control byte escaped (a
-// terminal would act on an escape sequence written to it raw).
+// it (converting any other value is undefined behaviour), and a message that quotes input shows
+// it whole when it is of any ordinary length and shortened in the middle when it is not, with
+// every control byte escaped (a terminal would act on an escape sequence written to it raw).
 
 #include <cmath>
 #include <concepts>
@@ -15,8 +15,12 @@
 
 namespace zv::model {
 
-/// The most bytes a message's quote of an input takes; a longer quote is cut and "..." follows.
-inline constexpr std::size_t kQuotedInputLength = 80;
+/// The longest input (in bytes) that a message quotes whole: every real path and name fits.
+inline constexpr std::size_t kQuotedWholeLength = 1024;
+
+/// A longer input is quoted as its start, "..." and its end, each of these two at most this many
+/// bytes of quote, so that the end of a path (the file's name) stays visible.
+inline constexpr std::size_t kQuotedPartLength = 148;
 
 /// The value truncated toward zero, as T: 2.9 gives 2, -2.9 gives -2. Nothing when the value is
 /// not finite or its truncation lies outside T's range (1e300 for int, -1 for unsigned).
@@ -41,11 +45,17 @@ std::optional<T> WholeNumberTo(double value) {
 }
 
 /// The input as a message quotes it. Printable ASCII and well-formed UTF-8 characters other than
-/// the C1 controls stand as they are; every other byte is escaped: "\0", "\t", "\n", "\r", or
-/// "\xNN" (for example "\x1b" for ESC). The quote holds at most kQuotedInputLength bytes, never
-/// cutting a character or an escape; when the input does not fit, "..." follows what fits.
-/// Every message that quotes input from outside the program (files, command lines, command
-/// files) quotes it through this function.
+/// the C1 controls stand as they are, but a backslash, which is shown doubled ("\\"); every other
+/// byte is escaped: "\0", "\t", "\n", "\r", or "\xNN" (for example "\x1b" for ESC). An input of
+/// up to kQuotedWholeLength bytes is quoted whole; a longer one as the quote of its start, "..."
+/// and the quote of its end, at most kQuotedPartLength bytes each, never cutting a character or
+/// an escape. Every message that shows a path or input from outside the program (files,
+/// command lines, command files, settings, controls) shows it through this function or
+/// QuotedArgument.
 std::string QuotedInput(std::string_view input);
+
+/// The input quoted as QuotedInput does, in double quotes, a double quote inside shown as "\"":
+/// the form for a word or name that the message sets apart from its own text.
+std::string QuotedArgument(std::string_view input);
 
 }  // namespace zv::model

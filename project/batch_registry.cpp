@@ -156,7 +156,7 @@ bool CommandArguments::Text(std::string_view name, std::string& value) {
   if (!Next(name, token)) return false;
   // A file name or ID would end at the NUL where the system and the controls read it.
   if (token.find('\0') != std::string_view::npos) {
-    error_ = std::string(name) + " holds a NUL byte: " + QuotedArgument(token);
+    error_ = std::string(name) + " holds a NUL byte: " + zv::model::QuotedArgument(token);
     return false;
   }
   value = std::string(token);
@@ -167,7 +167,7 @@ bool CommandArguments::Integer(std::string_view name, int& value) {
   std::string_view token;
   if (!Next(name, token)) return false;
   if (ParseInteger(token, value)) return true;
-  error_ = std::string(name) + " is not a whole number: " + QuotedArgument(token);
+  error_ = std::string(name) + " is not a whole number: " + zv::model::QuotedArgument(token);
   return false;
 }
 
@@ -175,7 +175,7 @@ bool CommandArguments::Decimal(std::string_view name, double& value) {
   std::string_view token;
   if (!Next(name, token)) return false;
   if (ParseDecimal(token, value)) return true;
-  error_ = std::string(name) + " is not a number: " + QuotedArgument(token);
+  error_ = std::string(name) + " is not a number: " + zv::model::QuotedArgument(token);
   return false;
 }
 
@@ -218,15 +218,17 @@ CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportR
       r.measurementPosition = value;
   }
   if (r.measurementPosition < 0)
-    return CommandResult::Stop("measurement " + QuotedArgument(r.measurementId) + " is not in the list");
+    return CommandResult::Stop("measurement " + zv::model::QuotedArgument(r.measurementId) +
+                               " is not in the list");
   const int channels = ChannelCountAt(r.measurementPosition);
   if (channels < 0)
-    return CommandResult::Stop("measurement " + QuotedArgument(r.measurementId) + " has no set-up");
+    return CommandResult::Stop("measurement " + zv::model::QuotedArgument(r.measurementId) +
+                               " has no set-up");
   for (const int channel : {r.channelA, r.channelB})
     if (channel > channels)
       return CommandResult::Stop("channel " + std::to_string(channel) + " is above the " +
                                  std::to_string(channels) + " channels of measurement " +
-                                 QuotedArgument(r.measurementId));
+                                 zv::model::QuotedArgument(r.measurementId));
   r.output = PathInWorkingDirectory(r.output);
   request = r;
   return CommandResult::Success();
@@ -269,14 +271,8 @@ std::string IgnoredWords(int command, const std::vector<std::string>& args) {
   for (std::size_t i = static_cast<std::size_t>(taken); i < args.size(); ++i) {
     if (!words.empty()) words += ' ';
     words += args[i];
-    // The quote shows only the start of the words; the rest need not be joined.
-    if (words.size() > zv::model::kQuotedInputLength) break;
   }
-  return QuotedArgument(words);
-}
-
-std::string QuotedArgument(std::string_view token) {
-  return "\"" + zv::model::QuotedInput(token) + "\"";
+  return zv::model::QuotedArgument(words);
 }
 
 }  // namespace zv::app

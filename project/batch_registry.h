@@ -141,11 +141,7 @@ int ShownArguments(int command);
 int ArgumentsTaken(int command, const std::vector<std::string>& args);
 
 /// The words of a line that its command does not read, joined by blanks and quoted
-/// (QuotedArgument); empty when there are none.
+/// (zv::model::QuotedArgument); empty when there are none.
 std::string IgnoredWords(int command, const std::vector<std::string>& args);
-
-/// A token as a message quotes it: in double quotes, through zv::model::QuotedInput (control
-/// bytes escaped, cut after 80 bytes).
-std::string QuotedArgument(std::string_view token);
 
 }  // namespace zv::app

@@ -51,7 +51,7 @@ class Lines {
 };
 
 std::string TokenText(const std::vector<std::string>& tokens, std::size_t i) {
-  return i < tokens.size() ? "\"" + QuotedInput(tokens[i]) + "\"" : "nothing";
+  return i < tokens.size() ? zv::model::QuotedArgument(tokens[i]) : "nothing";
 }
 
 // The count that opens a line, truncated, within 0..limit and with no more entries than bytes

@@ -157,29 +157,32 @@ TEST_F(BatchRun, CommentsSeparatorsAndLongLinesRunAsWrittenWithOneStderrLinePerC
   EXPECT_EQ(calls[1][0], longStem) << "a line is read whole";
   EXPECT_EQ(calls[1].size(), 4u);
   EXPECT_EQ(lines, (std::vector<int>{3, 4, 5}));
-  // The stderr line shows at most 80 characters of an argument.
-  EXPECT_EQ(errors, "line 3: import a m1: done a\nline 4: import " + longStem.substr(0, 80) +
-                        "... m2: done " + longStem +
+  // The stderr line shows an argument of any ordinary length whole.
+  EXPECT_EQ(errors, "line 3: import a m1: done a\nline 4: import " + longStem + " m2: done " + longStem +
                         "\nline 5: import b m3: done b\nzelvora4p1: 3 commands run, 0 failed\n");
 }
 
-TEST_F(BatchRun, AMessageQuotesAtMostEightyCharactersOfAWordOrAnArgument) {
+TEST_F(BatchRun, AMessageQuotesAHugeWordByItsStartAndEndAndDoublesABackslash) {
   // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
   const std::string nul(1'000'000, '\0');
   EXPECT_EQ(Run(nul + "\n"), 1);
-  // Each NUL is shown escaped, two bytes of the eighty.
+  // Each NUL is shown escaped: 74 of them fill each of the quote's two parts.
   std::string escaped;
-  for (int i = 0; i < 40; ++i) escaped += "\\0";
-  EXPECT_EQ(
-      errors,
-      "line 1: " + escaped +
-          "...: unknown command, line skipped\nzelvora4p1: 0 commands run, 0 failed, 1 unknown command\n");
-  const std::string word(100'000, 'w');
+  for (int i = 0; i < 74; ++i) escaped += "\\0";
+  EXPECT_EQ(errors,
+            "line 1: " + escaped + "..." + escaped +
+                ": unknown command, line skipped\nzelvora4p1: 0 commands run, 0 failed, 1 unknown command\n");
+  const std::string word = std::string(50'000, 'w') + std::string(50'000, 'v');
   EXPECT_EQ(Run("export out.txt m1 " + word + " 2 0\n"), -1);
+  const std::string line = errors.substr(0, errors.find('\n'));
+  EXPECT_EQ(line, "line 1: export out.txt m1: failed: channel A is not a whole number: \"" +
+                      std::string(148, 'w') + "..." + std::string(148, 'v') + "\"");
+  EXPECT_LT(line.size(), 400u) << line;
+  // A backslash is doubled and a double quote inside the quote escaped: the word a\x1b" reads
+  // neither as an ESC nor as a quote that ends early.
+  EXPECT_EQ(Run("export out.txt m1 a\\x1b\" 2 0\n"), -1);
   EXPECT_EQ(errors.substr(0, errors.find('\n')),
-            "line 1: export out.txt m1: failed: channel A is not a whole number: \"" + word.substr(0, 80) +
-                "...\"");
-  EXPECT_LT(errors.size(), 400u) << errors.substr(0, 400);
+            R"(line 1: export out.txt m1: failed: channel A is not a whole number: "a\\x1b\"")");
 }
 
 TEST_F(BatchRun, WordsACommandDoesNotReadAreSaidAtTheEndOfItsLineAndChangeNothingElse) {
@@ -214,8 +217,8 @@ TEST_F(BatchRun, WordsACommandDoesNotReadAreSaidAtTheEndOfItsLineAndChangeNothin
             "line 7: preInversion: done; ignored: \"6 7\"\n"
             "line 8: preInversion: done\n"  // the words it reads depend on a malformed mode
             "line 9: import b m2: done b; ignored: \"" +
-                many.substr(0, 80) +
-                "...\"\n"
+                many + " " + many +
+                "\"\n"
                 "zelvora4p1: 9 commands run, 1 failed\n");
 }
 

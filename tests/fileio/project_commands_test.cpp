@@ -491,20 +491,26 @@ TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
 }
 
 TEST_F(ProjectCommands, AMaskEndingBelowItsStartIsLeftOutWithAMessageAndTheRestOpens) {
-  // Such a mask masks no line; an earlier editor could store it.
+  // Such a mask masks no line; an earlier editor could store it. The measurement's ID holds a
+  // double quote and a backslash, and the file lies in a folder whose path is about 200 bytes.
   test::FixtureProject p = test::MakeFixtureProject();
+  zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m2 \"x\\y\"");
   zv::lists::ListInsertItem(p.db->MaskingInfoList,
                             std::make_unique<zv::analysis::MaskingInfo>(
                                 zv::analysis::MaskingInfo{3, 0, 1, 150.0, 100.0, 2, 300, 200}),
                             2);
-  const std::string path = PathOf("inverted.da");
+  const fs::path inside = folder / ("site-07-embankment-crest-" + std::string(160, 'f'));
+  fs::create_directory(inside);
+  const std::string path = (inside / "inverted.da").string();
+  ASSERT_GT(path.size(), 190u);
   WriteBytes(path, EncodeProject(p.Source()));
   popups.ExpectMessage(
-      "The mask 150 to 100 Hz of measurement \"m2 imported\", channels 1 and 2, ends below "
+      path +
+      ": The mask 150 to 100 Hz of measurement \"m2 \\\"x\\\\y\\\"\", channels 1 and 2, ends below "
       "its start and was left out.");
   ASSERT_EQ(OpenFileProc(path), 0);
   ASSERT_FALSE(popups.Shown().empty());
-  EXPECT_NE(popups.Shown().back().message.find(path), std::string::npos) << "the message names the file";
+  EXPECT_EQ(popups.Shown().back().message.rfind(path + ": ", 0), 0u) << "the message names the whole file";
   ASSERT_EQ(ListNumItems(zv::app::DataBase->MaskingInfoList), 2);
   EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 1)->FreqInit, 100.0);
   EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 2)->FreqInit, 50.0);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "numerics/outside_input.h"
 #include "sim/site_model.h"
 #include "sim/site_settings.h"
 #include "simdaq/sim_config.h"
@@ -23,8 +24,9 @@ inline void SettingsCheck(bool condition, const char* what) {
   }
 }
 
-// A refusal quotes at most 80 bytes of any input, in a message of a few such quotes.
-inline constexpr std::size_t kLongestMessage = 400;
+// A refusal quotes a key and a value at most: each whole up to kQuotedWholeLength bytes (an
+// escape takes at most four bytes a byte), else shortened.
+inline constexpr std::size_t kLongestMessage = 2 * 4 * zv::model::kQuotedWholeLength + 200;
 
 inline void FuzzSimSettings(std::span<const unsigned char> bytes) {
   const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

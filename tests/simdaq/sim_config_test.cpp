@@ -41,9 +41,9 @@ TEST(SimSettings, AnIntegerKeyBeyondTheIntegersIsRefusedWithItsLine) {
   }
 }
 
-TEST(SimSettings, AReasonQuotesAtMostEightyCharactersOfAKeyOrValue) {
-  const std::string word(100'000, 'w');
-  const std::string quoted = word.substr(0, 80) + "...";
+TEST(SimSettings, AReasonQuotesAHugeKeyOrValueByItsStartAndEnd) {
+  const std::string word = std::string(50'000, 'w') + std::string(50'000, 'v');
+  const std::string quoted = std::string(148, 'w') + "..." + std::string(148, 'v');
   EXPECT_EQ(Refusal("[driver]\ndevices = " + word + "\n"), "line 2: bad [driver] key devices = " + quoted);
   EXPECT_EQ(Refusal("[driver]\n" + word + " = 1\n"), "line 2: bad [driver] key " + quoted + " = 1");
   EXPECT_EQ(Refusal("[site]\nnoise = " + word + "\n"), "line 2: [site] noise: not a number: " + quoted);

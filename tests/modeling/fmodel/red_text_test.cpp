@@ -174,12 +174,12 @@ TEST(RedText, AReceiverNumberBeyondTheIntegersIsRefusedWithItsLine) {
   EXPECT_EQ(r.pairRec2[0], -2147483647 - 1);
 }
 
-TEST(RedText, AReasonQuotesAtMostEightyCharactersOfTheFile) {
-  const std::string token = "1e300" + std::string(100'000, 'x');
+TEST(RedText, AReasonQuotesAHugeTokenByItsStartAndEnd) {
+  const std::string token = "1e300" + std::string(100'000, 'x') + "9";
   std::string reason;
   Read(RedOf(3, 3, "1\t1  " + token + "\t"), false, &reason);
-  EXPECT_EQ(reason,
-            "line 11: the receiver number \"" + token.substr(0, 80) + "...\" of pair 1 is out of range");
+  EXPECT_EQ(reason, "line 11: the receiver number \"1e300" + std::string(143, 'x') + "..." +
+                        std::string(147, 'x') + "9\" of pair 1 is out of range");
 }
 
 TEST(RedText, ThePathKeepsTheFolderAndCutsTheFileNameAtItsFirstDot) {
