@@ -19,53 +19,6 @@ namespace zv::app {
 
 namespace {
 
-// Passes every popup of one command on to the handler in force and remembers what the command
-// would need to report: the last message, and a prompt or file dialog that was cancelled.
-class CommandPopups : public zv::ui::PopupHandler {
- public:
-  CommandPopups() : next_(zv::ui::SetPopupHandler(this)) {}
-  ~CommandPopups() override { zv::ui::SetPopupHandler(next_); }
-  CommandPopups(const CommandPopups&) = delete;
-  CommandPopups& operator=(const CommandPopups&) = delete;
-
-  int Message(const std::string& title, const std::string& message) override {
-    lastMessage = message;
-    return Next().Message(title, message);
-  }
-  int Confirm(const std::string& title, const std::string& message) override {
-    return Next().Confirm(title, message);
-  }
-  int Prompt(const std::string& title, const std::string& message, int maxLength,
-             std::string& answer) override {
-    const int result = Next().Prompt(title, message, maxLength, answer);
-    if (result != 0 && cancelled.empty()) cancelled = "a prompt was cancelled: " + message;
-    return result;
-  }
-  int FileSelect(const zv::ui::FileSelectRequest& request, std::string& path) override {
-    const int result = Next().FileSelect(request, path);
-    if (result == zv::ui::kNoFileSelected && cancelled.empty())
-      cancelled = "a file dialog was cancelled: " + request.title;
-    return result;
-  }
-
-  std::string lastMessage;
-  std::string cancelled;
-
- private:
-  zv::ui::PopupHandler& Next() {
-    if (next_ != nullptr) return *next_;
-    static zv::ui::UnattendedPopups unattended;
-    return unattended;
-  }
-
-  zv::ui::PopupHandler* next_;
-};
-
-// The first line of a popup message, as a failure reason.
-std::string FirstLine(const std::string& text) {
-  return text.substr(0, text.find('\n'));
-}
-
 std::string NotAvailable(int command) {
   return std::string(CommandKeyword(command)) + ": not available in this build.";
 }
@@ -130,12 +83,14 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
   const BatchCommandFunction* found = RegisteredBatchCommand(call.command);
   if (found == nullptr) return CommandResult::Failure(NotAvailable(call.command));
 
-  CommandPopups popups;
+  zv::ui::MessageRecorder popups;
   CommandResult result = (*found)(call);
-  if (result.status == CommandStatus::Succeeded && !popups.cancelled.empty())
-    result = CommandResult::Failure(popups.cancelled);
+  if (result.status == CommandStatus::Succeeded && !popups.Cancelled().empty())
+    result = CommandResult::Failure(popups.Cancelled());
   if (result.status != CommandStatus::Succeeded && result.text.empty())
-    result.text = popups.cancelled.empty() ? FirstLine(popups.lastMessage) : popups.cancelled;
+    result.text = !popups.Cancelled().empty() ? popups.Cancelled()
+                  : popups.Messages().empty() ? std::string()
+                                              : zv::ui::FirstLine(popups.Messages().back());
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
   return result;
 }

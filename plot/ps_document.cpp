@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "numerics/outside_input.h"
+#include "platform/ui/events.h"
 #include "platform/files/replace_file.h"
 #include "plot/ps_format.h"
 #include "plot/ps_state.h"
@@ -59,7 +60,7 @@ void EmitF(const char* format, ...) {
 
 void Message(std::string_view text, bool bell) {
   std::string line;
-  if (bell) line.push_back('\a');
+  if (bell && zv::ui::HasFrontEnd()) line.push_back('\a');
   line.append(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -577,8 +578,8 @@ int p_puts(std::string_view text) {
 void ps_font(const std::string& name, float size) {
   PsState& s = State();
   if (!IsPsName(name)) {
-    Message(FormatC("ZIRE_ZO warning: invalid font name \"%s\" ignored\n",
-                    zv::model::QuotedInput(CommentSafe(name)).c_str()));
+    Message(
+        FormatC("ZIRE_ZO warning: invalid font name %s ignored\n", zv::model::QuotedArgument(name).c_str()));
     return;
   }
   if (!std::isfinite(size)) return;

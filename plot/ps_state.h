@@ -58,7 +58,8 @@ void Emit(std::string_view text);
 /// printf-style line (C locale) appended to the document.
 void EmitF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-/// Writes a message to the standard error stream, with a leading BEL when bell is true.
+/// Writes a message to the standard error stream, with a leading BEL when bell is true and the
+/// program shows a window (a run without one writes no control character to its log).
 void Message(std::string_view text, bool bell = true);
 
 /// Pen operation in centimetres (traa) or user units (tras): converts, keeps the pen position

@@ -138,7 +138,7 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   std::size_t shown = 0;
   const auto refused = [&messages, &shown](const char* step, const char* silent) {
     const std::vector<std::string>& all = messages.Messages();
-    const std::string reason = all.size() > shown ? all[shown].substr(0, all[shown].find('\n')) : silent;
+    const std::string reason = all.size() > shown ? zv::ui::FirstLine(all[shown]) : silent;
     return CommandResult::Failure(std::string(step) + ": " + reason);
   };
   // The starting values of the current length unit, as the window lays them out (density in

@@ -3,6 +3,7 @@
 #include "platform/ui/ui_types.h"
 
 #include <iostream>
+#include <string_view>
 
 namespace zv::ui {
 namespace {
@@ -34,6 +35,12 @@ const char* ButtonName(FileButton button) {
       break;
   }
   return "ok";
+}
+
+// A message without the line ends it closes with, which would leave empty lines in a log.
+std::string_view WithoutFinalLineEnds(std::string_view message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.remove_suffix(1);
+  return message;
 }
 
 }  // namespace
@@ -98,18 +105,18 @@ UnattendedPopups::UnattendedPopups() : out_(&std::cerr) {}
 UnattendedPopups::UnattendedPopups(std::ostream& out) : out_(&out) {}
 
 int UnattendedPopups::Message(const std::string& title, const std::string& message) {
-  *out_ << title << ": " << message << std::endl;
+  *out_ << title << ": " << WithoutFinalLineEnds(message) << std::endl;
   return 0;
 }
 
 int UnattendedPopups::Confirm(const std::string& title, const std::string& message) {
-  *out_ << title << ": " << message << " -> Yes (unattended)" << std::endl;
+  *out_ << title << ": " << WithoutFinalLineEnds(message) << " -> Yes (unattended)" << std::endl;
   return 1;
 }
 
 int UnattendedPopups::Prompt(const std::string& title, const std::string& message, int /*maxLength*/,
                              std::string& /*answer*/) {
-  *out_ << title << ": " << message << " -> cancelled (unattended)" << std::endl;
+  *out_ << title << ": " << WithoutFinalLineEnds(message) << " -> cancelled (unattended)" << std::endl;
   return kErrCancelled;
 }
 
@@ -117,6 +124,10 @@ int UnattendedPopups::FileSelect(const FileSelectRequest& request, std::string& 
   *out_ << request.title << " [" << ButtonName(request.button) << " " << request.defaultSpec
         << "] -> cancelled (unattended)" << std::endl;
   return kNoFileSelected;
+}
+
+std::string FirstLine(const std::string& message) {
+  return message.substr(0, message.find('\n'));
 }
 
 MessageRecorder::MessageRecorder() : next_(SetPopupHandler(this)) {}
@@ -143,11 +154,16 @@ int MessageRecorder::YesNoCancel(const std::string& title, const std::string& me
 
 int MessageRecorder::Prompt(const std::string& title, const std::string& message, int maxLength,
                             std::string& answer) {
-  return Next().Prompt(title, message, maxLength, answer);
+  const int result = Next().Prompt(title, message, maxLength, answer);
+  if (result != 0 && cancelled_.empty()) cancelled_ = "a prompt was cancelled: " + message;
+  return result;
 }
 
 int MessageRecorder::FileSelect(const FileSelectRequest& request, std::string& path) {
-  return Next().FileSelect(request, path);
+  const int result = Next().FileSelect(request, path);
+  if (result == kNoFileSelected && cancelled_.empty())
+    cancelled_ = "a file dialog was cancelled: " + request.title;
+  return result;
 }
 
 }  // namespace zv::ui

@@ -90,8 +90,13 @@ class UnattendedPopups : public PopupHandler {
   std::ostream* out_;
 };
 
-/// While it lives, passes every popup on to the handler that was in force when it was made and
-/// keeps the text of every message shown, so that a command can give them as its reasons.
+/// The first line of a popup message (a message's reason comes first, its details follow).
+std::string FirstLine(const std::string& message);
+
+/// While it lives, passes every popup on to the handler that was in force when it was made (the
+/// built-in unattended handler when that was none) and keeps the text of every message shown and
+/// what the first cancelled prompt or file dialog asked for, so that a command can give them as
+/// its reasons.
 class MessageRecorder : public PopupHandler {
  public:
   MessageRecorder();
@@ -108,12 +113,16 @@ class MessageRecorder : public PopupHandler {
 
   /// The messages shown so far, in order.
   const std::vector<std::string>& Messages() const { return messages_; }
+  /// "a prompt was cancelled: <its message>" or "a file dialog was cancelled: <its title>" for
+  /// the first prompt or file dialog that was cancelled; empty when none was.
+  const std::string& Cancelled() const { return cancelled_; }
 
  private:
   PopupHandler& Next();
 
   PopupHandler* next_;
   std::vector<std::string> messages_;
+  std::string cancelled_;
 };
 
 }  // namespace zv::ui

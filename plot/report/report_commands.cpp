@@ -60,8 +60,11 @@ int Write(const std::string& path, bool (*compose)()) {
   zv::ui::SetWaitCursor(1);
   int status = 0;
   if (ps_iniplot(path, kReportPageWidth) != 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle,
-                         FormatC(kOpenErrorFormat, zv::model::QuotedInput(path).c_str()));
+    // The document's own message on stderr names the file and the reason; without a window
+    // that is where a popup would go too, so only the window repeats it.
+    if (zv::ui::HasFrontEnd())
+      zv::ui::MessagePopup(zv::app::ProgramTitle,
+                           FormatC(kOpenErrorFormat, zv::model::QuotedInput(path).c_str()));
     status = -1;
   }
   const bool drawn = compose();

@@ -113,8 +113,8 @@ TEST_F(AxesTest, DegenerateAxesDrawNothingOrStopInReasonableTime) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TextSince(mark), "");
   EXPECT_EQ(err,
-            "\aZIRE_ZO: ps_X_axis: null axis length! (min = max)\n"
-            "\aZIRE_ZO: ps_Y_axis: null axis length! (min = max)\n");
+            "ZIRE_ZO: ps_X_axis: null axis length! (min = max)\n"
+            "ZIRE_ZO: ps_Y_axis: null axis length! (min = max)\n");
 
   // A limit far beyond the axis end is cut at a bounded number of ticks.
   mark = Mark();
@@ -186,7 +186,7 @@ TEST_F(AxesTest, DegenerateHistogramsReportOrDrawFlat) {
   ps_histo(one, 4.0f, 2.0f, 1.0f, 0, 3);
   ps_histo({}, 4.0f, 2.0f, 1.0f, 4, 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "\aZIRE_ZO: ps_histo: Class number = 0\n\aZIRE_ZO: ps_histo: Class number = 0\n");
+            "ZIRE_ZO: ps_histo: Class number = 0\nZIRE_ZO: ps_histo: Class number = 0\n");
   EXPECT_EQ(TextSince(mark), "");
 
   const int zeros[] = {0, 0, 0};

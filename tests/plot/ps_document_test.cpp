@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/events.h"
 #include "plot/ps_primitives.h"
 #include "plot/ps_text.h"
 #include "tests/plot/plot_test_support.h"
@@ -20,6 +21,15 @@ namespace zv::test {
 namespace {
 
 using namespace zv::plot;
+
+// A window that takes no input and prints nothing: enough for the program to know it has one.
+class WindowFrontEnd : public zv::ui::FrontEnd {
+ public:
+  void DeliverPendingInput() override {}
+  bool WaitForInput() override { return false; }
+  int PrintPanel(int, const std::string&, int, int, bool) override { return 0; }
+  int PrintCtrl(int, int, const std::string&, int, bool) override { return 0; }
+};
 
 TEST(PsDocumentGolden, EmptyDocumentWritesHeaderPrologAndTrailerWordForWord) {
   ResetPlotLibrary();
@@ -90,8 +100,8 @@ TEST(PsDocumentFile, PathThatCannotBeOpenedReportsTheFailureAndDrawingWritesNoth
     testing::internal::CaptureStderr();
     EXPECT_EQ(ps_iniplot(path, 21.59f), -1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("\aZIRE_ZO error: Impossible to open the PostScript file " + path + " \n"),
-              std::string::npos)
+    // Without a window the message rings no bell: nothing but text reaches the run's log.
+    EXPECT_EQ(err.rfind("ZIRE_ZO error: Impossible to open the PostScript file " + path + " \n", 0), 0u)
         << err;
     EXPECT_FALSE(PsIsOpen());
     const std::size_t before = PsDocumentText().size();
@@ -104,6 +114,16 @@ TEST(PsDocumentFile, PathThatCannotBeOpenedReportsTheFailureAndDrawingWritesNoth
     EXPECT_EQ(ps_endplot(name, 'f'), -1);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
+
+  // In the window the message opens with the bell.
+  WindowFrontEnd window;
+  zv::ui::SetFrontEnd(&window);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ps_iniplot(cases[0], 21.59f), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  zv::ui::SetFrontEnd(nullptr);
+  EXPECT_EQ(err.rfind("\aZIRE_ZO error: Impossible to open the PostScript file " + cases[0] + " \n", 0), 0u)
+      << err;
 }
 
 TEST(PsDocumentFile, SecondDocumentIsRefusedWhileOneIsOpen) {
@@ -248,7 +268,7 @@ TEST_F(PlotDocumentTest, InvalidMoveCodesAreReportedAndWriteNothing) {
   EXPECT_EQ(tras(0, 0, -1), 0);
   EXPECT_EQ(p_depl(0, 0, 7), 0);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "\aIllegal code 4 dans TRAA\n\aIllegal code -1 in TRAS\n");
+  EXPECT_EQ(err, "Illegal code 4 dans TRAA\nIllegal code -1 in TRAS\n");
   EXPECT_EQ(TextSince(mark), "");
 }
 
@@ -354,8 +374,8 @@ TEST_F(PlotDocumentTest, TextsOf200CharactersOrMoreAreRefused) {
   EXPECT_EQ(p_puts(refused), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TextSince(mark), "");
-  // The warning quotes the first 80 characters of the refused text.
-  EXPECT_EQ(err, "\aZIRE_ZO warning: String too long:\n " + refused.substr(0, 80) + "...\nIgnored\n");
+  // The warning quotes the refused text.
+  EXPECT_EQ(err, "ZIRE_ZO warning: String too long:\n " + refused + "\nIgnored\n");
 }
 
 TEST_F(PlotDocumentTest, TextEscapesBackslashesAndParenthesesOnly) {

@@ -88,8 +88,8 @@ TEST_F(TextTest, IncludeCopiesAFileByteForByteBetweenCommentBlocks) {
   EXPECT_EQ(ps_include((dir / "missing.ps").string()), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TextSince(mark), "");
-  EXPECT_EQ(err, "\aZIRE_ZO: ps_include Warning: Impossible to open the file " +
-                     (dir / "missing.ps").string() + "\n");
+  EXPECT_EQ(err, "ZIRE_ZO: ps_include Warning: Impossible to open the file " + (dir / "missing.ps").string() +
+                     "\n");
 }
 
 TEST_F(TextTest, CodeIsWrittenBetweenTwoCommentLines) {

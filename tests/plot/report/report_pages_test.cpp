@@ -472,15 +472,19 @@ TEST_F(ReportPages, AnUnwritablePathGivesItsMessageAndLeavesTheOldFile) {
   const std::filesystem::path blocker = dir / "blocker";
   WriteFileBytes(blocker, "old");
   const std::string path = (blocker / "report.ps").string();
+  // Without a window the document's own message says it (the window's popup is tested with the
+  // front end); a popup would repeat it on stderr.
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, kReportDialog);
-  popups.ExpectMessage(zv::plot::FormatC("Error in opening file %s\n", path.c_str()));
+  testing::internal::CaptureStderr();
   MenuItem(MAINMENU_FILE_PRINTPS_ALLABOVE);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.rfind("ZIRE_ZO error: Impossible to open the PostScript file " + path + " \n", 0), 0u)
+      << errors;
   EXPECT_EQ(ReadFileBytes(blocker), "old");
   EXPECT_FALSE(zv::plot::PsIsOpen());
 
   // The batch command fails its line on such a path and writes the report on a good one.
   zv::app::BatchCall call{zv::app::kBatchReport, {path}, 1};
-  popups.ExpectMessage("Error in opening file");
   EXPECT_EQ(zv::app::RunBatchCommand(call).status, zv::app::CommandStatus::Failed);
   call.args = {"batch.ps"};
   const zv::app::CommandResult written = zv::app::RunBatchCommand(call);
