@@ -11,6 +11,7 @@
 #include "project/resource/hwsetup.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -92,9 +93,9 @@ int ReadCurrentMeasurement(KeyRecords& records) {
 }
 
 int ConfirmDataLoss(const std::string& measIDText) {
-  return zv::ui::ConfirmPopup(
-      ProgramTitle,
-      Printf("The measured data of [%s] will be cleared. Do you want to proceed ?", measIDText.c_str()));
+  return zv::ui::ConfirmPopup(ProgramTitle,
+                              Printf("The measured data of [%s] will be cleared. Do you want to proceed ?",
+                                     zv::model::QuotedInput(measIDText).c_str()));
 }
 
 bool LineChangeDiscardsData(int key) {

@@ -15,6 +15,7 @@
 #include "project/shell_hooks.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -119,8 +120,8 @@ int AddMeasIDCallback(int, int, int event, void*, int, int) {
 int RenameMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
   ReadBoxes();
-  if (zv::ui::ConfirmPopup(
-          ProgramTitle, Printf("Are you sure to rename the measurement ID of [%s] ?", measID.c_str())) != 1)
+  if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to rename the measurement ID of [%s] ?",
+                                                zv::model::QuotedInput(measID).c_str())) != 1)
     return -1;
   const std::string answer = AskNewId(kRenamePromptLength);
   if (answer.empty()) return -1;
@@ -132,7 +133,7 @@ int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
   ReadBoxes();
   if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to remove the measurement setting for [%s] ?",
-                                                measID.c_str())) != 1)
+                                                zv::model::QuotedInput(measID).c_str())) != 1)
     return -1;
   if (!DataBase) return -1;
   if (zv::lists::ListNumItems(DataBase->MeasList) == 1) {

@@ -10,6 +10,7 @@
 #include "fileio/project_commands.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
+#include "numerics/outside_input.h"
 #include "platform/daq/driver.h"
 #include "platform/ui/runtime.h"
 
@@ -87,7 +88,7 @@ int MakeDemoStartProject(std::string& bytes, std::string& message) {
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) {
-    message = "cannot read " + file.string();
+    message = "cannot read " + zv::model::QuotedInput(file.string());
     return -1;
   }
   bytes = text.str();

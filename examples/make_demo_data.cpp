@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "examples/demo_data.h"
+#include "numerics/outside_input.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     out << file.text;
     out.close();
     if (!out) {
-      std::cerr << "zv_make_demo_data: cannot write " << path.string() << "\n";
+      std::cerr << "zv_make_demo_data: cannot write " << zv::model::QuotedInput(path.string()) << "\n";
       return 1;
     }
     std::cout << path.string() << "\n";
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   out << project;
   out.close();
   if (!out) {
-    std::cerr << "zv_make_demo_data: cannot write " << path.string() << "\n";
+    std::cerr << "zv_make_demo_data: cannot write " << zv::model::QuotedInput(path.string()) << "\n";
     return 1;
   }
   std::cout << path.string() << "\n";

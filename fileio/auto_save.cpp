@@ -14,6 +14,7 @@
 #include "platform/files/replace_file.h"
 #include "fileio/project_commands.h"
 #include "numerics/file_names.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -103,7 +104,7 @@ int AutoSaveMeasurements() {
     const ByteBuffer bytes = EncodeCurrentProject();
     status = zv::files::ReplaceFile(path, bytes, false, message);
   } catch (const std::bad_alloc&) {
-    message = path + ": not enough memory to write the project";
+    message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
   }
   zv::ui::SetWaitCursor(0);
   if (status < 0) {

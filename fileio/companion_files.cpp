@@ -298,7 +298,7 @@ int SaveAnalysis(const std::string& path) {
     StoreAnalysis(out, *zv::app::DataBase, layout);
     status = zv::files::ReplaceFile(path, out.Bytes(), false, message);
   } catch (const std::bad_alloc&) {
-    message = path + ": not enough memory to write the analysis";
+    message = zv::model::QuotedInput(path) + ": not enough memory to write the analysis";
   }
   if (status < 0) zv::ui::MessagePopup(ProgramTitle, "The analysis could not be saved.\n" + message);
   return status;

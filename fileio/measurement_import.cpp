@@ -11,6 +11,7 @@
 #include "fileio/column_text.h"
 #include "fileio/file_store.h"
 #include "fileio/uff58.h"
+#include "numerics/outside_input.h"
 #include "platform/analysis/analysis.h"
 #include "platform/analysis/full_time_lines.h"
 
@@ -233,10 +234,11 @@ ImportStatus BuildTimeHistories(const ImportRequest& q, const std::vector<Planne
     const std::string& name = RowAt(q, plan[i].row).name;
     if (files[i].samples.size() != sizing.samples.size())
       return Refuse(ImportFault::BadData, name, 0,
-                    std::to_string(files[i].samples.size()) + " samples where " + sizingName + " has " +
-                        std::to_string(sizing.samples.size()));
+                    std::to_string(files[i].samples.size()) + " samples where " +
+                        zv::model::QuotedInput(sizingName) + " has " + std::to_string(sizing.samples.size()));
     if (!Agrees(files[i].t0, sizing.t0, sizing.dt) || !Agrees(files[i].dt, sizing.dt, sizing.dt))
-      return Refuse(ImportFault::BadData, name, 0, "its times differ from those of " + sizingName);
+      return Refuse(ImportFault::BadData, name, 0,
+                    "its times differ from those of " + zv::model::QuotedInput(sizingName));
   }
   const int count = static_cast<int>(sizing.samples.size());
   const int n = zv::dsp::FullTimeLines(count);
@@ -302,10 +304,11 @@ ImportStatus BuildSpectra(const ImportRequest& q, int sourceFlag, const std::vec
     const std::string& name = RowAt(q, plan[i].row).name;
     if (f.Count() != sizing.Count())
       return Refuse(ImportFault::BadData, name, 0,
-                    std::to_string(f.Count()) + " frequency lines where " + sizingName + " has " +
-                        std::to_string(sizing.Count()));
+                    std::to_string(f.Count()) + " frequency lines where " +
+                        zv::model::QuotedInput(sizingName) + " has " + std::to_string(sizing.Count()));
     if (!Agrees(f.firstAbscissa, sizing.firstAbscissa, sizing.df) || !Agrees(f.df, sizing.df, sizing.df))
-      return Refuse(ImportFault::BadData, name, 0, "its frequencies differ from those of " + sizingName);
+      return Refuse(ImportFault::BadData, name, 0,
+                    "its frequencies differ from those of " + zv::model::QuotedInput(sizingName));
   }
   SpectralSizing z;
   ImportStatus status = SizeSpectra(sizing, sizingName, z);

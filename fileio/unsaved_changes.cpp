@@ -7,6 +7,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "fileio/project_commands.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 
@@ -63,8 +64,8 @@ bool ProjectHasUnsavedChanges() {
 int OfferToSaveChanges() {
   if (!zv::ui::HasFrontEnd() || !ProjectHasUnsavedChanges()) return 0;
   const std::string& path = zv::app::CurrentProjectPath;
-  const std::string question =
-      zv::app::Printf(kSaveChangesFormat, path.empty() ? kUnnamedProjectText : path.c_str());
+  const std::string question = zv::app::Printf(
+      kSaveChangesFormat, path.empty() ? kUnnamedProjectText : zv::model::QuotedInput(path).c_str());
   const int answer = zv::ui::YesNoCancelPopup(zv::app::ProgramTitle, question);
   if (answer == 0) return 0;
   if (answer != 1) return -1;

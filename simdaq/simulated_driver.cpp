@@ -155,7 +155,8 @@ __attribute__((constructor)) void LoadSettings() {
   int32_t status = file ? Configure(text.str()) : Status(Failure::kBadSettings);
   if (!file) S().settingsError = "cannot read the file";
   if (status != 0) {
-    std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, path, S().settingsError.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, zv::model::QuotedInput(path).c_str(),
+                 S().settingsError.c_str());
     S().config.devices.clear();
     S().described.clear();
   }

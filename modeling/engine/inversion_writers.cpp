@@ -12,6 +12,7 @@
 #include "modeling/engine/result_writers.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/records/inv_record.h"
+#include "numerics/outside_input.h"
 #include "numerics/run_error.h"
 
 namespace zv::model {
@@ -30,7 +31,8 @@ void Append(const char* ext, const std::string& block) {
     ok = (std::fclose(file) == 0) && ok;
   }
   if (!ok) {
-    WriteEngineOutput(Printf("Error in opening file %s\n", ResultFileName(ext).c_str()));
+    WriteEngineOutput(
+        Printf("Error in opening file %s\n", zv::model::QuotedInput(ResultFileName(ext)).c_str()));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/run_settings.h"
+#include "numerics/outside_input.h"
 #include "platform/files/replace_file.h"
 
 namespace zv::model {
@@ -36,7 +37,8 @@ WrittenResultFiles& LastWritten() {
 }
 
 void ReportFile(const std::string& target, const std::string& reason = {}) {
-  ShowEngineMessage("Error in opening file " + target + "\n" + (reason.empty() ? "" : reason + "\n"));
+  ShowEngineMessage("Error in opening file " + QuotedInput(target) + "\n" +
+                    (reason.empty() ? "" : reason + "\n"));
 }
 
 }  // namespace

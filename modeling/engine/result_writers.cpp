@@ -11,6 +11,7 @@
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/sampling.h"
 #include "modeling/records/inv_record.h"
+#include "numerics/outside_input.h"
 
 namespace zv::model {
 
@@ -34,7 +35,9 @@ bool AppendBlock(const char* ext, const std::string& block) {
     ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
     ok = (std::fclose(file) == 0) && ok;
   }
-  if (!ok) ShowEngineMessage(Printf("Error in opening file %s\n", ResultFileName(ext).c_str()));
+  if (!ok)
+    ShowEngineMessage(
+        Printf("Error in opening file %s\n", zv::model::QuotedInput(ResultFileName(ext)).c_str()));
   return ok;
 }
 

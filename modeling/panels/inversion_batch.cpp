@@ -23,6 +23,7 @@
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/inv_record.h"
+#include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -173,7 +174,8 @@ std::string WrittenWhere(const std::string& report) {
   if (!files.exts.empty())
     names +=
         ", " + (fs::path(files.folder) == path.parent_path() ? ResultFileList(files) : LastResultFilesText());
-  return Printf("written in %s: %s", path.parent_path().string().c_str(), names.c_str());
+  return "written in " + zv::model::QuotedInput(path.parent_path().string()) + ": " +
+         zv::model::QuotedInput(names);
 }
 
 }  // namespace

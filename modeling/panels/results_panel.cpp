@@ -78,7 +78,7 @@ void PutTextResultsInBox() {
   if (const InvAnalRecord* record = ReportedRecord(h)) GetResultTextBox(section, h, text, *record);
   if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += "\n" + note + "\n";
   if (const std::string files = LastResultFilesText(); !files.empty())
-    text += "\nResult files of the last run: " + files + "\n";
+    text += "\nResult files of the last run: " + zv::model::QuotedInput(files) + "\n";
   ui::ResetTextBox(Result(), ANALRESULT_RESULTS, text);
 }
 
@@ -132,7 +132,8 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   if (eventData2 == -1) {
     std::string box;
     ui::GetCtrlVal(Result(), ANALRESULT_RESULTS, box);
-    ui::ResetTextBox(Result(), ANALRESULT_RESULTS, box + "Report file: " + path + "\n");
+    ui::ResetTextBox(Result(), ANALRESULT_RESULTS,
+                     box + "Report file: " + zv::model::QuotedInput(path) + "\n");
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "numerics/outside_input.h"
 #include "platform/daq/daqmx.h"
 
 namespace zv::daq {
@@ -71,7 +72,7 @@ int LoadDriver(const std::string& library) {
   }
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    state.error = DlError();
+    state.error = zv::model::QuotedInput(DlError());
     return -1;
   }
   DriverFunctions functions;
@@ -83,7 +84,7 @@ int LoadDriver(const std::string& library) {
 #undef ZV_DAQ_BIND_REQUIRED
 #undef ZV_DAQ_BIND_OPTIONAL
   if (!missing.empty()) {
-    state.error = library + ": missing " + missing;
+    state.error = zv::model::QuotedInput(library) + ": missing " + missing;
     std::fprintf(stderr, "%s\n", state.error.c_str());
     dlclose(handle);
     return -1;
@@ -92,7 +93,7 @@ int LoadDriver(const std::string& library) {
   state.functions = functions;
   state.loaded = true;
   state.library = library;
-  std::fprintf(stderr, "Acquisition driver: %s\n", library.c_str());
+  std::fprintf(stderr, "Acquisition driver: %s\n", zv::model::QuotedInput(library).c_str());
   return 0;
 }
 

@@ -225,6 +225,18 @@ TEST_F(SetUpWindow, RenamesFollowTheCurrentMeasurementAndKeepIdsUnique) {
   EXPECT_EQ(measID, "M3");
 }
 
+// The questions name the measurement by the rule of every message: a backslash in its ID doubled.
+TEST_F(SetUpWindow, TheRenameAndRemoveQuestionsShowTheIdByTheQuotingRule) {
+  popups.ExpectConfirm(1, "[M1]").ExpectPrompt("site\\x1b");
+  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  ASSERT_EQ(measID, "site\\x1b");
+  popups.ExpectConfirm(0, "Are you sure to rename the measurement ID of [site\\\\x1b] ?");
+  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  popups.ExpectConfirm(0, "Are you sure to remove the measurement setting for [site\\\\x1b] ?");
+  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(GetKeyFromID("P", "site\\x1b"), 1) << "nothing renamed or removed";
+}
+
 TEST_F(SetUpWindow, AProjectIsRenamedByKeyboardAloneAndNeverMergedIntoEqualIds) {
   AddMeasurement("M2");
   const int other = InsertNewIDInfo("R", "M2", 0);

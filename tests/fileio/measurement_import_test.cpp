@@ -369,6 +369,12 @@ TEST(MeasurementImport, FilesThatDisagreeOrAreMissingAreRefused) {
        Request(ImportDataType::TransferFunctions, 3, 0,
                {Row("h21.hyx", good), Row("h31.hyx", test::Columns(0, 1, test::SampleValues(8), true))}),
        "h31.hyx: 8 frequency lines where h21.hyx has 9"},
+      // A file's name is shown as every message shows a path: an escape sequence in it escaped.
+      {"fewer lines than a file whose name holds an escape sequence",
+       Request(
+           ImportDataType::TransferFunctions, 3, 0,
+           {Row("h\x1b[2J21.hyx", good), Row("h31.hyx", test::Columns(0, 1, test::SampleValues(8), true))}),
+       "h31.hyx: 8 frequency lines where h\\x1b[2J21.hyx has 9"},
       {"another first frequency",
        Request(ImportDataType::TransferFunctions, 3, 0,
                {Row("h21.hyx", good), Row("h31.hyx", test::Columns(1, 1, v, true))}),

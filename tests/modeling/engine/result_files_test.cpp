@@ -93,6 +93,12 @@ TEST_F(ResultFiles, AnUnwritableDirectoryGivesTheMessageAndTheRunGoesOn) {
   EXPECT_TRUE(ResultFileWritePath("fmp").empty());
   FS_CloseFiles(1);
   std::filesystem::current_path(dir.path());
+
+  // The message names a result folder as every message names a path: an escape in it escaped.
+  const std::string missing = (dir.path() / "gone\x1b[2J").string();
+  popups.ExpectMessage("Error in opening file " + dir.path().string() + "/gone\\x1b[2J/site7.fdp\n");
+  EXPECT_EQ(Setup(1, 0, {"site7", "", "", missing}), 0);
+  FS_CloseFiles(1);
 }
 
 }  // namespace

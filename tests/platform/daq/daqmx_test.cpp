@@ -79,11 +79,14 @@ TEST_F(DaqDriver, ALibraryLackingANeededFunctionIsReportedOnceAndIsNoDriver) {
 }
 
 TEST_F(DaqDriver, WithoutADriverEveryOperationFailsAndWritesNothing) {
-  for (const char* library : {"/nonexistent/libnidaqmx.so", test::kNotADriverLibrary}) {
+  for (const char* library :
+       {"/nonexistent/libnidaqmx.so", test::kNotADriverLibrary, "/nonexistent/\x1b[2Jlib.so"}) {
     SCOPED_TRACE(library);
     EXPECT_EQ(LoadDriver(library), -1);
     EXPECT_FALSE(DriverLoaded());
     EXPECT_FALSE(DriverLoadError().empty());
+    // The reason names the library as every message names a path: escaped, never raw.
+    EXPECT_EQ(DriverLoadError().find('\x1b'), std::string::npos) << DriverLoadError();
 
     char text[256];
     std::strcpy(text, "untouched");
