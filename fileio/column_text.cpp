@@ -1,5 +1,6 @@
 #include "fileio/column_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,7 +77,22 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
   return {};
 }
 
+// The index of the data line where uneven steps show: the first one off the grid that the
+// median step lays from the first line (a missing or extra line is the one step that differs,
+// and the median is the step of the others), else the first one off the mean step's grid.
+std::size_t FirstUnevenLine(const std::vector<double>& x, double meanStep) {
+  std::vector<double> steps(x.size() - 1);
+  for (std::size_t j = 1; j < x.size(); ++j) steps[j - 1] = x[j] - x[j - 1];
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+  for (const double step : {steps[steps.size() / 2], meanStep}) {
+    for (std::size_t j = 1; j < x.size(); ++j)
+      if (std::fabs(x[j] - (x.front() + static_cast<double>(j) * step)) > 0.01 * std::fabs(step)) return j;
+  }
+  return x.size() - 1;
+}
+
 // Checks that the abscissa rises in even steps: every x[j] within 1 % of a step of x0 + j·step.
+// A refusal names the line where the steps stop being even.
 ImportStatus CheckEvenSteps(const Columns& c, const std::string& fileName, const char* what, double& step) {
   const std::size_t count = c.x.size();
   step = (c.x.back() - c.x.front()) / static_cast<double>(count - 1);
@@ -86,7 +102,7 @@ ImportStatus CheckEvenSteps(const Columns& c, const std::string& fileName, const
   const double tolerance = 0.01 * step;
   for (std::size_t j = 1; j + 1 < count; ++j) {
     if (std::fabs(c.x[j] - (c.x.front() + static_cast<double>(j) * step)) > tolerance)
-      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[j],
+      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[FirstUnevenLine(c.x, step)],
                     std::string("the ") + what + " are not evenly spaced");
   }
   return {};

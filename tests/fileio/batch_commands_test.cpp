@@ -4,6 +4,7 @@
 
 #include "app/batch.h"
 #include "fileio/batch_commands.h"
+#include "fileio/import_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,25 @@ TEST_F(BatchCommands, ImportArgumentsAreNamedWhenMissingOrMalformed) {
         "line 4: import " + Stem("near") + " p1: failed: receiver 2 location is not a number: \"x\"\n",
         "line 5: import " + Stem("near") + " p1: 8 lines, 8 rows with data\n"})
     EXPECT_NE(errors.find(line), std::string::npos) << line << "\n" << errors;
+}
+
+// A file that lacks one row (frequency 203 Hz, after file line 203) is refused naming the line
+// after the gap, not the first one that drifts from the mean step; its path, longer than any
+// excerpt, is shown whole.
+TEST_F(BatchCommands, AnImportLackingARowIsRefusedAtTheLineAfterTheGapWithItsWholePath) {
+  std::vector<Cx> values = Values(401, 1.0);
+  std::string text = test::Columns(0.0, 1.0, values, true);
+  const std::size_t row203 = text.find("\n203\t") + 1;
+  text.erase(row203, text.find('\n', row203) + 1 - row203);
+  const std::string stem = "site-07-embankment-crest-" + std::string(100, 'p');
+  Write(stem + ".hyx", text);
+  popups.ExpectMessage(std::string(kErrorReadingFileText) + "\n" + Stem(stem) +
+                       ".hyx, line 204: the frequencies are not evenly spaced");
+  EXPECT_EQ(Run("import " + Stem(stem) + " gap 2 4\n"), 1);
+  EXPECT_NE(errors.find("line 1: import " + Stem(stem) + " gap: failed: " + kErrorReadingFileText + "\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(Records("gap").hw, nullptr);
 }
 
 // Window A shows a two-channel measurement; the export of channels 3 and 4 of a four-channel
