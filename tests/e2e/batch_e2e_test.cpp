@@ -4,7 +4,6 @@
 // the exit status, stderr lines and the files left behind.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,35 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using zv::test::kTimedOut;
+using zv::test::ProgramRun;
+
 constexpr int kTimeLimitSeconds = 60;
-constexpr int kTimedOut = 124;  // exit status of timeout(1) when the limit was reached
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string errors;
-};
-
-// Runs the program in `folder` with `args` (no quotes inside), ZELVORA_NO_WINDOW set when
-// `noWindow`, and no acquisition driver.
+// Runs the program in `folder` with `args`, ZELVORA_NO_WINDOW set when `noWindow`, and no
+// acquisition driver.
 ProgramRun RunProgram(const fs::path& folder, const std::vector<std::string>& args, bool noWindow = false) {
-  std::string command = "cd '" + folder.string() + "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
+  std::string command = "cd " + zv::test::ShellQuoted(folder.string()) +
+                        " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
                         (noWindow ? "ZELVORA_NO_WINDOW=1 " : "") + "timeout " +
-                        std::to_string(kTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " </dev/null >stdout.log 2>stderr.log";
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = zv::test::ReadFileBytes(folder / "stdout.log");
-  run.errors = zv::test::ReadFileBytes(folder / "stderr.log");
-  return run;
+                        std::to_string(kTimeLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+  for (const std::string& arg : args) command += " " + zv::test::ShellQuoted(arg);
+  return zv::test::RunCaptured(command, folder);
 }
 
 struct Case {
@@ -181,9 +172,11 @@ const std::vector<Case> kCases = {
      "report site.da/r.ps\nreport\n",
      {"auto", "old", "site.da", "run.cmd"},
      1,
-     {"Error in opening file ", "line 1: report site.da/r.ps: failed: no report written to ",
+     {"ZIRE_ZO error: Impossible to open the PostScript file ",
+      "line 1: report site.da/r.ps: failed: no report written to ",
       "line 2: report: failed: missing PostScript file", "zelvora4p1: 2 commands run, 2 failed"},
-     {}},
+     // Without a window the document's message is not repeated as a popup, and no empty line.
+     {"Error in opening file", "Roravav 4.1:", "\n\n"}},
     {"command-line export",
      "",
      {"export", "site.da", "out.txt", "m1", "1", "2", "0"},
@@ -393,35 +386,57 @@ TEST(BatchImport, ImportLinesMakeMeasurementsAndAMissingFileFailsItsLineOnly) {
   EXPECT_FALSE(fs::exists(temp / "p2.Gxx"));
 }
 
-// Lines a run says no more than a few hundred bytes of, with no control byte but the line end.
-void ExpectShortPrintableLines(const std::string& errors) {
-  std::size_t start = 0;
-  while (start < errors.size()) {
-    const std::size_t end = std::min(errors.find('\n', start), errors.size());
-    const std::string line = errors.substr(start, end - start);
-    EXPECT_LE(line.size(), 300u) << line.substr(0, 300);
-    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte < 0x20 || byte == 0x7F;
-    });
-    EXPECT_FALSE(control) << line.substr(0, 300);
-    start = end + 1;
-  }
+// Lines a run says no more than a few hundred bytes of, however long its input (the harness
+// checks that none holds a raw control byte).
+void ExpectShortLines(const std::string& errors) {
+  for (const std::string& line : zv::test::TextLines(errors))
+    EXPECT_LE(line.size(), 1000u) << line.substr(0, 1000);
 }
 
-// The finished demo project (examples/run-demo), in `folder`.
+// A project in a folder whose path is about 200 bytes long (one of its names holds a backslash):
+// the report line names the whole path, and a report that cannot be written says so on lines
+// of text only: the document's message with the whole path and the reason, then the line.
+TEST(BatchLines, APathOfAnOrdinaryLengthIsShownWholeAndAFailedReportWritesTextOnly) {
+  zv::test::TempDir temp;
+  const fs::path folder =
+      temp / "site-07-embankment-crest" / "surveys\\2024" / ("receivers-" + std::string(120, 'r'));
+  fs::create_directories(folder);
+  ASSERT_GT(folder.string().size(), 190u);
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), folder / "site.da");
+  zv::test::WriteFileBytes(folder / "run.cmd", "report r.ps\nreport none/r.ps\n");
+  const ProgramRun run = RunProgram(folder, {"auto", "old", "site.da", "run.cmd"});
+  ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+  EXPECT_EQ(run.status, 1) << run.errors;
+  std::string shown = fs::canonical(folder).string();
+  for (std::size_t at = shown.find('\\'); at != std::string::npos; at = shown.find('\\', at + 2))
+    shown.insert(at, 1, '\\');
+  EXPECT_TRUE(fs::exists(folder / "r.ps"));
+  const std::string failed = shown + "/none/r.ps";
+  EXPECT_NE(run.errors.find("line 1: report r.ps: report written to " + shown + "/r.ps\n"), std::string::npos)
+      << run.errors;
+  EXPECT_NE(
+      run.errors.find("ZIRE_ZO error: Impossible to open the PostScript file " + failed + " \n" + failed +
+                      ": its folder does not exist\nline 2: report none/r.ps: failed: no report written to " +
+                      failed + "\n"),
+      std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("\n\n"), std::string::npos) << run.errors;
+}
+
+// The finished demo project (examples/run-demo), in `folder`; the logs of the run beside it.
 void RunTheDemo(const fs::path& folder) {
   const fs::path runDemo = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "run-demo";
-  const std::string command = "timeout " + std::to_string(2 * kTimeLimitSeconds) + " '" + runDemo.string() +
-                              "' '" + ZV_PROGRAM_PATH + "' '" + folder.string() +
-                              "' </dev/null >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
-  ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << "the demo ran";
+  const std::string command =
+      "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(2 * kTimeLimitSeconds) + " " +
+      zv::test::ShellQuoted(runDemo.string()) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " +
+      zv::test::ShellQuoted(folder.string());
+  ASSERT_EQ(zv::test::RunCaptured(command, folder.parent_path()).status, 0) << "the demo ran";
 }
 
 TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
   zv::test::TempDir temp;
-  const fs::path folder = temp / "demo";
+  // A folder name with an escape sequence in it: every line that names the folder escapes it.
+  const fs::path folder = temp / "demo\x1b[2J";
   RunTheDemo(folder);
   const std::string finished = zv::test::ReadFileBytes(folder / "demo.da");
   ASSERT_FALSE(finished.empty());
@@ -462,6 +477,16 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
       EXPECT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == finished) << "demo.da was written";
     }
   }
+
+  // The inversion line names its folder as the report line does.
+  zv::test::WriteFileBytes(folder / "demo.da", finished);
+  zv::test::WriteFileBytes(folder / "lines.cmd", "inversion\nreport r.ps\n");
+  const ProgramRun run = RunProgram(folder, {"auto", "old", "demo.da", "lines.cmd"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string shown = fs::canonical(temp.path()).string() + "/demo\\x1b[2J";
+  EXPECT_NE(run.errors.find("written in " + shown + ": demo_f.results, "), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("line 2: report r.ps: report written to " + shown + "/r.ps\n"), std::string::npos)
+      << run.errors;
 }
 
 TEST(BatchLines, AReportWithNothingToPlotFailsAndWritesNoFile) {
@@ -484,25 +509,26 @@ TEST(BatchLines, AReportWithNothingToPlotFailsAndWritesNoFile) {
       << "neither the report nor its temporary file";
 }
 
-TEST(BatchLines, InputIsQuotedShortWithEveryControlByteEscaped) {
+TEST(BatchLines, HugeInputIsQuotedByItsStartAndEndWithEveryControlByteEscaped) {
   zv::test::TempDir temp;
-  std::string stem = "far\x1b[2J";
-  stem.append(1'000'000, 's');
+  const std::string stem = "far\x1b[2J" + std::string(100'000, 's') + "tail";
   const std::string keyword("\x1b]0;title\x07word\0end", 18);
   zv::test::WriteFileBytes(temp / "run.cmd", keyword + " 1\nimport " + stem + " m1 2 4\n" +
                                                  "masking m\x1b[31m1 0 1 2 3 4\nreport r\x7f.ps\n" +
-                                                 "calcVel \x1b[5m" + std::string(1000, 'x') + "\n");
+                                                 "calcVel \x1b[5m" + std::string(2000, 'x') + "\n");
   const ProgramRun run = RunProgram(temp.path(), {"auto", "new", "fresh", "run.cmd"});
   ASSERT_NE(run.status, kTimedOut) << "the run did not end";
   EXPECT_EQ(run.status, 1);
-  ExpectShortPrintableLines(run.errors);
+  ExpectShortLines(run.errors);
+  // The stem's quote: its start ("far\x1b[2J" takes 10 of the 148 bytes), "...", and its end.
+  const std::string quotedStem =
+      "far\\x1b[2J" + std::string(138, 's') + "..." + std::string(144, 's') + "tail";
   for (const std::string& line :
        {std::string("line 1: \\x1b]0;title\\x07word\\0end: unknown command, line skipped\n"),
-        "line 2: import far\\x1b[2J" + std::string(70, 's') + "... m1: failed: no file far\\x1b[2J" +
-            std::string(70, 's') + "....hyx (or .Hyx) in ",
+        "line 2: import " + quotedStem + " m1: failed: no file " + quotedStem + ".hyx (or .Hyx) in ",
         std::string("line 3: masking m\\x1b[31m1: failed: measurement ID not in the list\n"),
         std::string("line 4: report r\\x7f.ps: failed: nothing to plot"),
-        "; ignored: \"\\x1b[5m" + std::string(73, 'x') + "...\"\n"})
+        "; ignored: \"\\x1b[5m" + std::string(141, 'x') + "..." + std::string(148, 'x') + "\"\n"})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors.substr(0, 2000);
 }
 

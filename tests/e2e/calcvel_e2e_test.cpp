@@ -4,7 +4,6 @@
 // forward-modeling panel then takes into the forward model.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,13 +31,13 @@ TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
   std::string commands;
   for (const auto& m : measurements) commands += "masking " + m.id + " 0 2500 2400 35 30\n";
   zv::test::WriteFileBytes(temp / "cmd.txt", commands + "calcVel\n");
-  const std::string command =
-      "cd '" + temp.path().string() + "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 '" +
-      ZV_PROGRAM_PATH + "' auto old site.da cmd.txt </dev/null >stdout.log 2>stderr.log";
-  const int raw = std::system(command.c_str());
-  const std::string errors = zv::test::ReadFileBytes(temp / "stderr.log");
-  ASSERT_TRUE(WIFEXITED(raw)) << errors;
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << errors;
+  const zv::test::ProgramRun run =
+      zv::test::RunCaptured("cd " + zv::test::ShellQuoted(temp.path().string()) +
+                                " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 " +
+                                zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old site.da cmd.txt",
+                            temp.path());
+  const std::string& errors = run.errors;
+  EXPECT_EQ(run.status, 0) << errors;
   EXPECT_NE(errors.find("line 4: calcVel: "), std::string::npos) << errors;
 
   zv::ui::ResetUserInterface();

@@ -6,7 +6,6 @@
 // demo.ps renders with the pages the saved project calls for, and the run ends with status 0.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "tests/plot/ps_parse.h"
 #include "tests/util/ghostscript.h"
 #include "tests/util/inversion_checks.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -32,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDemoTimeLimitSeconds = 120;
-constexpr int kDemoTimedOut = 124;  // exit status of timeout(1) when the limit was reached
 
 fs::path SourceFolder() {
   return fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
@@ -171,16 +170,15 @@ void ExpectNoOverlappingGraphTexts(const std::string& report) {
 TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWithStatusZero) {
   zv::test::TempDir temp;
   const fs::path folder = temp / "demo";
-  const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
-                              std::to_string(kDemoTimeLimitSeconds) + " '" +
-                              (SourceFolder() / "examples" / "run-demo").string() + "' '" + ZV_PROGRAM_PATH +
-                              "' '" + folder.string() + "' </dev/null >'" + (temp / "out.log").string() +
-                              "' 2>'" + (temp / "err.log").string() + "'";
-  const int raw = std::system(command.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const std::string out = zv::test::ReadFileBytes(temp / "out.log");
-  const std::string errors = zv::test::ReadFileBytes(temp / "err.log");
-  ASSERT_NE(status, kDemoTimedOut) << "the demo did not end";
+  const std::string command =
+      "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(kDemoTimeLimitSeconds) + " " +
+      zv::test::ShellQuoted((SourceFolder() / "examples" / "run-demo").string()) + " " +
+      zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " + zv::test::ShellQuoted(folder.string());
+  const zv::test::ProgramRun run = zv::test::RunCaptured(command, temp.path());
+  const int status = run.status;
+  const std::string& out = run.out;
+  const std::string& errors = run.errors;
+  ASSERT_NE(status, zv::test::kTimedOut) << "the demo did not end";
   EXPECT_EQ(status, 0) << out << errors;
 
   const std::vector<std::string> commands = CommandLines();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "fileio/project_file.h"
 #include "modeling/records/fmodel_record.h"
 #include "tests/util/ghostscript.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -29,21 +29,16 @@ namespace fs = std::filesystem;
 
 constexpr int kLineTimeLimitSeconds = 120;
 
-struct Outcome {
-  int status = -1;
-  std::string errors;
-};
+using Outcome = zv::test::ProgramRun;
 
-// Runs the program in `folder` with `args` (no quotes inside) after the shell words `before`
-// (a resource limit, say), stdin closed, without a window and a driver.
+// Runs the program in `folder` with `args` after the shell words `before` (a resource limit,
+// say), without a window and a driver.
 Outcome RunIn(const fs::path& folder, const std::vector<std::string>& args, const std::string& before = "") {
-  std::string command = "cd '" + folder.string() + "' && " + before +
+  std::string command = "cd " + zv::test::ShellQuoted(folder.string()) + " && " + before +
                         " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                        std::to_string(kLineTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " </dev/null >stdout.log 2>stderr.log";
-  const int raw = std::system(("bash -c \"" + command + "\"").c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zv::test::ReadFileBytes(folder / "stderr.log")};
+                        std::to_string(kLineTimeLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+  for (const std::string& arg : args) command += " " + zv::test::ShellQuoted(arg);
+  return zv::test::RunCaptured(command, folder);
 }
 
 // Runs `commands` as run.cmd on the project `project` of `folder`.
@@ -83,11 +78,11 @@ class FailedLine : public ::testing::Test {
   static void SetUpTestSuite() {
     demo = std::make_unique<zv::test::TempDir>();
     const fs::path source = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
-    const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
-                                std::to_string(kLineTimeLimitSeconds) + " '" +
-                                (source / "examples" / "run-demo").string() + "' '" + ZV_PROGRAM_PATH +
-                                "' '" + (*demo / "demo").string() + "' </dev/null >/dev/null 2>&1";
-    demoStatus = std::system(command.c_str());
+    const std::string command =
+        "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(kLineTimeLimitSeconds) + " " +
+        zv::test::ShellQuoted((source / "examples" / "run-demo").string()) + " " +
+        zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " + zv::test::ShellQuoted((*demo / "demo").string());
+    demoStatus = zv::test::RunCaptured(command, demo->path()).status;
   }
   static void TearDownTestSuite() { demo.reset(); }
 

@@ -5,7 +5,6 @@
 // over the top 5 m and 10 m must come within 5 % of the site's.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,6 +20,7 @@
 #include "examples/demo_data.h"
 #include "sim/site_model.h"
 #include "tests/util/inversion_checks.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -82,13 +82,12 @@ std::string WritePairsAndStartCommands(const zv::sim::Site& site, const fs::path
 // Runs `project` with `commandFile` in `folder` (stdout.log and stderr.log there); the exit
 // status, -1 when the program did not end normally.
 int RunInFolder(const fs::path& folder, const std::string& project, const std::string& commandFile) {
-  const std::string command = "cd '" + folder.string() +
-                              "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                              std::to_string(kInversionTimeLimitSeconds) + " '" + ZV_PROGRAM_PATH +
-                              "' auto old '" + project + "' " + commandFile +
-                              " </dev/null >stdout.log 2>stderr.log";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const std::string command = "cd " + zv::test::ShellQuoted(folder.string()) +
+                              " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+                              std::to_string(kInversionTimeLimitSeconds) + " " +
+                              zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old " +
+                              zv::test::ShellQuoted(project) + " " + zv::test::ShellQuoted(commandFile);
+  return zv::test::RunCaptured(command, folder).status;
 }
 
 // The site of kLayers, set up for each test.

@@ -2,7 +2,6 @@
 // ends with status 0 and the saved project holds the dispersion points the delay gives.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/pair_models.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -44,13 +44,13 @@ TEST(MaskingEndToEnd, AnUnattendedRunSavesThePointsOfAPureDelay) {
     ASSERT_EQ(zv::fileio::SaveRawData(), 0);
   });
   zv::test::WriteFileBytes(temp / "cmd.txt", "masking pure 0 1000 950 110 100\n");
-  const std::string command =
-      "cd '" + temp.path().string() + "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 '" +
-      ZV_PROGRAM_PATH + "' auto old pure.da cmd.txt </dev/null >stdout.log 2>stderr.log";
-  const int raw = std::system(command.c_str());
-  const std::string errors = zv::test::ReadFileBytes(temp / "stderr.log");
-  ASSERT_TRUE(WIFEXITED(raw)) << errors;
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << errors;
+  const zv::test::ProgramRun run =
+      zv::test::RunCaptured("cd " + zv::test::ShellQuoted(temp.path().string()) +
+                                " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout 60 " +
+                                zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old pure.da cmd.txt",
+                            temp.path());
+  const std::string& errors = run.errors;
+  EXPECT_EQ(run.status, 0) << errors;
   EXPECT_NE(errors.find("line 1: masking pure: 255 dispersion points"), std::string::npos) << errors;
 
   InProgram([&] {

@@ -3,7 +3,6 @@
 // a project that cannot be opened makes the run end with status 1.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "fileio/project_file.h"
 #include "tests/fileio/fixture_project.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace zv::fileio {
@@ -18,21 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string errors;
-};
+using zv::test::ProgramRun;
 
-// Runs the program in `folder` with one argument; stderr is collected.
+// Runs the program in `folder` with one argument.
 ProgramRun RunProgram(const fs::path& folder, const std::string& argument) {
-  const fs::path errors = folder / "stderr.txt";
-  const std::string command = "cd '" + folder.string() + "' && ZELVORA_NO_WINDOW=1 '" + ZV_PROGRAM_PATH +
-                              "' '" + argument + "' </dev/null >/dev/null 2>'" + errors.string() + "'";
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.errors = zv::test::ReadFileBytes(errors);
-  return run;
+  return zv::test::RunCaptured("cd " + zv::test::ShellQuoted(folder.string()) + " && ZELVORA_NO_WINDOW=1 " +
+                                   zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " +
+                                   zv::test::ShellQuoted(argument),
+                               folder);
 }
 
 TEST(OpenProjectFromTheCommandLine, OpensTheFixtureProjectAndEndsWithoutAWindow) {

@@ -4,7 +4,6 @@
 // points.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/started_program.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -46,12 +46,11 @@ TEST_F(ReopenedProject, CalcDispGivesThePointsOfTheBatchMaskingThatSavedIt) {
   // The import takes the text-import dialog's wavelength filter (0.25), which the program's
   // start-up value (0) differs from.
   zv::test::WriteFileBytes(temp / "cmd.txt", "import pair1 2-4m 2 4\nmasking 2-4m 0 2500 2400 35 30\n");
-  const std::string command = "cd '" + temp.path().string() + "' && ZELVORA_NO_WINDOW=1 timeout 60 '" +
-                              ZV_PROGRAM_PATH +
-                              "' auto old site.da cmd.txt </dev/null >/dev/null 2>stderr.log";
-  const int raw = std::system(command.c_str());
-  const std::string errors = zv::test::ReadFileBytes(temp / "stderr.log");
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors;
+  const zv::test::ProgramRun run = zv::test::RunCaptured(
+      "cd " + zv::test::ShellQuoted(temp.path().string()) + " && ZELVORA_NO_WINDOW=1 timeout 60 " +
+          zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old site.da cmd.txt",
+      temp.path());
+  ASSERT_EQ(run.status, 0) << run.errors;
 
   ASSERT_EQ(zv::fileio::OpenFileProc((temp / "site.da").string()), 0);
   const int key = zv::app::GetKeyFromID("ProjID", "2-4m");

@@ -2,12 +2,12 @@
 // that is no acquisition driver: stderr names the library loaded, or the function it lacks.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "tests/util/simdaq.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace zv::test {
@@ -17,13 +17,12 @@ namespace {
 // returns its stderr (and the exit status through status).
 std::string RunWithDriver(const std::string& driver, int& status) {
   TempDir temp;
-  const std::string errors = (temp / "stderr.txt").string();
-  const std::string command = "cd '" + temp.path().string() +
-                              "' && ZELVORA_NO_WINDOW=1 ZELVORA_DAQ_DRIVER='" + driver + "' '" +
-                              ZV_PROGRAM_PATH + "' </dev/null >/dev/null 2>'" + errors + "'";
-  const int raw = std::system(command.c_str());
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return ReadFileBytes(errors);
+  const ProgramRun run = RunCaptured("cd " + ShellQuoted(temp.path().string()) +
+                                         " && ZELVORA_NO_WINDOW=1 ZELVORA_DAQ_DRIVER=" + ShellQuoted(driver) +
+                                         " " + ShellQuoted(ZV_PROGRAM_PATH),
+                                     temp.path());
+  status = run.status;
+  return run.errors;
 }
 
 TEST(SimulatedDeviceProgram, TheProgramSaysOnceWhichDriverLibraryItLoaded) {

@@ -18,6 +18,7 @@
 #include "gui/graph_painter.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/util/popup_script.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 #include <QColor>
@@ -67,10 +68,11 @@ class DemoProjectViews : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = new zv::test::TempDir;
     const fs::path runDemo = fs::weakly_canonical(zv::test::DataPath("../../examples/run-demo"));
-    const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so '" + runDemo.string() + "' '" +
-                                ZV_PROGRAM_PATH + "' '" + (folder_->path() / "demo").string() +
-                                "' </dev/null >/dev/null 2>&1";
-    demoStatus_ = std::system(command.c_str());
+    const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
+                                zv::test::ShellQuoted(runDemo.string()) + " " +
+                                zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " +
+                                zv::test::ShellQuoted((folder_->path() / "demo").string());
+    demoStatus_ = zv::test::RunCaptured(command, folder_->path()).status;
   }
   static void TearDownTestSuite() {
     delete folder_;

@@ -1,5 +1,6 @@
 #include "gui/qt_popups.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 #include <QAbstractButton>
@@ -148,16 +149,16 @@ TEST(ProgramEntryTest, WithoutADisplayTheWindowIsNotAttemptedAndUnattendedRunsNe
   const std::string program = (zv::test::BinaryDir() / "zelvora4p1").string();
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
   zv::test::TempDir dir;
-  const std::string log = (dir / "err.txt").string();
-  const int windowed = std::system((env + program + " 2>" + log).c_str());
-  ASSERT_TRUE(WIFEXITED(windowed)) << "no abort for a missing display";
-  EXPECT_EQ(WEXITSTATUS(windowed), 1);
-  EXPECT_NE(zv::test::ReadFileBytes(log).find("no display"), std::string::npos);
-  const std::string args =
-      " export " + (dir / "none.da").string() + " " + (dir / "out.txt").string() + " measID 0 1 0";
-  const int unattended = std::system((env + program + args + " 2>" + log).c_str());
-  ASSERT_TRUE(WIFEXITED(unattended));
-  EXPECT_EQ(zv::test::ReadFileBytes(log).find("no display"), std::string::npos)
+  const zv::test::ProgramRun windowed =
+      zv::test::RunCaptured(env + zv::test::ShellQuoted(program), dir.path());
+  EXPECT_EQ(windowed.status, 1) << "no abort for a missing display";
+  EXPECT_NE(windowed.errors.find("no display"), std::string::npos);
+  const std::string args = " export " + zv::test::ShellQuoted((dir / "none.da").string()) + " " +
+                           zv::test::ShellQuoted((dir / "out.txt").string()) + " measID 0 1 0";
+  const zv::test::ProgramRun unattended =
+      zv::test::RunCaptured(env + zv::test::ShellQuoted(program) + args, dir.path());
+  EXPECT_NE(unattended.status, -1);
+  EXPECT_EQ(unattended.errors.find("no display"), std::string::npos)
       << "an unattended run never opens the window";
 }
 

@@ -20,6 +20,7 @@
 #include "project/resource/mainmenu.h"
 #include "platform/ui/events.h"
 #include "tests/gui/project_window_fixture.h"
+#include "tests/util/program_run.h"
 #include "tests/util/ghostscript.h"
 
 namespace zv::gui::testing {
@@ -178,12 +179,13 @@ TEST_F(InversionHistory, EveryRunStartsFromTheInversionSettingsTheProjectHolds) 
 
   // The batch on the saved project: a new starting model and its inversion keep the settings.
   zv::test::WriteFileBytes(folder / "run.cmd", "preInversion 2 0 1\ninversion\n");
-  const std::string command =
-      "cd '" + folder.path().string() +
-      "' && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout 300 '" + ZV_PROGRAM_PATH +
-      "' auto old demo.da run.cmd </dev/null >stdout.log 2>stderr.log";
-  ASSERT_NE(std::system(command.c_str()), -1);
-  const std::string errors = zv::test::ReadFileBytes(folder / "stderr.log");
+  const std::string errors =
+      zv::test::RunCaptured(
+          "cd " + zv::test::ShellQuoted(folder.path().string()) +
+              " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout 300 " +
+              zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old demo.da run.cmd",
+          folder.path())
+          .errors;
   EXPECT_NE(errors.find("line 2: inversion: 3 iterations"), std::string::npos) << errors;
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   EXPECT_EQ(zv::model::INV->runCount, 3);

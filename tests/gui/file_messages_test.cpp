@@ -1,0 +1,61 @@
+// The window's popups about a file that cannot be written name the whole path, however deep the
+// folder: the report of File > Plot to PostScript File and the results file of the results
+// panel's Save button, on the demo's project.
+
+#include <string>
+
+#include "project/resource/analresult.h"
+#include "project/resource/mainmenu.h"
+#include "tests/gui/project_window_fixture.h"
+
+namespace zv::gui::testing {
+namespace {
+
+using zv::app::PanelHandle;
+
+class FileMessages : public ProjectWindow {
+ protected:
+  // A path about 220 bytes long below a regular file, so that nothing can be written there.
+  std::string UnwritablePath(const std::string& name) {
+    const fs::path deep = folder / ("site-07-embankment-crest-" + std::string(150, 'd'));
+    fs::create_directory(deep);
+    zv::test::WriteFileBytes(deep / "blocker", "old");
+    return (deep / "blocker" / name).string();
+  }
+};
+
+TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
+  OpenDemoCopy();
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* dialog;
+    int slot;     // the panel of the button, 0 for the menu item
+    int control;  // the button or the menu item
+  };
+  const Case cases[] = {
+      {"File > Plot to PostScript File > Report", "report.ps", "Print the report to PS file", 0,
+       MAINMENU_FILE_PRINTPS_ALLABOVE},
+      {"the results panel's Save", "site_f.results", "File Save ", zv::app::kSlotANALRESULT,
+       ANALRESULT_SAVE_RESULT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = UnwritablePath(c.file);
+    ASSERT_GT(path.size(), 200u);
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
+    popups.ExpectMessage("Error in opening file " + path + "\n");
+    if (c.slot == 0) {
+      int bar = 0;
+      ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
+      ASSERT_EQ(zv::ui::PostUserMenu(bar, c.control), zv::ui::kOk);
+    } else {
+      zv::ui::DisplayPanel(PanelHandle(c.slot));
+      ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(c.slot), c.control), zv::ui::kOk);
+    }
+    Settle();
+  }
+}
+
+}  // namespace
+}  // namespace zv::gui::testing
