@@ -7,6 +7,7 @@
 #include "analysis/panels/pair_selection.h"
 #include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/pair_analysis.h"
+#include "analysis/rep/unit_conversion.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
 #include "project/resource/hmsetup.h"
@@ -192,6 +193,16 @@ void RefreshIRFwindow(int panel) {
   }
   ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::app::Printf("* Total record length = %lg", r));
+}
+
+void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  for (const std::array<int, 4>* fields : {&kBBVelocityFields, &kSmVelocityFields})
+    for (int field : *fields) {
+      double v = 0.0;
+      if (zv::ui::GetCtrlVal(irf, field, v) == zv::ui::kOk)
+        zv::ui::SetCtrlVal(irf, field, ConvertLength(v, oldFactor, newFactor));
+    }
 }
 
 int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {

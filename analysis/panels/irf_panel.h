@@ -27,6 +27,10 @@ int CalcIRF(int force, int panel);
 /// IDs name no measurement or the data cannot support the pair.
 void RefreshIRFwindow(int panel);
 
+/// The eight corner velocities the panel shows, re-expressed from the unit `oldFactor` in the unit
+/// `newFactor` (metres per unit): v * old / new, so that OK takes the times they showed.
+void ConvertIrfPanelVelocities(double oldFactor, double newFactor);
+
 /// SITECAT: the site category's velocities, then the current pair's windows forced and the panel.
 int SetupSiteCatCallback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);

@@ -73,19 +73,16 @@ void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing) {
   if (p.IRFMODE == 0) {
     const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4};
     const int timeFields[] = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3, IRFSETPNL_SMIRF_T4};
-    const int velocityFields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
-                                  IRFSETPNL_SMIRF_V4};
-    for (int k = 0; k < 4; ++k) {
-      zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
-      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
-    }
-  } else {
-    const double times[] = {p.BBT1, p.BBT2, p.BBT3, p.BBT4};
-    const int velocityFields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
-                                  IRFSETPNL_BBIRF_V4};
-    for (int k = 0; k < 4; ++k)
-      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
+    for (int k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
   }
+  // Both windows' velocities at this spacing: OK takes all eight, and one left from another
+  // spacing or unit would move its window.
+  const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4, p.BBT1, p.BBT2, p.BBT3, p.BBT4};
+  const int velocityFields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
+                                IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2,
+                                IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4};
+  for (int k = 0; k < 8; ++k)
+    if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPCURV_OPTION, record.PhaseOption);
 }
 

@@ -26,10 +26,10 @@ std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
 /// it is.
 void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
-/// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times and
-/// their velocities spacing / T, otherwise the backbone velocities (a velocity field whose time
-/// is not positive keeps what the panel last showed there); then DISPCURV_OPTION of the
-/// analysis page takes the record's phase option.
+/// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times; the
+/// velocities spacing / T of both windows (a velocity field whose time is not positive keeps what
+/// the panel last showed there); then DISPCURV_OPTION of the analysis page takes the record's
+/// phase option.
 void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing);
 
 }  // namespace zv::analysis

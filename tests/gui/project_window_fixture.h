@@ -23,6 +23,7 @@
 #include "fileio/project_commands.h"
 #include "gui/front_end.h"
 #include "platform/daq/driver.h"
+#include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/gui/gui_fixture.h"
@@ -108,6 +109,25 @@ class ProjectWindow : public zv::test::StartedProgram {
       zv::ui::ProcessSystemEvents();
       if (frontEnd) frontEnd->Flush();
     }
+  }
+
+  /// The main window's menu item `item` chosen, as a user does.
+  void Menu(int item) {
+    int bar = 0;
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
+    Settle();
+  }
+  /// A click on button `control` of the panel in `slot`.
+  void Click(int slot, int control) {
+    ASSERT_EQ(zv::ui::PostUserClick(zv::app::PanelHandle(slot), control), zv::ui::kOk) << control;
+    Settle();
+  }
+  /// `value` typed into `control` of the panel in `slot` and committed.
+  template <class T>
+  void Type(int slot, int control, T value) {
+    ASSERT_EQ(zv::ui::PostUserValue(zv::app::PanelHandle(slot), control, value), zv::ui::kOk) << control;
+    Settle();
   }
 
   /// A copy of the demo's project in this test's folder, opened as at start-up with a path.

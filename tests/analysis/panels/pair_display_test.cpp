@@ -78,10 +78,15 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
   int option = 0;
   zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
   EXPECT_EQ(option, 1);
-  r.IrfParam.IRFMODE = 1;
-  FollowPairOnIrfPanel(r, 2.0);
+  // Both windows' velocities follow the spacing, whatever the mode, so that OK keeps the times.
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_BBIRF_V4, v);
   EXPECT_DOUBLE_EQ(v, 10.0);
+  r.IrfParam.IRFMODE = 1;
+  FollowPairOnIrfPanel(r, 4.0);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_BBIRF_V4, v);
+  EXPECT_DOUBLE_EQ(v, 20.0);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V2, v);
+  EXPECT_DOUBLE_EQ(v, 100.0);
   int mode = 0;
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_IRFMODE, mode);
   EXPECT_EQ(mode, 1);
