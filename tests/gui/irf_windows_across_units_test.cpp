@@ -1,8 +1,8 @@
-// Text imports in feet and in metres on the demo's project, with the IRF panel open on 2-4m as a
-// user keeps it: the panel's corner velocities are the pair's spacing over its corner times in
-// the project's unit of the moment, so that OK with nothing typed keeps the pair's windows (they
-// are times, in seconds), and the smoothed phase the report prints is that of a project in
-// metres throughout.
+// Text imports in feet and in metres on the demo's project, with the IRF panel open as a user
+// keeps it, following window A: the panel's corner velocities are the pair's spacing over its
+// corner times in the project's unit of the moment, so that OK with nothing typed keeps the pair's windows
+// (they are times, in seconds), and the smoothed phase the report prints is that of a project in metres
+// throughout.
 
 #include <algorithm>
 #include <array>
@@ -28,37 +28,13 @@ constexpr double kFoot = 0.3048;
 
 class IrfWindowsAcrossUnits : public ProjectWindow {
  protected:
-  // Meas. ID A of the analysis page set to `id`.
-  void ShowInWindowA(const std::string& id) {
-    const int sasw = PanelHandle(zv::app::kSlotSASW);
-    const std::vector<std::string> ids = ListLabels(sasw, SASW_DISPAID);
-    const auto at = std::find(ids.begin(), ids.end(), id);
-    ASSERT_NE(at, ids.end()) << id;
-    zv::ui::SetCtrlIndex(sasw, SASW_DISPAID, static_cast<int>(at - ids.begin()));
-    zv::ui::CallCtrlCallback(sasw, SASW_DISPAID, zv::ui::kEventCommit);
-    Settle();
-  }
-  // File > Import > ASCII Format Data: the transfer function H21 of the demo's `file` as
-  // measurement `id`, source at 0 and receivers at `near` and `far` in the unit `factor`.
-  void Import(const std::string& id, const char* file, double factor, double near, double far) {
-    const bool exists = zv::app::GetKeyFromID(zv::app::ProjID, id) > 0;
-    Menu(MAINMENU_FILE_IMPORT_ASCII);
-    const int dialog = zv::app::kSlotLOADTXDATA;
-    Type(dialog, LOADTXDATA_MEASID, id);
-    Type(dialog, LOADTXDATA_LENGTHUNIT, factor);
-    Type(dialog, LOADTXDATA_FNAMESRC, (DemoProject().parent_path() / file).string());
-    Type(dialog, LOADTXDATA_LOC_REC1, near);
-    Type(dialog, LOADTXDATA_LOC_REC2, far);
-    if (exists) popups.ExpectConfirm(1, "Overwrite it ?");
-    Click(dialog, LOADTXDATA_LOADTXDATA_OK);
-    ASSERT_TRUE(popups.Pending().empty());
-  }
-  static zv::analysis::PMeasInfo& Pair24() {
+  static zv::analysis::PMeasInfo& PairOf(const std::string& id) {
     zv::analysis::PMeasInfo* record =
-        zv::analysis::FindPairRecord(zv::app::GetKeyFromID(zv::app::ProjID, "2-4m"), 0, 1);
-    EXPECT_NE(record, nullptr);
+        zv::analysis::FindPairRecord(zv::app::GetKeyFromID(zv::app::ProjID, id), 0, 1);
+    EXPECT_NE(record, nullptr) << id;
     return *record;
   }
+  static zv::analysis::PMeasInfo& Pair24() { return PairOf("2-4m"); }
   static std::array<double, 8> Corners(const zv::analysis::PMeasInfo& pair) {
     const zv::analysis::IrfParamSet& p = pair.IrfParam;
     return {p.BBT1, p.BBT2, p.BBT3, p.BBT4, p.SmT1, p.SmT2, p.SmT3, p.SmT4};
@@ -80,7 +56,7 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
   for (const bool defaults : {false, true}) {
     SCOPED_TRACE(defaults ? "Default, OK" : "the demo's window");
     OpenDemoCopy();
-    ShowInWindowA("2-4m");
+    ShowOnAnalysisPage(SASW_DISPAID, "2-4m");
     Menu(MAINMENU_MASKING_IRF);
     if (defaults) {
       Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_COMMANDBUTTON_3);
@@ -90,12 +66,24 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
     const std::array<double, 8> corners = Corners(Pair24());
     const std::vector<double> smoothedPhase = Pair24().SmPhaseWrapped;
 
-    // Another measurement in feet: the panel, still on 2-4m, shows its velocities in ft/s.
-    Import("4-8ft", "pair2.hyx", kFoot, 4.0, 8.0);
+    // Another measurement in feet: the panel follows window A onto its pair, whose velocities it
+    // shows in ft/s over its spacing of 4 ft; OK with nothing typed keeps both pairs' windows.
+    ImportDemoPair("4-8ft", "pair2.hyx", kFoot, 4.0, 8.0);
     ASSERT_EQ(zv::app::LengthUnitFactor, kFoot);
+    std::string named;
+    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotIRFSETPNL), IRFSETPNL_MEASID, named);
+    EXPECT_EQ(named, "4-8ft");
+    const std::array<double, 8> corners48 = Corners(PairOf("4-8ft"));
     const std::array<double, 8> feet = PanelVelocities();
     for (std::size_t k = 0; k < 8; ++k)
-      EXPECT_NEAR(feet[k], 2.0 / kFoot / corners[k], 1e-9 * feet[k]) << "field " << k;
+      EXPECT_NEAR(feet[k], 4.0 / corners48[k], 1e-9 * feet[k]) << "field " << k;
+    Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
+    const std::array<double, 8> kept48 = Corners(PairOf("4-8ft"));
+    const std::array<double, 8> kept24 = Corners(Pair24());
+    for (std::size_t k = 0; k < 8; ++k) {
+      EXPECT_NEAR(kept48[k], corners48[k], 1e-12 * corners48[k]) << "4-8ft, corner " << k;
+      EXPECT_EQ(kept24[k], corners[k]) << "2-4m, corner " << k;
+    }
 
     // 2-4m again, in feet at its own places, at 2 and 4 ft, and in metres at 2 and 4 m: OK with
     // nothing typed keeps every corner time.
@@ -107,7 +95,7 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
                    {"in metres at 2 and 4 m", 1.0, 2.0, 4.0}};
     for (const auto& step : imports) {
       SCOPED_TRACE(step.name);
-      Import("2-4m", "pair1.hyx", step.factor, step.near, step.far);
+      ImportDemoPair("2-4m", "pair1.hyx", step.factor, step.near, step.far);
       Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
       const std::array<double, 8> now = Corners(Pair24());
       for (std::size_t k = 0; k < 8; ++k)

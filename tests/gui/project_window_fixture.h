@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "project/database.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/mainmenu.h"
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
@@ -128,6 +132,35 @@ class ProjectWindow : public zv::test::StartedProgram {
   void Type(int slot, int control, T value) {
     ASSERT_EQ(zv::ui::PostUserValue(zv::app::PanelHandle(slot), control, value), zv::ui::kOk) << control;
     Settle();
+  }
+
+  /// Meas. ID A (`ring` SASW_DISPAID) or B (SASW_DISPBID) of the analysis page set to `id`.
+  void ShowOnAnalysisPage(int ring, const std::string& id) {
+    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+    const std::vector<std::string> ids = ListLabels(sasw, ring);
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    ASSERT_NE(at, ids.end()) << id;
+    zv::ui::SetCtrlIndex(sasw, ring, static_cast<int>(at - ids.begin()));
+    zv::ui::CallCtrlCallback(sasw, ring, zv::ui::kEventCommit);
+    Settle();
+  }
+
+  /// File > Import > ASCII Format Data: the transfer function H21 of the demo's pair file `file`
+  /// as measurement `id`, source at 0 and receivers at `near` and `far` in the unit `factor`
+  /// (metres per unit); an ID the project holds is overwritten.
+  void ImportDemoPair(const std::string& id, const char* file, double factor, double near, double far) {
+    using namespace zv::res;
+    const bool exists = zv::app::GetKeyFromID(zv::app::ProjID, id) > 0;
+    Menu(MAINMENU_FILE_IMPORT_ASCII);
+    const int dialog = zv::app::kSlotLOADTXDATA;
+    Type(dialog, LOADTXDATA_MEASID, id);
+    Type(dialog, LOADTXDATA_LENGTHUNIT, factor);
+    Type(dialog, LOADTXDATA_FNAMESRC, (DemoProject().parent_path() / file).string());
+    Type(dialog, LOADTXDATA_LOC_REC1, near);
+    Type(dialog, LOADTXDATA_LOC_REC2, far);
+    if (exists) popups.ExpectConfirm(1, "Overwrite it ?");
+    Click(dialog, LOADTXDATA_LOADTXDATA_OK);
+    ASSERT_TRUE(popups.Pending().empty());
   }
 
   /// A copy of the demo's project in this test's folder, opened as at start-up with a path.
