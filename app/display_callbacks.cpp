@@ -192,6 +192,8 @@ int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int 
   const int b = DrawWindow(page, 1, refB, chB, typeB);
   SetRefresh(panel, c.a.graph, 1);
   SetRefresh(panel, c.b.graph, 1);
+  // A measurement shown anew on the analysis page brings the Gabor panel onto its pair.
+  if (page == kAnalysisPage) zv::analysis::FollowCurrentPairOnGaborPanel();
   if (resultA != nullptr) *resultA = a;
   return b;
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/gabor/gabor_maps.h"
 #include "analysis/masks/mask_pick.h"
+#include "analysis/pair/irf_windows.h"
 #include "analysis/panels/current_pair.h"
 #include "analysis/panels/pair_display.h"
 #include "analysis/panels/gabor_panel.h"
@@ -287,12 +288,19 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   // The pair pages draw the pair curves and the Gabor map; the measurement page and the waveform
   // panel the quantities of the averaged spectra.
   const bool analysisPage = page != kMeasurementPage && page != kWaveformPage;
-  // The IRF panel follows window A's pair of the two pages.
-  if (pair != nullptr && records.meas != nullptr && page != kWaveformPage &&
-      WindowOfGraph(PageControlsOf(page), graph) == 0 &&
-      records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch)))
-    zv::analysis::FollowPairOnIrfPanel(*pair, std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
-                                                        records.meas->recLoc[static_cast<std::size_t>(ref)]));
+  // The IRF panel follows window A's pair of the two pages, also a pair whose record the drawing
+  // below makes.
+  const bool followedOnIrfPanel = records.meas != nullptr && page != kWaveformPage &&
+                                  WindowOfGraph(PageControlsOf(page), graph) == 0 &&
+                                  records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch));
+  const auto followOnIrfPanel = [&](const zv::analysis::PMeasInfo& record) {
+    if (!followedOnIrfPanel) return;
+    const double spacing = std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
+                                     records.meas->recLoc[static_cast<std::size_t>(ref)]);
+    zv::analysis::FollowPairOnIrfPanel(record, measIDText, spacing,
+                                       zv::analysis::RecordLength(hw.nLines, hw.deltaT));
+  };
+  if (pair != nullptr) followOnIrfPanel(*pair);
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
   if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, *pair, info);
 
@@ -321,6 +329,7 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   if (MultiCurve) {
     zv::analysis::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
     if (record == nullptr) return -1;
+    if (pair == nullptr) followOnIrfPanel(*record);
     shown = zv::analysis::PairCurveSwitches(*record);
     for (std::size_t k = 0; k < 3; ++k) {
       if (shown[k] != 1) continue;

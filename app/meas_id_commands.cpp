@@ -4,6 +4,7 @@
 
 #include "project/database.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/pair_display.h"
 #include "app/device.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_id_list.h"
@@ -89,6 +90,7 @@ int RenameMeasurement(const std::string& oldID, const std::string& newID) {
   IDInfo* info = nullptr;
   if (FindFirstByKey(DataBase->IDList.get(), key, info) < 0) return -1;
   zv::analysis::CopyTextField(info->measID, newID, kMaxMeasIDLength);
+  zv::analysis::FollowMeasurementId(ProjID, oldID, newID);
   measID = newID;
   UpdateMeasSetup(ProjID, measID, kBothWindows);
   // The dispersion-curve page labels its pairs by measurement ID: they are listed anew.
@@ -147,6 +149,7 @@ int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
       zv::ui::kOk)
     zv::ui::GetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex);
   RemoveMeasurement(key);
+  zv::analysis::FollowMeasurementId(ProjID, measID, "");
   FillMeasIDListBox(PanelHandle(kSlotSASW), ProjID);
   FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), ProjID);
 

@@ -9,6 +9,7 @@
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/pair_display.h"
 #include "analysis/panels/tomography_panel.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/exdthd.h"
@@ -179,6 +180,8 @@ void InstallModeling(ProjectData& data) {
 void InstallProject(ProjectData& data, const std::string& path) {
   using namespace zv::app;
   DataBase = std::move(data.db);
+  // The pairs the panels named went with the project before; the redraws name the new ones.
+  zv::analysis::ForgetPairOnPanels();
   if (LoadKeyList) {
     zv::lists::ListClear(LoadKeyList);
     for (int key : data.setup.loadKeys) zv::lists::ListInsertItem(LoadKeyList, key, zv::lists::kEndOfList);
@@ -396,6 +399,7 @@ void EmptyProjectDatabase() {
   FreeDispList(DataBase->GDispList.get());
   FreeDispList(DataBase->ADispList.get());
   FreeMaskingInfoList();
+  zv::analysis::ForgetPairOnPanels();
 }
 
 }  // namespace

@@ -143,6 +143,21 @@ void RefreshGaborSetup() {
   RefreshGaborColorScale();
 }
 
+void FollowCurrentPairOnGaborPanel() {
+  if (!ui::HasFrontEnd()) return;  // runs without a window leave the pair records as they are
+  const std::string projID = zv::app::ProjID;
+  const std::string measIDText = zv::app::measID;
+  const CurrentPair c = FindCurrentPair();
+  std::string namedProject;
+  std::string namedMeasurement;
+  ui::GetCtrlVal(GaborPanel(), GABORPNL_PROJID, namedProject);
+  ui::GetCtrlVal(GaborPanel(), GABORPNL_MEASID, namedMeasurement);
+  if (Usable(c) && (namedProject != zv::app::ProjID || namedMeasurement != zv::app::measID))
+    RefreshGaborSetup();
+  zv::app::ProjID = projID;
+  zv::app::measID = measIDText;
+}
+
 int UpdateGaborConfig() {
   const int p = GaborPanel();
   CurrentPair c = FindCurrentPair();

@@ -26,6 +26,12 @@ void CalcGabor(int panel);
 /// record. The record keeps the initial time and frequency its maps were computed with.
 void RefreshGaborSetup();
 
+/// In the window, RefreshGaborSetup when the panel names another measurement than that of the
+/// current pair, which has a record: after a redraw of the analysis page whose window shows a
+/// measurement anew (an import, a removal, another project), the panel shows and stores the
+/// settings of the pair it works on. The current IDs stay as they were.
+void FollowCurrentPairOnGaborPanel();
+
 /// GABORPNL into the current pair's Gabor settings; -1 without a pair record (then only the
 /// default threshold is taken). Both ways the colour scale is redrawn. Returns 0 or -1.
 int UpdateGaborConfig();

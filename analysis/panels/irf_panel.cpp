@@ -7,6 +7,7 @@
 #include "analysis/panels/pair_selection.h"
 #include "analysis/panels/gabor_panel.h"
 #include "analysis/panels/pair_analysis.h"
+#include "analysis/rep/unit_conversion.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
 #include "project/resource/hmsetup.h"
@@ -94,6 +95,12 @@ void ShowPair(int irf, const std::string& measIDText, int chA, int chB) {
   zv::ui::SetCtrlVal(irf, IRFSETPNL_DSPCHNL, chB + 1);
 }
 
+// A pair that cannot be shown leaves the panel naming none, so that no command acts on the pair
+// it showed before.
+void ShowNoPair(int irf) {
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, "");
+}
+
 void ReadLengthUnit() {
   zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, zv::app::LengthUnitFactor);
 }
@@ -105,11 +112,13 @@ void IdsOfSetupWindow(std::string& projID, std::string& measIDText) {
   zv::ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, measIDText);
 }
 
-// The pair shown on the panel: HMSETUP's IDs with REFCHNL - 1 and DSPCHNL - 1.
+// The pair shown on the panel, on which its commands act: the project of HMSETUP, MEASID,
+// REFCHNL - 1 and DSPCHNL - 1.
 PairSelection PanelPair() {
   PairSelection pair;
-  IdsOfSetupWindow(pair.projID, pair.measID);
   const int irf = PanelHandle(kSlotIRFSETPNL);
+  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, pair.projID);
+  zv::ui::GetCtrlVal(irf, IRFSETPNL_MEASID, pair.measID);
   zv::ui::GetCtrlVal(irf, IRFSETPNL_REFCHNL, pair.chA);
   zv::ui::GetCtrlVal(irf, IRFSETPNL_DSPCHNL, pair.chB);
   --pair.chA;
@@ -172,16 +181,19 @@ void RefreshIRFwindow(int panel) {
     zv::ui::GetCtrlVal(panel, MEASPANEL_DISPA_REFCHNL, pair.chA);
     zv::ui::GetCtrlVal(panel, MEASPANEL_DISPACHNL, pair.chB);
   } else if (LookupCurrentPair(SASW_DISPLAY_A, pair) < 0) {
+    ShowNoPair(PanelHandle(kSlotIRFSETPNL));
     return;
   }
-  if (zv::app::GetKeyFromID(pair.projID, pair.measID) < 0) return;
   const int irf = PanelHandle(kSlotIRFSETPNL);
-  ShowPair(irf, pair.measID, pair.chA, pair.chB);
   PMeasInfo* record = nullptr;
   PairData data;
-  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+  if (zv::app::GetKeyFromID(pair.projID, pair.measID) < 0 ||
+      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
+    ShowNoPair(irf);
     return;
+  }
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
   const double d = data.Spacing();
   const double r = RecordLength(data.hw->nLines, data.hw->deltaT);
   IrfParamSet& p = record->IrfParam;
@@ -194,12 +206,24 @@ void RefreshIRFwindow(int panel) {
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::app::Printf("* Total record length = %lg", r));
 }
 
+void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
+  const int irf = PanelHandle(kSlotIRFSETPNL);
+  for (const std::array<int, 4>* fields : {&kBBVelocityFields, &kSmVelocityFields})
+    for (int field : *fields) {
+      double v = 0.0;
+      if (zv::ui::GetCtrlVal(irf, field, v) == zv::ui::kOk)
+        zv::ui::SetCtrlVal(irf, field, ConvertLength(v, oldFactor, newFactor));
+    }
+}
+
 int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   zv::app::ReadSiteCategory();
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
-  CalcIRF(1, sasw);
-  RefreshIRFwindow(sasw);
+  // The windows forced are those of the pair the panel shows next: window A's.
+  PairSelection pair;
+  if (LookupCurrentPair(SASW_DISPLAY_A, pair) == 0)
+    CalcPairIRF(1, pair.projID, pair.measID, pair.chA, pair.chB);
+  RefreshIRFwindow(PanelHandle(zv::app::kSlotSASW));
   return 0;
 }
 
@@ -234,8 +258,8 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
     return -1;
   }
   IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
-  PairSelection pair;
-  if (LookupCurrentPair(0, pair) < 0) return -1;
+  const PairSelection pair = PanelPair();
+  if (pair.measID.empty()) return -1;
   ReadLengthUnit();
   PMeasInfo* record = nullptr;
   PairData data;
@@ -313,11 +337,7 @@ int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int
 int DefaultIRFparmCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   const int irf = PanelHandle(kSlotIRFSETPNL);
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
-  PairSelection pair;
-  IdsOfSetupWindow(pair.projID, pair.measID);
-  zv::ui::GetCtrlVal(sasw, SASW_DISPA_REFCHNL, pair.chA);
-  zv::ui::GetCtrlVal(sasw, SASW_DISPACHNL, pair.chB);
+  const PairSelection pair = PanelPair();
   PairData data;
   if (ExistingRecordKeepingIds(pair, data) == nullptr) return 0;
   ShowPair(irf, pair.measID, pair.chA, pair.chB);
@@ -354,9 +374,7 @@ int IRFmodeCallback(int /*panel*/, int /*control*/, int event, void*, int, int) 
       zv::ui::SetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, 0);
   // The record takes the mode with the windows it shapes, on OK or APPLY: a cancelled panel
   // leaves the pair's mode that of its phases.
-  const PairSelection pair = PanelPair();
-  zv::app::ProjID = pair.projID;
-  zv::app::measID = pair.measID;
+  IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
   return 0;
 }
 
@@ -381,14 +399,18 @@ void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
   const int irf = PanelHandle(kSlotIRFSETPNL);
   zv::ui::DisplayPanel(irf);
   zv::ui::SetActivePanel(irf);
-  if (!zv::app::DataBase || zv::lists::ListNumItems(zv::app::DataBase->MeasList) < 1) return;
   PairSelection pair;
-  if (LookupCurrentPair(0, pair) < 0) return;
   PMeasInfo* record = nullptr;
   PairData data;
-  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+  if (!zv::app::DataBase || zv::lists::ListNumItems(zv::app::DataBase->MeasList) < 1 ||
+      LookupCurrentPair(0, pair) < 0 ||
+      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
+    ShowNoPair(irf);
     return;
+  }
+  // The panel names the pair whose windows it shows, the one its commands act on.
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
   const double d = data.Spacing();
   IrfParamSet& p = record->IrfParam;
   for (bool backbone : {true, false}) {

@@ -3,6 +3,8 @@
 // receiver pair (corner velocities in length unit per second, smoothed corner times in seconds,
 // window mode, site category), follows display window A, and is driven by the batch command
 // "masking". Velocity and time of a corner are tied by V = d / T over the receiver spacing d.
+// The panel names the pair it shows (MEASID in the project of HMSETUP, REFCHNL, DSPCHNL); OK,
+// APPLY, the defaults button and CANCEL act on that pair, and on none while it names none.
 // Control callbacks act on commit and return 0, or -1 after a refusal (a popup titled with the
 // program title); a refusal leaves the pair record unchanged.
 
@@ -23,18 +25,24 @@ double GetIRFVEL(int k, int set);
 int CalcIRF(int force, int panel);
 
 /// Fills the panel for window A's pair of the analysis page, or for the measurement page's
-/// window A when `panel` is that page; creates the pair record when missing. Nothing when the
-/// IDs name no measurement or the data cannot support the pair.
+/// window A when `panel` is that page; creates the pair record when missing. When the IDs name
+/// no measurement or the data cannot support the pair, the panel names no pair.
 void RefreshIRFwindow(int panel);
 
-/// SITECAT: the site category's velocities, then the current pair's windows forced and the panel.
+/// The eight corner velocities the panel shows, re-expressed from the unit `oldFactor` in the unit
+/// `newFactor` (metres per unit): v * old / new, so that OK takes the times they showed.
+void ConvertIrfPanelVelocities(double oldFactor, double newFactor);
+
+/// SITECAT: the site category's velocities, then the windows of window A's pair forced and the
+/// panel refreshed on it.
 int SetupSiteCatCallback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 /// MASKINGLIST of the analysis page and the window-A display controls (event data 2 = 1963:
 /// refresh without showing).
 int CalcIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-/// OK: both velocity sets in falling order, then the corner times they give judged window by
-/// window (IrfCornerTimesFault), before the record takes them.
+/// OK: both velocity sets in falling order, then the corner times they give over the spacing of
+/// the pair the panel names judged window by window (IrfCornerTimesFault), before its record
+/// takes them.
 int IRFsetupOkCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 /// APPLY: IRFMODE and the smoothed times as entered, once they pass IrfCornerTimesFault as OK's
 /// would.
@@ -50,7 +58,8 @@ int IRFmodeCallback(int panel, int control, int event, void* callbackData, int e
 int CloseIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int IRFsetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
-/// Menu "IR Filteration": shows the panel with the current pair's windows.
+/// Menu "IR Filteration": shows the panel with the windows of the active window's pair, which it
+/// names.
 void IRFSetupCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// Registers the panel's callbacks. Returns 0 or the first failure.

@@ -4,9 +4,11 @@
 
 #include "analysis/panels/pair_analysis.h"
 #include "project/database.h"
+#include "project/resource/gaborpnl.h"
 #include "project/resource/irfsetpnl.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
+#include "project/text_format.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::analysis {
@@ -65,28 +67,52 @@ void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, d
   }
 }
 
-void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing) {
+void FollowPairOnIrfPanel(const PMeasInfo& record, const std::string& measIDText, double spacing,
+                          double recordLength) {
   using namespace zv::res;
   const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
   const IrfParamSet& p = record.IrfParam;
+  // The panel's commands act on the pair it names: it names the pair whose windows it shows.
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, measIDText);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_REFCHNL, record.ChA + 1);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_DSPCHNL, record.ChB + 1);
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH,
+                     zv::app::Printf("* Total record length = %lg", recordLength));
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
   if (p.IRFMODE == 0) {
     const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4};
     const int timeFields[] = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3, IRFSETPNL_SMIRF_T4};
-    const int velocityFields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
-                                  IRFSETPNL_SMIRF_V4};
-    for (int k = 0; k < 4; ++k) {
-      zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
-      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
-    }
-  } else {
-    const double times[] = {p.BBT1, p.BBT2, p.BBT3, p.BBT4};
-    const int velocityFields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
-                                  IRFSETPNL_BBIRF_V4};
-    for (int k = 0; k < 4; ++k)
-      if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
+    for (int k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, timeFields[k], times[k]);
   }
+  // Both windows' velocities at this spacing: OK takes all eight, and one left from another
+  // spacing or unit would move its window.
+  const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4, p.BBT1, p.BBT2, p.BBT3, p.BBT4};
+  const int velocityFields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3,
+                                IRFSETPNL_SMIRF_V4, IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2,
+                                IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4};
+  for (int k = 0; k < 8; ++k)
+    if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
   zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPCURV_OPTION, record.PhaseOption);
+}
+
+void FollowMeasurementId(const std::string& projID, const std::string& oldID, const std::string& newID) {
+  using namespace zv::res;
+  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  std::string named;
+  // The IRF panel's pair lies in the project of HMSETUP, whose ID the caller gives.
+  if (zv::ui::GetCtrlVal(irf, IRFSETPNL_MEASID, named) == zv::ui::kOk && named == oldID)
+    zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, newID);
+  const int gabor = zv::app::PanelHandle(zv::app::kSlotGABORPNL);
+  std::string project;
+  zv::ui::GetCtrlVal(gabor, GABORPNL_PROJID, project);
+  if (project == projID && zv::ui::GetCtrlVal(gabor, GABORPNL_MEASID, named) == zv::ui::kOk && named == oldID)
+    zv::ui::SetCtrlVal(gabor, GABORPNL_MEASID, newID);
+}
+
+void ForgetPairOnPanels() {
+  using namespace zv::res;
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotIRFSETPNL), IRFSETPNL_MEASID, "");
+  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotGABORPNL), GABORPNL_MEASID, "");
 }
 
 }  // namespace zv::analysis

@@ -2,7 +2,8 @@
 // What the analysis page's display draws of a receiver pair: the pair record, created or
 // refreshed for each drawing, the three pair curves of display types 3 (wrapped phase, degrees),
 // 4 (magnitude) and 9 (impulse response) — curve 0 of H, curve 1 of the smoothed ("Enhanced")
-// window, curve 2 of the backbone window — and the IRF panel following window A's pair.
+// window, curve 2 of the backbone window — and the IRF panel following window A's pair, which it
+// names (its commands act on the pair it names), and the panels' names kept with the project.
 
 #include <array>
 #include <string>
@@ -26,10 +27,19 @@ std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
 /// it is.
 void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
-/// Shows the record on IRFSETPNL as window A's pair: IRFMODE; in mode 0 the smoothed times and
-/// their velocities spacing / T, otherwise the backbone velocities (a velocity field whose time
-/// is not positive keeps what the panel last showed there); then DISPCURV_OPTION of the
-/// analysis page takes the record's phase option.
-void FollowPairOnIrfPanel(const PMeasInfo& record, double spacing);
+/// Shows the record on IRFSETPNL as window A's pair: its measurement ID and 1-based channels, the
+/// record length R (s), IRFMODE; in mode 0 the smoothed times; the velocities spacing / T of both
+/// windows (a velocity field whose time is not positive keeps what the panel last showed there);
+/// then DISPCURV_OPTION of the analysis page takes the record's phase option.
+void FollowPairOnIrfPanel(const PMeasInfo& record, const std::string& measIDText, double spacing,
+                          double recordLength);
+
+/// The panels that name the pair they work on (IRFSETPNL, GABORPNL) after measurement `oldID` of
+/// the project `projID` was renamed `newID`: a panel that named it names `newID`, or no
+/// measurement when `newID` is empty (the measurement was removed).
+void FollowMeasurementId(const std::string& projID, const std::string& oldID, const std::string& newID);
+
+/// The same panels name no measurement (the project they named is gone).
+void ForgetPairOnPanels();
 
 }  // namespace zv::analysis

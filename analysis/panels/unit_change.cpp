@@ -1,6 +1,7 @@
 #include "analysis/panels/unit_change.h"
 
 #include "analysis/panels/dispcurv_panel.h"
+#include "analysis/panels/irf_panel.h"
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/rep/unit_conversion.h"
 #include "project/database.h"
@@ -50,6 +51,7 @@ void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
 
   ConvertCurveLengths(DataBase->GDispList.get(), oldFactor, newFactor, true);
   ConvertCurveLengths(DataBase->ADispList.get(), oldFactor, newFactor, false);
+  ConvertIrfPanelVelocities(oldFactor, newFactor);
   if (unitChangeHook != nullptr) unitChangeHook(oldFactor, newFactor);
   if (redraw == 1) DispCurvPlot(1);
 }

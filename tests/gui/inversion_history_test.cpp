@@ -63,21 +63,6 @@ class InversionHistory : public ProjectWindow {
     zv::model::LastInvIteration = 0;
   }
 
-  void Menu(int item) {
-    int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
-    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
-    Settle();
-  }
-  void Click(int slot, int control) {
-    ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(slot), control), zv::ui::kOk) << control;
-    Settle();
-  }
-  void Type(int slot, int control, int value) {
-    ASSERT_EQ(zv::ui::PostUserValue(PanelHandle(slot), control, value), zv::ui::kOk) << control;
-    Settle();
-  }
-
   // Pages of the document that a PRINTPS item (`dialog` the title of its file dialog) writes.
   int PrintedPages(int item, const char* dialog, const std::string& name) {
     const fs::path path = folder / name;

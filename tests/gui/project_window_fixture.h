@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,12 +18,16 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "project/database.h"
+#include "project/resource/loadtxdata.h"
+#include "project/resource/mainmenu.h"
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
 #include "fileio/project_commands.h"
 #include "gui/front_end.h"
 #include "platform/daq/driver.h"
+#include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/gui/gui_fixture.h"
@@ -108,6 +113,54 @@ class ProjectWindow : public zv::test::StartedProgram {
       zv::ui::ProcessSystemEvents();
       if (frontEnd) frontEnd->Flush();
     }
+  }
+
+  /// The main window's menu item `item` chosen, as a user does.
+  void Menu(int item) {
+    int bar = 0;
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
+    Settle();
+  }
+  /// A click on button `control` of the panel in `slot`.
+  void Click(int slot, int control) {
+    ASSERT_EQ(zv::ui::PostUserClick(zv::app::PanelHandle(slot), control), zv::ui::kOk) << control;
+    Settle();
+  }
+  /// `value` typed into `control` of the panel in `slot` and committed.
+  template <class T>
+  void Type(int slot, int control, T value) {
+    ASSERT_EQ(zv::ui::PostUserValue(zv::app::PanelHandle(slot), control, value), zv::ui::kOk) << control;
+    Settle();
+  }
+
+  /// Meas. ID A (`ring` SASW_DISPAID) or B (SASW_DISPBID) of the analysis page set to `id`.
+  void ShowOnAnalysisPage(int ring, const std::string& id) {
+    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+    const std::vector<std::string> ids = ListLabels(sasw, ring);
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    ASSERT_NE(at, ids.end()) << id;
+    zv::ui::SetCtrlIndex(sasw, ring, static_cast<int>(at - ids.begin()));
+    zv::ui::CallCtrlCallback(sasw, ring, zv::ui::kEventCommit);
+    Settle();
+  }
+
+  /// File > Import > ASCII Format Data: the transfer function H21 of the demo's pair file `file`
+  /// as measurement `id`, source at 0 and receivers at `near` and `far` in the unit `factor`
+  /// (metres per unit); an ID the project holds is overwritten.
+  void ImportDemoPair(const std::string& id, const char* file, double factor, double near, double far) {
+    using namespace zv::res;
+    const bool exists = zv::app::GetKeyFromID(zv::app::ProjID, id) > 0;
+    Menu(MAINMENU_FILE_IMPORT_ASCII);
+    const int dialog = zv::app::kSlotLOADTXDATA;
+    Type(dialog, LOADTXDATA_MEASID, id);
+    Type(dialog, LOADTXDATA_LENGTHUNIT, factor);
+    Type(dialog, LOADTXDATA_FNAMESRC, (DemoProject().parent_path() / file).string());
+    Type(dialog, LOADTXDATA_LOC_REC1, near);
+    Type(dialog, LOADTXDATA_LOC_REC2, far);
+    if (exists) popups.ExpectConfirm(1, "Overwrite it ?");
+    Click(dialog, LOADTXDATA_LOADTXDATA_OK);
+    ASSERT_TRUE(popups.Pending().empty());
   }
 
   /// A copy of the demo's project in this test's folder, opened as at start-up with a path.

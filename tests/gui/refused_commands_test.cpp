@@ -29,21 +29,6 @@ class RefusedCommands : public ProjectWindow {
     ProjectWindow::TearDown();
     zv::model::LastInvIteration = 0;
   }
-  void Menu(int item) {
-    int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
-    ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk) << item;
-    Settle();
-  }
-  void Click(int slot, int control) {
-    ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(slot), control), zv::ui::kOk) << control;
-    Settle();
-  }
-  template <class T>
-  void Type(int slot, int control, T value) {
-    ASSERT_EQ(zv::ui::PostUserValue(PanelHandle(slot), control, value), zv::ui::kOk) << control;
-    Settle();
-  }
   // File > Save As into `name` of this test's folder; the bytes written.
   std::string SaveAs(const std::string& name) {
     const fs::path path = folder / name;

@@ -65,12 +65,25 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
   PMeasInfo r;
   r.IrfParam = {0, 0.0, 0.0, 0.01, 0.02, 0.1, 0.2, 0.0, 0.04, 0.1, 0.5};
   r.PhaseOption = 1;
-  FollowPairOnIrfPanel(r, 2.0);
+  r.ChA = 1;
+  r.ChB = 3;
+  FollowPairOnIrfPanel(r, "m", 2.0, 0.5);
+  // The panel names the pair whose windows it shows.
+  std::string text;
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_MEASID, text);
+  EXPECT_EQ(text, "m");
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_RECORDLENGTH, text);
+  EXPECT_EQ(text, "* Total record length = 0.5");
+  int channel = 0;
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_REFCHNL, channel);
+  EXPECT_EQ(channel, 2);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_DSPCHNL, channel);
+  EXPECT_EQ(channel, 4);
   double v = 0.0;
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V2, v);
   EXPECT_DOUBLE_EQ(v, 50.0);
   zv::ui::SetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, 250000.0);
-  FollowPairOnIrfPanel(r, 2.0);  // a time of 0 leaves its velocity as shown
+  FollowPairOnIrfPanel(r, "m", 2.0, 0.5);  // a time of 0 leaves its velocity as shown
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V1, v);
   EXPECT_DOUBLE_EQ(v, 250000.0);
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_T4, v);
@@ -78,10 +91,15 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
   int option = 0;
   zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
   EXPECT_EQ(option, 1);
-  r.IrfParam.IRFMODE = 1;
-  FollowPairOnIrfPanel(r, 2.0);
+  // Both windows' velocities follow the spacing, whatever the mode, so that OK keeps the times.
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_BBIRF_V4, v);
   EXPECT_DOUBLE_EQ(v, 10.0);
+  r.IrfParam.IRFMODE = 1;
+  FollowPairOnIrfPanel(r, "m", 4.0, 0.5);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_BBIRF_V4, v);
+  EXPECT_DOUBLE_EQ(v, 20.0);
+  zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_SMIRF_V2, v);
+  EXPECT_DOUBLE_EQ(v, 100.0);
   int mode = 0;
   zv::ui::GetCtrlVal(irf, zv::res::IRFSETPNL_IRFMODE, mode);
   EXPECT_EQ(mode, 1);

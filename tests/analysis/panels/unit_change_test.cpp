@@ -1,6 +1,9 @@
 #include "analysis/panels/unit_change.h"
 
+#include <array>
+
 #include "project/resource/hmsetup.h"
+#include "project/resource/irfsetpnl.h"
 #include "tests/analysis/panels/dispersion_fixture.h"
 
 namespace zv::analysis {
@@ -17,7 +20,16 @@ class UnitChange : public zv::test::DispersionProject {
     AddPair(key, 0, 1, 5.0, 6.0);
     AddGlobal(3).Position = 10.0;
     AddArray(key, 0, 1, 3);
+    // The corner velocities the IRF panel shows for some pair.
+    for (std::size_t k = 0; k < kIrfVelocityFields.size(); ++k)
+      ui::SetCtrlVal(Irf(), kIrfVelocityFields[k], 100.0 * static_cast<double>(k + 1));
   }
+
+  static constexpr std::array<int, 8> kIrfVelocityFields = {
+      zv::res::IRFSETPNL_BBIRF_V1, zv::res::IRFSETPNL_BBIRF_V2, zv::res::IRFSETPNL_BBIRF_V3,
+      zv::res::IRFSETPNL_BBIRF_V4, zv::res::IRFSETPNL_SMIRF_V1, zv::res::IRFSETPNL_SMIRF_V2,
+      zv::res::IRFSETPNL_SMIRF_V3, zv::res::IRFSETPNL_SMIRF_V4};
+  static int Irf() { return zv::app::PanelHandle(zv::app::kSlotIRFSETPNL); }
 
   /// Every value the change converts, and the frequencies it must leave.
   struct Snapshot {
@@ -35,6 +47,11 @@ class UnitChange : public zv::test::DispersionProject {
     s.lengths.insert(s.lengths.end(), pair.DispVel.begin(), pair.DispVel.end());
     s.lengths.insert(s.lengths.end(), pair.DispWavelength.begin(), pair.DispWavelength.end());
     s.frequencies = pair.DispFreq;
+    for (int field : kIrfVelocityFields) {
+      double v = 0.0;
+      ui::GetCtrlVal(Irf(), field, v);
+      s.lengths.push_back(v);
+    }
     for (auto* list : {Db().GDispList.get(), Db().ADispList.get()}) {
       const DispCurveRecord& c = *zv::lists::ListGetItem(list, 1);
       s.lengths.push_back(c.Position);
