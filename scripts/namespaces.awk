@@ -6,7 +6,7 @@
 # that a path starts with decides):
 BEGIN {
   n = split("numerics/:numerics platform/ui/:ui platform/daq/:daq platform/analysis/:dsp " \
-            "platform/lists/:lists project/:project project/resource/:res analysis/:analysis " \
+            "platform/lists/:lists platform/files/:files project/:project project/resource/:res analysis/:analysis " \
             "modeling/:model fileio/:fileio plot/:plot sim/:sim app/:app simdaq/:simdaq gui/:gui", a, " ")
   for (i = 1; i <= n; i++) { split(a[i], kv, ":"); folder[i] = kv[1]; ns[kv[1]] = kv[2] }
 }
