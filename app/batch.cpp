@@ -15,6 +15,14 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::BatchCall;
+using zv::project::CommandKeyword;
+using zv::project::CommandResult;
+using zv::project::CommandStatus;
+using zv::project::kBatchExport;
+using zv::project::KnownBatchCommand;
+using zv::project::SplitCommandTokens;
+
 namespace zv::app {
 
 namespace {
@@ -26,9 +34,9 @@ std::string NotAvailable(int command) {
 // "<keyword> <shown arguments>" for the stderr line of a command.
 std::string CommandLabel(const BatchCall& call) {
   std::string label(KnownBatchCommand(call.command) ? CommandKeyword(call.command) : std::string_view("?"));
-  const int shown = ShownArguments(call.command);
+  const int shown = project::ShownArguments(call.command);
   for (int i = 0; i < shown && i < static_cast<int>(call.args.size()); ++i)
-    label += " " + zv::model::QuotedInput(call.args[i]);
+    label += " " + zv::numerics::QuotedInput(call.args[i]);
   return label;
 }
 
@@ -69,18 +77,18 @@ namespace {
 // Words the command does not read are said, so that "inversion 5" is not taken for 5 iterations.
 CommandResult WithIgnoredWords(const BatchCall& call, CommandResult result) {
   if (result.text == NotAvailable(call.command)) return result;
-  if (const std::string ignored = IgnoredWords(call.command, call.args); !ignored.empty())
+  if (const std::string ignored = project::IgnoredWords(call.command, call.args); !ignored.empty())
     result.text = (result.text.empty() ? std::string("done") : result.text) + "; ignored: " + ignored;
   return result;
 }
 
 CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (call.command == kBatchExport) {
-    ExportRequest request;
-    CommandResult checked = CheckExportArguments(call.args, request);
+    project::ExportRequest request;
+    CommandResult checked = project::CheckExportArguments(call.args, request);
     if (checked.status != CommandStatus::Succeeded) return checked;
   }
-  const BatchCommandFunction* found = RegisteredBatchCommand(call.command);
+  const project::BatchCommandFunction* found = project::RegisteredBatchCommand(call.command);
   if (found == nullptr) return CommandResult::Failure(NotAvailable(call.command));
 
   zv::ui::MessageRecorder popups;
@@ -123,19 +131,19 @@ int ProcessExportArguments(const std::vector<std::string>& args) {
 }
 
 int ReadCommandFile(const std::string& name, std::vector<std::string>& lines) {
-  const std::string path = PathInWorkingDirectory(name);
+  const std::string path = project::PathInWorkingDirectory(name);
   std::error_code error;
   std::ifstream file;
   // A folder would open and read as an empty file: only regular files are command files.
   if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
   if (!file.is_open()) {
-    std::cerr << "zelvora4p1: the command file cannot be opened: " << zv::model::QuotedInput(path) << "\n";
+    std::cerr << "zelvora4p1: the command file cannot be opened: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;
   }
   lines.clear();
   for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
   if (file.bad()) {
-    std::cerr << "zelvora4p1: the command file cannot be read: " << zv::model::QuotedInput(path) << "\n";
+    std::cerr << "zelvora4p1: the command file cannot be read: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;
   }
   return 0;
@@ -161,9 +169,9 @@ int RunCommandLines(const std::vector<std::string>& lines) {
       break;
     }
     if (tokens.front().front() == '*') continue;
-    const int command = getCommandID(tokens.front());
+    const int command = project::getCommandID(tokens.front());
     if (command < 0) {
-      std::cerr << "line " << lineNumber << ": " << zv::model::QuotedInput(tokens.front())
+      std::cerr << "line " << lineNumber << ": " << zv::numerics::QuotedInput(tokens.front())
                 << ": unknown command, line skipped\n";
       ++unknown;
       continue;

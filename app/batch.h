@@ -26,7 +26,7 @@ namespace zv::app {
 /// pages and every file as they were before it (ProjectImage), unless its result keeps what it
 /// did (CommandResult::keep). Words after the ones the command reads (ArgumentsTaken) change
 /// nothing; the outcome ends with "; ignored: " and the words quoted.
-CommandResult RunBatchCommand(const BatchCall& call);
+project::CommandResult RunBatchCommand(const project::BatchCall& call);
 
 /// Reads a command file (relative to the working directory unless absolute) into its lines.
 /// Returns 0, or -1 after saying on stderr that it cannot be opened (it is missing, not a regular

@@ -27,7 +27,7 @@
 #include "modeling/panels/starting_model.h"
 #include "plot/report/report_commands.h"
 
-namespace zv::res {
+namespace zv::app {
 
 int RegisterProgramCallbacks() {
   int status = 0;
@@ -60,4 +60,4 @@ int RegisterProgramCallbacks() {
   return status;
 }
 
-}  // namespace zv::res
+}  // namespace zv::app

@@ -4,10 +4,10 @@
 // RegisterShellCallbacks) and RegisterProgramCallbacks calls them all. Explicit calls rather
 // than static initialisers, which the linker may drop from a static library.
 
-namespace zv::res {
+namespace zv::app {
 
 /// Registers every callback of the program with zv::ui's registry. Returns 0, or the first
 /// negative status a registration gave (a name bound twice to different functions).
 int RegisterProgramCallbacks();
 
-}  // namespace zv::res
+}  // namespace zv::app

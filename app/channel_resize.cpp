@@ -7,13 +7,17 @@
 #include "project/measurement_setup.h"
 #include "platform/analysis/full_time_lines.h"
 
+using zv::project::DataBase;
+using zv::project::HWSetup;
+using zv::project::RawData;
+
 namespace zv::app {
 
 namespace {
 
 struct Records {
   int key = -1;
-  KeyRecords records;
+  project::KeyRecords records;
 };
 
 Records Find(int key) {
@@ -120,9 +124,9 @@ int RebuildMeasurementLines(int key) {
   Records found = Find(key);
   if (found.key < 0 || found.records.hw == nullptr) return -1;
   const int lines = zv::dsp::FullTimeLines(found.records.hw->nLines);
-  SetupOutcome<RawData> raw = SetupRawDataArrays(key);
-  if (DataBase) AppendIfNew(DataBase->RawDataList, raw);
-  UpdatePairMeasArrays(key, lines);
+  project::SetupOutcome<RawData> raw = project::SetupRawDataArrays(key);
+  if (DataBase) project::AppendIfNew(DataBase->RawDataList, raw);
+  project::UpdatePairMeasArrays(key, lines);
   return 0;
 }
 

@@ -13,6 +13,8 @@
 #include "fileio/project_commands.h"
 #include "numerics/outside_input.h"
 
+using zv::project::PathInWorkingDirectory;
+
 namespace zv::app {
 
 namespace {
@@ -88,10 +90,10 @@ CommandLineOutcome RunOnNewProject(const std::string& name, const std::string& c
     return Abandon(reason + "; the new project was not saved; the command file was not run");
   std::error_code error;
   if (std::filesystem::exists(target, error))
-    std::cerr << "zelvora4p1: " << zv::model::QuotedInput(path)
+    std::cerr << "zelvora4p1: " << zv::numerics::QuotedInput(path)
               << " exists and is replaced; the previous file is kept as "
-              << zv::model::QuotedInput(target + zv::files::kBackupSuffix) << "\n";
-  CurrentProjectPath = path;
+              << zv::numerics::QuotedInput(target + zv::files::kBackupSuffix) << "\n";
+  project::CurrentProjectPath = path;
   if (zv::fileio::SaveRawData() != 0)
     return Abandon("the new project was not saved; the command file was not run");
   return RunLines(lines);
@@ -163,13 +165,13 @@ CommandLineOutcome HandleCommandLine(int argc, char** argv) {
       std::cout << HelpText();
       return CommandLineOutcome::GoOn;
     case CommandLineForm::Version:
-      std::cout << ProgramTitle << "\n";
+      std::cout << project::ProgramTitle << "\n";
       return CommandLineOutcome::GoOn;
     case CommandLineForm::NoForm:
       break;
   }
   std::string text;
-  for (const std::string& arg : args) text += (text.empty() ? "" : " ") + zv::model::QuotedInput(arg);
+  for (const std::string& arg : args) text += (text.empty() ? "" : " ") + zv::numerics::QuotedInput(arg);
   std::cerr << "zelvora4p1: this command line matches no form and is not handled: " << text << "\n";
   return CommandLineOutcome::GoOn;
 }

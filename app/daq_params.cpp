@@ -64,7 +64,7 @@ int GetEffectiveDAQParam(int lines, double span, double minRate, double maxRate,
   if (!(effective > 0.0) || !std::isfinite(effective)) return -1;
   int overSampling = 1;
   if (minRate * 0.5 > effective) {
-    const std::optional<int> factor = zv::model::WholeNumberTo<int>(std::ceil(minRate * 0.5 / effective));
+    const std::optional<int> factor = zv::numerics::WholeNumberTo<int>(std::ceil(minRate * 0.5 / effective));
     if (!factor) return -1;
     overSampling = *factor;
   }

@@ -8,28 +8,33 @@
 #include "project/work_arrays.h"
 #include "modeling/records/exdthd_scale.h"
 
+using zv::project::LoadKeyList;
+using zv::project::MeasDispInfo;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+
 namespace zv::app {
 
 void SetupGlobalArrays() {
-  AllocateWorkArrays();
-  CreateDataBase();
+  project::AllocateWorkArrays();
+  project::CreateDataBase();
   MeasDispInfoA = std::make_unique<MeasDispInfo>();
   MeasDispInfoB = std::make_unique<MeasDispInfo>();
 }
 
 void FreeGlobalArrays() {
-  std::vector<double>().swap(AcqBuffer);
-  FreeWorkArrays();
-  EmptyDataBase();
-  MeasInfo_ListDispose();
+  std::vector<double>().swap(project::AcqBuffer);
+  project::FreeWorkArrays();
+  project::EmptyDataBase();
+  project::MeasInfo_ListDispose();
   MeasDispInfoA.reset();
   MeasDispInfoB.reset();
   zv::lists::ListClear(LoadKeyList);
   zv::lists::ListDispose(LoadKeyList);
-  AcqConfig.reset();
-  zv::analysis::PickedMask.reset();
-  zv::analysis::DispCurvDisplay.reset();
-  zv::analysis::CDispParameter.reset();
+  project::AcqConfig.reset();
+  zv::project::PickedMask.reset();
+  zv::project::DispCurvDisplay.reset();
+  zv::project::CDispParameter.reset();
   zv::model::FreeEXDTHDScale();
 }
 

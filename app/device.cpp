@@ -12,6 +12,11 @@
 #include "platform/ui/runtime.h"
 #include "platform/ui/ui_types.h"
 
+using zv::project::kSlotDEVPANEL;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProjID;
+
 namespace zv::app {
 
 std::string DeviceName;
@@ -204,14 +209,15 @@ std::string ReadProductType(const std::string& device) {
 int DeviceSetupOKCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
                           int /*eventData1*/, int /*eventData2*/) {
   if (event != zv::ui::kEventCommit) return 0;
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  const int hmsetup = PanelHandle(project::kSlotHMSETUP);
   zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, ProjID);
   zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, measID);
   const std::string chosen = SelectedDeviceName();
   if (!chosen.empty()) DeviceName = chosen;
-  KeyRecords records;
-  const int key = GetKeyFromID(ProjID, measID);
-  if (GetInfoFromKey(key, ProjID, measID, records) > 0 && records.hw != nullptr) InitHWSetup(*records.hw);
+  project::KeyRecords records;
+  const int key = project::GetKeyFromID(ProjID, measID);
+  if (project::GetInfoFromKey(key, ProjID, measID, records) > 0 && records.hw != nullptr)
+    InitHWSetup(*records.hw);
   zv::ui::HidePanel(PanelHandle(kSlotDEVPANEL));
   return 0;
 }

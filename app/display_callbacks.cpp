@@ -15,6 +15,16 @@
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::kAnalysisPage;
+using zv::project::kSlotHMSETUP;
+using zv::project::MeasDispInfo;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProjID;
+using zv::project::WorkArrays;
+
 namespace zv::app {
 namespace {
 
@@ -63,8 +73,8 @@ int DrawWindow(int page, int window, int ref, int ch, int type) {
   const WindowCtrls& w = window == 0 ? c.a : c.b;
   MeasDispInfo* info = window == 0 ? MeasDispInfoA.get() : MeasDispInfoB.get();
   if (info == nullptr) return -1;
-  zv::model::DMatrix& tx = window == 0 ? WorkArrays.TraceXA : WorkArrays.TraceXB;
-  zv::model::DMatrix& ty = window == 0 ? WorkArrays.TraceYA : WorkArrays.TraceYB;
+  zv::numerics::DMatrix& tx = window == 0 ? WorkArrays.TraceXA : WorkArrays.TraceXB;
+  zv::numerics::DMatrix& ty = window == 0 ? WorkArrays.TraceYA : WorkArrays.TraceYB;
   const std::string shown = w.idRing != 0 ? SelectedLabel(panel, w.idRing) : measID;
   return DoPlotting_Sub(panel, page, ProjID, shown, ref, ch, type, w.graph, *info, tx, ty);
 }
@@ -165,7 +175,7 @@ void EmptyMarkerReadouts(int panel, const WindowCtrls& w) {
 // Window A's selections on the two pages keep the IRF panel on window A's pair without showing
 // it; the waveform panel's leave it alone.
 int RefreshIrfPanelAfter(int panel, int control, int event, int result) {
-  if (event == zv::ui::kEventCommit && PageOfPanel(panel) != kWaveformPage)
+  if (event == zv::ui::kEventCommit && PageOfPanel(panel) != project::kWaveformPage)
     zv::analysis::CalcIRFCallback(panel, control, zv::ui::kEventCommit, nullptr, 0,
                                   zv::analysis::kRefreshUnseen);
   return result;
@@ -291,7 +301,7 @@ int MarkersOnOffCallback(int panel, int, int event, void*, int, int) {
 
 int AutoScaleCallback(int panel, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  const int sasw = PanelHandle(kSlotSASW);
+  const int sasw = PanelHandle(project::kSlotSASW);
   const PageCtrls& c = PageControlsOf(kAnalysisPage);
   const int autoX = IntVal(sasw, zv::res::SASW_AUTOSCALE_X, 1);
   const int autoY = IntVal(sasw, zv::res::SASW_AUTOSCALE_Y, 1);
@@ -319,7 +329,7 @@ int AdjustYScaleCallback(int, int, int, void*, int, int) {
 
 void AdjustScale(int panel) {
   using namespace zv::res;
-  const int scale = PanelHandle(kSlotMSCALEPNL);
+  const int scale = PanelHandle(project::kSlotMSCALEPNL);
   zv::ui::DisplayPanel(scale);
   zv::ui::SetActivePanel(scale);
   const PageCtrls& c = PageControlsOf(PageOfPanel(panel));
@@ -327,14 +337,14 @@ void AdjustScale(int panel) {
   const int type = IntVal(panel, trace == 1 ? c.b.typeRing : c.a.typeRing);
   const MeasDispInfo* info = trace == 1 ? MeasDispInfoB.get() : MeasDispInfoA.get();
   if (info == nullptr) return;
-  const int category = AxisCategory(type);
+  const int category = project::AxisCategory(type);
   const double limits[4] = {info->XMin[category], info->XMax[category], info->YMin[category],
                             info->YMax[category]};
   const int texts[4] = {MSCALEPNL_XAXIS_MIN, MSCALEPNL_XAXIS_MAX, MSCALEPNL_YAXIS_MIN, MSCALEPNL_YAXIS_MAX};
   const int numbers[4] = {MSCALEPNL_AXISRANGE_XMIN, MSCALEPNL_AXISRANGE_XMAX, MSCALEPNL_AXISRANGE_YMIN,
                           MSCALEPNL_AXISRANGE_YMAX};
   for (int i = 0; i < 4; ++i) {
-    zv::ui::SetCtrlVal(scale, texts[i], Printf("%g", limits[i]));
+    zv::ui::SetCtrlVal(scale, texts[i], project::Printf("%g", limits[i]));
     zv::ui::SetCtrlVal(scale, numbers[i], limits[i]);
   }
 }

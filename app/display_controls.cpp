@@ -5,6 +5,13 @@
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 
+using zv::project::kAnalysisPage;
+using zv::project::kMeasurementPage;
+using zv::project::kSlotPULSE;
+using zv::project::kSlotSASW;
+using zv::project::kWaveformPage;
+using zv::project::PanelHandle;
+
 namespace zv::app {
 namespace {
 
@@ -61,7 +68,7 @@ int PageOfPanel(int panel) {
 }
 
 int PanelOfPage(int page) {
-  if (page == kMeasurementPage) return PanelHandle(kSlotMEASPANEL);
+  if (page == kMeasurementPage) return PanelHandle(project::kSlotMEASPANEL);
   return PanelHandle(page == kWaveformPage ? kSlotPULSE : kSlotSASW);
 }
 

@@ -25,6 +25,20 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::analysis::QuantityPlan;
+using zv::project::DataBase;
+using zv::project::GetKeyFromID;
+using zv::project::kFreqRespAmp;
+using zv::project::kGaborSpectrum;
+using zv::project::kLinearSpectrumAmp;
+using zv::project::kWaveformPage;
+using zv::project::MeasDispInfo;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+using zv::project::ProjID;
+using zv::project::WorkArrays;
+
 namespace zv::app {
 namespace {
 
@@ -33,7 +47,7 @@ constexpr int kCurveColor = 0x0000FF;
 constexpr std::array<int, 3> kPairCurveColors = {0x0000FF, 0x008000, 0x800000};
 
 bool IsPairCurveType(int type) {
-  return type == kFreqRespPhase || type == kFreqRespAmp || type == kImpulseResponse;
+  return type == project::kFreqRespPhase || type == kFreqRespAmp || type == project::kImpulseResponse;
 }
 constexpr int kMarker1Color = 0xFF00FF;
 constexpr int kMarker2Color = 0xFF0000;
@@ -57,10 +71,10 @@ struct AxisSet {
   std::string xUnit, yUnit;
 };
 
-bool GaborDivisionsValid(const zv::analysis::PMeasInfo& pair) {
+bool GaborDivisionsValid(const zv::project::PMeasInfo& pair) {
   const auto& g = pair.GaborConfig;
-  return g.TIMEDIV >= 2 && g.TIMEDIV <= zv::analysis::kGaborDivisionsMax && g.FREQDIV >= 2 &&
-         g.FREQDIV <= zv::analysis::kGaborDivisionsMax;
+  return g.TIMEDIV >= 2 && g.TIMEDIV <= zv::project::kGaborDivisionsMax && g.FREQDIV >= 2 &&
+         g.FREQDIV <= zv::project::kGaborDivisionsMax;
 }
 
 // The y axis of the types whose range is not the range rule's alone.
@@ -72,14 +86,14 @@ void TypeRange(int type, const QuantityPlan& plan, const std::array<double*, 3>&
     axes.ymax = 180.0;
     info.YMin[1] = -180.0;
     info.YMax[1] = 180.0;
-    zv::ui::GetUnitStr(180.0, prefix, axes.yFactor);
+    zv::numerics::GetUnitStr(180.0, prefix, axes.yFactor);
     axes.yUnit = "deg";
   } else if (plan.fixedUnit) {
     axes.ymin = 0.0;
     axes.ymax = 1.0;
     info.YMin[1] = 0.0;
     info.YMax[1] = 1.0;
-    zv::ui::GetUnitStr(1.0, prefix, axes.yFactor);
+    zv::numerics::GetUnitStr(1.0, prefix, axes.yFactor);
     axes.yUnit.clear();
   } else if (info.LogLinear != 0) {
     // In dB and dBm the range rule's limits of the converted curve stand: a floor at 0, or the
@@ -94,15 +108,15 @@ void TypeRange(int type, const QuantityPlan& plan, const std::array<double*, 3>&
     }
     axes.ymin = 0.0;
     axes.ymax = 1.0;
-    if (b > 0.0) zv::ui::CalcNiceMinMax(0.0, b, 0, axes.ymin, axes.ymax);
+    if (b > 0.0) zv::numerics::CalcNiceMinMax(0.0, b, 0, axes.ymin, axes.ymax);
     axes.ymin = 0.0;
     axes.yFactor = 1.0;
     info.YMin[1] = 0.0;
     info.XMax[0] = 0.0;
     info.XMax[1] = 0.0;
     axes.yUnit.clear();
-  } else if (type == kLinearSpectrumAmp || type == kPowerSpectrum || type == kCrossPowerAmp ||
-             type == kGaborSpectrum) {
+  } else if (type == kLinearSpectrumAmp || type == project::kPowerSpectrum ||
+             type == project::kCrossPowerAmp || type == kGaborSpectrum) {
     if (type != kLinearSpectrumAmp) info.YMin[1] = 0.0;
     axes.ymin = 0.0;
     // An amplitude of 0 throughout (no auto power to relate it to) still gets an axis of its
@@ -134,7 +148,7 @@ void SetAxes(int panel, int graph, int type, const AxisSet& axes) {
   if (axes.xmax > axes.xmin)
     zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, axes.xmin,
                                axes.xmax);
-  if (type == kCoherence) {
+  if (type == project::kCoherence) {
     // A coherence of 0 or 1 would lie on the frame: the axis goes one division further each way.
     zv::ui::SetCtrlAttribute(panel, graph, Attr::YDivisions, kCoherenceDivisions);
     zv::ui::SetAxisScalingMode(panel, graph, zv::ui::Axis::Y, zv::ui::ScaleMode::Manual, -kCoherenceMargin,
@@ -149,9 +163,10 @@ void SetAxes(int panel, int graph, int type, const AxisSet& axes) {
   zv::ui::SetCtrlAttribute(
       panel, graph, Attr::YLabelFormat,
       axes.ymax <= 1000.0 ? zv::ui::LabelFormat::Floating : zv::ui::LabelFormat::Scientific);
-  const bool time = AxisCategory(type) == 0 && type != kGaborSpectrum;
+  const bool time = project::AxisCategory(type) == 0 && type != kGaborSpectrum;
   zv::ui::SetCtrlAttribute(panel, graph, Attr::XName, AxisName(time ? "Time" : "Frequency", axes.xUnit));
-  zv::ui::SetCtrlAttribute(panel, graph, Attr::YName, AxisName(kDisplayTypeLabels[type], axes.yUnit));
+  zv::ui::SetCtrlAttribute(panel, graph, Attr::YName,
+                           AxisName(project::kDisplayTypeLabels[type], axes.yUnit));
 }
 
 // The first i in 0..npts-2 with x[i] <= v < x[i+1], else 1 (clamped to the curve).
@@ -179,25 +194,25 @@ void PlaceMarkers(int panel, int graph, const MeasDispInfo& info, const double* 
 
 // Window of the analysis page: the map of the pair's PhaseOption scaled to 0..100 over the
 // threshold, as an intensity plot over the division indexes.
-int DrawGaborMap(int panel, int page, int graph, const zv::analysis::PMeasInfo& pair, MeasDispInfo& info) {
+int DrawGaborMap(int panel, int page, int graph, const zv::project::PMeasInfo& pair, MeasDispInfo& info) {
   const auto& g = pair.GaborConfig;
   const int slot = std::max(zv::analysis::GaborMapSlot(pair.PhaseOption), 0);
   std::vector<double> z(static_cast<std::size_t>(g.TIMEDIV) * g.FREQDIV);
   for (int t = 0; t < g.TIMEDIV; ++t)
     for (int f = 0; f < g.FREQDIV; ++f)
       z[static_cast<std::size_t>(t) * g.FREQDIV + f] = pair.GaborMap[slot][f][t];
-  ScalezArray(z.data(), g.FREQDIV, g.TIMEDIV, g.CNTTHRESHOLD);
+  analysis::ScalezArray(z.data(), g.FREQDIV, g.TIMEDIV, g.CNTTHRESHOLD);
 
   // The map spans the frequencies and times it was computed for.
   AxisSet axes;
   std::string prefix;
   axes.xmin = g.INITFREQ;
   axes.xmax = g.FINALFREQ;
-  zv::ui::GetUnitStr(axes.xmax, prefix, axes.xFactor);
+  zv::numerics::GetUnitStr(axes.xmax, prefix, axes.xFactor);
   axes.xUnit = prefix + "Hz";
   axes.ymin = g.INITTIME;
   axes.ymax = g.FINALTIME;
-  zv::ui::GetUnitStr(axes.ymax, prefix, axes.yFactor);
+  zv::numerics::GetUnitStr(axes.ymax, prefix, axes.yFactor);
   axes.yUnit = prefix + "sec";
 
   // Every plot goes, as before a curve drawing, so that no curve of another type stays under
@@ -219,8 +234,8 @@ int DrawGaborMap(int panel, int page, int graph, const zv::analysis::PMeasInfo& 
   WriteReadouts(panel, WindowOfGraph(controls, graph) == 1 ? controls.b : controls.a, axes);
   std::array<zv::ui::ColorMapEntry, 4> colors;
   for (std::size_t i = 0; i < colors.size(); ++i)
-    colors[i] = {zv::analysis::GaborColorScale.colorMap[i].value,
-                 zv::analysis::GaborColorScale.colorMap[i].color};
+    colors[i] = {zv::project::GaborColorScale.colorMap[i].value,
+                 zv::project::GaborColorScale.colorMap[i].color};
   zv::ui::PlotIntensity(panel, graph, z.data(), g.FREQDIV, g.TIMEDIV, colors.data(), 4, kGaborHighColor, true,
                         true);
   zv::ui::SetCtrlAttribute(panel, graph, Attr::NumCursors, info.Markers != 0 ? 1 : 0);
@@ -248,11 +263,11 @@ void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor
 }
 
 void DoPlotMasking(int panel, int graph) {
-  const int sasw = PanelHandle(kSlotSASW);
+  const int sasw = PanelHandle(project::kSlotSASW);
   if (panel == 0 || panel != sasw) return;
   const bool windowA = graph == zv::res::SASW_DISPLAY_A;
   if (!windowA && graph != zv::res::SASW_DISPLAY_B) return;
-  const MeasDispInfo* info = windowA ? MeasDispInfoA.get() : MeasDispInfoB.get();
+  const MeasDispInfo* info = windowA ? project::MeasDispInfoA.get() : project::MeasDispInfoB.get();
   if (info == nullptr || info->Active != 1 || !DataBase) return;
   int window = graph;
   int chA = 0;
@@ -261,7 +276,7 @@ void DoPlotMasking(int panel, int graph) {
   const int key = GetKeyFromID(ProjID, measID);
   const auto* masks = DataBase->MaskingInfoList.get();
   for (int i = 1; i <= zv::lists::ListNumItems(masks); ++i) {
-    const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(masks, i);
+    const zv::project::MaskingInfo* mask = zv::lists::ListGetItem(masks, i);
     if (mask == nullptr || !zv::analysis::IsMaskOfPair(*mask, key, chA, chB)) continue;
     zv::ui::PlotRectangle(sasw, graph, mask->FreqInit, 180.0, mask->FreqFinal, -180.0, zv::ui::kColorCyan,
                           zv::ui::kColorCyan);
@@ -269,31 +284,32 @@ void DoPlotMasking(int panel, int graph) {
 }
 
 int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::string& measIDText, int ref,
-                   int ch, int type, int graph, MeasDispInfo& info, zv::model::DMatrix& traceX,
-                   zv::model::DMatrix& traceY) {
+                   int ch, int type, int graph, MeasDispInfo& info, zv::numerics::DMatrix& traceX,
+                   zv::numerics::DMatrix& traceY) {
   info.Active = 1;
   const int key = GetKeyFromID(projID, measIDText);
   if (key < 0) return -1;
   std::string foundProject;
   std::string foundMeasurement;
-  KeyRecords records;
-  GetInfoFromKey(key, foundProject, foundMeasurement, records);
-  zv::analysis::PMeasInfo* pair = nullptr;
+  project::KeyRecords records;
+  project::GetInfoFromKey(key, foundProject, foundMeasurement, records);
+  zv::project::PMeasInfo* pair = nullptr;
   int pairPosition = -1;
   GetPairMInfoFromKey(key, ref, ch, foundProject, foundMeasurement, pair, pairPosition);
-  zv::ui::GetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
+  zv::ui::GetCtrlVal(PanelHandle(project::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
+                     project::LengthUnitFactor);
   if (records.hw == nullptr || records.raw == nullptr) return -1;
-  HWSetup& hw = *records.hw;
-  if (CheckDrawable(hw, *records.raw, ref, ch, type) < 0) return -1;
+  project::HWSetup& hw = *records.hw;
+  if (analysis::CheckDrawable(hw, *records.raw, ref, ch, type) < 0) return -1;
   // The pair pages draw the pair curves and the Gabor map; the measurement page and the waveform
   // panel the quantities of the averaged spectra.
-  const bool analysisPage = page != kMeasurementPage && page != kWaveformPage;
+  const bool analysisPage = page != project::kMeasurementPage && page != kWaveformPage;
   // The IRF panel follows window A's pair of the two pages, also a pair whose record the drawing
   // below makes.
   const bool followedOnIrfPanel = records.meas != nullptr && page != kWaveformPage &&
                                   WindowOfGraph(PageControlsOf(page), graph) == 0 &&
                                   records.meas->recLoc.size() > static_cast<std::size_t>(std::max(ref, ch));
-  const auto followOnIrfPanel = [&](const zv::analysis::PMeasInfo& record) {
+  const auto followOnIrfPanel = [&](const zv::project::PMeasInfo& record) {
     if (!followedOnIrfPanel) return;
     const double spacing = std::fabs(records.meas->recLoc[static_cast<std::size_t>(ch)] -
                                      records.meas->recLoc[static_cast<std::size_t>(ref)]);
@@ -304,14 +320,14 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
   if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, *pair, info);
 
-  if (type < kTimeTrace || type > kGaborSpectrum) {
+  if (type < project::kTimeTrace || type > kGaborSpectrum) {
     zv::ui::DeleteGraphPlot(panel, graph, -1);
     return 0;
   }
-  const int n = RecordLength(hw);
-  SetupAuxiallyArrays(n);
+  const int n = analysis::RecordLength(hw);
+  project::SetupAuxiallyArrays(n);
   info.DeltaF = hw.deltaF;
-  if (type == kGaborSpectrum) zv::ui::MessagePopup(ProgramTitle, kGaborNeedsMaskingText);
+  if (type == kGaborSpectrum) zv::ui::MessagePopup(project::ProgramTitle, kGaborNeedsMaskingText);
 
   QuantityPlan plan;
   double* x = traceX[0].base();
@@ -327,7 +343,7 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   // The analysis page draws a pair's curves from its record, made or refreshed here.
   const bool MultiCurve = analysisPage && IsPairCurveType(type);
   if (MultiCurve) {
-    zv::analysis::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
+    zv::project::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
     if (record == nullptr) return -1;
     if (pair == nullptr) followOnIrfPanel(*record);
     shown = zv::analysis::PairCurveSwitches(*record);

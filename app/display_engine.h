@@ -9,10 +9,7 @@
 
 #include "app/display_setup.h"
 #include "numerics/range.h"
-
-namespace zv::analysis {
-struct PMeasInfo;
-}
+#include "project/records/pmeas_info.h"
 
 namespace zv::app {
 
@@ -27,8 +24,8 @@ namespace zv::app {
 /// indexes, scaled by ScalezArray and coloured by MakeGaborColorMap. The window's Active flag
 /// becomes 1 in every case.
 int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::string& measIDText, int ref,
-                   int ch, int type, int graph, MeasDispInfo& info, zv::model::DMatrix& traceX,
-                   zv::model::DMatrix& traceY);
+                   int ch, int type, int graph, project::MeasDispInfo& info, zv::numerics::DMatrix& traceX,
+                   zv::numerics::DMatrix& traceY);
 
 /// Draws the masks of the window's receiver pair as cyan bands from -180 to 180 on a graph of
 /// the analysis page whose window is active (nothing on another graph or an inactive window);
@@ -44,7 +41,7 @@ void SetGraphCursorRoutine(int panel, int graph, int plot, int index, int cursor
 /// or the analysis page) for its markers as they sit now: none emptied; on a curve marker 1, and
 /// with two markers marker 2 and the difference, in the formats of a committed marker move; on a
 /// Gabor map marker 1 at the position over `pair`'s grid. The masking fields are left alone.
-void ShowMarkerReadouts(int panel, int graph, const zv::analysis::PMeasInfo* pair);
+void ShowMarkerReadouts(int panel, int graph, const zv::project::PMeasInfo* pair);
 
 /// The message the measurement page shows for "Gabor Spectrum".
 inline constexpr char kGaborNeedsMaskingText[] = "Turn on the masking mode, first.";

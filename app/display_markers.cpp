@@ -23,6 +23,21 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::AxisLimitsProblem;
+using zv::project::GetKeyFromID;
+using zv::project::kAnalysisPage;
+using zv::project::kGaborSpectrum;
+using zv::project::kSlotMSCALEPNL;
+using zv::project::kSlotSASW;
+using zv::project::MeasDispInfo;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+using zv::project::ProjID;
+using zv::project::WorkArrays;
+
 namespace zv::app {
 namespace {
 
@@ -54,12 +69,12 @@ int CurvePoints(int panel, int graph, int plot) {
 MarkerPoint PointOfMarker(int panel, int graph, int cursor, int window, const MeasDispInfo& info) {
   MarkerPoint point;
   if (zv::ui::GetGraphCursorIndex(panel, graph, cursor, point.plot, point.index) != zv::ui::kOk) return point;
-  const int count = std::min(CurvePoints(panel, graph, point.plot), WorkArrayLength);
+  const int count = std::min(CurvePoints(panel, graph, point.plot), project::WorkArrayLength);
   if (count <= 0) return point;
   point.index = std::clamp(point.index, 0, count - 1);
   const int row = point.plot == info.Plot[0] ? 0 : point.plot == info.Plot[1] ? 1 : 2;
-  const zv::model::DMatrix& tx = window == 0 ? WorkArrays.TraceXA : WorkArrays.TraceXB;
-  const zv::model::DMatrix& ty = window == 0 ? WorkArrays.TraceYA : WorkArrays.TraceYB;
+  const zv::numerics::DMatrix& tx = window == 0 ? WorkArrays.TraceXA : WorkArrays.TraceXB;
+  const zv::numerics::DMatrix& ty = window == 0 ? WorkArrays.TraceYA : WorkArrays.TraceYB;
   point.x = tx[row][point.index];
   point.y = ty[row][point.index];
   point.valid = true;
@@ -76,14 +91,14 @@ std::string Pair(const char* name, const MarkerPoint& p) {
 
 // The pair record of the graph's receiver pair; the pair's IDs become the current ones. On the
 // measurement page the analysis page's active window names the pair.
-zv::analysis::PMeasInfo* LookUpPair(int page, int graph) {
+zv::project::PMeasInfo* LookUpPair(int page, int graph) {
   int window = page == kAnalysisPage ? graph : 0;
   int chA = 0;
   int chB = 0;
   zv::analysis::LookupID(ProjID, measID, window, chA, chB);
   std::string project;
   std::string measurement;
-  zv::analysis::PMeasInfo* pair = nullptr;
+  zv::project::PMeasInfo* pair = nullptr;
   int position = -1;
   GetPairMInfoFromKey(GetKeyFromID(ProjID, measID), chA, chB, project, measurement, pair, position);
   return pair;
@@ -91,11 +106,11 @@ zv::analysis::PMeasInfo* LookUpPair(int page, int graph) {
 
 // Marker 1 of a Gabor map: the map lies over its division indexes.
 void GaborReadout(int panel, int graph, int window, const WindowCtrls& w,
-                  const zv::analysis::PMeasInfo* pair) {
+                  const zv::project::PMeasInfo* pair) {
   if (pair == nullptr) return;
   const auto& g = pair->GaborConfig;
-  if (g.FREQDIV < 2 || g.FREQDIV > zv::analysis::kGaborDivisionsMax || g.TIMEDIV < 2 ||
-      g.TIMEDIV > zv::analysis::kGaborDivisionsMax)
+  if (g.FREQDIV < 2 || g.FREQDIV > zv::project::kGaborDivisionsMax || g.TIMEDIV < 2 ||
+      g.TIMEDIV > zv::project::kGaborDivisionsMax)
     return;
   double cx = 0.0;
   double cy = 0.0;
@@ -137,9 +152,9 @@ void MarkerCommit(int panel, int graph, int window) {
   int cursor = 0;
   zv::ui::GetActiveGraphCursor(panel, graph, cursor);
   // The masking fields take a marker's position only where it is a frequency.
-  const bool masking = page == kAnalysisPage && DrawsOverFrequency(IntVal(panel, w.typeRing));
+  const bool masking = page == kAnalysisPage && project::DrawsOverFrequency(IntVal(panel, w.typeRing));
   const int sasw = PanelHandle(kSlotSASW);
-  const zv::analysis::PMeasInfo* pair = LookUpPair(page, graph);
+  const zv::project::PMeasInfo* pair = LookUpPair(page, graph);
 
   if (cursor == 2) {
     const MarkerPoint p1 = PointOfMarker(panel, graph, 1, window, *info);
@@ -184,10 +199,10 @@ void RightClick(int panel, int graph, int window) {
   int chA = 0;
   int chB = 0;
   zv::analysis::LookupID(ProjID, measID, lookupWindow, chA, chB);
-  KeyRecords records;
+  project::KeyRecords records;
   std::string project;
   std::string measurement;
-  GetInfoFromKey(GetKeyFromID(ProjID, measID), project, measurement, records);
+  project::GetInfoFromKey(GetKeyFromID(ProjID, measID), project, measurement, records);
   if (records.hw == nullptr) return;
   const double df = records.hw->deltaF;
   int width = 0;
@@ -196,8 +211,8 @@ void RightClick(int panel, int graph, int window) {
   int mouseY = 0;
   if (width <= 0 || zv::ui::GetRelativeMouseState(panel, graph, mouseX, mouseY) != zv::ui::kOk) return;
   const double f = info->XMin[1] + mouseX * (info->XMax[1] - info->XMin[1]) / width;
-  if (zv::analysis::PickUpMasking(f) != 0 || !zv::analysis::PickedMask) return;
-  const zv::analysis::MaskingInfo& mask = *zv::analysis::PickedMask;
+  if (zv::analysis::PickUpMasking(f) != 0 || !zv::project::PickedMask) return;
+  const zv::project::MaskingInfo& mask = *zv::project::PickedMask;
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_FREQINIT, mask.FreqInit);
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_FREQFINAL, mask.FreqFinal);
   zv::ui::SetCtrlVal(panel, zv::res::SASW_MASKING_JUMPNO, mask.JumpNo);
@@ -209,7 +224,7 @@ void RightClick(int panel, int graph, int window) {
 
 }  // namespace
 
-void ShowMarkerReadouts(int panel, int graph, const zv::analysis::PMeasInfo* pair) {
+void ShowMarkerReadouts(int panel, int graph, const zv::project::PMeasInfo* pair) {
   const PageCtrls& c = PageControlsOf(PageOfPanel(panel));
   const int window = WindowOfGraph(c, graph);
   if (window < 0) return;
@@ -268,7 +283,7 @@ int ManualScaleCallback(int, int, int event, void*, int, int) {
   const int sasw = PanelHandle(kSlotSASW);
   const int scale = PanelHandle(kSlotMSCALEPNL);
   const int trace = IntVal(sasw, SASW_TRACE_ONOFF);
-  const int category = AxisCategory(IntVal(sasw, trace == 1 ? SASW_DISPBTYPE : SASW_DISPATYPE));
+  const int category = project::AxisCategory(IntVal(sasw, trace == 1 ? SASW_DISPBTYPE : SASW_DISPATYPE));
   double limits[4] = {0.0, 0.0, 0.0, 0.0};
   const int numbers[4] = {MSCALEPNL_AXISRANGE_XMIN, MSCALEPNL_AXISRANGE_XMAX, MSCALEPNL_AXISRANGE_YMIN,
                           MSCALEPNL_AXISRANGE_YMAX};
@@ -277,7 +292,7 @@ int ManualScaleCallback(int, int, int event, void*, int, int) {
   for (const std::string& problem : {AxisLimitsProblem("X", limits[0], limits[1], false, false),
                                      AxisLimitsProblem("Y", limits[2], limits[3], false, false)}) {
     if (problem.empty()) continue;
-    zv::ui::MessagePopup(ProgramTitle, problem);
+    zv::ui::MessagePopup(project::ProgramTitle, problem);
     return -1;
   }
   auto store = [&](MeasDispInfo* info) {

@@ -6,6 +6,8 @@
 #include "platform/analysis/spectrum_units.h"
 #include "numerics/nice_numbers.h"
 
+using zv::project::MeasDispInfo;
+
 namespace zv::app {
 namespace {
 
@@ -25,13 +27,13 @@ void XRange(int category, const std::array<double*, 3>& curves, const std::array
       min = record.XMin[category];
       max = record.XMax[category];
     }
-    min = zv::ui::NiceNumber(min, 3);
-    max = zv::ui::NiceNumber(max, 3);
+    min = zv::numerics::NiceNumber(min, 3);
+    max = zv::numerics::NiceNumber(max, 3);
   }
   record.XMin[category] = min;
   record.XMax[category] = max;
   std::string prefix;
-  zv::ui::GetUnitStr(max, prefix, factor);
+  zv::numerics::GetUnitStr(max, prefix, factor);
   unitText = prefix + (category == 0 ? "sec" : "Hz");
 }
 
@@ -92,7 +94,7 @@ void GetMinMaxString(int axis, int category, int spectrumType, int scaling,
     if (DataExtent(data, shown, n, lo, hi)) {
       min = lo;
       max = hi;
-      zv::ui::CalcNiceMinMax(lo, hi, 0, min, max);
+      zv::numerics::CalcNiceMinMax(lo, hi, 0, min, max);
     } else {
       min = 0.0;
       max = 1.0;
@@ -101,8 +103,8 @@ void GetMinMaxString(int axis, int category, int spectrumType, int scaling,
     min = record.YMin[category];
     max = record.YMax[category];
   }
-  min = zv::ui::NiceNumber(min, 3);
-  max = zv::ui::NiceNumber(max, 3);
+  min = zv::numerics::NiceNumber(min, 3);
+  max = zv::numerics::NiceNumber(max, 3);
   // A range that rounding made flat is widened; the curve keeps its values (a constant curve
   // stays where it is rather than dropping to zero).
   if (!(min < max)) {
@@ -120,7 +122,7 @@ void GetMinMaxString(int axis, int category, int spectrumType, int scaling,
   }
   std::string prefix;
   factor = 1.0;
-  if (!logScale) zv::ui::GetUnitStr(max, prefix, factor);
+  if (!logScale) zv::numerics::GetUnitStr(max, prefix, factor);
   unitText = prefix + "V" + suffix;
 }
 

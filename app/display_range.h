@@ -29,11 +29,11 @@ inline constexpr int kNoConversion = -1;
 /// n <= 0 does nothing. `factor` is the SI factor the axis labels are divided by.
 void GetMinMaxString(int axis, int category, int spectrumType, int scaling,
                      const std::array<double*, 3>& curves, const std::array<int, 3>& shown, int n,
-                     MeasDispInfo& record, const std::array<double*, 3>& work, std::string& unitText,
+                     project::MeasDispInfo& record, const std::array<double*, 3>& work, std::string& unitText,
                      double& factor, double& min, double& max);
 
 /// Converts n points of `values` into `out` with the record's unit and DeltaF (see above).
-void ConvertForDisplay(const double* values, int n, int spectrumType, int scaling, const MeasDispInfo& record,
-                       double* out, std::string& unitSuffix);
+void ConvertForDisplay(const double* values, int n, int spectrumType, int scaling,
+                       const project::MeasDispInfo& record, double* out, std::string& unitSuffix);
 
 }  // namespace zv::app

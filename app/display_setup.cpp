@@ -13,6 +13,18 @@
 #include "project/work_arrays.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::AcqConfig;
+using zv::project::HWSetup;
+using zv::project::KeyRecords;
+using zv::project::kSlotMEASPANEL;
+using zv::project::kSlotSASW;
+using zv::project::kTraceA;
+using zv::project::kTraceB;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+
 namespace zv::app {
 
 namespace {
@@ -63,7 +75,7 @@ const PageControls* ControlsOf(int panel) {
   return nullptr;
 }
 
-void WriteSettings(int panel, const PageControls& page, const MeasDispInfo* info) {
+void WriteSettings(int panel, const PageControls& page, const project::MeasDispInfo* info) {
   if (info == nullptr) return;
   zv::ui::SetCtrlVal(panel, page.voltUnit, info->VoltUnit);
   zv::ui::SetCtrlVal(panel, page.logLinear, info->LogLinear);
@@ -89,7 +101,7 @@ void ShowSettingsByTrace(int panel, const PageControls& page, int trace) {
     return;
   }
   WriteSettings(panel, page, MeasDispInfoA.get());
-  if (trace == kTraceAB) WriteSettings(panel, page, MeasDispInfoB.get());
+  if (trace == project::kTraceAB) WriteSettings(panel, page, MeasDispInfoB.get());
 }
 
 void SelectLabel(int panel, int ring, const std::string& label) {
@@ -108,7 +120,7 @@ void SelectLabel(int panel, int ring, const std::string& label) {
 bool FindRecords(const std::string& projID, const std::string& measIDText, KeyRecords& records) {
   std::string project;
   std::string measurement;
-  const int key = GetKeyFromID(projID, measIDText);
+  const int key = project::GetKeyFromID(projID, measIDText);
   return GetInfoFromKey(key, project, measurement, records) > 0 && records.hw != nullptr;
 }
 
@@ -134,9 +146,9 @@ void FillChannelRings(int panel, int channelRing, int refRing, const HWSetup& hw
 // Window A of the measurement page and of the waveform panel shows channel 1 for a type of one
 // channel alone.
 void FirstChannelForChannelOnlyType(int panel, int channelRing, int typeRing) {
-  int type = kTimeTrace;
+  int type = project::kTimeTrace;
   zv::ui::GetCtrlVal(panel, typeRing, type);
-  if (IsChannelOnlyType(type)) zv::ui::SetCtrlVal(panel, channelRing, 0);
+  if (project::IsChannelOnlyType(type)) zv::ui::SetCtrlVal(panel, channelRing, 0);
 }
 
 void SaswWindowSetup(const WindowControls& window, const std::string& projID, const std::string& measIDText) {
@@ -155,8 +167,8 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   if (!FindRecords(projID, measIDText, records)) return;
   const HWSetup& hw = *records.hw;
   const int panel = PanelHandle(kSlotMEASPANEL);
-  const int hwsetup = PanelHandle(kSlotHWSETUP);
-  const int meassetup = PanelHandle(kSlotMEASSETUP);
+  const int hwsetup = PanelHandle(project::kSlotHWSETUP);
+  const int meassetup = PanelHandle(project::kSlotMEASSETUP);
 
   int remembered = 0;
   int items = 0;
@@ -185,7 +197,7 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
     zv::ui::InsertListItem(meassetup, MEASSETUP_NCHANNELS3, -1, label, c);
   }
 
-  const MeasSetup* ms = records.meas;
+  const project::MeasSetup* ms = records.meas;
   auto receiver = [ms](int c) {
     return ms != nullptr && c >= 0 && static_cast<std::size_t>(c) < ms->recLoc.size() ? ms->recLoc[c] : 0.0;
   };
@@ -237,8 +249,8 @@ void UpdateMEASwinBSetup(std::string projID, std::string measIDText) {
 void UpdatePULSEwinSetup(std::string projID, std::string measIDText) {
   KeyRecords records;
   if (!FindRecords(projID, measIDText, records)) return;
-  const int panel = PanelHandle(kSlotPULSE);
-  const PageCtrls& page = PageControlsOf(kWaveformPage);
+  const int panel = PanelHandle(project::kSlotPULSE);
+  const PageCtrls& page = PageControlsOf(project::kWaveformPage);
   for (const WindowCtrls* window : {&page.a, &page.b})
     FillChannelRings(panel, window->channelRing, window->refRing, *records.hw);
   FirstChannelForChannelOnlyType(panel, page.a.channelRing, page.a.typeRing);

@@ -24,6 +24,14 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::FaceLabel;
+using zv::project::HWSetup;
+using zv::project::kSlotHWSETUP;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+
 namespace zv::app {
 
 namespace {
@@ -130,12 +138,12 @@ int Refuse() {
 
 int ConfigSetupCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  if (MeasRunning == 1) {
+  if (project::MeasRunning == 1) {
     zv::ui::MessagePopup(ProgramTitle, "Measurement is running...");
     return 0;
   }
   zv::ui::SetWaitCursor(1);
-  KeyRecords records;
+  project::KeyRecords records;
   const int key = ReadCurrentMeasurement(records);
   if (key < 0 || records.hw == nullptr) {
     if (key >= 0) zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
@@ -145,8 +153,8 @@ int ConfigSetupCallback(int, int, int event, void*, int, int) {
   HWSetup& hw = *records.hw;
   const PageSetUp page = ReadPage(hw);
   // A level the trigger channel cannot reach would leave every run waiting.
-  if (const std::string problem =
-          TriggerLevelProblem(page.trigLevel, TriggerChannelRange(page.inputRange, page.trigChannel));
+  if (const std::string problem = project::TriggerLevelProblem(
+          page.trigLevel, TriggerChannelRange(page.inputRange, page.trigChannel));
       !problem.empty()) {
     zv::ui::MessagePopup(ProgramTitle, problem);
     zv::ui::SetWaitCursor(0);
@@ -176,11 +184,11 @@ int ConfigSetupCallback(int, int, int event, void*, int, int) {
   hw.timeLength = 2.0 * page.lines * dt;
   hw.deltaF = span / page.lines;
   hw.overSampling = trial.overSampling;
-  NumChannels = page.channels;
+  project::NumChannels = page.channels;
 
   const int fullLines = zv::dsp::FullTimeLines(page.lines);
-  SampsPerChan = 2 * fullLines * trial.overSampling;
-  SetupAuxiallyArrays(2 * fullLines);
+  project::SampsPerChan = 2 * fullLines * trial.overSampling;
+  project::SetupAuxiallyArrays(2 * fullLines);
 
   AdjustPageForDevice(page.channels);
   int trigChannel = page.trigChannel;
@@ -206,11 +214,12 @@ void SetupHDWareCallback(int, int, void*, int) {
 }
 
 void PerformTestCallback(int, int, void*, int) {
-  ShowMainPage(kSlotMEASPANEL);
-  zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
+  ShowMainPage(project::kSlotMEASPANEL);
+  zv::ui::GetCtrlVal(PanelHandle(project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
   FaceLabel = "Testing";
-  zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
-                            Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), FaceLabel.c_str()));
+  zv::ui::SetPanelAttribute(
+      PanelHandle(project::kSlotSASW), zv::ui::Attr::Title,
+      project::Printf("%s - %s [%s]", ProgramTitle.c_str(), ProjID.c_str(), FaceLabel.c_str()));
 }
 
 }  // namespace zv::app

@@ -17,6 +17,11 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::HWSetup;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
+
 namespace zv::app {
 
 namespace {
@@ -26,7 +31,7 @@ using zv::ui::kEventCommit;
 // The current measurement's HWSetup, or null (after the usual message when the measurement has
 // none).
 HWSetup* CurrentHWSetup(int& key) {
-  KeyRecords records;
+  project::KeyRecords records;
   key = ReadCurrentMeasurement(records);
   if (key < 0) return nullptr;
   if (records.hw == nullptr) zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfiguredText);
@@ -99,8 +104,8 @@ int UpdateNChannelsCallback(int panel, int control, int event, void*, int, int) 
       return 0;
     }
     ResizeMeasurementChannels(key, channels);
-    NumChannels = channels;
-    UpdateMeasSetup(ProjID, measID, kBothWindows);
+    project::NumChannels = channels;
+    UpdateMeasSetup(project::ProjID, measID, kBothWindows);
   }
   FillChannelRings(*hw);
   FillInputChannelList(*hw);
@@ -122,15 +127,15 @@ int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
   // Imported spectra keep their files' band: another span would reach past their data, or cut
   // the band that the project file keeps with them.
   if (hw->freqSpan < 0.0) {
-    const FrequencyBand band = MeasurementBand(*hw);
+    const project::FrequencyBand band = MeasurementBand(*hw);
     zv::ui::MessagePopup(ProgramTitle,
-                         Printf("The spectra of this measurement were imported from files: they "
-                                "keep the band of their files, %g to %g Hz.",
-                                band.start, band.end));
+                         project::Printf("The spectra of this measurement were imported from files: they "
+                                         "keep the band of their files, %g to %g Hz.",
+                                         band.start, band.end));
     zv::ui::SetCtrlVal(panel, control, hw->freqSpan);
     return -1;
   }
-  if (const std::string problem = FrequencySpanProblem(span); !problem.empty()) {
+  if (const std::string problem = project::FrequencySpanProblem(span); !problem.empty()) {
     zv::ui::MessagePopup(ProgramTitle, problem);
     zv::ui::SetCtrlVal(panel, control, hw->freqSpan);
     return -1;
@@ -173,7 +178,7 @@ int UpdateTriggerLevelCallback(int panel, int control, int event, void*, int, in
   double level = hw->trigLevel;
   zv::ui::GetCtrlVal(panel, control, level);
   if (const std::string problem =
-          TriggerLevelProblem(level, TriggerChannelRange(hw->inputRange, hw->trigChannel));
+          project::TriggerLevelProblem(level, TriggerChannelRange(hw->inputRange, hw->trigChannel));
       !problem.empty()) {
     zv::ui::MessagePopup(ProgramTitle, problem);
     zv::ui::SetCtrlVal(panel, control, hw->trigLevel);
@@ -252,7 +257,7 @@ int UpdateHWSetupCallback(int, int, int event, void*, int, int) {
   // The decimated record: 2 x lines samples at the sample interval, whatever the oversampling.
   const double recordMs = 2.0 * hw->nLines * hw->deltaT * 1000.0;
   const double range = hw->inputRange.empty() ? 0.0 : hw->inputRange.front();
-  const int measpanel = PanelHandle(kSlotMEASPANEL);
+  const int measpanel = PanelHandle(project::kSlotMEASPANEL);
   for (int graph : {zv::res::MEASPANEL_DISPLAY_A, zv::res::MEASPANEL_DISPLAY_B}) {
     zv::ui::DeleteGraphPlot(measpanel, graph, -1);
     zv::ui::SetAxisScalingMode(measpanel, graph, zv::ui::Axis::X, zv::ui::ScaleMode::Manual, 0.0, recordMs);
@@ -262,7 +267,7 @@ int UpdateHWSetupCallback(int, int, int event, void*, int, int) {
 }
 
 int HWSetupOKCallback(int, int, int event, void*, int, int) {
-  if (event == kEventCommit) zv::ui::HidePanel(PanelHandle(kSlotHMSETUP));
+  if (event == kEventCommit) zv::ui::HidePanel(PanelHandle(project::kSlotHMSETUP));
   return 0;
 }
 

@@ -15,6 +15,19 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::DataBase;
+using zv::project::GetInfoFromKey;
+using zv::project::GetKeyFromID;
+using zv::project::HWSetup;
+using zv::project::KeyRecords;
+using zv::project::kSlotHMSETUP;
+using zv::project::kSlotHWSETUP;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+
 namespace zv::app {
 
 namespace {
@@ -95,12 +108,12 @@ int ReadCurrentMeasurement(KeyRecords& records) {
 int ConfirmDataLoss(const std::string& measIDText) {
   return zv::ui::ConfirmPopup(ProgramTitle,
                               Printf("The measured data of [%s] will be cleared. Do you want to proceed ?",
-                                     zv::model::QuotedInput(measIDText).c_str()));
+                                     zv::numerics::QuotedInput(measIDText).c_str()));
 }
 
 bool LineChangeDiscardsData(int key) {
   if (RawDataHasValues(key)) return true;
-  zv::analysis::PMeasInfo* pair = nullptr;
+  zv::project::PMeasInfo* pair = nullptr;
   return DataBase && FindFirstByKey(DataBase->PMeasInfoList.get(), key, pair) > 0;
 }
 
@@ -158,7 +171,7 @@ void ShowInputRange(double range) {
 }
 
 void ShowSetupPage(int slot) {
-  for (int page : {kSlotHWSETUP, kSlotMEASSETUP})
+  for (int page : {kSlotHWSETUP, project::kSlotMEASSETUP})
     zv::ui::SetPanelAttribute(PanelHandle(page), zv::ui::Attr::Visible, 1);
   zv::ui::DisplayPanel(PanelHandle(kSlotHMSETUP));
   zv::ui::DisplayPanel(PanelHandle(slot));

@@ -38,7 +38,7 @@ std::string InputChannelEntry(int channel, int coupling, int groundFloat, double
 /// INPUTRANGE with the upper limit of each of the first nRanges device ranges, then the values of
 /// the record (coupling AC, grounded, range 5.0 where the ring has it, trigger controls dimmed
 /// for free run, span, lines, averaging).
-void ShowHWSetupDefaults(const HWSetup& hw, int nRanges);
+void ShowHWSetupDefaults(const project::HWSetup& hw, int nRanges);
 
 /// Shows the HWSetup of the measurement on HWSETUP: span, lines, record time, steps, the settings
 /// of the channel chosen in NCHANNELS4 (channel 1 for "All Channels"), the channel list, trigger
@@ -48,7 +48,7 @@ void UpdateHWSetup(const std::string& projID, const std::string& measIDText);
 
 /// Copies PROJID and MEASID of HMSETUP into ProjID and measID and finds the measurement's
 /// records; returns its key, or -1 when the IDs name none.
-int ReadCurrentMeasurement(KeyRecords& records);
+int ReadCurrentMeasurement(project::KeyRecords& records);
 
 /// "The measured data of [<measID>] will be cleared. Do you want to proceed ?"; 1 for Yes.
 int ConfirmDataLoss(const std::string& measIDText);
@@ -59,10 +59,10 @@ bool LineChangeDiscardsData(int key);
 
 /// Refills NCHANNELS2 ("%d", values 0..n-1), NCHANNELS4 ("All Channels" -1 first) and NCHANNELS5
 /// ("Free Run" -1 first) for n channels and selects the record's reference and trigger channel.
-void FillChannelRings(const HWSetup& hw);
+void FillChannelRings(const project::HWSetup& hw);
 
 /// Rebuilds INPUTCHNLLIST: one spaced entry per channel with the channel's range as item value.
-void FillInputChannelList(const HWSetup& hw);
+void FillInputChannelList(const project::HWSetup& hw);
 
 /// INPUTRANGE shows the smallest offered range at or above `range`, else the largest offered.
 void ShowInputRange(double range);

@@ -16,18 +16,29 @@
 
 #include <ostream>
 
+using zv::project::FaceLabel;
+using zv::project::kSlotABOUTPNL;
+using zv::project::kSlotEXDTHD;
+using zv::project::kSlotHWSETUP;
+using zv::project::kSlotMEASSETUP;
+using zv::project::kSlotSASW;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+
 namespace zv::app {
 
 namespace {
 
-constexpr int kMainPageSlots[] = {kSlotMEASPANEL, kSlotSASW, kSlotDISPCURV, kSlotEXDTHD};
+constexpr int kMainPageSlots[] = {project::kSlotMEASPANEL, kSlotSASW, project::kSlotDISPCURV, kSlotEXDTHD};
 
 void SetPageVisible(int slot, int visible) {
   zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Visible, visible);
 }
 
 void ReadCurrentProjID() {
-  zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
+  zv::ui::GetCtrlVal(PanelHandle(project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, ProjID);
 }
 
 void AskAndQuit() {
@@ -108,7 +119,7 @@ void MeasModeCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/,
   FaceLabel = "Measurements";
   ReadCurrentProjID();
   zv::ui::SetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title,
-                            Printf("%s - %s", ProgramTitle.c_str(), CurrentProjectPath.c_str()));
+                            Printf("%s - %s", ProgramTitle.c_str(), project::CurrentProjectPath.c_str()));
 }
 
 void SetupModeCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {

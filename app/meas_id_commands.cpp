@@ -21,6 +21,22 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::AcqConfig;
+using zv::project::CheckIDLengths;
+using zv::project::DataBase;
+using zv::project::GetInfoFromKey;
+using zv::project::GetKeyFromID;
+using zv::project::IDInfo;
+using zv::project::KeyRecords;
+using zv::project::kSlotHWSETUP;
+using zv::project::kSlotPANEL;
+using zv::project::kSlotSASW;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::Printf;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+
 namespace zv::app {
 
 std::string PrevProjID;
@@ -36,7 +52,7 @@ constexpr int kAddPromptLength = 80;
 constexpr int kRenamePromptLength = 40;
 
 int HmSetup() {
-  return PanelHandle(kSlotHMSETUP);
+  return PanelHandle(project::kSlotHMSETUP);
 }
 
 void ReadBoxes() {
@@ -53,7 +69,7 @@ std::string AskNewId(int maxLength) {
 
 void ShowProjectTitle(int slot) {
   zv::ui::SetPanelAttribute(PanelHandle(slot), zv::ui::Attr::Title,
-                            Printf("%s - %s", ProgramTitle.c_str(), CurrentProjectPath.c_str()));
+                            Printf("%s - %s", ProgramTitle.c_str(), project::CurrentProjectPath.c_str()));
 }
 
 // Every identity of a project.
@@ -62,7 +78,7 @@ std::vector<IDInfo*> IdsOfProject(const std::string& projID) {
   if (!DataBase) return ids;
   for (int i = 1; i <= zv::lists::ListNumItems(DataBase->IDList); ++i) {
     IDInfo* info = zv::lists::ListGetItem(DataBase->IDList, i);
-    if (info != nullptr && zv::analysis::FieldText(info->ProjID) == projID) ids.push_back(info);
+    if (info != nullptr && zv::project::FieldText(info->ProjID) == projID) ids.push_back(info);
   }
   return ids;
 }
@@ -89,7 +105,7 @@ int RenameMeasurement(const std::string& oldID, const std::string& newID) {
   }
   IDInfo* info = nullptr;
   if (FindFirstByKey(DataBase->IDList.get(), key, info) < 0) return -1;
-  zv::analysis::CopyTextField(info->measID, newID, kMaxMeasIDLength);
+  zv::project::CopyTextField(info->measID, newID, project::kMaxMeasIDLength);
   zv::analysis::FollowMeasurementId(ProjID, oldID, newID);
   measID = newID;
   UpdateMeasSetup(ProjID, measID, kBothWindows);
@@ -110,7 +126,7 @@ int AddMeasIDCallback(int, int, int event, void*, int, int) {
     zv::ui::MessagePopup(ProgramTitle, kSameIdText);
     return -1;
   }
-  const int key = InsertNewIDInfo(ProjID, answer, 0);
+  const int key = project::InsertNewIDInfo(ProjID, answer, 0);
   if (key <= 0) return -1;
   CreateMeasurementRecords(key, AcqConfig ? AcqConfig->nChannels : DeviceChannelCount);
   const std::string project = ProjID;
@@ -123,7 +139,7 @@ int RenameMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
   ReadBoxes();
   if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to rename the measurement ID of [%s] ?",
-                                                zv::model::QuotedInput(measID).c_str())) != 1)
+                                                zv::numerics::QuotedInput(measID).c_str())) != 1)
     return -1;
   const std::string answer = AskNewId(kRenamePromptLength);
   if (answer.empty()) return -1;
@@ -135,7 +151,7 @@ int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
   ReadBoxes();
   if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to remove the measurement setting for [%s] ?",
-                                                zv::model::QuotedInput(measID).c_str())) != 1)
+                                                zv::numerics::QuotedInput(measID).c_str())) != 1)
     return -1;
   if (!DataBase) return -1;
   if (zv::lists::ListNumItems(DataBase->MeasList) == 1) {
@@ -148,10 +164,10 @@ int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
   if (zv::ui::GetIndexFromLabel(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex, measID) !=
       zv::ui::kOk)
     zv::ui::GetCtrlIndex(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, removedIndex);
-  RemoveMeasurement(key);
+  project::RemoveMeasurement(key);
   zv::analysis::FollowMeasurementId(ProjID, measID, "");
   FillMeasIDListBox(PanelHandle(kSlotSASW), ProjID);
-  FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), ProjID);
+  FillMeasIDListBox(PanelHandle(project::kSlotMEASPANEL), ProjID);
 
   int count = 0;
   zv::ui::GetNumListItems(HmSetup(), zv::res::HMSETUP_MEASIDLISTBOX, count);
@@ -194,12 +210,12 @@ int UpdateProjIDCallback(int panel, int control, int event, void*, int, int) {
   if (renamed.empty() || CheckIDLengths(renamed, "") != 0) return refuse();
   const std::vector<IDInfo*> ids = IdsOfProject(PrevProjID);
   for (const IDInfo* info : ids) {
-    if (GetKeyFromID(renamed, zv::analysis::FieldString(info->measID)) >= 0) {
+    if (GetKeyFromID(renamed, zv::project::FieldString(info->measID)) >= 0) {
       zv::ui::MessagePopup(ProgramTitle, kSameIdText);
       return refuse();
     }
   }
-  for (IDInfo* info : ids) zv::analysis::CopyTextField(info->ProjID, renamed, kMaxProjIDLength);
+  for (IDInfo* info : ids) zv::project::CopyTextField(info->ProjID, renamed, project::kMaxProjIDLength);
   ProjID = renamed;
   PrevProjID = renamed;
   ShowProjectTitle(kSlotSASW);
@@ -261,7 +277,7 @@ int UpdateMeasIDListCallback(int panel, int control, int event, void*, int, int)
   const std::string chosen = measID;
   ShowMeasurement(current, chosen);
   // The display windows that now name the chosen measurement draw it.
-  ShowProjectState(kMeasurementsView);
+  project::ShowProjectState(project::kMeasurementsView);
   return 0;
 }
 

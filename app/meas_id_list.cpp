@@ -10,6 +10,9 @@
 #include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::DataBase;
+using zv::project::PanelHandle;
+
 namespace zv::app {
 
 namespace {
@@ -55,14 +58,14 @@ int IndexOf(const ListControl& list, bool byValue) {
 
 void FillMeasIDListBox(int page, const std::string& projID) {
   std::vector<ListControl> lists;
-  if (page != 0 && page == PanelHandle(kSlotSASW)) {
+  if (page != 0 && page == PanelHandle(project::kSlotSASW)) {
     lists.push_back({page, zv::res::SASW_DISPAID, false, {}, -1});
     lists.push_back({page, zv::res::SASW_DISPBID, false, {}, -1});
-  } else if (page != 0 && page == PanelHandle(kSlotMEASPANEL)) {
+  } else if (page != 0 && page == PanelHandle(project::kSlotMEASPANEL)) {
     lists.push_back({page, zv::res::MEASPANEL_DISPAID, false, {}, -1});
     lists.push_back({page, zv::res::MEASPANEL_DISPBID, false, {}, -1});
   }
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  const int hmsetup = PanelHandle(project::kSlotHMSETUP);
   lists.push_back({hmsetup, zv::res::HMSETUP_MEASIDLISTBOX, false, {}, -1});
   for (ListControl& list : lists) {
     NoteChosen(list);
@@ -74,11 +77,12 @@ void FillMeasIDListBox(int page, const std::string& projID) {
 
   const int count = DataBase ? zv::lists::ListNumItems(DataBase->MeasList) : 0;
   for (int position = 1; position <= count; ++position) {
-    const MeasSetup* ms = zv::lists::ListGetItem(DataBase->MeasList, position);
+    const project::MeasSetup* ms = zv::lists::ListGetItem(DataBase->MeasList, position);
     std::string project;
     std::string measurement;
-    KeyRecords records;
-    if (ms == nullptr || GetInfoFromKey(ms->key, project, measurement, records) < 0 || project != projID)
+    project::KeyRecords records;
+    if (ms == nullptr || project::GetInfoFromKey(ms->key, project, measurement, records) < 0 ||
+        project != projID)
       continue;
     for (const ListControl& list : lists)
       zv::ui::InsertListItem(list.panel, list.control, -1, measurement, position - 1);

@@ -21,12 +21,20 @@
 #include <cmath>
 #include <vector>
 
+using zv::project::KeyRecords;
+using zv::project::kSlotMEASSETUP;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProjID;
+using zv::project::SiteCategory;
+using zv::project::WavelengthFilter;
+
 namespace zv::app {
 
 void FillLengthUnitRing() {
   const int panel = PanelHandle(kSlotMEASSETUP);
   zv::ui::ClearListCtrl(panel, zv::res::MEASSETUP_LENGTHUNIT);
-  for (const LengthUnitEntry& unit : LengthUnit)
+  for (const project::LengthUnitEntry& unit : project::LengthUnit)
     zv::ui::InsertListItem(panel, zv::res::MEASSETUP_LENGTHUNIT, -1, unit.label, unit.factor);
 }
 
@@ -44,7 +52,7 @@ struct WindowSelection {
 
 std::vector<WindowSelection> DisplayWindows() {
   std::vector<WindowSelection> windows;
-  for (int page : {kMeasurementPage, kAnalysisPage}) {
+  for (int page : {project::kMeasurementPage, project::kAnalysisPage}) {
     const PageCtrls& controls = PageControlsOf(page);
     for (const WindowCtrls* window : {&controls.a, &controls.b})
       windows.push_back({PanelOfPage(page), window, {}, -1, -1});
@@ -63,12 +71,12 @@ void ReadSelection(WindowSelection& w) {
 
 // The IDs, the measurement-ID lists and the set-ups of the chosen windows.
 void SetUpWindows(const std::string& projID, const std::string& measIDText, int which) {
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  const int hmsetup = PanelHandle(project::kSlotHMSETUP);
   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, projID);
   PrevProjID = projID;
   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, measIDText);
-  FillMeasIDListBox(PanelHandle(kSlotSASW), projID);
-  FillMeasIDListBox(PanelHandle(kSlotMEASPANEL), projID);
+  FillMeasIDListBox(PanelHandle(project::kSlotSASW), projID);
+  FillMeasIDListBox(PanelHandle(project::kSlotMEASPANEL), projID);
   if (which != kWindowB) {
     UpdateSASWwinASetup(projID, measIDText);
     UpdateMEASwinASetup(projID, measIDText);
@@ -109,7 +117,7 @@ void ShowSpacingMode(int panel, int mode) {
 void ShowReceiverSpacing(const std::string& projID, const std::string& measIDText, bool shownAnew) {
   KeyRecords records;
   std::string project, measurement;
-  if (GetInfoFromKey(GetKeyFromID(projID, measIDText), project, measurement, records) <= 0 ||
+  if (GetInfoFromKey(project::GetKeyFromID(projID, measIDText), project, measurement, records) <= 0 ||
       records.meas == nullptr || records.hw == nullptr)
     return;
   const int panel = PanelHandle(kSlotMEASSETUP);
@@ -162,8 +170,8 @@ int CoincidentReceiver(const std::vector<double>& recLoc, int channels, int rece
 }
 
 void SetupSiteCategory() {
-  zv::ui::GetCtrlVal(PanelHandle(kSlotIRFSETPNL), zv::res::IRFSETPNL_SITECAT, SiteCategory);
-  zv::analysis::SiteCategoryPreset(SiteCategory, zv::analysis::IRFVelocities);
+  zv::ui::GetCtrlVal(PanelHandle(project::kSlotIRFSETPNL), zv::res::IRFSETPNL_SITECAT, SiteCategory);
+  zv::project::SiteCategoryPreset(SiteCategory, zv::project::IRFVelocities);
 }
 
 void ApplyEvenSpacing(std::vector<double>& recLoc, double sourceLoc, double spacing, int channels) {
@@ -181,7 +189,7 @@ KeyRecords* CurrentGeometry(KeyRecords& records) {
   return &records;
 }
 
-double* ReceiverAt(MeasSetup& ms, int channel) {
+double* ReceiverAt(project::MeasSetup& ms, int channel) {
   return channel >= 0 && static_cast<std::size_t>(channel) < ms.recLoc.size()
              ? &ms.recLoc[static_cast<std::size_t>(channel)]
              : nullptr;
@@ -211,10 +219,10 @@ bool SeparateReceivers(const std::vector<double>& recLoc, int channels, int move
   if (other < 0) return true;
   const int first = moved >= 0 ? std::min(moved, other) : CoincidentReceiver(recLoc, other + 1, other);
   const int second = moved >= 0 ? std::max(moved, other) : other;
-  zv::ui::MessagePopup(ProgramTitle,
-                       Printf("Receivers R%d and R%d would both lie at %g: every receiver needs "
-                              "a place of its own. Nothing was changed.",
-                              first + 1, second + 1, recLoc[static_cast<std::size_t>(other)]));
+  zv::ui::MessagePopup(project::ProgramTitle,
+                       project::Printf("Receivers R%d and R%d would both lie at %g: every receiver needs "
+                                       "a place of its own. Nothing was changed.",
+                                       first + 1, second + 1, recLoc[static_cast<std::size_t>(other)]));
   return false;
 }
 
@@ -317,7 +325,8 @@ int RSpacingOptionCallback(int panel, int control, int event, void*, int, int) {
 int UpdateWLenFilterCallback(int panel, int control, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
   zv::ui::GetCtrlVal(panel, control, WavelengthFilter);
-  zv::ui::SetCtrlVal(PanelHandle(kSlotLOADTXDATA), zv::res::LOADTXDATA_WLENGTHFILTER, WavelengthFilter);
+  zv::ui::SetCtrlVal(PanelHandle(project::kSlotLOADTXDATA), zv::res::LOADTXDATA_WLENGTHFILTER,
+                     WavelengthFilter);
   return 0;
 }
 

@@ -11,6 +11,16 @@
 #include "platform/daq/daqmx.h"
 #include "platform/ui/popups.h"
 
+using zv::project::AppendIfNew;
+using zv::project::DataBase;
+using zv::project::GetInfoFromKey;
+using zv::project::HWSetup;
+using zv::project::KeyRecords;
+using zv::project::MeasSetup;
+using zv::project::ProgramTitle;
+using zv::project::RawData;
+using zv::project::SetupOutcome;
+
 namespace zv::app {
 
 namespace {
@@ -48,7 +58,7 @@ void InitHWSetup(HWSetup& hw) {
     hw.groundFloat[c] = emSeries ? 0 : 1;
     hw.inputRange[c] = maxRange;
   }
-  NumChannels = hw.nChannels;
+  project::NumChannels = hw.nChannels;
 
   double span = 52100.0;
   if (emSeries) {
@@ -94,14 +104,14 @@ void InitRawData(RawData& rd) {
 
 void CreateMeasurementRecords(int key, int nChannels) {
   if (!DataBase) return;
-  SetupOutcome<HWSetup> hw = SetupHWSetupArrays(key, nChannels);
+  SetupOutcome<HWSetup> hw = project::SetupHWSetupArrays(key, nChannels);
   hw.record->nChannels = nChannels;
   InitHWSetup(*hw.record);
   AppendIfNew(DataBase->HWSetupList, hw);
-  SetupOutcome<MeasSetup> ms = SetupMSetupArrays(key);
+  SetupOutcome<MeasSetup> ms = project::SetupMSetupArrays(key);
   InitMeasSetup(*ms.record);
   AppendIfNew(DataBase->MeasList, ms);
-  SetupOutcome<RawData> rd = SetupRawDataArrays(key);
+  SetupOutcome<RawData> rd = project::SetupRawDataArrays(key);
   InitRawData(*rd.record);
   AppendIfNew(DataBase->RawDataList, rd);
 }

@@ -10,12 +10,12 @@ namespace zv::app {
 /// chosen in DEVPANEL): couplings and grounding by category, the device's largest range, span,
 /// 512 lines with the record time and frequency step of those lines, free run, averaging 5; the
 /// channel and range rings of HWSETUP are refilled.
-void InitHWSetup(HWSetup& hw);
+void InitHWSetup(project::HWSetup& hw);
 /// Source and receivers at 0, unit factor 1.0; refills LENGTHUNIT. Without the key's HWSetup:
 /// "Software configuation for the hardware was not completed." and the record stays unchanged.
-void InitMeasSetup(MeasSetup& ms);
+void InitMeasSetup(project::MeasSetup& ms);
 /// Checks that the record's key has a HWSetup (the same message otherwise).
-void InitRawData(RawData& rd);
+void InitRawData(project::RawData& rd);
 
 /// The usual sequence for a registered key: HWSetup (nChannels, defaults), MeasSetup and
 /// RawData, each set up, initialised and appended when new.

@@ -26,6 +26,23 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::AcqBuffer;
+using zv::project::AcqConfig;
+using zv::project::HWSetup;
+using zv::project::KeyRecords;
+using zv::project::kSlotHMSETUP;
+using zv::project::kTimeTrace;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+using zv::project::measID;
+using zv::project::MeasRunning;
+using zv::project::NumChannels;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+using zv::project::SampsPerChan;
+using zv::project::WorkArrays;
+
 namespace zv::app {
 
 zv::daq::TaskHandle MeasTaskHandle = 0;
@@ -41,7 +58,7 @@ using namespace zv::daq;
 using namespace zv::res;
 
 int MeasPanel() {
-  return PanelHandle(kSlotMEASPANEL);
+  return PanelHandle(project::kSlotMEASPANEL);
 }
 
 void SetLed(int on) {
@@ -53,7 +70,7 @@ int CurrentKey() {
   const int hm = PanelHandle(kSlotHMSETUP);
   zv::ui::GetCtrlVal(hm, HMSETUP_PROJID, ProjID);
   zv::ui::GetCtrlVal(hm, HMSETUP_MEASID, measID);
-  return GetKeyFromID(ProjID, measID);
+  return project::GetKeyFromID(ProjID, measID);
 }
 
 // The records of the current measurement; records.hw is null when there are none.
@@ -181,7 +198,7 @@ int CreateDAQTask(TaskHandle* handle) {
   request.couplings = hw.coupling;
   if (CreateDAQChannels(task, hw.nChannels, request) != 0) return Abandon(task);
   if (DeviceCategory != DAQmx_Val_DynamicSignalAcquisition)
-    zv::ui::SetCtrlAttribute(PanelHandle(kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, 1);
+    zv::ui::SetCtrlAttribute(PanelHandle(project::kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, 1);
 
   const int ovs = effective.overSampling;
   const std::uint64_t samples =
@@ -252,13 +269,13 @@ int CalcSpectralFns() {
   KeyRecords records = CurrentRecords();
   if (records.hw == nullptr || records.raw == nullptr || !RunnableSetup(*records.hw)) return -1;
   const HWSetup& hw = *records.hw;
-  RawData& raw = *records.raw;
+  project::RawData& raw = *records.raw;
   const int recordSamples = SampsPerChan;  // per channel, as read
   NumChannels = hw.nChannels;
   const int lines = zv::dsp::FullTimeLines(hw.nLines);
   SampsPerChan = 2 * lines * hw.overSampling;
   FFTLength = 2 * lines;
-  SetupAuxiallyArrays(FFTLength);
+  project::SetupAuxiallyArrays(FFTLength);
   const std::size_t total = static_cast<std::size_t>(NumChannels) * static_cast<std::size_t>(FFTLength);
   for (std::vector<double>* row : {&raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower,
                                    &raw.CrossPowerRe, &raw.CrossPowerIm}) {

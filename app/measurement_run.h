@@ -30,7 +30,7 @@ inline constexpr const char* kDsaCardFailure = "Something wrong with the DSA car
 
 /// True when hw can be run: configured (overSampling >= 1), a line count of FreqLinesTable, a
 /// positive finite span and at least one channel with its per-channel arrays.
-bool RunnableSetup(const HWSetup& hw);
+bool RunnableSetup(const project::HWSetup& hw);
 
 /// Builds the task "DAQTask" of the current measurement (the IDs of HMSETUP) on the device
 /// chosen in DEVPANEL and stores it through handle. Stops at the first driver step that fails:
@@ -41,7 +41,7 @@ bool RunnableSetup(const HWSetup& hw);
 int CreateDAQTask(zv::daq::TaskHandle* handle);
 
 /// The record loop of the measurement whose set-up is hw; returns 0.
-int PerformMeas(const HWSetup& hw);
+int PerformMeas(const project::HWSetup& hw);
 
 /// Processes the record in AcqBuffer: decimation into TimeData, the overload test, the preview,
 /// and the running means. Returns 0 when the record was used, -1 when it was not (rejected in

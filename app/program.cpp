@@ -28,7 +28,7 @@ int ProgramMain(int argc, char** argv) {
     return 0;
   }
   if (form == CommandLineForm::Version) {
-    std::cout << kProgramTitleText << "\n";
+    std::cout << project::kProgramTitleText << "\n";
     return 0;
   }
   const bool unattended = IsUnattendedRun(argc, argv);

@@ -7,6 +7,18 @@
 #include "modeling/engine/inversion_run.h"
 #include "modeling/records/exdthd_scale.h"
 
+using zv::project::CurrentProjectPath;
+using zv::project::DataBase;
+using zv::project::DataBaseRecord;
+using zv::project::LengthUnitFactor;
+using zv::project::LoadKeyList;
+using zv::project::MeasDispInfoA;
+using zv::project::MeasDispInfoB;
+using zv::project::measID;
+using zv::project::ProjID;
+using zv::project::SiteCategory;
+using zv::project::WavelengthFilter;
+
 namespace zv::app {
 
 namespace {
@@ -47,12 +59,12 @@ ProjectImage TakeProjectImage() {
   image.lengthUnitFactor = LengthUnitFactor;
   image.wavelengthFilter = WavelengthFilter;
   image.siteCategory = SiteCategory;
-  image.cdisp = Copy(zv::analysis::CDispParameter);
-  image.pickedMask = Copy(zv::analysis::PickedMask);
-  image.irfVelocities = zv::analysis::IRFVelocities;
+  image.cdisp = Copy(zv::project::CDispParameter);
+  image.pickedMask = Copy(zv::project::PickedMask);
+  image.irfVelocities = zv::project::IRFVelocities;
   image.windowA = Copy(MeasDispInfoA);
   image.windowB = Copy(MeasDispInfoB);
-  image.dispCurvAxes = Copy(zv::analysis::DispCurvDisplay);
+  image.dispCurvAxes = Copy(zv::project::DispCurvDisplay);
   image.modelingAxes = Copy(zv::model::EXDTHDScale);
   image.panels = zv::ui::TakePanelsImage();
   return image;
@@ -72,12 +84,12 @@ void RestoreProjectImage(ProjectImage&& image) {
   LengthUnitFactor = image.lengthUnitFactor;
   WavelengthFilter = image.wavelengthFilter;
   SiteCategory = image.siteCategory;
-  zv::analysis::CDispParameter = std::move(image.cdisp);
-  zv::analysis::PickedMask = std::move(image.pickedMask);
-  zv::analysis::IRFVelocities = image.irfVelocities;
+  zv::project::CDispParameter = std::move(image.cdisp);
+  zv::project::PickedMask = std::move(image.pickedMask);
+  zv::project::IRFVelocities = image.irfVelocities;
   MeasDispInfoA = std::move(image.windowA);
   MeasDispInfoB = std::move(image.windowB);
-  zv::analysis::DispCurvDisplay = std::move(image.dispCurvAxes);
+  zv::project::DispCurvDisplay = std::move(image.dispCurvAxes);
   zv::model::EXDTHDScale = std::move(image.modelingAxes);
   zv::ui::RestorePanelsImage(image.panels);
 }

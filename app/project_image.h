@@ -25,7 +25,7 @@
 namespace zv::app {
 
 struct ProjectImage {
-  std::unique_ptr<DataBaseRecord> db;
+  std::unique_ptr<project::DataBaseRecord> db;
   zv::lists::ListHandle<zv::lists::IntList> loadKeys;
   std::unique_ptr<zv::model::FModelRecord> fmodel;
   std::unique_ptr<zv::model::FModelRecord> theo;
@@ -38,13 +38,13 @@ struct ProjectImage {
   double lengthUnitFactor = 1.0;
   double wavelengthFilter = 0.0;
   int siteCategory = 0;
-  std::unique_ptr<zv::analysis::CDispParameterRecord> cdisp;
-  std::unique_ptr<zv::analysis::MaskingInfo> pickedMask;
-  zv::analysis::IRFVelocitySet irfVelocities;
-  std::unique_ptr<MeasDispInfo> windowA;
-  std::unique_ptr<MeasDispInfo> windowB;
-  std::unique_ptr<zv::analysis::DispAxisSettings> dispCurvAxes;
-  std::unique_ptr<zv::analysis::DispAxisSettings> modelingAxes;
+  std::unique_ptr<zv::project::CDispParameterRecord> cdisp;
+  std::unique_ptr<zv::project::MaskingInfo> pickedMask;
+  zv::project::IRFVelocitySet irfVelocities;
+  std::unique_ptr<project::MeasDispInfo> windowA;
+  std::unique_ptr<project::MeasDispInfo> windowB;
+  std::unique_ptr<zv::project::DispAxisSettings> dispCurvAxes;
+  std::unique_ptr<zv::project::DispAxisSettings> modelingAxes;
   zv::ui::PanelsImage panels;
 };
 

@@ -23,7 +23,7 @@ int DecimateRecord(const double* record, int channels, int samplesPerChannel, in
   return 0;
 }
 
-int FoldRecordIntoSpectra(RawData& raw, int channels, int fftLength, int averaged, double* refRe,
+int FoldRecordIntoSpectra(project::RawData& raw, int channels, int fftLength, int averaged, double* refRe,
                           double* refIm, double* chanRe, double* chanIm) {
   if (channels < 1 || fftLength < 1 || averaged < 0 || refRe == nullptr || refIm == nullptr ||
       chanRe == nullptr || chanIm == nullptr)

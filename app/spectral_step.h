@@ -23,7 +23,7 @@ int DecimateRecord(const double* record, int channels, int samplesPerChannel, in
 /// refRe/refIm and chanRe/chanIm are scratch vectors of at least N values (channel 0's and
 /// the current channel's spectrum). Allocates nothing. Returns 0, or -1 (raw untouched) for a
 /// count below 1, a negative averaged, null scratch or arrays of raw shorter than channels x N.
-int FoldRecordIntoSpectra(RawData& raw, int channels, int fftLength, int averaged, double* refRe,
+int FoldRecordIntoSpectra(project::RawData& raw, int channels, int fftLength, int averaged, double* refRe,
                           double* refIm, double* chanRe, double* chanIm);
 
 }  // namespace zv::app

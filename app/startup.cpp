@@ -51,6 +51,35 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::AcqConfig;
+using zv::project::InstallShellHooks;
+using zv::project::kSlotABOUTPNL;
+using zv::project::kSlotANALRESULT;
+using zv::project::kSlotASAVEDLG;
+using zv::project::kSlotCDISPPNL;
+using zv::project::kSlotDEVPANEL;
+using zv::project::kSlotDSP_MSCALE;
+using zv::project::kSlotEXD_SCALE;
+using zv::project::kSlotFMODELING;
+using zv::project::kSlotGABORPNL;
+using zv::project::kSlotHMSETUP;
+using zv::project::kSlotINVERSION;
+using zv::project::kSlotIRFSETPNL;
+using zv::project::kSlotLOADTXDATA;
+using zv::project::kSlotMEASPANEL;
+using zv::project::kSlotMEASSETUP;
+using zv::project::kSlotMSCALEPNL;
+using zv::project::kSlotPANEL;
+using zv::project::kSlotPULSE;
+using zv::project::kSlotSASW;
+using zv::project::kSlotTMGRAFPNL;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::PanelHandles;
+using zv::project::ProgramTitle;
+using zv::project::ProjID;
+using zv::project::SetMeasDispInfoDefaults;
+
 namespace zv::app {
 
 double PI = 0.0;
@@ -82,7 +111,7 @@ constexpr int kDiscardedSlots[] = {
 // The grid of a white plot area: light enough to stay behind the traces.
 constexpr int kLightGridColor = 0xD0D0D0;
 
-zv::model::NumericalMessageSink g_previousSink;
+zv::numerics::NumericalMessageSink g_previousSink;
 bool g_hooksConnected = false;
 
 int& Slot(int slot) {
@@ -104,8 +133,8 @@ int PageInto(int slot, int parentSlot, int tabControl, int page) {
 }
 
 // The shell's work that the layers below start (redraws, set-up pages, faces, saving).
-zv::app::ShellHooks ShellFunctions() {
-  ShellHooks hooks;
+zv::project::ShellHooks ShellFunctions() {
+  project::ShellHooks hooks;
   hooks.redrawPage = [](int page) { DoPlotting(page); };
   hooks.showMeasSetup = [](const std::string& projID, const std::string& id) {
     UpdateMeasSetup(projID, id, kBothWindows);
@@ -136,7 +165,7 @@ void ConnectModelingHooks() {
   g_hooksConnected = true;
   InstallShellHooks(ShellFunctions());
   zv::model::InstallEnginePages();
-  g_previousSink = zv::model::SetNumericalMessageSink(
+  g_previousSink = zv::numerics::SetNumericalMessageSink(
       [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
   zv::model::SetModelSourceListsReset([] { zv::model::ClearIterBox(0); });
 }
@@ -146,7 +175,7 @@ void DisconnectModelingHooks() {
   g_hooksConnected = false;
   InstallShellHooks({});
   zv::model::SetEngineProgress(nullptr);
-  zv::model::SetNumericalMessageSink(std::move(g_previousSink));
+  zv::numerics::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;
   zv::model::SetModelSourceListsReset(nullptr);
 }
@@ -172,7 +201,7 @@ void UseLightPlotAreas() {
 }  // namespace
 
 int StartRunTime() {
-  if (int status = zv::res::RegisterProgramCallbacks(); status < 0) {
+  if (int status = zv::app::RegisterProgramCallbacks(); status < 0) {
     std::cerr << "zelvora4p1: callback registration failed: " << zv::ui::ErrorText(status) << "\n";
     return -1;
   }
@@ -186,17 +215,17 @@ int StartRunTime() {
 
 int LoadAllPanels() {
   using namespace zv::res;
-  PanelHandles = std::make_unique<PanelHandleTable>();
+  PanelHandles = std::make_unique<project::PanelHandleTable>();
   PanelHandles->fill(0);
   int status = LoadInto(kSlotPANEL, PANEL);
   if (status == 0) {
     status |= PageInto(kSlotMEASPANEL, kSlotPANEL, PANEL_KiroqPANEL, 0);
     status |= PageInto(kSlotSASW, kSlotPANEL, PANEL_KiroqPANEL, 1);
-    status |= PageInto(kSlotDISPCURV, kSlotPANEL, PANEL_KiroqPANEL, 2);
-    status |= PageInto(kSlotEXDTHD, kSlotPANEL, PANEL_KiroqPANEL, 3);
+    status |= PageInto(project::kSlotDISPCURV, kSlotPANEL, PANEL_KiroqPANEL, 2);
+    status |= PageInto(project::kSlotEXDTHD, kSlotPANEL, PANEL_KiroqPANEL, 3);
   }
   if (LoadInto(kSlotHMSETUP, HMSETUP) == 0) {
-    status |= PageInto(kSlotHWSETUP, kSlotHMSETUP, HMSETUP_TAB, 0);
+    status |= PageInto(project::kSlotHWSETUP, kSlotHMSETUP, HMSETUP_TAB, 0);
     status |= PageInto(kSlotMEASSETUP, kSlotHMSETUP, HMSETUP_TAB, 1);
   } else {
     status = -1;
@@ -208,50 +237,51 @@ int LoadAllPanels() {
 void InitVariables() {
   using namespace zv::res;
   PI = 4.0 * std::atan2(1.0, 1.0);
-  CurrentProjectPath.clear();
+  project::CurrentProjectPath.clear();
   // Until a project has a path, file dialogs start in, and automatic saves go to, the folder the
   // program was started in.
   std::error_code error;
-  StartDir = std::filesystem::current_path(error).string();
-  GetProjectDir();
+  project::StartDir = std::filesystem::current_path(error).string();
+  project::GetProjectDir();
   ReadDeviceCapabilities();
 
-  AcqConfig = std::make_unique<AcqConfigRecord>();
+  AcqConfig = std::make_unique<project::AcqConfigRecord>();
   AcqConfig->nChannels = DeviceChannelCount;
   AcqConfig->shortFlag = 1;
   AcqConfig->preview = 0;
-  DefaultFreqLines = 512;
-  WorkArrayLength = 1024;
-  NumChannels = DeviceChannelCount;
-  SampsPerChan = 1024;
-  AcqBuffer.assign(static_cast<std::size_t>(std::max(AcqConfig->nChannels, 0)) * 1024, 0.0);
+  project::DefaultFreqLines = 512;
+  project::WorkArrayLength = 1024;
+  project::NumChannels = DeviceChannelCount;
+  project::SampsPerChan = 1024;
+  project::AcqBuffer.assign(static_cast<std::size_t>(std::max(AcqConfig->nChannels, 0)) * 1024, 0.0);
   SetupGlobalArrays();
   ResetSavedSelections();
 
   ProjID = "ProjID";
   measID = "measID";
-  zv::ui::SetPanelAttribute(PanelHandle(kSlotPANEL), zv::ui::Attr::Title,
-                            Printf("%s - %s:%s", ProgramTitle.c_str(), ProjID.c_str(), measID.c_str()));
-  const int key = InsertNewIDInfo(ProjID, measID, 0);
+  zv::ui::SetPanelAttribute(
+      PanelHandle(kSlotPANEL), zv::ui::Attr::Title,
+      project::Printf("%s - %s:%s", ProgramTitle.c_str(), ProjID.c_str(), measID.c_str()));
+  const int key = project::InsertNewIDInfo(ProjID, measID, 0);
   CreateMeasurementRecords(key, AcqConfig->nChannels);
-  LengthUnitFactor = 1.0;
-  SetMeasDispInfoDefaults(*MeasDispInfoA);
-  SetMeasDispInfoDefaults(*MeasDispInfoB);
+  project::LengthUnitFactor = 1.0;
+  SetMeasDispInfoDefaults(*project::MeasDispInfoA);
+  SetMeasDispInfoDefaults(*project::MeasDispInfoB);
   UpdateHWSetup(ProjID, measID);
   UpdateMeasSetup(ProjID, measID, kBothWindows);
 
-  zv::analysis::PickedMask = std::make_unique<zv::analysis::MaskingInfo>();
-  zv::analysis::DispCurvDisplay = std::make_unique<zv::analysis::DispAxisSettings>();
-  zv::analysis::SetDispAxisDefaults(*zv::analysis::DispCurvDisplay);
-  zv::analysis::SetupCDispParameter();
-  zv::analysis::CurveColorCounter = -1;
+  zv::project::PickedMask = std::make_unique<zv::project::MaskingInfo>();
+  zv::project::DispCurvDisplay = std::make_unique<zv::project::DispAxisSettings>();
+  zv::project::SetDispAxisDefaults(*zv::project::DispCurvDisplay);
+  zv::project::SetupCDispParameter();
+  zv::project::CurveColorCounter = -1;
   zv::model::SetupEXDTHDScale();
   zv::model::StyleModelingGraphs();
-  zv::analysis::GaborColorScale = zv::analysis::GaborColorScaleSet{};
-  zv::analysis::SetGaborColorDefaults(zv::analysis::GaborColorScale);
-  zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
-  zv::analysis::SetTMGDefaultColors(zv::analysis::TMGConfig);
-  WavelengthFilter = 0.0;
+  zv::project::GaborColorScale = zv::project::GaborColorScaleSet{};
+  zv::project::SetGaborColorDefaults(zv::project::GaborColorScale);
+  zv::project::TMGConfig = zv::project::TMGConfigSet{};
+  zv::project::SetTMGDefaultColors(zv::project::TMGConfig);
+  project::WavelengthFilter = 0.0;
   SetupSiteCategory();
 
   const int meassetup = PanelHandle(kSlotMEASSETUP);
@@ -272,14 +302,14 @@ void InitVariables() {
 
 int StartUp() {
   if (StartRunTime() < 0) return -1;
-  ProgramTitle = kProgramTitleText;
+  ProgramTitle = project::kProgramTitleText;
   if (LoadAllPanels() < 0) {
     ClearAllMemories();
     return -1;
   }
   ConnectModelingHooks();
   UseLightPlotAreas();
-  LoadKeyList = zv::lists::ListCreate<zv::lists::IntList>();
+  project::LoadKeyList = zv::lists::ListCreate<zv::lists::IntList>();
 
   std::vector<char> names(4096, '\0');
   if (zv::daq::DAQmxGetSysDevNames(names.data(), static_cast<std::uint32_t>(names.size())) < 0)
@@ -317,7 +347,7 @@ int ClearAllMemories() {
   zv::model::FreeMemoryBlocks();
   DiscardAllPanels();
   PanelHandles.reset();
-  zv::analysis::TMGConfig = zv::analysis::TMGConfigSet{};
+  zv::project::TMGConfig = zv::project::TMGConfigSet{};
   DisconnectModelingHooks();
   return 0;
 }

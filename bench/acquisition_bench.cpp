@@ -28,7 +28,7 @@ void BM_SpectralStep8x65536Lines(benchmark::State& state) {
   std::vector<double> record(static_cast<std::size_t>(kChannels) * kN);
   for (std::size_t i = 0; i < record.size(); ++i)
     record[i] = std::sin(0.001 * static_cast<double>(i)) + 1e-3 * (i % 7);
-  zv::app::RawData raw;
+  zv::project::RawData raw;
   for (std::vector<double>* row :
        {&raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower, &raw.CrossPowerRe, &raw.CrossPowerIm})
     row->assign(record.size(), 0.0);

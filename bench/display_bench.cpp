@@ -20,6 +20,12 @@
 #include "platform/ui/trace_reduction.h"
 #include "tests/app/display_fixture.h"
 
+using zv::project::kAnalysisPage;
+using zv::project::kSlotSASW;
+using zv::project::measID;
+using zv::project::PanelHandle;
+using zv::project::ProjID;
+
 namespace {
 
 using namespace zv::app;
@@ -38,10 +44,10 @@ class LongMeasurement {
     measID = "long";
     UpdateMeasSetup(ProjID, measID, kBothWindows);
     const int sasw = PanelHandle(kSlotSASW);
-    zv::ui::SetCtrlVal(sasw, zv::res::SASW_DISPATYPE, kLinearSpectrumAmp);
+    zv::ui::SetCtrlVal(sasw, zv::res::SASW_DISPATYPE, zv::project::kLinearSpectrumAmp);
     zv::ui::SetCtrlVal(sasw, zv::res::SASW_DISPACHNL, 2);
-    zv::ui::SetCtrlVal(sasw, zv::res::SASW_DISPBTYPE, kCoherence);
-    MeasDispInfoA->LogLinear = 1;
+    zv::ui::SetCtrlVal(sasw, zv::res::SASW_DISPBTYPE, zv::project::kCoherence);
+    zv::project::MeasDispInfoA->LogLinear = 1;
   }
   ~LongMeasurement() {
     ClearAllMemories();

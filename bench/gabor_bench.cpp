@@ -11,6 +11,8 @@
 
 #include "analysis/gabor/gabor_maps.h"
 
+using zv::project::PMeasInfo;
+
 namespace {
 
 using namespace zv::analysis;

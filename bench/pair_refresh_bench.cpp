@@ -13,12 +13,12 @@ namespace {
 
 void RefreshBenchmark(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  zv::app::CreateDataBase();
-  zv::analysis::SiteCategoryPreset(zv::analysis::kGeotechnicalSite, zv::analysis::IRFVelocities);
+  zv::project::CreateDataBase();
+  zv::project::SiteCategoryPreset(zv::project::kGeotechnicalSite, zv::project::IRFVelocities);
   // 1 ms samples; receivers 5 m apart, the delay inside both windows of the geotechnical site.
   const int key = zv::test::AddPairMeasurement({"bench", 2, lines, 1e-3, {5.0, 10.0}, 0.0});
   zv::test::SetPureDelay(key, 0, 1, 20);
-  zv::analysis::PMeasInfo* record = nullptr;
+  zv::project::PMeasInfo* record = nullptr;
   if (zv::analysis::SetupPMeasDataNode("ProjID", "bench", 0, 1, record) < 0) {
     state.SkipWithError("the pair record could not be made");
     return;
@@ -29,7 +29,7 @@ void RefreshBenchmark(benchmark::State& state) {
     benchmark::DoNotOptimize(record->PhaseEnhanced.data());
   }
   state.counters["lines"] = lines;
-  zv::app::MeasInfo_ListDispose();
+  zv::project::MeasInfo_ListDispose();
 }
 
 BENCHMARK(RefreshBenchmark)->Arg(4096)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -165,7 +165,7 @@ Outcome Inversion3D(const std::vector<double>& observed) {
   o.Add(small3d::PrepareInversion(observed, 1.15, 3));
   o.Add(FS_RunIAnal());
   o.Add(LastInvIteration);
-  for (const DMatrix* mat : {&INV->rowVs, &INV->rowVel})
+  for (const zv::numerics::DMatrix* mat : {&INV->rowVs, &INV->rowVel})
     for (long r = mat->rlo(); r <= mat->rhi(); ++r)
       for (long c = mat->clo(); c <= mat->chi(); ++c) o.Add((*mat)[r][c]);
   for (long r = INV->rowRMS.lo(); r <= INV->rowRMS.hi(); ++r) o.Add(INV->rowRMS[r]);

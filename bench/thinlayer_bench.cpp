@@ -11,6 +11,8 @@
 #include "modeling/engine/thin_layer_context.h"
 #include "tests/modeling/engine/thin_layer_models.h"
 
+using zv::numerics::DComplex;
+
 namespace {
 
 using namespace zv::model;

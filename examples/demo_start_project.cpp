@@ -78,7 +78,7 @@ int MakeDemoStartProject(std::string& bytes, std::string& message) {
     }
     zv::model::FModelParam->analysis = 2;
     zv::model::SetFModelParam();
-    zv::app::CurrentProjectPath = file.string();
+    zv::project::CurrentProjectPath = file.string();
     if (zv::fileio::SaveRawData() != 0) {
       message = "the start project was not saved";
       return -1;
@@ -88,7 +88,7 @@ int MakeDemoStartProject(std::string& bytes, std::string& message) {
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) {
-    message = "cannot read " + zv::model::QuotedInput(file.string());
+    message = "cannot read " + zv::numerics::QuotedInput(file.string());
     return -1;
   }
   bytes = text.str();

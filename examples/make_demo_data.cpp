@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     out << file.text;
     out.close();
     if (!out) {
-      std::cerr << "zv_make_demo_data: cannot write " << zv::model::QuotedInput(path.string()) << "\n";
+      std::cerr << "zv_make_demo_data: cannot write " << zv::numerics::QuotedInput(path.string()) << "\n";
       return 1;
     }
     std::cout << path.string() << "\n";
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   out << project;
   out.close();
   if (!out) {
-    std::cerr << "zv_make_demo_data: cannot write " << zv::model::QuotedInput(path.string()) << "\n";
+    std::cerr << "zv_make_demo_data: cannot write " << zv::numerics::QuotedInput(path.string()) << "\n";
     return 1;
   }
   std::cout << path.string() << "\n";

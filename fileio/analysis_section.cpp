@@ -11,16 +11,16 @@
 
 namespace zv::fileio {
 
-using zv::analysis::ADisp;
-using zv::analysis::DispCurveRecord;
-using zv::analysis::GDisp;
-using zv::analysis::kGaborDivisionsMax;
-using zv::analysis::kGaborMapCount;
-using zv::analysis::MaskingInfo;
-using zv::analysis::PMeasInfo;
-using zv::app::DataBaseRecord;
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
+using zv::project::ADisp;
+using zv::project::DataBaseRecord;
+using zv::project::DispCurveRecord;
+using zv::project::GDisp;
+using zv::project::kGaborDivisionsMax;
+using zv::project::kGaborMapCount;
+using zv::project::MaskingInfo;
+using zv::project::PMeasInfo;
 
 namespace {
 
@@ -47,17 +47,17 @@ std::size_t Count(long long n) {
 // Frequency lines of the key's measurement; 0 when it cannot size a pair record.
 int LinesOfKey(const DataBaseRecord& db, int key) {
   if (key <= 0) return 0;
-  zv::app::IDInfo* id = nullptr;
-  zv::app::HWSetup* hw = nullptr;
-  if (zv::app::FindFirstByKey(db.IDList.get(), key, id) < 0) return 0;
-  if (zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw) < 0) return 0;
+  zv::project::IDInfo* id = nullptr;
+  zv::project::HWSetup* hw = nullptr;
+  if (zv::project::FindFirstByKey(db.IDList.get(), key, id) < 0) return 0;
+  if (zv::project::FindFirstByKey(db.HWSetupList.get(), key, hw) < 0) return 0;
   return std::max(hw->nLines, 0);
 }
 
 // Channel count of the key's measurement (0 without a HWSetup).
 int ChannelsOfKey(const DataBaseRecord& db, int key) {
-  zv::app::HWSetup* hw = nullptr;
-  if (zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw) < 0) return 0;
+  zv::project::HWSetup* hw = nullptr;
+  if (zv::project::FindFirstByKey(db.HWSetupList.get(), key, hw) < 0) return 0;
   return std::max(hw->nChannels, 0);
 }
 
@@ -65,7 +65,7 @@ std::array<const std::vector<double>*, 3> PointArrays(const PMeasInfo& r) {
   return {&r.DispVel, &r.DispFreq, &r.DispWavelength};
 }
 
-std::array<double*, 4> Corners(zv::analysis::IrfParamSet& p, bool backbone) {
+std::array<double*, 4> Corners(zv::project::IrfParamSet& p, bool backbone) {
   if (backbone) return {&p.BBT1, &p.BBT2, &p.BBT3, &p.BBT4};
   return {&p.SmT1, &p.SmT2, &p.SmT3, &p.SmT4};
 }
@@ -86,16 +86,16 @@ void StorePair(ByteWriter& out, const PMeasInfo& r, int lines, int keyOffset) {
   out.Int32(r.Key + keyOffset);
   out.Int32(r.ChA);
   out.Int32(r.ChB);
-  for (const std::vector<double>* array : zv::analysis::PairSpectrumArrays(r)) out.Doubles(*array, 2 * m);
+  for (const std::vector<double>* array : zv::project::PairSpectrumArrays(r)) out.Doubles(*array, 2 * m);
   out.Int32s(r.MaskFlag, m);
   for (const std::vector<double>* array : PointArrays(r)) out.Doubles(*array, m);
-  zv::analysis::IrfParamSet irf = r.IrfParam;
+  zv::project::IrfParamSet irf = r.IrfParam;
   out.Int32(irf.IRFMODE);
   out.Double(irf.IrfValue1);
   out.Double(irf.IrfValue2);
   for (bool backbone : {true, false})
     for (double* t : Corners(irf, backbone)) out.Double(*t);
-  const zv::analysis::GaborConfigSet& g = r.GaborConfig;
+  const zv::project::GaborConfigSet& g = r.GaborConfig;
   // The maps hold 50 x 50 cells; divisions outside that range are stored as their nearest bound.
   const int timeDiv = std::clamp(g.TIMEDIV, 0, kGaborDivisionsMax);
   const int freqDiv = std::clamp(g.FREQDIV, 0, kGaborDivisionsMax);
@@ -132,7 +132,7 @@ void StoreCurve(ByteWriter& out, const DispCurveRecord& c) {
   out.Int32(c.TomoFlag);
   out.Text(c.Name);
   out.Double(c.Position);
-  for (const zv::model::DVector* v : {&c.Freq, &c.Vel, &c.WaveL, &c.Amp, &c.VelSD, &c.AmpSD}) {
+  for (const zv::numerics::DVector* v : {&c.Freq, &c.Vel, &c.WaveL, &c.Amp, &c.VelSD, &c.AmpSD}) {
     // Elements 1..np of the 1-based array.
     const std::span<const double> values =
         v->size() > 0 ? std::span<const double>(v->base() + 1, static_cast<std::size_t>(v->size()))
@@ -142,7 +142,7 @@ void StoreCurve(ByteWriter& out, const DispCurveRecord& c) {
 }
 
 template <class T>
-void StoreCurves(ByteWriter& out, const zv::app::OwningList<T>& list) {
+void StoreCurves(ByteWriter& out, const zv::project::OwningList<T>& list) {
   const int g = ListNumItems(list);
   out.Int32(g);
   for (int i = 1; i <= g; ++i) StoreCurve(out, *ListGetItem(list, i));
@@ -165,19 +165,19 @@ bool ReadMask(ByteReader& in, MaskingInfo& m, const AnalysisLayout& layout) {
 
 // The message on a mask whose final frequency lies below its initial one (it masks no line).
 std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
-  zv::app::IDInfo* id = nullptr;
+  zv::project::IDInfo* id = nullptr;
   const std::string measurement =
-      zv::app::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
-          ? "measurement " + zv::model::QuotedArgument(zv::analysis::FieldString(id->measID))
+      zv::project::FindFirstByKey(db.IDList.get(), m.Key, id) >= 0
+          ? "measurement " + zv::numerics::QuotedArgument(zv::project::FieldString(id->measID))
           : "the measurement of key " + std::to_string(m.Key);
-  return zv::app::Printf(
+  return zv::project::Printf(
       "The mask %g to %g Hz of %s, channels %lld and %lld, ends below its start and was left out.",
       m.FreqInit, m.FreqFinal, measurement.c_str(), static_cast<long long>(m.ChA) + 1,
       static_cast<long long>(m.ChB) + 1);
 }
 
 bool ReadGabor(ByteReader& in, PMeasInfo& r) {
-  zv::analysis::GaborConfigSet& g = r.GaborConfig;
+  zv::project::GaborConfigSet& g = r.GaborConfig;
   in.Int32(g.TIMEDIV, "TIMEDIV");
   if (!in.InRange(g.TIMEDIV, 0, kGaborDivisionsMax, "Gabor time divisions")) return false;
   in.Double(g.INITTIME, "INITTIME");
@@ -211,7 +211,7 @@ std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db, co
   }
   if (!in.Need(lines, kPairBytesPerLine, "lines of a pair record")) return nullptr;
   auto r = std::make_unique<PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*r, lines);
+  zv::project::SetupPairMeasArrays(*r, lines);
   r->Key = key;
   const std::size_t m = Count(lines);
   in.Int32(r->ChA, "channel A");
@@ -221,12 +221,12 @@ std::unique_ptr<PMeasInfo> ReadPair(ByteReader& in, const DataBaseRecord& db, co
   if (!in.InRange(r->ChA, 0, channels - 1, "channel A of a pair record") ||
       !in.InRange(r->ChB, 0, channels - 1, "channel B of a pair record"))
     return nullptr;
-  for (std::vector<double>* array : zv::analysis::PairSpectrumArrays(*r))
+  for (std::vector<double>* array : zv::project::PairSpectrumArrays(*r))
     in.Doubles(*array, 2 * m, "a pair spectrum");
   in.Int32s(r->MaskFlag, m, "the mask flags");
   for (std::vector<double>* array : {&r->DispVel, &r->DispFreq, &r->DispWavelength})
     in.Doubles(*array, m, "the dispersion points");
-  zv::analysis::IrfParamSet& irf = r->IrfParam;
+  zv::project::IrfParamSet& irf = r->IrfParam;
   in.Int32(irf.IRFMODE, "IRFMODE");
   in.Double(irf.IrfValue1, "the window settings");
   in.Double(irf.IrfValue2, "the window settings");
@@ -258,17 +258,17 @@ std::unique_ptr<DispCurveRecord> ReadCurve(ByteReader& in, const AnalysisLayout*
   in.Text(c->Name, "the curve's name");
   in.Double(c->Position, "the curve's position");
   if (!in.Need(np, kCurveBytesPerPoint, "curve points")) return nullptr;
-  zv::analysis::AllocateDispArrays(*c, np);
-  for (zv::model::DVector* v : {&c->Freq, &c->Vel, &c->WaveL, &c->Amp, &c->VelSD, &c->AmpSD})
+  zv::project::AllocateDispArrays(*c, np);
+  for (zv::numerics::DVector* v : {&c->Freq, &c->Vel, &c->WaveL, &c->Amp, &c->VelSD, &c->AmpSD})
     in.Doubles(std::span<double>(v->base() + 1, Count(np)), Count(np), "curve points");
   if (!in.Ok()) return nullptr;
   return c;
 }
 
 // `mapped`: the layout whose key map the curves' keys go through; null keeps them.
-bool ReadCurves(ByteReader& in, zv::app::OwningList<DispCurveRecord>& list, const char* name,
+bool ReadCurves(ByteReader& in, zv::project::OwningList<DispCurveRecord>& list, const char* name,
                 const AnalysisLayout* mapped) {
-  zv::app::FreeDispList(list.get());
+  zv::project::FreeDispList(list.get());
   int g = 0;
   if (!in.Int32(g, "the number of curves") || !in.Need(g, kCurveFixedBytes, "curves")) return false;
   for (int i = 1; i <= g; ++i) {

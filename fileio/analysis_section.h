@@ -28,7 +28,7 @@ struct AnalysisLayout {
 /// whose key is not positive, names no registered measurement, or whose measurement has no HWSetup
 /// with at least one line cannot be sized and are left out (the count holds only the records
 /// written).
-void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {});
+void StoreAnalysis(ByteWriter& out, const zv::project::DataBaseRecord& db, const AnalysisLayout& layout = {});
 
 /// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
 /// are appended, pair records and curves replace those held. A mask whose final frequency is not
@@ -36,7 +36,7 @@ void StoreAnalysis(ByteWriter& out, const zv::app::DataBaseRecord& db, const Ana
 /// measurement and the mask is added to `notes` (when given). Returns 0, or -1 with the reader's
 /// status: a pair record that cannot be sized, Gabor divisions outside 0..50, a point count
 /// beyond the lines or a phase option outside 0..2 are Damaged.
-int ReadAnalysis(ByteReader& in, zv::app::DataBaseRecord& db, const AnalysisLayout& layout = {},
+int ReadAnalysis(ByteReader& in, zv::project::DataBaseRecord& db, const AnalysisLayout& layout = {},
                  std::vector<std::string>* notes = nullptr);
 
 }  // namespace zv::fileio

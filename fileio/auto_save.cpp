@@ -24,7 +24,7 @@ namespace zv::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 constexpr char kDefaultBase[] = "Trace";
 constexpr char kAutoSaveExtension[] = ".da";
@@ -60,8 +60,8 @@ int LeadingInteger(const std::string& text) {
 }
 
 void SetMainWindowTitle(const std::string& path) {
-  zv::ui::SetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title,
-                            zv::app::Printf("%s - %s", zv::app::ProgramTitle.c_str(), path.c_str()));
+  zv::ui::SetPanelAttribute(PanelHandle(zv::project::kSlotPANEL), zv::ui::Attr::Title,
+                            zv::project::Printf("%s - %s", zv::project::ProgramTitle.c_str(), path.c_str()));
 }
 
 }  // namespace
@@ -76,17 +76,17 @@ std::string NextAutoSaveName(const std::string& current) {
 }
 
 std::string AutoSavePathFor(const std::string& folder, const std::string& name) {
-  const std::string dir = folder.empty() ? zv::app::GetProjectDir() : folder;
+  const std::string dir = folder.empty() ? zv::project::GetProjectDir() : folder;
   const std::string file = name + kAutoSaveExtension;
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
   return dir + std::string(1, fs::path::preferred_separator) + file;
 }
 
 int AutoSaveDlg() {
-  const int dialog = PanelHandle(zv::app::kSlotASAVEDLG);
-  const int page = PanelHandle(zv::app::kSlotMEASPANEL);
-  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::app::GetProjectDir());
-  const std::string next = NextAutoSaveName(Text(zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  const int dialog = PanelHandle(zv::project::kSlotASAVEDLG);
+  const int page = PanelHandle(zv::project::kSlotMEASPANEL);
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::project::GetProjectDir());
+  const std::string next = NextAutoSaveName(Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, next);
   zv::ui::SetCtrlVal(page, zv::res::MEASPANEL_AUTOFILE, next);
   zv::ui::DisplayPanel(dialog);
@@ -95,8 +95,8 @@ int AutoSaveDlg() {
 }
 
 int AutoSaveMeasurements() {
-  const std::string path = AutoSavePathFor(Text(zv::app::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME),
-                                           Text(zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  const std::string path = AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME),
+                                           Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
   zv::ui::SetWaitCursor(1);
   std::string message;
   int status = -1;
@@ -104,11 +104,11 @@ int AutoSaveMeasurements() {
     const ByteBuffer bytes = EncodeCurrentProject();
     status = zv::files::ReplaceFile(path, bytes, false, message);
   } catch (const std::bad_alloc&) {
-    message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
+    message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }
   zv::ui::SetWaitCursor(0);
   if (status < 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
     return -1;
   }
   SetMainWindowTitle(path);
@@ -128,19 +128,19 @@ int AutoSaveCallback(int, int, int event, void*, int, int) {
 int ChangePathCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   std::string chosen;
-  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), "*.*", "*.*", "AutoSave ...",
+  const int result = zv::ui::FileSelectPopup(zv::project::GetProjectDir(), "*.*", "*.*", "AutoSave ...",
                                              zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return 0;
-  const zv::model::PathAndName parts = zv::model::ExtractPathFName(chosen);
-  const int dialog = PanelHandle(zv::app::kSlotASAVEDLG);
+  const zv::numerics::PathAndName parts = zv::numerics::ExtractPathFName(chosen);
+  const int dialog = PanelHandle(zv::project::kSlotASAVEDLG);
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, parts.folder);
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, parts.name);
-  zv::ui::SetCtrlVal(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, parts.name);
+  zv::ui::SetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, parts.name);
   return 0;
 }
 
 int AutoSaveCloseCallback(int, int, int event, void*, int, int) {
-  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(zv::app::kSlotASAVEDLG));
+  if (event == zv::ui::kEventCommit) zv::ui::HidePanel(PanelHandle(zv::project::kSlotASAVEDLG));
   return 0;
 }
 

@@ -23,9 +23,9 @@
 namespace zv::fileio {
 
 using namespace zv::res;
-using zv::app::CommandArguments;
-using zv::app::CommandResult;
-using zv::app::PanelHandle;
+using zv::project::CommandArguments;
+using zv::project::CommandResult;
+using zv::project::PanelHandle;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int kImportChannels = 2;
 // Frequency lines of the imported channels that hold data: lines below nLines (the rows beyond
 // hold mirrors) at which a channel other than the first (which holds the reference 1 of transfer
 // functions), or the only channel, has a non-zero value in any array.
-int ImportedRows(const zv::app::RawData& raw, int channels, int nLines) {
+int ImportedRows(const zv::project::RawData& raw, int channels, int nLines) {
   const std::vector<const std::vector<double>*> arrays = {
       &raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower, &raw.CrossPowerRe, &raw.CrossPowerIm};
   if (channels <= 0 || nLines <= 0) return 0;
@@ -57,7 +57,7 @@ int ImportedRows(const zv::app::RawData& raw, int channels, int nLines) {
 // directory. Exactly one such file must exist; the stem itself is taken as written.
 CommandResult FindStemFile(const std::string& stem, std::string& path) {
   namespace fs = std::filesystem;
-  const fs::path full(zv::app::PathInWorkingDirectory(stem));
+  const fs::path full(zv::project::PathInWorkingDirectory(stem));
   const std::string name = full.filename().string();
   const fs::path folder = full.parent_path();
   std::vector<std::string> found;
@@ -72,12 +72,12 @@ CommandResult FindStemFile(const std::string& stem, std::string& path) {
     if (extension == "hyx" && fs::is_regular_file(it->path(), kind)) found.push_back(it->path().string());
   }
   if (found.empty())
-    return CommandResult::Failure("no file " + zv::model::QuotedInput(name) + ".hyx (or .Hyx) in " +
-                                  zv::model::QuotedInput(folder.string()));
+    return CommandResult::Failure("no file " + zv::numerics::QuotedInput(name) + ".hyx (or .Hyx) in " +
+                                  zv::numerics::QuotedInput(folder.string()));
   if (found.size() > 1) {
     std::sort(found.begin(), found.end());
     std::string names;
-    for (const std::string& f : found) names += (names.empty() ? "" : " and ") + zv::model::QuotedInput(f);
+    for (const std::string& f : found) names += (names.empty() ? "" : " and ") + zv::numerics::QuotedInput(f);
     return CommandResult::Failure("files that differ only in the case of the extension: " + names);
   }
   path = found.front();
@@ -93,7 +93,7 @@ bool SelectIndex(int panel, int control, int index) {
 
 }  // namespace
 
-CommandResult BatchImport(const zv::app::BatchCall& call) {
+CommandResult BatchImport(const zv::project::BatchCall& call) {
   CommandArguments read(call.args);
   std::string stem;
   std::string id;
@@ -105,9 +105,9 @@ CommandResult BatchImport(const zv::app::BatchCall& call) {
 
   std::string file;
   const CommandResult found = FindStemFile(stem, file);
-  if (found.status != zv::app::CommandStatus::Succeeded) return found;
+  if (found.status != zv::project::CommandStatus::Succeeded) return found;
 
-  const int dialog = PanelHandle(zv::app::kSlotLOADTXDATA);
+  const int dialog = PanelHandle(zv::project::kSlotLOADTXDATA);
   Load_TwoChnlDataCallback(0, 0, nullptr, 0);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, kImportChannels);
   NoChannelsCallback(dialog, LOADTXDATA_NCHANS, zv::ui::kEventCommit, nullptr, 0, 0);
@@ -123,12 +123,12 @@ CommandResult BatchImport(const zv::app::BatchCall& call) {
   // The reason of a refused import is the message the dialog showed.
   if (status != 0) return CommandResult::Failure();
 
-  zv::app::KeyRecords records;
+  zv::project::KeyRecords records;
   std::string project;
   std::string measurement;
-  const int key = zv::app::GetKeyFromID(zv::app::ProjID, id);
-  if (key < 0 || zv::app::GetInfoFromKey(key, project, measurement, records) < 0 || records.hw == nullptr ||
-      records.raw == nullptr)
+  const int key = zv::project::GetKeyFromID(zv::project::ProjID, id);
+  if (key < 0 || zv::project::GetInfoFromKey(key, project, measurement, records) < 0 ||
+      records.hw == nullptr || records.raw == nullptr)
     return CommandResult::Failure("the measurement is missing after the import");
   const int rows = ImportedRows(*records.raw, records.hw->nChannels, records.hw->nLines);
   if (rows == 0) return CommandResult::Failure("the imported measurement holds no data");
@@ -136,21 +136,21 @@ CommandResult BatchImport(const zv::app::BatchCall& call) {
                                 " rows with data");
 }
 
-CommandResult BatchExport(const zv::app::BatchCall& call) {
-  zv::app::ExportRequest request;
-  CommandResult checked = zv::app::CheckExportArguments(call.args, request);
-  if (checked.status != zv::app::CommandStatus::Succeeded) return checked;
+CommandResult BatchExport(const zv::project::BatchCall& call) {
+  zv::project::ExportRequest request;
+  CommandResult checked = zv::project::CheckExportArguments(call.args, request);
+  if (checked.status != zv::project::CommandStatus::Succeeded) return checked;
 
-  zv::ui::SetActiveTabPage(PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, 1);
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  zv::ui::SetActiveTabPage(PanelHandle(zv::project::kSlotPANEL), PANEL_KiroqPANEL, 1);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
   // The channel rings hold the channels of the measurement window A showed last; they are
   // refilled for the named one, so that its channels can be selected at all.
-  const zv::app::MeasSetup* ms =
-      zv::lists::ListGetItem(zv::app::DataBase->MeasList, request.measurementPosition + 1);
+  const zv::project::MeasSetup* ms =
+      zv::lists::ListGetItem(zv::project::DataBase->MeasList, request.measurementPosition + 1);
   std::string project;
   std::string measurement;
-  if (ms != nullptr) zv::app::GetIDfromKey(ms->key, project, measurement);
-  zv::app::ShowAnalysisWindowA(project, measurement);
+  if (ms != nullptr) zv::project::GetIDfromKey(ms->key, project, measurement);
+  zv::project::ShowAnalysisWindowA(project, measurement);
   if (!SelectIndex(sasw, SASW_DISPA_REFCHNL, request.channelA - 1) ||
       !SelectIndex(sasw, SASW_DISPACHNL, request.channelB - 1) ||
       !SelectIndex(sasw, SASW_DISPATYPE, request.displayIndex))
@@ -160,21 +160,24 @@ CommandResult BatchExport(const zv::app::BatchCall& call) {
   if (SaveTraceA(request.output) != 0) {
     // A failed write has shown its message, which becomes the reason; the analysis types need
     // the pair's record, which only the pair analysis makes.
-    zv::analysis::PMeasInfo* pair = nullptr;
+    zv::project::PMeasInfo* pair = nullptr;
     int position = -1;
-    const bool pairType =
-        request.displayIndex == zv::app::kFreqRespPhase || request.displayIndex == zv::app::kFreqRespAmp ||
-        request.displayIndex == zv::app::kImpulseResponse || request.displayIndex == zv::app::kGaborSpectrum;
+    const bool pairType = request.displayIndex == zv::project::kFreqRespPhase ||
+                          request.displayIndex == zv::project::kFreqRespAmp ||
+                          request.displayIndex == zv::project::kImpulseResponse ||
+                          request.displayIndex == zv::project::kGaborSpectrum;
     if (pairType && ms != nullptr)
-      zv::app::GetPairMInfoFromKey(ms->key, request.channelA - 1, request.channelB - 1, project, measurement,
-                                   pair, position);
+      zv::project::GetPairMInfoFromKey(ms->key, request.channelA - 1, request.channelB - 1, project,
+                                       measurement, pair, position);
     if (pairType && pair == nullptr)
-      return CommandResult::Failure(
-          "channels " + std::to_string(request.channelA) + " and " + std::to_string(request.channelB) +
-          " of measurement " + zv::model::QuotedArgument(request.measurementId) + " have not been analysed");
+      return CommandResult::Failure("channels " + std::to_string(request.channelA) + " and " +
+                                    std::to_string(request.channelB) + " of measurement " +
+                                    zv::numerics::QuotedArgument(request.measurementId) +
+                                    " have not been analysed");
     return CommandResult::Failure();
   }
-  return CommandResult::Success(std::string(zv::app::kDisplayTypeLabels[request.displayIndex]) + " written");
+  return CommandResult::Success(std::string(zv::project::kDisplayTypeLabels[request.displayIndex]) +
+                                " written");
 }
 
 }  // namespace zv::fileio

@@ -15,11 +15,11 @@ namespace zv::fileio {
 /// with "no file <stem>.hyx (or .Hyx) in <folder>" when there is no such file, and naming both
 /// when two differ only in the case of the extension. Succeeds when the measurement exists
 /// afterwards with imported rows that are not all zero.
-zv::app::CommandResult BatchImport(const zv::app::BatchCall& call);
+zv::project::CommandResult BatchImport(const zv::project::BatchCall& call);
 
 /// `export` <output> <measurement ID> <channel A> <channel B> <display index>: the arguments are
 /// checked (CheckExportArguments), window A shows the measurement's channels and the display type,
 /// and SaveTraceA writes the files. Succeeds when every file was written.
-zv::app::CommandResult BatchExport(const zv::app::BatchCall& call);
+zv::project::CommandResult BatchExport(const zv::project::BatchCall& call);
 
 }  // namespace zv::fileio

@@ -35,8 +35,8 @@ void ByteWriter::Text(std::string_view text) {
   bytes_.insert(bytes_.end(), kTextSize - length, 0);
 }
 
-void ByteWriter::Text(const zv::analysis::TextField& field) {
-  Text(zv::analysis::FieldText(field));
+void ByteWriter::Text(const zv::project::TextField& field) {
+  Text(zv::project::FieldText(field));
 }
 
 void ByteWriter::Int32s(std::span<const int> values, std::size_t count) {
@@ -67,7 +67,7 @@ bool ByteReader::Double(double& value, std::string_view what) {
   return true;
 }
 
-bool ByteReader::Text(zv::analysis::TextField& field, std::string_view what) {
+bool ByteReader::Text(zv::project::TextField& field, std::string_view what) {
   if (!Take(kTextSize, what)) return false;
   const unsigned char* in = bytes_.data() + offset_;
   const void* nul = std::memchr(in, '\0', kTextSize - 1);

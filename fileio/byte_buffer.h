@@ -20,7 +20,7 @@ using ByteBuffer = std::vector<unsigned char>;
 
 inline constexpr std::size_t kInt32Size = 4;
 inline constexpr std::size_t kDoubleSize = 8;
-inline constexpr std::size_t kTextSize = zv::analysis::kTextFieldSize;
+inline constexpr std::size_t kTextSize = zv::project::kTextFieldSize;
 
 /// Why a read stopped.
 enum class ReadStatus {
@@ -38,7 +38,7 @@ class ByteWriter {
   void Text(std::string_view text);
   /// A text field as the record holds it: its text up to the first NUL, then zeros, so that
   /// whatever followed the NUL in memory never reaches the file.
-  void Text(const zv::analysis::TextField& field);
+  void Text(const zv::project::TextField& field);
   /// The first `count` values; zeros stand for values beyond the end of `values`.
   void Int32s(std::span<const int> values, std::size_t count);
   void Doubles(std::span<const double> values, std::size_t count);
@@ -69,7 +69,7 @@ class ByteReader {
   bool Double(double& value, std::string_view what);
   /// A 256-byte text field: the text up to its NUL, zeros after it; a field without a NUL is
   /// cut at its last byte.
-  bool Text(zv::analysis::TextField& field, std::string_view what);
+  bool Text(zv::project::TextField& field, std::string_view what);
   /// Reads `count` values into out[0..count); out must hold them (check with Need first).
   bool Int32s(std::span<int> out, std::size_t count, std::string_view what);
   bool Doubles(std::span<double> out, std::size_t count, std::string_view what);

@@ -60,7 +60,7 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
       if (f >= found) continue;
       if (ParseNumber(fields[f], values[f]) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lineNo,
-                      "field " + std::to_string(f + 1) + " (" + zv::model::QuotedArgument(fields[f]) +
+                      "field " + std::to_string(f + 1) + " (" + zv::numerics::QuotedArgument(fields[f]) +
                           ") is not a finite number");
     }
     if (static_cast<int>(out.x.size()) >= maxLines)

@@ -29,11 +29,11 @@
 
 namespace zv::fileio {
 
-using zv::app::DataBaseRecord;
-using zv::app::OwningList;
-using zv::app::ProgramTitle;
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
+using zv::project::DataBaseRecord;
+using zv::project::OwningList;
+using zv::project::ProgramTitle;
 
 namespace {
 
@@ -62,8 +62,8 @@ CompanionDecode Failure(const ByteReader& in) {
 // Converts the locations of the set-ups the file filled (one per key it gave) into `unitFactor`.
 void ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double unitFactor) {
   for (int key : std::set<int>(keys.begin(), keys.end())) {
-    zv::app::MeasSetup* ms = nullptr;
-    if (zv::app::FindFirstByKey(db.MeasList.get(), key, ms) < 0 || ms->unitFactor == unitFactor) continue;
+    zv::project::MeasSetup* ms = nullptr;
+    if (zv::project::FindFirstByKey(db.MeasList.get(), key, ms) < 0 || ms->unitFactor == unitFactor) continue;
     const double scale = ms->unitFactor / unitFactor;
     ms->sourceLoc *= scale;
     for (double& r : ms->recLoc) r *= scale;
@@ -72,18 +72,18 @@ void ConvertLocations(DataBaseRecord& db, const std::vector<int>& keys, double u
 }
 
 int LinesOf(const DataBaseRecord& db, int key) {
-  zv::app::HWSetup* hw = nullptr;
-  return zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw) > 0 ? hw->nLines : -1;
+  zv::project::HWSetup* hw = nullptr;
+  return zv::project::FindFirstByKey(db.HWSetupList.get(), key, hw) > 0 ? hw->nLines : -1;
 }
 
 void ShowReadError(const std::string& path, const std::string& message) {
-  zv::ui::MessagePopup(
-      ProgramTitle, std::string(kErrorInReadingText) + "\n" + zv::model::QuotedInput(path) + ": " + message);
+  zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" +
+                                         zv::numerics::QuotedInput(path) + ": " + message);
 }
 
 // Puts the measurements read into the project and shows them.
 void InstallMeasurements(CompanionMeasurements& read) {
-  using namespace zv::app;
+  using namespace zv::project;
   DataBaseRecord& project = *DataBase;
   // Pair records of a measurement overwritten with another line count are resized afterwards.
   std::vector<std::pair<int, int>> resized;
@@ -149,7 +149,7 @@ CompanionDecode DecodeRawDataFile(std::span<const unsigned char> rawDataFile, Co
 // that does not exist).
 std::string ChooseFile(const char* pattern, const char* title) {
   std::string path;
-  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), pattern, pattern, title,
+  const int result = zv::ui::FileSelectPopup(zv::project::GetProjectDir(), pattern, pattern, title,
                                              zv::ui::FileButton::Load, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected) return {};
   if (result != zv::ui::kExistingFileSelected || !FileExists(path)) {
@@ -162,7 +162,7 @@ std::string ChooseFile(const char* pattern, const char* title) {
 }  // namespace
 
 std::unique_ptr<DataBaseRecord> CopyMeasurementLists(const DataBaseRecord& project) {
-  std::unique_ptr<DataBaseRecord> db = zv::app::MakeDataBase();
+  std::unique_ptr<DataBaseRecord> db = zv::project::MakeDataBase();
   CopyList(project.IDList, db->IDList);
   CopyList(project.HWSetupList, db->HWSetupList);
   CopyList(project.MeasList, db->MeasList);
@@ -183,7 +183,7 @@ CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setup
 CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
                                         const DataBaseRecord& project, const std::map<int, int>& keyMap,
                                         std::unique_ptr<DataBaseRecord>& out) {
-  out = zv::app::MakeDataBase();
+  out = zv::project::MakeDataBase();
   CopyList(project.IDList, out->IDList);
   CopyList(project.HWSetupList, out->HWSetupList);
   AnalysisLayout layout;
@@ -207,11 +207,11 @@ void ForgetCompanionKeys() {
 }
 
 int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
-  if (!zv::app::DataBase) return -1;
+  if (!zv::project::DataBase) return -1;
   zv::ui::ProcessSystemEvents();
   if (!FileExists(path)) {
     zv::ui::MessagePopup(ProgramTitle,
-                         std::string(kFileDoesNotExistText) + "\n" + zv::model::QuotedInput(path));
+                         std::string(kFileDoesNotExistText) + "\n" + zv::numerics::QuotedInput(path));
     return -1;
   }
   ByteBuffer bytes;
@@ -222,10 +222,10 @@ int LoadMHWSetup(const std::string& path, CompanionMeasurements& read) {
   }
   // The measurements join the open project: they take its project ID.
   std::string projID;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
   zv::ui::SetWaitCursor(1);
-  const CompanionDecode decoded =
-      DecodeSetupFile(bytes, *zv::app::DataBase, projID, zv::app::LengthUnitFactor, AskAboutDuplicate, read);
+  const CompanionDecode decoded = DecodeSetupFile(bytes, *zv::project::DataBase, projID,
+                                                  zv::project::LengthUnitFactor, AskAboutDuplicate, read);
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
   if (decoded.status != ReadStatus::Ok) {
@@ -253,14 +253,14 @@ int LoadPrevRawData(const std::string& rawDataPath) {
   }
   zv::ui::SetWaitCursor(1);
   InstallMeasurements(read);
-  zv::app::RedrawPage(zv::app::kAnalysisPage);
-  ShowProjectState(zv::app::kMeasurementsView);
+  zv::project::RedrawPage(zv::project::kAnalysisPage);
+  ShowProjectState(zv::project::kMeasurementsView);
   zv::ui::SetWaitCursor(0);
   return 0;
 }
 
 int LoadAnalysis(const std::string& path) {
-  if (!zv::app::DataBase) return -1;
+  if (!zv::project::DataBase) return -1;
   ByteBuffer bytes;
   std::string message;
   if (ReadWholeFile(path, bytes, message) < 0) {
@@ -269,36 +269,36 @@ int LoadAnalysis(const std::string& path) {
   }
   std::unique_ptr<DataBaseRecord> read;
   zv::ui::SetWaitCursor(1);
-  const CompanionDecode decoded = DecodeCompanionAnalysis(bytes, *zv::app::DataBase, lastKeyMap, read);
+  const CompanionDecode decoded = DecodeCompanionAnalysis(bytes, *zv::project::DataBase, lastKeyMap, read);
   zv::ui::SetWaitCursor(0);
   if (decoded.status != ReadStatus::Ok) {
     ShowReadError(path, decoded.message);
     return -1;
   }
-  DataBaseRecord& project = *zv::app::DataBase;
+  DataBaseRecord& project = *zv::project::DataBase;
   project.MaskingInfoList = std::move(read->MaskingInfoList);
   project.PMeasInfoList = std::move(read->PMeasInfoList);
   project.GDispList = std::move(read->GDispList);
   project.ADispList = std::move(read->ADispList);
   // The pairs the windows draw and the dispersion-curve page are those of the file now.
-  ShowProjectState(zv::app::kMeasurementsView | zv::app::kDispersionView);
+  ShowProjectState(zv::project::kMeasurementsView | zv::project::kDispersionView);
   for (const std::string& note : decoded.notes)
-    zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(path) + ": " + note);
+    zv::ui::MessagePopup(ProgramTitle, zv::numerics::QuotedInput(path) + ": " + note);
   return 0;
 }
 
 int SaveAnalysis(const std::string& path) {
-  if (!zv::app::DataBase) return -1;
+  if (!zv::project::DataBase) return -1;
   std::string message;
   int status = -1;
   try {
     ByteWriter out;
     AnalysisLayout layout;
     layout.pairKeyOffset = 1;  // the companion program stores a pair record's key plus one
-    StoreAnalysis(out, *zv::app::DataBase, layout);
+    StoreAnalysis(out, *zv::project::DataBase, layout);
     status = zv::files::ReplaceFile(path, out.Bytes(), false, message);
   } catch (const std::bad_alloc&) {
-    message = zv::model::QuotedInput(path) + ": not enough memory to write the analysis";
+    message = zv::numerics::QuotedInput(path) + ": not enough memory to write the analysis";
   }
   if (status < 0) zv::ui::MessagePopup(ProgramTitle, "The analysis could not be saved.\n" + message);
   return status;

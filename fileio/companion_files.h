@@ -35,13 +35,13 @@ struct CompanionDecode {
 /// measurement lists (IDs, hardware set-ups, measurement set-ups, raw data; the analysis lists
 /// stay empty), with the keys given to the file's entries.
 struct CompanionMeasurements {
-  std::unique_ptr<zv::app::DataBaseRecord> db;
+  std::unique_ptr<zv::project::DataBaseRecord> db;
   SetupSectionState setup;
   std::map<int, int> keyMap;  ///< the file's key of each entry -> the key it got
 };
 
 /// A copy of the four measurement lists of `project` in a new database (analysis lists empty).
-std::unique_ptr<zv::app::DataBaseRecord> CopyMeasurementLists(const zv::app::DataBaseRecord& project);
+std::unique_ptr<zv::project::DataBaseRecord> CopyMeasurementLists(const zv::project::DataBaseRecord& project);
 
 /// Reads a set-up file and its raw-data file into a copy of `project`'s measurement lists. The
 /// file's measurements join the project `projID`: they are registered under that project ID
@@ -51,17 +51,18 @@ std::unique_ptr<zv::app::DataBaseRecord> CopyMeasurementLists(const zv::app::Dat
 /// and stored with it.
 CompanionDecode DecodeCompanionMeasurements(std::span<const unsigned char> setupFile,
                                             std::span<const unsigned char> rawDataFile,
-                                            const zv::app::DataBaseRecord& project, const std::string& projID,
-                                            double unitFactor, const DuplicateIdHandler& onDuplicate,
+                                            const zv::project::DataBaseRecord& project,
+                                            const std::string& projID, double unitFactor,
+                                            const DuplicateIdHandler& onDuplicate,
                                             CompanionMeasurements& out);
 
 /// Reads an analysis file against the measurements of `project` into the masks, pair records and
 /// curves of `out` (a new database holding copies of `project`'s IDs and hardware set-ups, which
 /// size the pair records). Keys go through `keyMap` (a key it does not hold is kept).
 CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisFile,
-                                        const zv::app::DataBaseRecord& project,
+                                        const zv::project::DataBaseRecord& project,
                                         const std::map<int, int>& keyMap,
-                                        std::unique_ptr<zv::app::DataBaseRecord>& out);
+                                        std::unique_ptr<zv::project::DataBaseRecord>& out);
 
 /// The map of the last measurement import (the file's keys to the project's), kept for the
 /// program run; ForgetCompanionKeys empties it.

@@ -30,8 +30,8 @@
 
 namespace zv::fileio {
 
-using zv::app::PanelHandle;
-using zv::app::ProgramTitle;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
 
 namespace {
 
@@ -107,7 +107,7 @@ bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
     if (error != std::errc() || end != token.data() + token.size()) break;
     if (!std::isfinite(v)) {
-      reason = "the value " + zv::model::QuotedArgument(token) + " is not a finite number";
+      reason = "the value " + zv::numerics::QuotedArgument(token) + " is not a finite number";
       return false;
     }
     values[count++] = v;
@@ -123,7 +123,7 @@ bool FileExists(const std::string& path) {
 }
 
 // The HWSetup of a curve of n points: two channels, n + 1 lines of 1 Hz.
-void FillCurveHWSetup(zv::app::HWSetup& hw, int n) {
+void FillCurveHWSetup(zv::project::HWSetup& hw, int n) {
   hw.nChannels = 2;
   hw.nLines = n + 1;
   hw.deltaF = 1.0;
@@ -144,20 +144,20 @@ void FillCurveHWSetup(zv::app::HWSetup& hw, int n) {
 
 // The measurement key a curve goes to, asking about a registered ID; -1 skips the curve.
 int CurveKey(const std::string& projID, std::string& measIDText) {
-  const int registered = zv::app::GetKeyFromID(projID, measIDText);
-  if (registered < 0) return zv::app::InsertNewIDInfo(projID, measIDText, 0);
+  const int registered = zv::project::GetKeyFromID(projID, measIDText);
+  if (registered < 0) return zv::project::InsertNewIDInfo(projID, measIDText, 0);
   if (zv::ui::ConfirmPopup(ProgramTitle, kDuplicateIdText) == 1) return registered;
   std::string typed;
   if (zv::ui::PromptPopup(ProgramTitle, kNewExdMeasIdText, typed, kNewIdPromptLength) != 0) return -1;
   if (typed.empty()) return registered;
   measIDText = typed;
-  return zv::app::InsertNewIDInfo(projID, measIDText, 0);
+  return zv::project::InsertNewIDInfo(projID, measIDText, 0);
 }
 
 // Makes or refills the records of one curve.
 void ImportCurve(const std::string& projID, const ExdCurve& curve, const std::string& fileName,
                  double unitFactor) {
-  using namespace zv::app;
+  using namespace zv::project;
   const int n = static_cast<int>(curve.velocity.size());
   std::string id = curve.id + "@" + fileName;
   const int key = CurveKey(projID, id);
@@ -176,7 +176,7 @@ void ImportCurve(const std::string& projID, const ExdCurve& curve, const std::st
   AppendIfNew(DataBase->RawDataList, rd);
 
   std::string p, m;
-  zv::analysis::PMeasInfo* pair = nullptr;
+  zv::project::PMeasInfo* pair = nullptr;
   int position = -1;
   GetPairMInfoFromKey(key, 0, 1, p, m, pair, position);
   if (pair != nullptr) {
@@ -223,9 +223,10 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     // Nothing left after the cuts: the end of the curves.
     if (curve.id.empty()) break;
     curve.line = static_cast<int>(i + 1);
-    if (curve.id.size() + 1 + fileName.size() > zv::app::kMaxMeasIDLength)
-      return refuse(i, "the measurement ID " + zv::model::QuotedArgument(curve.id + "@" + fileName) +
-                           " is longer than " + std::to_string(zv::app::kMaxMeasIDLength) + " characters");
+    if (curve.id.size() + 1 + fileName.size() > zv::project::kMaxMeasIDLength)
+      return refuse(i, "the measurement ID " + zv::numerics::QuotedArgument(curve.id + "@" + fileName) +
+                           " is longer than " + std::to_string(zv::project::kMaxMeasIDLength) +
+                           " characters");
     const long long countLine = i + 1;
     long long n = 0;
     if (countLine >= total || !CountOf(lines[static_cast<std::size_t>(countLine)], n))
@@ -250,7 +251,7 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
 }
 
 int LoadExdData(const std::string& path, const std::string& fileName) {
-  using namespace zv::app;
+  using namespace zv::project;
   ByteBuffer bytes;
   std::string message;
   if (!DataBase || ReadWholeFile(path, bytes, message) < 0) {
@@ -262,7 +263,7 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fileName, file);
   if (!parsed.ok) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" +
-                                           zv::model::QuotedInput(path) + ": line " +
+                                           zv::numerics::QuotedInput(path) + ": line " +
                                            std::to_string(parsed.line) + ": " + parsed.message);
     return -1;
   }
@@ -290,7 +291,7 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
 }
 
 void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  using namespace zv::app;
+  using namespace zv::project;
   if (zv::model::RefuseDuringRun()) return;
   std::string path;
   const int result = zv::ui::FileSelectPopup(GetProjectDir(), kExdFilePattern, kExdFilePattern,
@@ -301,9 +302,9 @@ void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callback
     zv::ui::MessagePopup(ProgramTitle, kFileDoesNotExistText);
     return;
   }
-  LoadExdData(path, zv::model::ExtractFName(path));
+  LoadExdData(path, zv::numerics::ExtractFName(path));
   zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
-  zv::app::SwitchToMainPage(kSlotDISPCURV);
+  zv::project::SwitchToMainPage(kSlotDISPCURV);
   zv::ui::DisplayPanel(PanelHandle(kSlotMEASSETUP));
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASSETUP));
 }

@@ -18,10 +18,12 @@
 #include "platform/ui/runtime.h"
 #include "project/display_state.h"
 
+using zv::project::MeasDispInfo;
+
 namespace zv::fileio {
 
-using zv::app::PanelHandle;
-using zv::app::ProgramTitle;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
 
 namespace {
 
@@ -36,7 +38,7 @@ bool Exists(const std::string& path) {
 // Asks for a file to write; empty when cancelled or an existing file is not to be overwritten.
 std::string ChooseFileToWrite(const std::string& pattern, const std::string& title) {
   std::string path;
-  const int result = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), pattern, pattern, title,
+  const int result = zv::ui::FileSelectPopup(zv::project::GetProjectDir(), pattern, pattern, title,
                                              zv::ui::FileButton::Ok, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected || path.empty()) return {};
   if ((result == zv::ui::kExistingFileSelected || Exists(path)) &&
@@ -50,14 +52,15 @@ int WriteText(const std::string& path, const std::string& text, const char* fail
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
                                              text.size());
   if (zv::files::ReplaceFile(path, bytes, false, message) == 0) return 0;
-  zv::ui::MessagePopup(ProgramTitle,
-                       zv::app::Printf(failureFormat, zv::model::QuotedInput(path).c_str()) + "\n" + message);
+  zv::ui::MessagePopup(
+      ProgramTitle,
+      zv::project::Printf(failureFormat, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
   return -1;
 }
 
 int RingValue(int control) {
   int v = 0;
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotSASW), control, v);
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotSASW), control, v);
   return v;
 }
 
@@ -65,7 +68,7 @@ int RingValue(int control) {
 
 int SaveTraceData(int ref, int ch, int type, const std::string& window,
                   const std::optional<std::string>& fileName) {
-  using namespace zv::app;
+  using namespace zv::project;
   int graph = window == "B" ? zv::res::SASW_DISPLAY_B : zv::res::SASW_DISPLAY_A;
   int chA = 0, chB = 0;
   zv::analysis::LookupID(ProjID, measID, graph, chA, chB);
@@ -79,7 +82,7 @@ int SaveTraceData(int ref, int ch, int type, const std::string& window,
   const MeasDispInfo defaults{};
   const bool pairType =
       type == kFreqRespPhase || type == kFreqRespAmp || type == kImpulseResponse || type == kGaborSpectrum;
-  zv::analysis::PMeasInfo* pair = nullptr;
+  zv::project::PMeasInfo* pair = nullptr;
   if (pairType) {
     int position = -1;
     GetPairMInfoFromKey(key, ref, ch, ProjID, measID, pair, position);
@@ -122,7 +125,7 @@ void Save_TraceBCallback(int, int, void*, int) {
 }
 
 void Export_ExdDataCallback(int, int, void*, int) {
-  const std::string text = zv::app::DataBase ? ExdText(*zv::app::DataBase) : std::string();
+  const std::string text = zv::project::DataBase ? ExdText(*zv::project::DataBase) : std::string();
   if (text.empty()) {
     zv::ui::MessagePopup(ProgramTitle, kNoExdDataText);
     return;
@@ -141,7 +144,7 @@ int RegisterExportCallbacks() {
   keep(zv::ui::RegisterMenuCallback("Save_TraceACallback", &Save_TraceACallback));
   keep(zv::ui::RegisterMenuCallback("Save_TraceBCallback", &Save_TraceBCallback));
   keep(zv::ui::RegisterMenuCallback("Export_ExdDataCallback", &Export_ExdDataCallback));
-  keep(zv::app::RegisterBatchCommand(zv::app::kBatchExport, &BatchExport));
+  keep(zv::project::RegisterBatchCommand(zv::project::kBatchExport, &BatchExport));
   return status;
 }
 

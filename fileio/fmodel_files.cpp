@@ -24,7 +24,7 @@ namespace {
 constexpr char kFmdPattern[] = "*.fmd";
 
 void Message(const std::string& text) {
-  zv::ui::MessagePopup(zv::app::ProgramTitle, text);
+  zv::ui::MessagePopup(zv::project::ProgramTitle, text);
 }
 
 std::string_view AsText(const ByteBuffer& bytes) {
@@ -32,7 +32,7 @@ std::string_view AsText(const ByteBuffer& bytes) {
 }
 
 int ChooseFmd(const char* title, zv::ui::FileButton button, std::string& path) {
-  return zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kFmdPattern, kFmdPattern, title, button, false,
+  return zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kFmdPattern, kFmdPattern, title, button, false,
                                  false, true, false, path);
 }
 
@@ -66,8 +66,8 @@ int SaveFModelParam(const std::string& path) {
     status = zv::files::ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
   }
   if (status == 0) return 0;
-  Message(zv::app::Printf("Error in writing the forward modeling param. into file %s.",
-                          zv::model::QuotedInput(path).c_str()));
+  Message(zv::project::Printf("Error in writing the forward modeling param. into file %s.",
+                              zv::numerics::QuotedInput(path).c_str()));
   return -1;
 }
 
@@ -82,8 +82,8 @@ int ReadFModelParam(const std::string& path) {
       return 0;
     }
   }
-  std::string text = zv::app::Printf("Error in reading the forward modeling param. into file %s.",
-                                     zv::model::QuotedInput(path).c_str());
+  std::string text = zv::project::Printf("Error in reading the forward modeling param. into file %s.",
+                                         zv::numerics::QuotedInput(path).c_str());
   if (!refused.empty()) text += "\n" + refused;
   Message(text);
   return -1;
@@ -126,8 +126,8 @@ int RetrieveDispCurvInfoFromFile(const std::string& name) {
       return 0;
     }
   }
-  std::string text = zv::app::Printf("Error in reading the array rep. disp. curve into file %s.",
-                                     zv::model::QuotedInput(path).c_str());
+  std::string text = zv::project::Printf("Error in reading the array rep. disp. curve into file %s.",
+                                         zv::numerics::QuotedInput(path).c_str());
   if (!refused.empty()) text += "\n" + refused;
   Message(text);
   return -1;

@@ -35,8 +35,8 @@
 namespace zv::fileio {
 
 using namespace zv::res;
-using zv::app::PanelHandle;
-using zv::app::ProgramTitle;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr char kDroppedValuesFormat[] =
     "%d values of each file lie above half the sampling rate and were not imported.";
 
 int Dialog() {
-  return PanelHandle(zv::app::kSlotLOADTXDATA);
+  return PanelHandle(zv::project::kSlotLOADTXDATA);
 }
 
 int IntOf(int control) {
@@ -89,7 +89,7 @@ void RowRange(int t, int s, int nch, int& first, int& last) {
 }
 
 std::string RowLabel(int t, int s, int k) {
-  using zv::app::Printf;
+  using zv::project::Printf;
   if (!IsSpectral(t)) return Printf("- Ch%2d: ", k);
   if (IsTransfer(t)) return Printf("- H%d%d: ", k, s == 1 ? 0 : 1);
   if (s == 0) return Printf("- G%d%d: ", k, 1);
@@ -117,7 +117,7 @@ std::vector<std::string> RowNames() {
 // Reads, checks and registers the measurement of one import; see the readers' comment.
 int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, int sourceFlag,
                       double unitFactor, const std::vector<double>& locations) {
-  using namespace zv::app;
+  using namespace zv::project;
   ProjID = TextOf(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID);
   measIDBuffer = TextOf(Dialog(), LOADTXDATA_MEASID);
   const int t = static_cast<int>(type);
@@ -173,7 +173,7 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
   ShowHWSetup(ProjID, measID);
   RedrawPage(1);
   zv::ui::SetWaitCursor(0);
-  if (dropped > 0) zv::ui::MessagePopup(ProgramTitle, zv::app::Printf(kDroppedValuesFormat, dropped));
+  if (dropped > 0) zv::ui::MessagePopup(ProgramTitle, zv::project::Printf(kDroppedValuesFormat, dropped));
   return 0;
 }
 
@@ -181,7 +181,7 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
 
 void Load_TwoChnlDataCallback(int, int, void*, int) {
   if (zv::model::RefuseDuringRun()) return;
-  using namespace zv::app;
+  using namespace zv::project;
   zv::ui::DisplayPanel(Dialog());
   ProjID = TextOf(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID);
   measID = TextOf(Dialog(), LOADTXDATA_MEASID);
@@ -237,8 +237,8 @@ int FileOpenCallback(int, int control, int event, void*, int, int) {
   const ImportFormat& format = ImportFormatOf(IntOf(LOADTXDATA_DATATYPE));
   std::string path;
   const int result =
-      zv::ui::FileSelectPopup(zv::app::GetProjectDir(), format.fileSpec, format.fileSpec, format.dialogTitle,
-                              zv::ui::FileButton::Load, false, false, true, false, path);
+      zv::ui::FileSelectPopup(zv::project::GetProjectDir(), format.fileSpec, format.fileSpec,
+                              format.dialogTitle, zv::ui::FileButton::Load, false, false, true, false, path);
   if (result == zv::ui::kNoFileSelected) return 0;  // cancelled: nothing changes, nothing is said
   const int row = control - LOADTXDATA_FILEOPEN_SRC;
   if (result == zv::ui::kExistingFileSelected && row >= 0 && row < kLoadTxDataRows)
@@ -251,7 +251,7 @@ int FileOpenCallback(int, int control, int event, void*, int, int) {
 }
 
 int LoadTextDataCallback(int, int, int event, void*, int, int) {
-  using namespace zv::app;
+  using namespace zv::project;
   if (event != zv::ui::kEventCommit || zv::model::RefuseDuringRun()) return 0;
   const int t = IntOf(LOADTXDATA_DATATYPE);
   const int s = IntOf(LOADTXDATA_SRCINSTRUMENT);
@@ -293,7 +293,7 @@ int LoadTextDataCallback(int, int, int event, void*, int, int) {
   // import that succeeds, so that a refused one leaves the project as it was.
   double filter = DoubleOf(LOADTXDATA_WLENGTHFILTER);
   SiteCategory = IntOf(LOADTXDATA_SITECAT);
-  zv::analysis::SiteCategoryPreset(SiteCategory, zv::analysis::IRFVelocities);
+  zv::project::SiteCategoryPreset(SiteCategory, zv::project::IRFVelocities);
   if (filter < 0.0) {
     zv::ui::MessagePopup(ProgramTitle, kInvalidWavelengthFilterText);
     filter = kDefaultWavelengthFilter;
@@ -361,7 +361,7 @@ int LoadGyx58Data(std::string& measIDBuffer, int nch, int sourceFlag, double, do
 }
 
 void TrimDataBase(const std::string& projectID, const std::string& measurementID) {
-  using namespace zv::app;
+  using namespace zv::project;
   const int hm = PanelHandle(kSlotHMSETUP);
   int index = -1;
   zv::ui::GetCtrlIndex(hm, HMSETUP_MEASIDLISTBOX, index);
@@ -392,7 +392,7 @@ int RegisterImportCallbacks() {
   keep(zv::ui::RegisterCtrlCallback("FileOpenCallback", &FileOpenCallback));
   keep(zv::ui::RegisterCtrlCallback("LoadTextDataCallback", &LoadTextDataCallback));
   keep(zv::ui::RegisterCtrlCallback("LoadTxDataCancelCallback", &LoadTxDataCancelCallback));
-  keep(zv::app::RegisterBatchCommand(zv::app::kBatchImport, &BatchImport));
+  keep(zv::project::RegisterBatchCommand(zv::project::kBatchImport, &BatchImport));
   return status;
 }
 

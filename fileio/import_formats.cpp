@@ -26,13 +26,13 @@ ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std:
       first = kTypeNotMatchedText;
       break;
     case ImportFault::Uneven:
-      first = zv::app::Printf(kUnevenAbscissaFormat, zv::model::QuotedInput(fileName).c_str());
+      first = zv::project::Printf(kUnevenAbscissaFormat, zv::numerics::QuotedInput(fileName).c_str());
       break;
     case ImportFault::Binary58:
       first = kBinaryUffText;
       break;
   }
-  std::string where = zv::model::QuotedInput(fileName);
+  std::string where = zv::numerics::QuotedInput(fileName);
   if (line > 0) where += (where.empty() ? "line " : ", line ") + std::to_string(line);
   std::string second = where;
   if (!detail.empty()) second += (second.empty() ? "" : ": ") + std::string(detail);

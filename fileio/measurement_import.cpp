@@ -17,9 +17,9 @@
 
 namespace zv::fileio {
 
-using zv::app::HWSetup;
-using zv::app::MeasSetup;
-using zv::app::RawData;
+using zv::project::HWSetup;
+using zv::project::MeasSetup;
+using zv::project::RawData;
 
 namespace {
 
@@ -235,10 +235,11 @@ ImportStatus BuildTimeHistories(const ImportRequest& q, const std::vector<Planne
     if (files[i].samples.size() != sizing.samples.size())
       return Refuse(ImportFault::BadData, name, 0,
                     std::to_string(files[i].samples.size()) + " samples where " +
-                        zv::model::QuotedInput(sizingName) + " has " + std::to_string(sizing.samples.size()));
+                        zv::numerics::QuotedInput(sizingName) + " has " +
+                        std::to_string(sizing.samples.size()));
     if (!Agrees(files[i].t0, sizing.t0, sizing.dt) || !Agrees(files[i].dt, sizing.dt, sizing.dt))
       return Refuse(ImportFault::BadData, name, 0,
-                    "its times differ from those of " + zv::model::QuotedInput(sizingName));
+                    "its times differ from those of " + zv::numerics::QuotedInput(sizingName));
   }
   const int count = static_cast<int>(sizing.samples.size());
   const int n = zv::dsp::FullTimeLines(count);
@@ -305,10 +306,10 @@ ImportStatus BuildSpectra(const ImportRequest& q, int sourceFlag, const std::vec
     if (f.Count() != sizing.Count())
       return Refuse(ImportFault::BadData, name, 0,
                     std::to_string(f.Count()) + " frequency lines where " +
-                        zv::model::QuotedInput(sizingName) + " has " + std::to_string(sizing.Count()));
+                        zv::numerics::QuotedInput(sizingName) + " has " + std::to_string(sizing.Count()));
     if (!Agrees(f.firstAbscissa, sizing.firstAbscissa, sizing.df) || !Agrees(f.df, sizing.df, sizing.df))
       return Refuse(ImportFault::BadData, name, 0,
-                    "its frequencies differ from those of " + zv::model::QuotedInput(sizingName));
+                    "its frequencies differ from those of " + zv::numerics::QuotedInput(sizingName));
   }
   SpectralSizing z;
   ImportStatus status = SizeSpectra(sizing, sizingName, z);
@@ -453,7 +454,7 @@ ImportStatus BuildImportedMeasurement(const ImportRequest& q, ImportedMeasuremen
 
 int RegisterImportedMeasurement(const std::string& projID, const std::string& measIDText,
                                 ImportedMeasurement&& imported) {
-  using namespace zv::app;
+  using namespace zv::project;
   if (!DataBase) return -1;
   int key = GetKeyFromID(projID, measIDText);
   const bool existed = key > 0;

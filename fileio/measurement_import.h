@@ -50,9 +50,9 @@ inline constexpr int kMaxImportChannels = 8;
 
 /// The records of an imported measurement (keys 0 until registered).
 struct ImportedMeasurement {
-  zv::app::HWSetup hw;
-  zv::app::MeasSetup ms;
-  zv::app::RawData raw;
+  zv::project::HWSetup hw;
+  zv::project::MeasSetup ms;
+  zv::project::RawData raw;
   int droppedValues = 0;  ///< values per file whose line lay above N/2, not stored
 };
 

@@ -9,10 +9,10 @@
 
 namespace zv::fileio {
 
-using zv::model::DMatrix;
-using zv::model::DVector;
 using zv::model::FModelRecord;
 using zv::model::InvAnalRecord;
+using zv::numerics::DMatrix;
+using zv::numerics::DVector;
 
 namespace {
 

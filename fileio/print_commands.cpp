@@ -17,7 +17,7 @@ namespace zv::fileio {
 
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 namespace ui = zv::ui;
 
 constexpr std::array<ui::Attr, kGraphLookCount> kLookAttributes = {
@@ -31,7 +31,7 @@ constexpr int kScreenSize = 0;
 
 int ShowFailure(int status) {
   if (status < 0 && status != ui::kErrCancelled)
-    ui::MessagePopup(zv::app::ProgramTitle, std::string(kPrintFailedText) + "\n" + ui::ErrorText(status));
+    ui::MessagePopup(zv::project::ProgramTitle, std::string(kPrintFailedText) + "\n" + ui::ErrorText(status));
   return status;
 }
 
@@ -64,37 +64,37 @@ int PrintPage(int panel) {
 }
 
 void PrintMeasDispABCallback(int, int, void*, int) {
-  PrintPage(PanelHandle(zv::app::kSlotSASW));
+  PrintPage(PanelHandle(zv::project::kSlotSASW));
 }
 
 void PrintDCPanelCallback(int, int, void*, int) {
-  PrintPage(PanelHandle(zv::app::kSlotDISPCURV));
+  PrintPage(PanelHandle(zv::project::kSlotDISPCURV));
 }
 
 void PrintDCPRFPanelCallback(int, int, void*, int) {
   zv::model::RedrawModelingGraphs();
-  PrintPage(PanelHandle(zv::app::kSlotEXDTHD));
+  PrintPage(PanelHandle(zv::project::kSlotEXDTHD));
 }
 
 void PrintDispCurveCallback(int, int, void*, int) {
-  PrintGraphControl(PanelHandle(zv::app::kSlotDISPCURV), zv::res::DISPCURV_GRAPH, kFitToPage);
+  PrintGraphControl(PanelHandle(zv::project::kSlotDISPCURV), zv::res::DISPCURV_GRAPH, kFitToPage);
 }
 
 void PrintFmInvCallback(int, int, void*, int) {
   zv::model::RedrawModelingGraphs();
-  PrintGraphControl(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_GRAPH, kFitToPage);
+  PrintGraphControl(PanelHandle(zv::project::kSlotEXDTHD), zv::res::EXDTHD_GRAPH, kFitToPage);
 }
 
 void PrintProfWinCallback(int, int, void*, int) {
   zv::model::RedrawModelingGraphs();
-  PrintGraphControl(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_PROFILE, kScreenSize);
+  PrintGraphControl(PanelHandle(zv::project::kSlotEXDTHD), zv::res::EXDTHD_PROFILE, kScreenSize);
 }
 
 void PlotToPrinterCallback(int, int, void*, int) {
   const int status =
-      PrintGraphControl(PanelHandle(zv::app::kSlotDISPCURV), zv::res::DISPCURV_GRAPH, kFitToPage);
+      PrintGraphControl(PanelHandle(zv::project::kSlotDISPCURV), zv::res::DISPCURV_GRAPH, kFitToPage);
   if (status < 0 && status != ui::kErrCancelled) return;
-  PrintPage(PanelHandle(zv::app::kSlotSASW));
+  PrintPage(PanelHandle(zv::project::kSlotSASW));
 }
 
 int RegisterPrintCallbacks() {

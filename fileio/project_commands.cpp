@@ -55,8 +55,8 @@
 namespace zv::fileio {
 
 namespace fs = std::filesystem;
-using zv::app::PanelHandle;
-using zv::app::ProgramTitle;
+using zv::project::PanelHandle;
+using zv::project::ProgramTitle;
 
 namespace {
 
@@ -68,9 +68,9 @@ struct ListControl {
   int slot;
   int control;
 };
-constexpr ListControl kIterNo{zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
-constexpr ListControl kCopyPrf{zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
-constexpr ListControl kInvSmp{zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
+constexpr ListControl kIterNo{zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
+constexpr ListControl kCopyPrf{zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
+constexpr ListControl kInvSmp{zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
@@ -84,11 +84,12 @@ bool FileExists(const std::string& path) {
 }
 
 void SetMainWindowTitle(const std::string& title) {
-  zv::ui::SetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+  zv::ui::SetPanelAttribute(PanelHandle(zv::project::kSlotPANEL), zv::ui::Attr::Title, title);
 }
 
 void ShowProjectTitle() {
-  SetMainWindowTitle(zv::app::Printf("%s - %s", ProgramTitle.c_str(), zv::app::CurrentProjectPath.c_str()));
+  SetMainWindowTitle(
+      zv::project::Printf("%s - %s", ProgramTitle.c_str(), zv::project::CurrentProjectPath.c_str()));
 }
 
 std::vector<int> ListValues(const ListControl& list) {
@@ -110,7 +111,7 @@ void AppendModelSources(const ListControl& list, const std::vector<int>& values,
   const int panel = PanelHandle(list.slot);
   for (std::size_t i = first; i < values.size(); ++i) {
     const int v = values[i];
-    const std::string label = v < 0 ? zv::app::Printf("SMP %d", -v) : zv::app::Printf("INV %d", v);
+    const std::string label = v < 0 ? zv::project::Printf("SMP %d", -v) : zv::project::Printf("INV %d", v);
     zv::ui::InsertListItem(panel, list.control, -1, label, v);
   }
 }
@@ -178,7 +179,7 @@ void InstallModeling(ProjectData& data) {
 
 // Puts a project read from `path` in use and shows it.
 void InstallProject(ProjectData& data, const std::string& path) {
-  using namespace zv::app;
+  using namespace zv::project;
   DataBase = std::move(data.db);
   // The pairs the panels named went with the project before; the redraws name the new ones.
   zv::analysis::ForgetPairOnPanels();
@@ -223,13 +224,13 @@ struct MeasurementWithData {
 };
 
 MeasurementWithData FirstMeasurementWithData() {
-  using namespace zv::app;
+  using namespace zv::project;
   if (!DataBase) return {};
   auto any = [](const std::vector<double>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](double v) { return v != 0.0; });
   };
   for (int i = 1; i <= zv::lists::ListNumItems(DataBase->RawDataList); ++i) {
-    const RawData* raw = zv::lists::ListGetItem(DataBase->RawDataList, i);
+    const project::RawData* raw = zv::lists::ListGetItem(DataBase->RawDataList, i);
     const bool own = any(raw->TimeData) || any(raw->LinSpecRe) || any(raw->LinSpecIm) || any(raw->AutoPower);
     const bool cross = any(raw->CrossPowerRe) || any(raw->CrossPowerIm);
     std::string proj, meas;
@@ -260,7 +261,7 @@ std::string ChosenLabel(int panel, int control) {
 // windows A and B of both pages draw the measurements their lists name, and a window whose list
 // names none shows nothing.
 void ShowMeasurements() {
-  using namespace zv::app;
+  using namespace zv::project;
   using namespace zv::res;
   struct IdList {
     int panel;
@@ -297,7 +298,7 @@ void ShowMeasurements() {
 // tomography view without the image of the project before.
 void ShowDispersionCurves() {
   using namespace zv::res;
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
   zv::ui::DeleteGraphPlot(dispcurv, DISPCURV_GRAPH, -1);
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_INCLUDED);
   zv::ui::ClearListCtrl(dispcurv, DISPCURV_LIST_EXCLUDED);
@@ -312,7 +313,7 @@ void ShowDispersionCurves() {
 bool ChooseOpenedMeasurement() {
   using namespace zv::res;
   if (!zv::ui::HasFrontEnd()) return false;  // runs without a window keep what they did
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
   const MeasurementWithData first = FirstMeasurementWithData();
   int index = -1;
   if (first.measID.empty() ||
@@ -333,10 +334,11 @@ bool ChooseOpenedMeasurement() {
 void ShowOpenedProject(bool measurementChosen) {
   if (!zv::ui::HasFrontEnd()) return;
   if (measurementChosen) {
-    zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID, zv::ui::kEventCommit);
-    zv::app::RedrawPage(zv::app::kMeasurementPage);
+    zv::ui::CallCtrlCallback(PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPAID,
+                             zv::ui::kEventCommit);
+    zv::project::RedrawPage(zv::project::kMeasurementPage);
   }
-  ShowProjectState(zv::app::kDispersionView | zv::app::kModelingView);
+  ShowProjectState(zv::project::kDispersionView | zv::project::kModelingView);
 }
 
 // A new project's forward model, theoretical curves and inversion history: those of start-up,
@@ -361,14 +363,14 @@ int WriteProject(const std::string& path) {
     status = zv::files::ReplaceFile(path, bytes, true, message);
     if (status >= 0) MarkProjectSaved(bytes);
   } catch (const std::bad_alloc&) {
-    message = zv::model::QuotedInput(path) + ": not enough memory to write the project";
+    message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }
   zv::ui::SetWaitCursor(0);
   if (status < 0) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
     return -1;
   }
-  zv::app::CurrentProjectPath = path;
+  zv::project::CurrentProjectPath = path;
   ShowProjectTitle();
   return 0;
 }
@@ -377,7 +379,7 @@ int WriteProject(const std::string& path) {
 int SaveToChosenPath(const char* title) {
   std::string chosen;
   const int result =
-      zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kProjectFilePattern, kProjectFilePattern, title,
+      zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kProjectFilePattern, kProjectFilePattern, title,
                               zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
   chosen = AbsolutePath(chosen);
@@ -389,7 +391,7 @@ int SaveToChosenPath(const char* title) {
 
 // Empties the eight lists of the database.
 void EmptyProjectDatabase() {
-  using namespace zv::app;
+  using namespace zv::project;
   if (!DataBase) return;
   FreePMeasInfoList();
   FreeIDList();
@@ -414,9 +416,9 @@ DuplicateIdChoice AskAboutDuplicate(const std::string& /*projID*/, const std::st
 
 void ShowProjectState(int views) {
   if (!zv::ui::HasFrontEnd()) return;  // runs without a window keep what they did
-  if (views & zv::app::kMeasurementsView) ShowMeasurements();
-  if (views & zv::app::kDispersionView) ShowDispersionCurves();
-  if (views & zv::app::kModelingView) zv::model::ShowLatestHistoryRow();
+  if (views & zv::project::kMeasurementsView) ShowMeasurements();
+  if (views & zv::project::kDispersionView) ShowDispersionCurves();
+  if (views & zv::project::kModelingView) zv::model::ShowLatestHistoryRow();
 }
 
 ModelSourceValues CurrentModelSourceValues() {
@@ -426,27 +428,27 @@ ModelSourceValues CurrentModelSourceValues() {
 ByteBuffer EncodeCurrentProject() {
   // Every save goes through here: raw data beyond what the file holds for a line count that is
   // not a power of two would be lost, so such a measurement is saved with its full line count.
-  if (zv::app::DataBase) MendRawDataLineCounts(*zv::app::DataBase);
+  if (zv::project::DataBase) MendRawDataLineCounts(*zv::project::DataBase);
   return EncodeProjectInUse();
 }
 
 ByteBuffer EncodeProjectInUse() {
   using namespace zv::model;
-  const std::unique_ptr<zv::app::DataBaseRecord> empty =
-      zv::app::DataBase ? nullptr : zv::app::MakeDataBase();
+  const std::unique_ptr<zv::project::DataBaseRecord> empty =
+      zv::project::DataBase ? nullptr : zv::project::MakeDataBase();
   const FModelRecord defaultModel = FModelParam ? FModelRecord{} : MakeDefaultFModelRecord();
   const FModelRecord& fmodel = FModelParam ? *FModelParam : defaultModel;
   const FModelRecord defaultTheo = TheoDispInfo ? FModelRecord{} : MakeTheoDispRecord(fmodel);
   const InvAnalRecord defaultSmp = SMP ? InvAnalRecord{} : MakeDefaultInvAnalRecord(true);
   const InvAnalRecord defaultInv = INV ? InvAnalRecord{} : MakeDefaultInvAnalRecord(false);
   const ModelSourceValues lists = CurrentModelSourceValues();
-  const ProjectSource project{zv::app::DataBase ? *zv::app::DataBase : *empty,
+  const ProjectSource project{zv::project::DataBase ? *zv::project::DataBase : *empty,
                               fmodel,
                               TheoDispInfo ? *TheoDispInfo : defaultTheo,
                               SMP ? *SMP : defaultSmp,
                               INV ? *INV : defaultInv,
                               lists,
-                              zv::app::WavelengthFilter,
+                              zv::project::WavelengthFilter,
                               LastInvIteration};
   return EncodeProject(project);
 }
@@ -457,7 +459,7 @@ int OpenFileProc(std::optional<std::string> path) {
     chosen = *path;
   } else {
     const int result =
-        zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kProjectFilePattern, kProjectFilePattern,
+        zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kProjectFilePattern, kProjectFilePattern,
                                 "File Open", zv::ui::FileButton::Load, false, false, true, false, chosen);
     if (result == zv::ui::kNoFileSelected) return -1;
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
@@ -466,7 +468,7 @@ int OpenFileProc(std::optional<std::string> path) {
     // A path given by the caller (the command line) is named on the next line.
     zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)
                                                       : std::string(kFileDoesNotExistText) + "\n" +
-                                                            zv::model::QuotedInput(chosen));
+                                                            zv::numerics::QuotedInput(chosen));
     return -1;
   }
   chosen = AbsolutePath(chosen);
@@ -481,7 +483,7 @@ int OpenFileProc(std::optional<std::string> path) {
   } else {
     decoded = DecodeProject(bytes, AskAboutDuplicate);
     if (decoded.status != ReadStatus::Ok)
-      decoded.message = zv::model::QuotedInput(chosen) + ": " + decoded.message;
+      decoded.message = zv::numerics::QuotedInput(chosen) + ": " + decoded.message;
   }
   zv::ui::SetWaitCursor(0);
   if (decoded.status == ReadStatus::Cancelled) return -1;
@@ -491,18 +493,18 @@ int OpenFileProc(std::optional<std::string> path) {
   }
   InstallProject(decoded.data, chosen);
   const bool measurementChosen = ChooseOpenedMeasurement();
-  zv::app::RedrawPage(zv::app::kMeasurementPage);
-  zv::app::RedrawPage(zv::app::kAnalysisPage);
+  zv::project::RedrawPage(zv::project::kMeasurementPage);
+  zv::project::RedrawPage(zv::project::kAnalysisPage);
   ShowOpenedProject(measurementChosen);
   MarkProjectSaved();
   for (const std::string& note : decoded.notes)
-    zv::ui::MessagePopup(ProgramTitle, zv::model::QuotedInput(chosen) + ": " + note);
+    zv::ui::MessagePopup(ProgramTitle, zv::numerics::QuotedInput(chosen) + ": " + note);
   return 0;
 }
 
 int SaveRawData() {
-  if (zv::app::CurrentProjectPath.empty()) return SaveToChosenPath("File Save");
-  return WriteProject(zv::app::CurrentProjectPath);
+  if (zv::project::CurrentProjectPath.empty()) return SaveToChosenPath("File Save");
+  return WriteProject(zv::project::CurrentProjectPath);
 }
 
 int SaveAsRawData() {
@@ -510,7 +512,7 @@ int SaveAsRawData() {
 }
 
 void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  using namespace zv::app;
+  using namespace zv::project;
   using namespace zv::res;
   if (zv::model::RefuseDuringRun() || OfferToSaveChanges() < 0) return;
   if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {

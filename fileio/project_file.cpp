@@ -21,7 +21,7 @@ ProjectDecode DecodeProject(std::span<const unsigned char> bytes, const Duplicat
   ByteReader in(bytes);
   ProjectData& data = result.data;
   try {
-    data.db = zv::app::MakeDataBase();
+    data.db = zv::project::MakeDataBase();
     const char* section = "in the set-up section";
     if (ReadMHWSetup(in, *data.db, data.setup, onDuplicate) == 0) {
       section = "in the raw-data section";

@@ -20,7 +20,7 @@ namespace zv::fileio {
 
 /// The records of a project as the writer takes them.
 struct ProjectSource {
-  const zv::app::DataBaseRecord& db;
+  const zv::project::DataBaseRecord& db;
   const zv::model::FModelRecord& fmodel;
   const zv::model::FModelRecord& theo;
   const zv::model::InvAnalRecord& smp;
@@ -32,10 +32,10 @@ struct ProjectSource {
 
 /// A project read from a file and not yet in use.
 struct ProjectData {
-  std::unique_ptr<zv::app::DataBaseRecord> db;  ///< the eight lists
-  SetupSectionState setup;                      ///< key list, first key, last unit factor
-  SectionResult modeling = kSectionComplete;    ///< which modeling records the file holds
-  ModelingRecords model;                        ///< those records (null where the file lacks them)
+  std::unique_ptr<zv::project::DataBaseRecord> db;  ///< the eight lists
+  SetupSectionState setup;                          ///< key list, first key, last unit factor
+  SectionResult modeling = kSectionComplete;        ///< which modeling records the file holds
+  ModelingRecords model;                            ///< those records (null where the file lacks them)
 };
 
 /// Result of DecodeProject: status Ok with the project, or the status and a message.

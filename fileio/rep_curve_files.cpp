@@ -44,8 +44,8 @@ FileKind KindOf(CurveFile which) {
 /// The IDs a curve's key names; a key without identity (the global curve's 0) keeps the
 /// current ones.
 std::pair<std::string, std::string> CurveIDsOf(int key) {
-  std::string proj = zv::app::ProjID, meas = zv::app::measID;
-  zv::app::GetIDfromKey(key, proj, meas);
+  std::string proj = zv::project::ProjID, meas = zv::project::measID;
+  zv::project::GetIDfromKey(key, proj, meas);
   return {proj, meas};
 }
 
@@ -65,20 +65,21 @@ std::string CurveText(CurveFile which) {
 int SaveCurves(CurveFile which) {
   const FileKind kind = KindOf(which);
   std::string path;
-  const int chosen = zv::ui::FileSelectPopup(zv::app::GetProjectDir(), kind.type, kind.type, kind.title,
+  const int chosen = zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kind.type, kind.type, kind.title,
                                              zv::ui::FileButton::Ok, false, false, true, false, path);
   if (chosen == zv::ui::kNoFileSelected || path.empty()) return 0;
   std::error_code error;
   const bool exists = chosen == zv::ui::kExistingFileSelected || std::filesystem::exists(path, error);
   if (exists && kind.askOverwrite &&
-      zv::ui::ConfirmPopup(zv::app::ProgramTitle, "File already exists. Do you want to overwrite it ?") != 1)
+      zv::ui::ConfirmPopup(zv::project::ProgramTitle, "File already exists. Do you want to overwrite it ?") !=
+          1)
     return -1;
   const std::string text = CurveText(which);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string message;
   if (zv::files::ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle,
-                         zv::app::Printf(kind.error, zv::model::QuotedInput(path).c_str()));
+    zv::ui::MessagePopup(zv::project::ProgramTitle,
+                         zv::project::Printf(kind.error, zv::numerics::QuotedInput(path).c_str()));
     return -1;
   }
   return 0;

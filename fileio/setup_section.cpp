@@ -13,13 +13,13 @@
 
 namespace zv::fileio {
 
-using zv::app::DataBaseRecord;
-using zv::app::HWSetup;
-using zv::app::IDInfo;
-using zv::app::MeasSetup;
-using zv::app::RawData;
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
+using zv::project::DataBaseRecord;
+using zv::project::HWSetup;
+using zv::project::IDInfo;
+using zv::project::MeasSetup;
+using zv::project::RawData;
 
 namespace {
 
@@ -54,7 +54,7 @@ long long RawValueCount(const HWSetup& hw) {
 
 HWSetup* HWSetupOfKey(const DataBaseRecord& db, int key) {
   HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(db.HWSetupList.get(), key, hw);
+  zv::project::FindFirstByKey(db.HWSetupList.get(), key, hw);
   return hw;
 }
 
@@ -132,7 +132,7 @@ bool ReadHWSetupBody(ByteReader& in, HWSetup& hw, SetupLayout layout) {
 // that no later entry of the file finds its stored key taken. -1 when no key is left.
 int RenamedEntryKey(const DataBaseRecord& db, int storedKey, const std::vector<int>& fileKeys) {
   IDInfo* holder = nullptr;
-  if (storedKey > 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) < 0) return storedKey;
+  if (storedKey > 0 && zv::project::FindFirstByKey(db.IDList.get(), storedKey, holder) < 0) return storedKey;
   int largest = 0;
   for (int key : fileKeys) largest = std::max(largest, key);
   for (int i = 1; i <= ListNumItems(db.IDList); ++i) {
@@ -150,30 +150,31 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
                   SetupLayout layout, bool& reuse) {
   reuse = false;
   if (!in.InRange(storedKey, 0, INT_MAX, "measurement key")) return -1;
-  if (projID.size() > zv::app::kMaxProjIDLength) {
+  if (projID.size() > zv::project::kMaxProjIDLength) {
     in.Fail(ReadStatus::Damaged,
-            "a project ID longer than " + std::to_string(zv::app::kMaxProjIDLength) + " characters");
+            "a project ID longer than " + std::to_string(zv::project::kMaxProjIDLength) + " characters");
     return -1;
   }
-  const int registered = zv::app::GetKeyFromID(db, projID, measID);
+  const int registered = zv::project::GetKeyFromID(db, projID, measID);
   if (registered < 0) {
     IDInfo* holder = nullptr;
     if (IsCompanion(layout)) {
       // Another program's keys: a key taken here (or none) gives the entry a fresh one.
       const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
-      const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, measID, fresh) : -1;
+      const int key = fresh > 0 ? zv::project::InsertNewIDInfo(db, projID, measID, fresh) : -1;
       if (key <= 0)
-        in.Fail(ReadStatus::Damaged, "no key is left for measurement " + zv::model::QuotedArgument(measID));
+        in.Fail(ReadStatus::Damaged,
+                "no key is left for measurement " + zv::numerics::QuotedArgument(measID));
       return key;
     }
-    if (storedKey != 0 && zv::app::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
+    if (storedKey != 0 && zv::project::FindFirstByKey(db.IDList.get(), storedKey, holder) > 0) {
       in.Fail(ReadStatus::Damaged,
               "measurement key " + std::to_string(storedKey) + " is given to two measurements");
       return -1;
     }
-    const int key = zv::app::InsertNewIDInfo(db, projID, measID, storedKey);
+    const int key = zv::project::InsertNewIDInfo(db, projID, measID, storedKey);
     if (key <= 0)
-      in.Fail(ReadStatus::Damaged, "no key is left for measurement " + zv::model::QuotedArgument(measID));
+      in.Fail(ReadStatus::Damaged, "no key is left for measurement " + zv::numerics::QuotedArgument(measID));
     return key;
   }
   const DuplicateIdChoice choice =
@@ -183,28 +184,28 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
       reuse = true;
       return registered;
     case DuplicateIdChoice::Action::Rename: {
-      if (choice.measID.size() > zv::app::kMaxMeasIDLength) {
+      if (choice.measID.size() > zv::project::kMaxMeasIDLength) {
         in.Fail(ReadStatus::Damaged, "the new measurement ID is too long");
         return -1;
       }
       // An answer naming a registered measurement takes that measurement's key and set-up.
-      const int other = zv::app::GetKeyFromID(db, projID, choice.measID);
+      const int other = zv::project::GetKeyFromID(db, projID, choice.measID);
       if (other > 0) {
         reuse = true;
         return other;
       }
       const int fresh = RenamedEntryKey(db, storedKey, fileKeys);
-      const int key = fresh > 0 ? zv::app::InsertNewIDInfo(db, projID, choice.measID, fresh) : -1;
+      const int key = fresh > 0 ? zv::project::InsertNewIDInfo(db, projID, choice.measID, fresh) : -1;
       if (key <= 0)
         in.Fail(ReadStatus::Damaged,
-                "no key is left for measurement " + zv::model::QuotedArgument(choice.measID));
+                "no key is left for measurement " + zv::numerics::QuotedArgument(choice.measID));
       return key;
     }
     case DuplicateIdChoice::Action::Cancel:
       break;
   }
   in.Fail(ReadStatus::Cancelled,
-          "the read was cancelled at measurement " + zv::model::QuotedArgument(measID));
+          "the read was cancelled at measurement " + zv::numerics::QuotedArgument(measID));
   return -1;
 }
 
@@ -212,19 +213,19 @@ int RegisterEntry(ByteReader& in, DataBaseRecord& db, const std::string& projID,
 bool ReadIdEntry(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
                  const DuplicateIdHandler& onDuplicate, SetupLayout layout, const std::string& joinProjID) {
   int storedKey = 0;
-  zv::analysis::TextField projField{};
-  zv::analysis::TextField measField{};
+  zv::project::TextField projField{};
+  zv::project::TextField measField{};
   in.Int32(storedKey, "the measurement key");
   in.Text(projField, "the project ID");
   if (!in.Text(measField, "the measurement ID")) return false;
   std::string projID;
   int overSampling = 0;
   if (IsCompanion(layout))
-    projID = zv::analysis::FieldString(projField);
+    projID = zv::project::FieldString(projField);
   else
-    SplitProjectIdField(zv::analysis::FieldText(projField), projID, overSampling);
+    SplitProjectIdField(zv::project::FieldText(projField), projID, overSampling);
   if (!joinProjID.empty()) projID = joinProjID;
-  const std::string measID = zv::analysis::FieldString(measField);
+  const std::string measID = zv::project::FieldString(measField);
 
   bool reuse = false;
   const int key =
@@ -257,7 +258,7 @@ std::vector<int> StoredKeys(const ByteReader& in, int n, SetupLayout layout) {
   for (int i = 0; i < n; ++i) {
     int storedKey = 0;
     int droppedKey = 0;
-    zv::analysis::TextField text{};
+    zv::project::TextField text{};
     HWSetup scratch;
     if (!ahead.Int32(storedKey, "") || !ahead.Text(text, "") || !ahead.Text(text, "") ||
         !ahead.Int32(droppedKey, "") || !ReadHWSetupBody(ahead, scratch, layout))
@@ -272,7 +273,7 @@ bool ReadMeasSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
   const HWSetup* hw = HWSetupOfKey(db, key);
   const int nch = hw != nullptr ? FileChannelCount(*hw) : 0;
   MeasSetup* ms = nullptr;
-  zv::app::FindFirstByKey(db.MeasList.get(), key, ms);
+  zv::project::FindFirstByKey(db.MeasList.get(), key, ms);
   std::unique_ptr<MeasSetup> created;
   if (ms == nullptr) {
     created = std::make_unique<MeasSetup>();
@@ -305,7 +306,7 @@ bool ReadRawRecord(ByteReader& in, DataBaseRecord& db, int key) {
   const long long n = RawValueCount(*hw);
   if (!in.Need(6 * n, kDoubleSize, "raw-data values")) return false;
   RawData* rd = nullptr;
-  zv::app::FindFirstByKey(db.RawDataList.get(), key, rd);
+  zv::project::FindFirstByKey(db.RawDataList.get(), key, rd);
   std::unique_ptr<RawData> created;
   if (rd == nullptr) {
     created = std::make_unique<RawData>();
@@ -332,7 +333,7 @@ int FileChannelCount(const HWSetup& hw) {
 }
 
 std::string ProjectIdFieldText(const std::string& projID, int overSampling) {
-  std::string text = projID + kMarker + zv::app::Printf("%4d", overSampling);
+  std::string text = projID + kMarker + zv::project::Printf("%4d", overSampling);
   if (text.size() > kTextSize - 1) return projID;
   return text;
 }
@@ -370,7 +371,7 @@ void StoreMHWSetup(ByteWriter& out, const DataBaseRecord& db) {
     const HWSetup* hw = ListGetItem(db.HWSetupList, i);
     const HWSetup fallback{};
     out.Int32(id->key);
-    out.Text(ProjectIdFieldText(zv::analysis::FieldString(id->ProjID), hw ? hw->overSampling : 0));
+    out.Text(ProjectIdFieldText(zv::project::FieldString(id->ProjID), hw ? hw->overSampling : 0));
     out.Text(id->measID);
     StoreHWSetup(out, hw ? *hw : fallback);
   }

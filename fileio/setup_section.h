@@ -49,7 +49,7 @@ enum class SetupLayout { ProjectFile, Companion };
 
 /// Channel count of the per-channel fields of a HWSetup in the file: a count of 0 or less is
 /// read as 8, so it is written that way too.
-int FileChannelCount(const zv::app::HWSetup& hw);
+int FileChannelCount(const zv::project::HWSetup& hw);
 
 /// The project-ID field of an ID entry: the project ID, "||||" and the oversampling factor
 /// printed with "%4d". A text that would not fit its 255 characters is written without the
@@ -65,14 +65,14 @@ void SplitProjectIdField(std::string_view field, std::string& projID, int& overS
 /// first 2 x lines x channels values of an array (only a line count that is not a power of two
 /// leaves such values, and the file stores no more) to FullTimeLines(lines), the length its
 /// arrays already have; nothing else changes. Returns the number of measurements raised.
-int MendRawDataLineCounts(zv::app::DataBaseRecord& db);
+int MendRawDataLineCounts(zv::project::DataBaseRecord& db);
 
 /// Section 1: the ID entries, item i of IDList with item i of HWSetupList, then the measurement
 /// set-ups with the channel count of their key's HWSetup.
-void StoreMHWSetup(ByteWriter& out, const zv::app::DataBaseRecord& db);
+void StoreMHWSetup(ByteWriter& out, const zv::project::DataBaseRecord& db);
 /// Section 2: each raw-data record's key and the first 2 x lines x channels values of its six
 /// arrays.
-void StoreRawData(ByteWriter& out, const zv::app::DataBaseRecord& db);
+void StoreRawData(ByteWriter& out, const zv::project::DataBaseRecord& db);
 
 /// Reads section 1 into `db` (normally an empty database), filling `state`. With a
 /// `joinProjID` that is not empty every entry is registered under that project ID instead of the
@@ -80,12 +80,12 @@ void StoreRawData(ByteWriter& out, const zv::app::DataBaseRecord& db);
 /// `onDuplicate`. Returns 0, or -1 with the reader's status and message: Truncated, Damaged (a
 /// count out of bounds, a negative key, a key claimed by two different IDs, more set-ups than ID
 /// entries) or Cancelled.
-int ReadMHWSetup(ByteReader& in, zv::app::DataBaseRecord& db, SetupSectionState& state,
+int ReadMHWSetup(ByteReader& in, zv::project::DataBaseRecord& db, SetupSectionState& state,
                  const DuplicateIdHandler& onDuplicate, SetupLayout layout = SetupLayout::ProjectFile,
                  const std::string& joinProjID = {});
 /// Reads section 2 into `db` with the keys of `state`. Returns 0, or -1 (a record beyond the ID
 /// entries is Damaged).
-int ReadRawData(ByteReader& in, zv::app::DataBaseRecord& db, const SetupSectionState& state,
+int ReadRawData(ByteReader& in, zv::project::DataBaseRecord& db, const SetupSectionState& state,
                 SetupLayout layout = SetupLayout::ProjectFile);
 
 }  // namespace zv::fileio

@@ -14,8 +14,8 @@
 
 namespace zv::fileio {
 
-using zv::analysis::PMeasInfo;
-using zv::app::HWSetup;
+using zv::project::HWSetup;
+using zv::project::PMeasInfo;
 
 namespace {
 
@@ -34,7 +34,8 @@ void AddRow(TraceFile& f, std::initializer_list<double> values) {
 // Rows of the frequency-response files: the record's lines from 0 Hz to the last line with
 // data, that line included.
 int ResponseRows(const HWSetup& hw, const PMeasInfo& pair) {
-  return std::clamp(zv::app::MeasurementBand(hw).DataLineCount(), 0, static_cast<int>(pair.TransRe.size()));
+  return std::clamp(zv::project::MeasurementBand(hw).DataLineCount(), 0,
+                    static_cast<int>(pair.TransRe.size()));
 }
 
 }  // namespace
@@ -62,9 +63,9 @@ std::vector<TraceFile> PairTraceFiles(int displayType, const HWSetup& hw, const 
     files.push_back(std::move(ir));
   } else if (displayType == 10) {
     TraceFile gab{"gab", {}, 0};
-    const zv::analysis::GaborConfigSet& g = pair.GaborConfig;
-    const int nf = std::clamp(g.FREQDIV, 0, zv::analysis::kGaborDivisionsMax);
-    const int nt = std::clamp(g.TIMEDIV, 0, zv::analysis::kGaborDivisionsMax);
+    const zv::project::GaborConfigSet& g = pair.GaborConfig;
+    const int nf = std::clamp(g.FREQDIV, 0, zv::project::kGaborDivisionsMax);
+    const int nt = std::clamp(g.TIMEDIV, 0, zv::project::kGaborDivisionsMax);
     const double dt = nt >= 2 ? (g.FINALTIME - g.INITTIME) / (nt - 1) : 0.0;
     const double df = nf >= 2 ? (g.FINALFREQ - g.INITFREQ) / (nf - 1) : 0.0;
     const auto& map = pair.GaborMap[static_cast<std::size_t>(kGaborSlotOf[std::clamp(gaborOption, 0, 2)])];
@@ -77,16 +78,16 @@ std::vector<TraceFile> PairTraceFiles(int displayType, const HWSetup& hw, const 
   return files;
 }
 
-std::string ExdText(const zv::app::DataBaseRecord& db) {
+std::string ExdText(const zv::project::DataBaseRecord& db) {
   std::string text;
   const int count = zv::lists::ListNumItems(db.PMeasInfoList);
   for (int position = 1; position <= count; ++position) {
     const PMeasInfo* p = zv::lists::ListGetItem(db.PMeasInfoList, position);
     if (p == nullptr || p->Included != 1 || p->NumDispPoints < 0) continue;
     std::string measID;
-    zv::app::IDInfo* id = nullptr;
-    if (zv::app::FindFirstByKey(db.IDList.get(), p->Key, id) > 0)
-      measID = zv::analysis::FieldString(id->measID);
+    zv::project::IDInfo* id = nullptr;
+    if (zv::project::FindFirstByKey(db.IDList.get(), p->Key, id) > 0)
+      measID = zv::project::FieldString(id->measID);
     const std::vector<double>& amplitude = p->PhaseOption == 0   ? p->TransMag
                                            : p->PhaseOption == 1 ? p->SmMag
                                                                  : p->BBMag;
@@ -106,7 +107,7 @@ std::string ExdText(const zv::app::DataBaseRecord& db) {
 namespace {
 
 // Converts n amplitudes or powers in place as the display converts them.
-void ConvertUnits(std::vector<double>& values, int n, int spectrumType, const zv::app::MeasDispInfo& d) {
+void ConvertUnits(std::vector<double>& values, int n, int spectrumType, const zv::project::MeasDispInfo& d) {
   zv::dsp::WindowConstants window;
   zv::dsp::ScaledWindow(values.data(), n, 0, window);
   std::string unitText;
@@ -116,18 +117,18 @@ void ConvertUnits(std::vector<double>& values, int n, int spectrumType, const zv
 
 }  // namespace
 
-int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const HWSetup& hw,
-                const zv::app::MeasDispInfo& display, std::vector<double>& x, std::vector<double>& y1,
+int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, const HWSetup& hw,
+                const zv::project::MeasDispInfo& display, std::vector<double>& x, std::vector<double>& y1,
                 std::vector<double>& y2, std::string& extension) {
   const int drawType = code == kPlotLinearSpectrumParts ? 1 : code == kPlotCrossPowerParts ? 6 : code;
   if (!(code == 0 || code == 1 || code == 2 || code == 5 || code == 6 || code == 7 || code == 8 ||
         code == kPlotLinearSpectrumParts || code == kPlotCrossPowerParts))
     return -1;
-  if (zv::app::CheckDrawable(hw, raw, ref, ch, drawType) < 0) return -1;
-  const int n = zv::app::RecordLength(hw);
+  if (zv::analysis::CheckDrawable(hw, raw, ref, ch, drawType) < 0) return -1;
+  const int n = zv::analysis::RecordLength(hw);
   const std::size_t cb = static_cast<std::size_t>(ch) * static_cast<std::size_t>(n);
   const std::size_t rb = static_cast<std::size_t>(ref) * static_cast<std::size_t>(n);
-  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
   // The spectra's rows run from 0 Hz to the last line with data, that line included.
   const int lines = std::min(hw.nLines, band.DataLineCount());
   y2.clear();
@@ -211,8 +212,8 @@ int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const HW
   return rows;
 }
 
-std::vector<TraceFile> RawTraceFiles(int displayType, const HWSetup& hw, const zv::app::RawData& raw, int ref,
-                                     int ch, const zv::app::MeasDispInfo& display) {
+std::vector<TraceFile> RawTraceFiles(int displayType, const HWSetup& hw, const zv::project::RawData& raw,
+                                     int ref, int ch, const zv::project::MeasDispInfo& display) {
   std::vector<int> codes;
   switch (displayType) {
     case 0:

@@ -10,6 +10,7 @@
 
 #include "project/records/pmeas_info.h"
 #include "project/database.h"
+#include "project/display_state.h"
 
 namespace zv::fileio {
 
@@ -29,22 +30,14 @@ struct TraceFile {
 /// TIMEDIV rows, time fastest, from the map chosen by `gaborOption` (0 original, 1 enhanced,
 /// 2 backbone; a grid of fewer than two divisions has step 0). Rows stop where the record's
 /// arrays end. Other types give no file.
-std::vector<TraceFile> PairTraceFiles(int displayType, const zv::app::HWSetup& hw,
-                                      const zv::analysis::PMeasInfo& pair, int gaborOption);
+std::vector<TraceFile> PairTraceFiles(int displayType, const zv::project::HWSetup& hw,
+                                      const zv::project::PMeasInfo& pair, int gaborOption);
 
 /// The .exd text of every pair record of `db` that is included: per pair "ID : <measID>_[A:B]",
 /// the point count, the marker and colour lines, a column header and one row per point with
 /// velocity, frequency, wavelength and the magnitude its phase option names (0 transfer
 /// function, 1 enhanced, other backbone) at the point's position. Empty when no pair is included.
-std::string ExdText(const zv::app::DataBaseRecord& db);
-
-}  // namespace zv::fileio
-
-namespace zv::app {
-struct MeasDispInfo;
-}
-
-namespace zv::fileio {
+std::string ExdText(const zv::project::DataBaseRecord& db);
 
 /// Codes of GetPlotInfo beyond the display types: the real and imaginary parts of the linear
 /// spectrum (H) and of the cross power (gyx).
@@ -61,13 +54,14 @@ inline constexpr int kPlotCrossPowerParts = 23;
 /// Amplitudes go through the display's unit conversion with the window's unit, scaling and
 /// step (dB of 0 gives NaN). Fills x, y1 (and y2 for 21 and 23) and the extension; returns the
 /// row count, or -1 for a code not listed or a pair the records cannot draw.
-int GetPlotInfo(int ref, int ch, int code, const zv::app::RawData& raw, const zv::app::HWSetup& hw,
-                const zv::app::MeasDispInfo& display, std::vector<double>& x, std::vector<double>& y1,
+int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, const zv::project::HWSetup& hw,
+                const zv::project::MeasDispInfo& display, std::vector<double>& x, std::vector<double>& y1,
                 std::vector<double>& y2, std::string& extension);
 
 /// The files of a raw-data display type (0, 1, 2, 5, 6, 7, 8) in their order; none for others or
 /// when the records cannot draw the pair.
-std::vector<TraceFile> RawTraceFiles(int displayType, const zv::app::HWSetup& hw, const zv::app::RawData& raw,
-                                     int ref, int ch, const zv::app::MeasDispInfo& display);
+std::vector<TraceFile> RawTraceFiles(int displayType, const zv::project::HWSetup& hw,
+                                     const zv::project::RawData& raw, int ref, int ch,
+                                     const zv::project::MeasDispInfo& display);
 
 }  // namespace zv::fileio

@@ -74,7 +74,7 @@ class ValueTokens {
 // A whole number of at most 1e15 in magnitude, as an integer.
 std::optional<long long> WholeValue(double number) {
   if (!(std::fabs(number) <= 1e15)) return std::nullopt;
-  return zv::model::WholeNumberTo<long long>(number);
+  return zv::numerics::WholeNumberTo<long long>(number);
 }
 
 // Integer value of a number token (a number without fraction).
@@ -171,7 +171,7 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
       double value = 0.0;
       if (ParseNumber(token, value) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lines.LineNumber(),
-                      zv::model::QuotedArgument(token) + " is not a finite number");
+                      zv::numerics::QuotedArgument(token) + " is not a finite number");
       slots[got % perLine][got / perLine] = value;
       ++got;
     }

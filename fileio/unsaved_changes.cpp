@@ -63,10 +63,10 @@ bool ProjectHasUnsavedChanges() {
 
 int OfferToSaveChanges() {
   if (!zv::ui::HasFrontEnd() || !ProjectHasUnsavedChanges()) return 0;
-  const std::string& path = zv::app::CurrentProjectPath;
-  const std::string question = zv::app::Printf(
-      kSaveChangesFormat, path.empty() ? kUnnamedProjectText : zv::model::QuotedInput(path).c_str());
-  const int answer = zv::ui::YesNoCancelPopup(zv::app::ProgramTitle, question);
+  const std::string& path = zv::project::CurrentProjectPath;
+  const std::string question = zv::project::Printf(
+      kSaveChangesFormat, path.empty() ? kUnnamedProjectText : zv::numerics::QuotedInput(path).c_str());
+  const int answer = zv::ui::YesNoCancelPopup(zv::project::ProgramTitle, question);
   if (answer == 0) return 0;
   if (answer != 1) return -1;
   return (path.empty() ? SaveAsRawData() : SaveRawData()) == 0 ? 0 : -1;

@@ -75,7 +75,7 @@ namespace {
 
 int IntOf(const zv::ui::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;
-  if (const double* d = std::get_if<double>(&v)) return zv::model::TruncatedTo<int>(*d).value_or(0);
+  if (const double* d = std::get_if<double>(&v)) return zv::numerics::TruncatedTo<int>(*d).value_or(0);
   return 0;
 }
 

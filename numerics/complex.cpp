@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "numerics/run_error.h"
-namespace zv::model {
+namespace zv::numerics {
 
 void ComplexDivisionByZero() {
   WriteEngineOutput("complex division by zero\n");
@@ -33,4 +33,4 @@ void powZI(DComplex* p, const DComplex* a, const int* n) {
   *p = result;
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -12,7 +12,7 @@
 #include "numerics/numeric_error.h"
 #include "platform/analysis/complex.h"
 
-namespace zv::model {
+namespace zv::numerics {
 
 // The record and the value family are the analysis layer's.
 using zv::dsp::Cabs;
@@ -102,4 +102,4 @@ inline void Zdiv(DComplex* c, const DComplex* a, const DComplex* b) {
 /// n < 0 raises 1/a (Zdiv) to |n|.
 void powZI(DComplex* p, const DComplex* a, const int* n);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -1,6 +1,6 @@
 #include "numerics/file_names.h"
 
-namespace zv::model {
+namespace zv::numerics {
 
 PathAndName ExtractPathFName(std::string_view path) {
   const std::size_t sep = path.find_last_of("/\\");
@@ -16,4 +16,4 @@ std::string ExtractFName(std::string_view path) {
   return ExtractPathFName(path).name;
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

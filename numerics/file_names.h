@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// Folder and bare name of a path.
 struct PathAndName {
@@ -22,4 +22,4 @@ std::string ExtractFName(std::string_view path);
 /// "site1.fmd" gives "" and "site1".
 PathAndName ExtractPathFName(std::string_view path);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

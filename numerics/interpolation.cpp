@@ -5,7 +5,7 @@
 #include "numerics/range.h"
 #include "numerics/run_error.h"
 
-namespace zv::model {
+namespace zv::numerics {
 
 PolintResult FS_polint(const double* xa, const double* ya, int n, double x) {
   PolintResult r;
@@ -47,4 +47,4 @@ PolintResult FS_polint(const double* xa, const double* ya, int n, double x) {
   return r;
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -2,7 +2,7 @@
 // Polynomial interpolation with an error estimate (Neville's scheme). Arrays are 1-based plain
 // pointers: xa[1..n], ya[1..n].
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// Value and error estimate of an interpolation.
 struct PolintResult {
@@ -15,4 +15,4 @@ struct PolintResult {
 /// (the result may then be meaningless). n < 1 gives y = dy = 0.
 PolintResult FS_polint(const double* xa, const double* ya, int n, double x);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -9,7 +9,7 @@
 
 #include <Eigen/Dense>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 // Index of element (i, j) of a flat column-major matrix with leading dimension ld.
@@ -221,4 +221,4 @@ void FS_svdcmp(int m, int n, double* a, double* w, double* v) {
   if (SvdDecompose(a, m, m, n, w, v, m) != 0) nrerror("No convergence in FS_svdcmp");
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

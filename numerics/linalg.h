@@ -7,7 +7,7 @@
 // stated). RangeVector::base() of dvector(1, r * c) is such an array. Vectors are 1-based too,
 // except where a function says 0-based.
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// Replaces the flat n x n matrix a by the LU factors of a row-permuted copy (unit lower factor
 /// below the diagonal, upper factor on and above it), by Crout's method with implicit partial
@@ -61,4 +61,4 @@ int SvdDecompose(double* a, int lda, int m, int n, double* w, double* v, int ldv
 /// then NaN.
 void FS_svdcmp(int m, int n, double* a, double* w, double* v);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

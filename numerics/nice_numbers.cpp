@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zv::ui {
+namespace zv::numerics {
 namespace {
 
 // Truncation towards zero in double. Inside the 32-bit range it equals the int conversion the
@@ -107,4 +107,4 @@ int TestCallback(int, int, int, void*, int, int) {
   return 0;
 }
 
-}  // namespace zv::ui
+}  // namespace zv::numerics

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zv::ui {
+namespace zv::numerics {
 
 /// Decade exponent of x: floor(log10 x) for 1 <= x < 1e100 (100 above); for x < 1 the loop
 /// result -i with i the first i in 1..100 where x * 10^i > 1, so 0.5 -> -1, 0.1 -> -2,
@@ -43,4 +43,4 @@ void EstimateNoDiv(double min, double max, int logFlag, int& divisions);
 /// A control callback with no action, offered beside the helpers; returns 0.
 int TestCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
-}  // namespace zv::ui
+}  // namespace zv::numerics

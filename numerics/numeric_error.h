@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace zv::model {
+namespace zv::numerics {
 
 class NumericalFailure : public std::runtime_error {
  public:
   explicit NumericalFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace zv::model {
+namespace zv::numerics {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string QuotedArgument(std::string_view input) {
   return "\"" + Quoted(input, true) + "\"";
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

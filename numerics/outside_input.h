@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// The longest input (in bytes) that a message quotes whole: every real path and name fits.
 inline constexpr std::size_t kQuotedWholeLength = 1024;
@@ -58,4 +58,4 @@ std::string QuotedInput(std::string_view input);
 /// the form for a word or name that the message sets apart from its own text.
 std::string QuotedArgument(std::string_view input);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace zv::model {
+namespace zv::numerics {
 
 void sjMatrixSetup(sjMatrix* m, int rows, int cols) {
   m->rows = rows;
@@ -26,4 +26,4 @@ std::vector<unsigned char> MallocOrDie(std::size_t bytes) {
   }
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -17,7 +17,7 @@
 
 #include "numerics/complex.h"
 
-namespace zv::model {
+namespace zv::numerics {
 
 template <class T>
 class RangeVector {
@@ -209,4 +209,4 @@ inline double Dsqr(double x) {
   return x * x;
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 NumericalMessageSink& Sink() {
@@ -31,4 +31,4 @@ void WriteEngineOutput(std::string_view text) {
   std::fflush(stderr);
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// Receives the text of a numerical run-time message.
 using NumericalMessageSink = std::function<void(const std::string& text)>;
@@ -29,4 +29,4 @@ void nrerror(const char* errorText);
 /// without a window goes; the program has no window of its own for them. Flushed at once.
 void WriteEngineOutput(std::string_view text);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

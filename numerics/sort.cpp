@@ -2,7 +2,7 @@
 
 #include "numerics/range.h"
 
-namespace zv::model {
+namespace zv::numerics {
 
 void IndexHeapSort(int n, const double* arr, int* indx) {
   if (n <= 0) return;
@@ -61,4 +61,4 @@ void sort2(int n, double* a, double* b) {
   ApplyIndexPermutation(n, indx.base(), b + 1);
 }
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -4,7 +4,7 @@
 // The heapsort is not stable: equal keys come out in the order the heap gives, which callers
 // and stored files rely on, so every index sort of the program goes through IndexHeapSort.
 
-namespace zv::model {
+namespace zv::numerics {
 
 /// Fills indx[1..n] with a permutation of 1..n such that arr[indx[1]] <= ... <= arr[indx[n]].
 /// arr is not changed. n <= 0 does nothing. Equal keys keep the heap order: keys (2, 1, 2)
@@ -26,4 +26,4 @@ void sort2(int n, double* a, double* b);
 /// (indx[1..n] from IndexHeapSort). first points at the first value whatever the array's base.
 void ApplyIndexPermutation(int n, const int* indx, double* first);
 
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -309,10 +309,10 @@ int PrintFile(const std::string& path) {
   if (status == 0) return 0;
   if (status < 0) {
     Message(FormatC("ZIRE_ZO error: Cannot print the PostScript file %s: %s\n",
-                    zv::model::QuotedInput(path).c_str(), error.c_str()));
+                    zv::numerics::QuotedInput(path).c_str(), error.c_str()));
   } else {
     Message(FormatC("ZIRE_ZO error: Printing the PostScript file %s failed (status %d)\n",
-                    zv::model::QuotedInput(path).c_str(), status));
+                    zv::numerics::QuotedInput(path).c_str(), status));
   }
   return -1;
 }
@@ -325,7 +325,7 @@ int plopen(const std::string& name) {
   PsState& s = State();
   const auto fail = [&name](const std::string& reason) {
     Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n",
-                    zv::model::QuotedInput(name).c_str()) +
+                    zv::numerics::QuotedInput(name).c_str()) +
             reason);
     return -1;
   };
@@ -353,7 +353,7 @@ int plclose(const std::string& name) {
   std::string reason;
   if (zv::files::ReplaceFile(s.name, s.text, false, reason) != 0) {
     Message(FormatC("ZIRE_ZO error: Problem when closing the %s PostScript file\n",
-                    zv::model::QuotedInput(name).c_str()) +
+                    zv::numerics::QuotedInput(name).c_str()) +
             reason + "\n");
     return -1;
   }
@@ -363,7 +363,7 @@ int plclose(const std::string& name) {
 int ps_iniplot(const std::string& name, float /*width*/) {
   if (State().open) {
     Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
-                    zv::model::QuotedInput(name).c_str()));
+                    zv::numerics::QuotedInput(name).c_str()));
     return -1;
   }
   if (plopen(name) != 0) return -1;
@@ -375,7 +375,7 @@ int PsIniplotInMemory(const std::string& name) {
   PsState& s = State();
   if (s.open) {
     Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
-                    zv::model::QuotedInput(name).c_str()));
+                    zv::numerics::QuotedInput(name).c_str()));
     return -1;
   }
   s.open = true;
@@ -409,7 +409,7 @@ int ps_endplot(std::string& name, char mode) {
   if (PrintFile(s.name) != 0) return -1;
   if (mode == 'd' && std::remove(s.name.c_str()) != 0) {
     Message(FormatC("ZIRE_ZO error: Cannot delete the PostScript file %s\n",
-                    zv::model::QuotedInput(s.name).c_str()));
+                    zv::numerics::QuotedInput(s.name).c_str()));
     return -1;
   }
   return 0;
@@ -562,8 +562,8 @@ int p_depl(float x, float y, int code) {
 
 int p_puts(std::string_view text) {
   if (text.size() >= 200) {
-    Message(
-        FormatC("ZIRE_ZO warning: String too long:\n %s\nIgnored\n", zv::model::QuotedInput(text).c_str()));
+    Message(FormatC("ZIRE_ZO warning: String too long:\n %s\nIgnored\n",
+                    zv::numerics::QuotedInput(text).c_str()));
     return 0;
   }
   detail::EnsureCurrentPoint();
@@ -578,8 +578,8 @@ int p_puts(std::string_view text) {
 void ps_font(const std::string& name, float size) {
   PsState& s = State();
   if (!IsPsName(name)) {
-    Message(
-        FormatC("ZIRE_ZO warning: invalid font name %s ignored\n", zv::model::QuotedArgument(name).c_str()));
+    Message(FormatC("ZIRE_ZO warning: invalid font name %s ignored\n",
+                    zv::numerics::QuotedArgument(name).c_str()));
     return;
   }
   if (!std::isfinite(size)) return;

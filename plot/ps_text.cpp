@@ -58,7 +58,7 @@ int ps_include(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     detail::Message(FormatC("ZIRE_ZO: ps_include Warning: Impossible to open the file %s\n",
-                            zv::model::QuotedInput(fileName).c_str()));
+                            zv::numerics::QuotedInput(fileName).c_str()));
     return 0;
   }
   const std::string safeName = CommentSafe(fileName);

@@ -13,7 +13,7 @@
 #include "numerics/outside_input.h"
 #include "platform/ui/runtime.h"
 
-namespace zv::app {
+namespace zv::project {
 
 namespace {
 
@@ -156,7 +156,7 @@ bool CommandArguments::Text(std::string_view name, std::string& value) {
   if (!Next(name, token)) return false;
   // A file name or ID would end at the NUL where the system and the controls read it.
   if (token.find('\0') != std::string_view::npos) {
-    error_ = std::string(name) + " holds a NUL byte: " + zv::model::QuotedArgument(token);
+    error_ = std::string(name) + " holds a NUL byte: " + zv::numerics::QuotedArgument(token);
     return false;
   }
   value = std::string(token);
@@ -167,7 +167,7 @@ bool CommandArguments::Integer(std::string_view name, int& value) {
   std::string_view token;
   if (!Next(name, token)) return false;
   if (ParseInteger(token, value)) return true;
-  error_ = std::string(name) + " is not a whole number: " + zv::model::QuotedArgument(token);
+  error_ = std::string(name) + " is not a whole number: " + zv::numerics::QuotedArgument(token);
   return false;
 }
 
@@ -175,7 +175,7 @@ bool CommandArguments::Decimal(std::string_view name, double& value) {
   std::string_view token;
   if (!Next(name, token)) return false;
   if (ParseDecimal(token, value)) return true;
-  error_ = std::string(name) + " is not a number: " + zv::model::QuotedArgument(token);
+  error_ = std::string(name) + " is not a number: " + zv::numerics::QuotedArgument(token);
   return false;
 }
 
@@ -218,17 +218,17 @@ CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportR
       r.measurementPosition = value;
   }
   if (r.measurementPosition < 0)
-    return CommandResult::Stop("measurement " + zv::model::QuotedArgument(r.measurementId) +
+    return CommandResult::Stop("measurement " + zv::numerics::QuotedArgument(r.measurementId) +
                                " is not in the list");
   const int channels = ChannelCountAt(r.measurementPosition);
   if (channels < 0)
-    return CommandResult::Stop("measurement " + zv::model::QuotedArgument(r.measurementId) +
+    return CommandResult::Stop("measurement " + zv::numerics::QuotedArgument(r.measurementId) +
                                " has no set-up");
   for (const int channel : {r.channelA, r.channelB})
     if (channel > channels)
       return CommandResult::Stop("channel " + std::to_string(channel) + " is above the " +
                                  std::to_string(channels) + " channels of measurement " +
-                                 zv::model::QuotedArgument(r.measurementId));
+                                 zv::numerics::QuotedArgument(r.measurementId));
   r.output = PathInWorkingDirectory(r.output);
   request = r;
   return CommandResult::Success();
@@ -272,7 +272,7 @@ std::string IgnoredWords(int command, const std::vector<std::string>& args) {
     if (!words.empty()) words += ' ';
     words += args[i];
   }
-  return zv::model::QuotedArgument(words);
+  return zv::numerics::QuotedArgument(words);
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zv::app {
+namespace zv::project {
 
 /// The numbers getCommandID gives (the "BatchCommand" of a keyword); -1 for any other word.
 enum BatchCommand : int {
@@ -141,7 +141,7 @@ int ShownArguments(int command);
 int ArgumentsTaken(int command, const std::vector<std::string>& args);
 
 /// The words of a line that its command does not read, joined by blanks and quoted
-/// (zv::model::QuotedArgument); empty when there are none.
+/// (zv::numerics::QuotedArgument); empty when there are none.
 std::string IgnoredWords(int command, const std::vector<std::string>& args);
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ui_types.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 const std::array<int, kCurveColorCount> CurveColorTable = {
     0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF,
@@ -60,4 +60,4 @@ int CurveColorOf(int index) {
                                                   kCurveColorCount)];
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace zv::analysis {
+namespace zv::project {
 
 inline constexpr int kCurveColorCount = 20;
 inline constexpr int kCurveMarkerCount = 25;
@@ -33,4 +33,4 @@ int AssignCurveColor(int& color);
 /// modulo 20.
 int CurveColorOf(int index);
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -4,7 +4,7 @@
 
 #include "project/shell_globals.h"
 
-namespace zv::app {
+namespace zv::project {
 
 std::unique_ptr<DataBaseRecord> DataBase;
 
@@ -18,7 +18,7 @@ zv::lists::RecordList<IDInfo>* Ids() {
 }
 
 bool Matches(const IDInfo& info, const std::string& projID, const std::string& measIDText) {
-  return zv::analysis::FieldText(info.ProjID) == projID && zv::analysis::FieldText(info.measID) == measIDText;
+  return zv::project::FieldText(info.ProjID) == projID && zv::project::FieldText(info.measID) == measIDText;
 }
 
 // Removes and releases every record of `list` for which drop(record) holds; returns how many went.
@@ -48,10 +48,10 @@ std::unique_ptr<DataBaseRecord> MakeDataBase() {
   db->MeasList = zv::lists::ListCreate<zv::lists::RecordList<MeasSetup>>();
   db->HWSetupList = zv::lists::ListCreate<zv::lists::RecordList<HWSetup>>();
   db->RawDataList = zv::lists::ListCreate<zv::lists::RecordList<RawData>>();
-  db->MaskingInfoList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::MaskingInfo>>();
-  db->PMeasInfoList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::PMeasInfo>>();
-  db->GDispList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::GDisp>>();
-  db->ADispList = zv::lists::ListCreate<zv::lists::RecordList<zv::analysis::ADisp>>();
+  db->MaskingInfoList = zv::lists::ListCreate<zv::lists::RecordList<zv::project::MaskingInfo>>();
+  db->PMeasInfoList = zv::lists::ListCreate<zv::lists::RecordList<zv::project::PMeasInfo>>();
+  db->GDispList = zv::lists::ListCreate<zv::lists::RecordList<zv::project::GDisp>>();
+  db->ADispList = zv::lists::ListCreate<zv::lists::RecordList<zv::project::ADisp>>();
   return db;
 }
 
@@ -80,8 +80,8 @@ int InsertNewIDInfo(DataBaseRecord& db, const std::string& projID, const std::st
   }
   auto info = std::make_unique<IDInfo>();
   info->key = key;
-  zv::analysis::CopyTextField(info->ProjID, projID, kMaxProjIDLength);
-  zv::analysis::CopyTextField(info->measID, measIDText, kMaxMeasIDLength);
+  zv::project::CopyTextField(info->ProjID, projID, kMaxProjIDLength);
+  zv::project::CopyTextField(info->measID, measIDText, kMaxMeasIDLength);
   if (zv::lists::ListInsertItem(list, std::move(info), zv::lists::kEndOfList) != 0) return -1;
   return key;
 }
@@ -105,8 +105,8 @@ int GetInfoFromKey(int key, std::string& projID, std::string& measIDText, KeyRec
   records.measPos = records.rawPos = records.hwPos = -1;
   IDInfo* info = nullptr;
   if (FindFirstByKey(Ids(), key, info) < 0) return -1;
-  projID = zv::analysis::FieldString(info->ProjID);
-  measIDText = zv::analysis::FieldString(info->measID);
+  projID = zv::project::FieldString(info->ProjID);
+  measIDText = zv::project::FieldString(info->measID);
   records.measPos = FindFirstByKey(DataBase->MeasList.get(), key, records.meas);
   records.hwPos = FindFirstByKey(DataBase->HWSetupList.get(), key, records.hw);
   records.rawPos = FindFirstByKey(DataBase->RawDataList.get(), key, records.raw);
@@ -116,25 +116,25 @@ int GetInfoFromKey(int key, std::string& projID, std::string& measIDText, KeyRec
 void GetIDfromKey(int key, std::string& projID, std::string& measIDText) {
   IDInfo* info = nullptr;
   if (FindFirstByKey(Ids(), key, info) < 0) return;
-  projID = zv::analysis::FieldString(info->ProjID);
-  measIDText = zv::analysis::FieldString(info->measID);
+  projID = zv::project::FieldString(info->ProjID);
+  measIDText = zv::project::FieldString(info->measID);
 }
 
 int GetPairMInfoFromKey(int key, int chA, int chB, std::string& projID, std::string& measIDText,
-                        zv::analysis::PMeasInfo*& record, int& position) {
+                        zv::project::PMeasInfo*& record, int& position) {
   if (key == -1) {
     position = -1;
     return -1;
   }
   IDInfo* info = nullptr;
   if (FindFirstByKey(Ids(), key, info) < 0) return -1;
-  projID = zv::analysis::FieldString(info->ProjID);
-  measIDText = zv::analysis::FieldString(info->measID);
+  projID = zv::project::FieldString(info->ProjID);
+  measIDText = zv::project::FieldString(info->measID);
   position = -1;
   auto* pairs = DataBase->PMeasInfoList.get();
   const int count = ListNumItems(pairs);
   for (int p = 1; p <= count; ++p) {
-    zv::analysis::PMeasInfo* item = ListGetItem(pairs, p);
+    zv::project::PMeasInfo* item = ListGetItem(pairs, p);
     if (item != nullptr && item->Key == key && item->ChA == chA && item->ChB == chB) {
       record = item;
       position = p;
@@ -167,7 +167,7 @@ int RemoveMeasurement(int key) {
 void FreeMaskingInfo(int key, int chA, int chB) {
   if (!DataBase) return;
   const bool allPairs = chA == 0 && chB == 0;
-  RemoveWhere(DataBase->MaskingInfoList.get(), [&](const zv::analysis::MaskingInfo& m) {
+  RemoveWhere(DataBase->MaskingInfoList.get(), [&](const zv::project::MaskingInfo& m) {
     return m.Key == key && (allPairs || (m.ChA == chA && m.ChB == chB));
   });
 }
@@ -190,7 +190,7 @@ void FreeMaskingInfoList() {
 void FreePMeasInfoList() {
   if (DataBase) zv::lists::ListClear(DataBase->PMeasInfoList);
 }
-void FreeDispList(zv::lists::RecordList<zv::analysis::DispCurveRecord>* list) {
+void FreeDispList(zv::lists::RecordList<zv::project::DispCurveRecord>* list) {
   zv::lists::ListClear(list);
 }
 
@@ -210,4 +210,4 @@ void MeasInfo_ListDispose() {
   DataBase.reset();
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

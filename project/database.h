@@ -14,7 +14,7 @@
 #include "project/measurement_records.h"
 #include "platform/lists/lists.h"
 
-namespace zv::app {
+namespace zv::project {
 
 template <class T>
 using OwningList = zv::lists::ListHandle<zv::lists::RecordList<T>>;
@@ -24,10 +24,10 @@ struct DataBaseRecord {
   OwningList<MeasSetup> MeasList;
   OwningList<HWSetup> HWSetupList;
   OwningList<RawData> RawDataList;
-  OwningList<zv::analysis::MaskingInfo> MaskingInfoList;
-  OwningList<zv::analysis::PMeasInfo> PMeasInfoList;
-  OwningList<zv::analysis::GDisp> GDispList;
-  OwningList<zv::analysis::ADisp> ADispList;
+  OwningList<zv::project::MaskingInfo> MaskingInfoList;
+  OwningList<zv::project::PMeasInfo> PMeasInfoList;
+  OwningList<zv::project::GDisp> GDispList;
+  OwningList<zv::project::ADisp> ADispList;
 };
 
 /// The project database; null before start-up and after shut-down.
@@ -52,13 +52,13 @@ inline int RecordKey(const MeasSetup& r) {
 inline int RecordKey(const RawData& r) {
   return r.key;
 }
-inline int RecordKey(const zv::analysis::MaskingInfo& r) {
+inline int RecordKey(const zv::project::MaskingInfo& r) {
   return r.Key;
 }
-inline int RecordKey(const zv::analysis::PMeasInfo& r) {
+inline int RecordKey(const zv::project::PMeasInfo& r) {
   return r.Key;
 }
-inline int RecordKey(const zv::analysis::DispCurveRecord& r) {
+inline int RecordKey(const zv::project::DispCurveRecord& r) {
   return r.Key;
 }
 
@@ -114,7 +114,7 @@ void GetIDfromKey(int key, std::string& projID, std::string& measIDText);
 /// the IDs, sets position -1, then gives the LAST pair record of the key and channels with its
 /// position (record untouched when none) and returns the key.
 int GetPairMInfoFromKey(int key, int chA, int chB, std::string& projID, std::string& measIDText,
-                        zv::analysis::PMeasInfo*& record, int& position);
+                        zv::project::PMeasInfo*& record, int& position);
 
 /// Removes and releases the first identity with the key; its former position, or -1. Touches no
 /// other list.
@@ -139,7 +139,7 @@ void FreeRawDataList();
 void FreeMaskingInfoList();
 void FreePMeasInfoList();
 /// GDispList or ADispList (or any list of curves).
-void FreeDispList(zv::lists::RecordList<zv::analysis::DispCurveRecord>* list);
+void FreeDispList(zv::lists::RecordList<zv::project::DispCurveRecord>* list);
 
 /// Empties all eight lists, keeping them (a new or opened project).
 void EmptyDataBase();
@@ -147,4 +147,4 @@ void EmptyDataBase();
 /// Disposes the eight lists and the database record.
 void MeasInfo_ListDispose();
 
-}  // namespace zv::app
+}  // namespace zv::project

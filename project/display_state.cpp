@@ -1,6 +1,6 @@
 #include "project/display_state.h"
 
-namespace zv::app {
+namespace zv::project {
 
 const std::array<const char*, 11> kDisplayTypeLabels = {"Time Trace",
                                                         "Linear Spectrum (Phase)",
@@ -36,4 +36,4 @@ void SetMeasDispInfoDefaults(MeasDispInfo& info) {
   info.AutoScaleY = 1;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-namespace zv::app {
+namespace zv::project {
 
 /// The pages with display windows A and B: the measurement page MEASPANEL, the analysis page
 /// SASW and the waveform panel PULSE.
@@ -67,4 +67,4 @@ extern std::unique_ptr<MeasDispInfo> MeasDispInfoB;
 /// The start values: both autoscales 1, every other field 0.
 void SetMeasDispInfoDefaults(MeasDispInfo& info);
 
-}  // namespace zv::app
+}  // namespace zv::project

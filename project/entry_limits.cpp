@@ -4,7 +4,7 @@
 
 #include "project/text_format.h"
 
-namespace zv::app {
+namespace zv::project {
 
 bool WithinEntryRange(double v) {
   return std::isfinite(v) && std::fabs(v) <= kLargestEntry;
@@ -36,4 +36,4 @@ std::string TriggerLevelProblem(double levelMillivolts, double rangeVolts) {
                 -most, most);
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

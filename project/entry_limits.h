@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zv::app {
+namespace zv::project {
 
 /// The largest magnitude accepted for an axis limit, a location or a span.
 inline constexpr double kLargestEntry = 1e9;
@@ -29,4 +29,4 @@ std::string FrequencySpanProblem(double span);
 /// input range of the trigger channel, which the signal cannot leave.
 std::string TriggerLevelProblem(double levelMillivolts, double rangeVolts);
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -5,7 +5,7 @@
 
 #include "platform/analysis/analysis.h"
 
-namespace zv::app {
+namespace zv::project {
 
 FrequencyBand MeasurementBand(const HWSetup& hw) {
   FrequencyBand band;
@@ -29,4 +29,4 @@ FrequencyBand MeasurementBand(const HWSetup& hw) {
   return band;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -9,7 +9,7 @@
 
 #include "project/measurement_records.h"
 
-namespace zv::app {
+namespace zv::project {
 
 struct FrequencyBand {
   double start = 0.0;     ///< Hz: the first frequency of the band
@@ -32,4 +32,4 @@ struct FrequencyBand {
 /// number.
 FrequencyBand MeasurementBand(const HWSetup& hw);
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -4,7 +4,7 @@
 
 #include "project/shell_globals.h"
 
-namespace zv::app {
+namespace zv::project {
 
 const char* LengthUnitSymbol(double factor) {
   const LengthUnitEntry* nearest = &LengthUnit.front();
@@ -18,4 +18,4 @@ std::string LengthAxisName(const std::string& quantity, bool velocity) {
   return quantity + " (" + unit + (velocity ? "/s)" : ")");
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

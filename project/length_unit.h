@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace zv::app {
+namespace zv::project {
 
 struct LengthUnitEntry {
   const char* label;
@@ -24,4 +24,4 @@ const char* LengthUnitSymbol(double factor);
 /// velocity "Phase Velocity (m/s)".
 std::string LengthAxisName(const std::string& quantity, bool velocity);
 
-}  // namespace zv::app
+}  // namespace zv::project

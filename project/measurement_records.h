@@ -10,9 +10,7 @@
 
 #include "project/records/text_field.h"
 
-namespace zv::app {
-
-using zv::analysis::TextField;
+namespace zv::project {
 
 struct IDInfo {
   int key = 0;         ///< positive, unique in IDList
@@ -67,4 +65,4 @@ struct RawData {
   std::vector<double> CrossPowerIm;
 };
 
-}  // namespace zv::app
+}  // namespace zv::project

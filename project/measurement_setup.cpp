@@ -6,7 +6,7 @@
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 
-namespace zv::app {
+namespace zv::project {
 
 namespace {
 
@@ -145,11 +145,11 @@ int UpdatePairMeasArrays(int key, int lines) {
   if (key == -1 || GetInfoFromKey(key, ProjID, measID, records) < 0) return -1;
   auto* pairs = DataBase->PMeasInfoList.get();
   for (int position = 1; position <= zv::lists::ListNumItems(pairs); ++position) {
-    zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    zv::project::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
     if (pair == nullptr || pair->Key != key) continue;
     const int chA = pair->ChA;
     const int chB = pair->ChB;
-    zv::analysis::SetupPairMeasArrays(*pair, lines);
+    zv::project::SetupPairMeasArrays(*pair, lines);
     pair->Key = key;
     pair->ChA = chA;
     pair->ChB = chB;
@@ -157,4 +157,4 @@ int UpdatePairMeasArrays(int key, int lines) {
   return 0;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -8,7 +8,7 @@
 
 #include "project/database.h"
 
-namespace zv::app {
+namespace zv::project {
 
 /// A record handed out by a set-up function: `record` is always valid; `created` owns it when it
 /// is new (the caller appends it with AppendIfNew), and is null when the key already had one.
@@ -58,4 +58,4 @@ int CopyRawData(SetupOutcome<RawData>& destination, const RawData& source, int n
 /// current ones. Returns 0, or -1 for key -1 or a key without identity.
 int UpdatePairMeasArrays(int key, int lines);
 
-}  // namespace zv::app
+}  // namespace zv::project

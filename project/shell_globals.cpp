@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace zv::app {
+namespace zv::project {
 
 std::string ProgramTitle;
 std::string ProjID;
@@ -52,4 +52,4 @@ int CheckIDLengths(const std::string& projID, const std::string& measIDText) {
   return 0;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

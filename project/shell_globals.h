@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace zv::app {
+namespace zv::project {
 
 /// "Roravav 4.1": the title of every popup and the first part of every window title.
 extern std::string ProgramTitle;
@@ -81,4 +81,4 @@ int PanelHandle(int slot);
 /// the program title) and returns -1 when an ID exceeds its limit; 0 when both fit.
 int CheckIDLengths(const std::string& projID, const std::string& measIDText);
 
-}  // namespace zv::app
+}  // namespace zv::project

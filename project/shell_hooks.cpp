@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace zv::app {
+namespace zv::project {
 
 namespace {
 
@@ -74,4 +74,4 @@ int SaveProject() {
   return Installed().saveProject ? Installed().saveProject() : -1;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace zv::app {
+namespace zv::project {
 
 struct ShellHooks {
   std::function<void(int page)> redrawPage;
@@ -66,4 +66,4 @@ void ShowProjectState(int views);
 /// Saves the project under its path, as File > Save does. 0 when saved, -1 otherwise.
 int SaveProject();
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace zv::app {
+namespace zv::project {
 
 std::string Printf(const char* format, ...) {
   va_list args;
@@ -23,4 +23,4 @@ std::string Printf(const char* format, ...) {
   return text;
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace zv::app {
+namespace zv::project {
 
 /// The text `format` gives with the arguments, as snprintf would write it, of any length.
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zv::app {
+namespace zv::project {
 
 WorkArraySet WorkArrays;
 int WorkArrayLength = 1024;
@@ -19,9 +19,9 @@ void AllocateWorkArrays() {
   for (std::vector<double>* v : {&WorkArrays.RefSpecRe, &WorkArrays.RefSpecIm, &WorkArrays.ChanSpecRe,
                                  &WorkArrays.ChanSpecIm, &WorkArrays.PlotVecRe, &WorkArrays.PlotVecIm})
     v->assign(n, 0.0);
-  for (zv::model::DMatrix* m : {&WorkArrays.TraceXA, &WorkArrays.TraceYA, &WorkArrays.TraceXB,
-                                &WorkArrays.TraceYB, &WorkArrays.WorkMatrix})
-    *m = zv::model::dmatrix(0, 2, 0, static_cast<long>(n) - 1);
+  for (zv::numerics::DMatrix* m : {&WorkArrays.TraceXA, &WorkArrays.TraceYA, &WorkArrays.TraceXB,
+                                   &WorkArrays.TraceYB, &WorkArrays.WorkMatrix})
+    *m = zv::numerics::dmatrix(0, 2, 0, static_cast<long>(n) - 1);
 }
 
 void FreeWorkArrays() {
@@ -44,4 +44,4 @@ void SetupAuxiallyArrays(int n) {
   DefaultFreqLines = DefaultFreqLinesFor(n);
 }
 
-}  // namespace zv::app
+}  // namespace zv::project

@@ -11,7 +11,7 @@
 #include "numerics/range.h"
 #include "platform/lists/lists.h"
 
-namespace zv::app {
+namespace zv::project {
 
 struct WorkArraySet {
   std::vector<double> RefSpecRe;  ///< spectrum of the reference channel
@@ -20,11 +20,11 @@ struct WorkArraySet {
   std::vector<double> ChanSpecIm;
   std::vector<double> PlotVecRe;  ///< complex quantity being drawn
   std::vector<double> PlotVecIm;
-  zv::model::DMatrix TraceXA;  ///< x and y of up to three curves of window A
-  zv::model::DMatrix TraceYA;
-  zv::model::DMatrix TraceXB;  ///< the same for window B
-  zv::model::DMatrix TraceYB;
-  zv::model::DMatrix WorkMatrix;  ///< scratch of the display computation and the trace export
+  zv::numerics::DMatrix TraceXA;  ///< x and y of up to three curves of window A
+  zv::numerics::DMatrix TraceYA;
+  zv::numerics::DMatrix TraceXB;  ///< the same for window B
+  zv::numerics::DMatrix TraceYB;
+  zv::numerics::DMatrix WorkMatrix;  ///< scratch of the display computation and the trace export
 };
 
 extern WorkArraySet WorkArrays;
@@ -66,4 +66,4 @@ void SetupAuxiallyArrays(int n);
 /// down to its leading digit (2048 gives 1000, 4096 gives 3000, 10240 gives 8000); at least 1.
 int DefaultFreqLinesFor(int n);
 
-}  // namespace zv::app
+}  // namespace zv::project

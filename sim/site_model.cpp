@@ -22,9 +22,9 @@ bool Positive(double v) {
 int LayeredTable(const SiteSettings& s, std::vector<double>& f, std::vector<double>& v,
                  std::string& message) {
   int n = static_cast<int>(s.layers.size());
-  model::DVector H = model::dvector(1, n), Vs = model::dvector(1, n), Vp = model::dvector(1, n),
-                 Mu = model::dvector(1, n), Rho = model::dvector(1, n), Emod = model::dvector(1, n),
-                 Nu = model::dvector(1, n);
+  numerics::DVector H = numerics::dvector(1, n), Vs = numerics::dvector(1, n), Vp = numerics::dvector(1, n),
+                    Mu = numerics::dvector(1, n), Rho = numerics::dvector(1, n),
+                    Emod = numerics::dvector(1, n), Nu = numerics::dvector(1, n);
   const double rho = s.density * 1000.0;  // kg/m^3
   for (int i = 1; i <= n; ++i) {
     const SiteLayer& layer = s.layers[static_cast<std::size_t>(i - 1)];

@@ -93,7 +93,7 @@ std::string FormatNumber(double value) {
 int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& value, std::string& message) {
   auto number = [&](double& field) {
     if (ParseNumber(value, field)) return 0;
-    message = key + ": not a number: " + model::QuotedInput(value);
+    message = key + ": not a number: " + numerics::QuotedInput(value);
     return -1;
   };
   if (key == "model") {
@@ -130,7 +130,7 @@ int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& val
     // Up to 9e15, where every whole number is still a double of its own.
     double v = 0.0;
     const std::optional<unsigned long long> seed =
-        ParseNumber(value, v) ? model::WholeNumberTo<unsigned long long>(v) : std::nullopt;
+        ParseNumber(value, v) ? numerics::WholeNumberTo<unsigned long long>(v) : std::nullopt;
     if (!seed || *seed > 9'000'000'000'000'000ULL) {
       message = "seed: expected a whole number from 0 to 9e15";
       return -1;
@@ -146,7 +146,7 @@ int ApplySiteKey(SiteSettings& s, const std::string& key, const std::string& val
   if (key == "amplitude") return number(s.amplitude);
   if (key == "damping") return number(s.damping);
   if (key == "noise") return number(s.noiseRms);
-  message = "unknown key " + model::QuotedInput(key);
+  message = "unknown key " + numerics::QuotedInput(key);
   return -1;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/daq/daqmx.h"
 #include "platform/daq/driver_abi.h"
 
-namespace zv::daqdriver {
+namespace zv::simdaq {
 
 int32_t Status(Failure failure) {
   return StatusOf(kStatusBase, failure);
@@ -58,7 +58,7 @@ const DeviceRecord* FindDevice(const char* name) {
   return nullptr;
 }
 
-}  // namespace zv::daqdriver
+}  // namespace zv::simdaq
 
 namespace {
 
@@ -79,18 +79,18 @@ bool ReadChanAttribute(int32_t attribute, va_list args, double& value) {
 }  // namespace
 
 using namespace zv::daq;
-using zv::daqdriver::DeviceRecord;
-using zv::daqdriver::Failure;
-using zv::daqdriver::Status;
+using zv::simdaq::DeviceRecord;
+using zv::simdaq::Failure;
+using zv::simdaq::Status;
 
 ZV_EXPORT int32_t DAQmxGetSysDevNames(char* buffer, uint32_t size) {
   std::vector<std::string> names;
-  for (const DeviceRecord& device : zv::daqdriver::Devices()) names.push_back(device.name);
-  return zv::daqdriver::CopyText(zv::daqdriver::Join(names), buffer, size);
+  for (const DeviceRecord& device : zv::simdaq::Devices()) names.push_back(device.name);
+  return zv::simdaq::CopyText(zv::simdaq::Join(names), buffer, size);
 }
 
 ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, void* value, ...) {
-  const DeviceRecord* device = zv::daqdriver::FindDevice(name);
+  const DeviceRecord* device = zv::simdaq::FindDevice(name);
   if (device == nullptr) return Status(Failure::kUnknownDevice);
   if (value == nullptr) return Status(Failure::kBadArgument);
   switch (attribute) {
@@ -112,8 +112,8 @@ ZV_EXPORT int32_t DAQmxGetDeviceAttribute(const char* name, int32_t attribute, v
       va_start(args, value);
       const uint32_t size = va_arg(args, uint32_t);
       va_end(args);
-      return zv::daqdriver::CopyText(
-          attribute == DAQmx_Dev_ProductType ? device->productType : zv::daqdriver::Join(device->channels),
+      return zv::simdaq::CopyText(
+          attribute == DAQmx_Dev_ProductType ? device->productType : zv::simdaq::Join(device->channels),
           static_cast<char*>(value), size);
     }
     default:
@@ -142,7 +142,7 @@ ZV_EXPORT int32_t DAQmxGetDevAIPhysicalChans(const char* name, char* buffer, uin
 }
 
 ZV_EXPORT int32_t DAQmxGetDevAIVoltageRngs(const char* name, double* values, uint32_t count) {
-  const DeviceRecord* device = zv::daqdriver::FindDevice(name);
+  const DeviceRecord* device = zv::simdaq::FindDevice(name);
   if (device == nullptr) return Status(Failure::kUnknownDevice);
   if (values == nullptr) return Status(Failure::kBadArgument);
   if (device->ranges.size() > count) return Status(Failure::kBufferTooSmall);
@@ -157,9 +157,9 @@ ZV_EXPORT int32_t DAQmxSetChanAttribute(ZvDaqTaskHandle task, const char* channe
   const bool known = ReadChanAttribute(attribute, args, value);
   va_end(args);
   if (!known) return Status(Failure::kUnknownAttribute);
-  return zv::daqdriver::SetChannelAttribute(task, channel, attribute, value);
+  return zv::simdaq::SetChannelAttribute(task, channel, attribute, value);
 }
 
 ZV_EXPORT int32_t DAQmxSetAICoupling(ZvDaqTaskHandle task, const char* channel, int32_t coupling) {
-  return zv::daqdriver::SetChannelAttribute(task, channel, DAQmx_AI_Coupling, coupling);
+  return zv::simdaq::SetChannelAttribute(task, channel, DAQmx_AI_Coupling, coupling);
 }

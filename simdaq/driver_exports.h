@@ -16,7 +16,7 @@
 // Makes a function one of the library's exports (the libraries are built with hidden visibility).
 #define ZV_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace zv::daqdriver {
+namespace zv::simdaq {
 
 /// A device as the device queries describe it.
 struct DeviceRecord {
@@ -189,4 +189,4 @@ int32_t StopTask(TaskT* t) {
   return 0;
 }
 
-}  // namespace zv::daqdriver
+}  // namespace zv::simdaq

@@ -14,7 +14,7 @@ namespace {
 bool ParseCount(const std::string& text, int lo, int hi, int& value) {
   double v = 0.0;
   if (!sim::ParseNumber(text, v)) return false;
-  const std::optional<int> n = model::WholeNumberTo<int>(v);
+  const std::optional<int> n = numerics::WholeNumberTo<int>(v);
   if (!n || *n < lo || *n > hi) return false;
   value = *n;
   return true;
@@ -22,8 +22,8 @@ bool ParseCount(const std::string& text, int lo, int hi, int& value) {
 
 // "line N: bad [section] key name = value", the key and the value quoted as far as they are short.
 std::string BadKey(const std::string& section, const sim::SettingsEntry& e) {
-  return "line " + std::to_string(e.line) + ": bad [" + section + "] key " + model::QuotedInput(e.key) +
-         " = " + model::QuotedInput(e.value);
+  return "line " + std::to_string(e.line) + ": bad [" + section + "] key " + numerics::QuotedInput(e.key) +
+         " = " + numerics::QuotedInput(e.value);
 }
 
 int ApplyDriverKey(DriverConfig& config, int& deviceCount, const sim::SettingsEntry& e,
@@ -119,7 +119,7 @@ int ParseConfig(const std::string& text, DriverConfig& config, std::string& mess
     if (section == "driver" || section == "site") continue;
     int n = 0;
     if (section.rfind("Sim", 0) != 0 || !ParseCount(section.substr(3), 1, deviceCount, n)) {
-      message = "unknown section [" + model::QuotedInput(section) + "]";
+      message = "unknown section [" + numerics::QuotedInput(section) + "]";
       return -1;
     }
   }

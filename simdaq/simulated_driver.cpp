@@ -29,10 +29,13 @@
 #include "simdaq/driver_exports.h"
 #include "simdaq/sim_config.h"
 
+using zv::simdaq::DeviceRecord;
+using zv::simdaq::Failure;
+
 namespace {
 
 using namespace zv::daq;
-using namespace zv::daqdriver;
+using namespace zv::simdaq;
 using zv::simdaq::DeviceConfig;
 using zv::simdaq::DriverConfig;
 
@@ -82,7 +85,7 @@ struct State {
   DriverConfig config;
   zv::sim::Site site;
   bool siteReady = false;
-  TaskTable<Task> tasks;
+  zv::simdaq::TaskTable<Task> tasks;
   Counts counts;
   std::string settingsError;            // why the last settings were refused
   std::vector<DeviceRecord> described;  // config.devices as the device queries describe them
@@ -155,7 +158,7 @@ __attribute__((constructor)) void LoadSettings() {
   int32_t status = file ? Configure(text.str()) : Status(Failure::kBadSettings);
   if (!file) S().settingsError = "cannot read the file";
   if (status != 0) {
-    std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, zv::model::QuotedInput(path).c_str(),
+    std::fprintf(stderr, "%s: %s: %s\n", kConfigSetting, zv::numerics::QuotedInput(path).c_str(),
                  S().settingsError.c_str());
     S().config.devices.clear();
     S().described.clear();
@@ -298,17 +301,17 @@ const std::map<int32_t, std::string>& ErrorTexts() {
 
 }  // namespace
 
-const int32_t zv::daqdriver::kStatusBase = -202000;
+const int32_t zv::simdaq::kStatusBase = -202000;
 
-const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
+const std::vector<DeviceRecord>& zv::simdaq::Devices() {
   return S().described;
 }
 
 // The coupling is checked against the devices; the filter settings change nothing in a record.
-int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
+int32_t zv::simdaq::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
   if (attribute == DAQmx_AI_Coupling) {
     // The code truncated, as before; a number beyond the codes is no coupling.
-    const std::optional<int32_t> coupling = zv::model::TruncatedTo<int32_t>(value);
+    const std::optional<int32_t> coupling = zv::numerics::TruncatedTo<int32_t>(value);
     return coupling ? SetCoupling(task, channel, *coupling) : Status(Failure::kUnsupportedCoupling);
   }
   Task* t = FindTask(task);

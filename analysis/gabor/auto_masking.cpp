@@ -8,6 +8,10 @@
 #include "platform/analysis/analysis.h"
 #include "numerics/nice_numbers.h"
 
+using zv::project::kGaborDivisionsMax;
+using zv::project::MaskingInfo;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 namespace {
 
@@ -83,8 +87,8 @@ NoiseRecord NoiseRecordOf(const PMeasInfo& pair, const AutoMaskInputs& inputs) {
 
 }  // namespace
 
-WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable& map, double threshold,
-                                 double spacing, double smV1, double smV4) {
+WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const project::GaborMapTable& map,
+                                 double threshold, double spacing, double smV1, double smV4) {
   WaveGroupTable table;
   if (nF < 1 || nT < 1 || nF > kGaborDivisionsMax || nT > kGaborDivisionsMax) return table;
   table.nF = nF;
@@ -146,7 +150,7 @@ std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInpu
   if (lines < 2 || !(record.dt > 0.0) || !std::isfinite(record.dt)) return noise;
   std::array<long, 4> corner{};
   for (int k = 0; k < 4; ++k) {
-    const double tk = zv::ui::NiceNumber(inputs.spacing / inputs.smV[static_cast<std::size_t>(k)], 4);
+    const double tk = zv::numerics::NiceNumber(inputs.spacing / inputs.smV[static_cast<std::size_t>(k)], 4);
     const double x = tk / record.dt + 0.5;
     corner[static_cast<std::size_t>(k)] = std::isfinite(x) ? static_cast<long>(std::clamp(x, -1e9, 1e9)) : 0;
   }
@@ -376,7 +380,7 @@ std::vector<MaskingInfo> LinesToMasks(const std::vector<int>& lineFlags, const A
 
 AutoMaskRound AutoMaskingRound(const PMeasInfo& pair, const AutoMaskInputs& inputs) {
   AutoMaskRound round;
-  const GaborConfigSet& g = pair.GaborConfig;
+  const project::GaborConfigSet& g = pair.GaborConfig;
   const int nF = std::clamp(g.FREQDIV, 2, kGaborDivisionsMax);
   const int nT = std::clamp(g.TIMEDIV, 2, kGaborDivisionsMax);
   const double dF = (g.FINALFREQ - g.INITFREQ) / (nF - 1);
@@ -401,14 +405,14 @@ AutoMaskRound AutoMaskingRound(const PMeasInfo& pair, const AutoMaskInputs& inpu
   }
   if (round.strongest >= 0) strongestRow = table.groups[static_cast<std::size_t>(round.strongest)].row;
 
-  IrfParamSet& w = round.windows;
+  project::IrfParamSet& w = round.windows;
   w = pair.IrfParam;
   w.IRFMODE = 0;
   const std::array<double*, 4> bb = {&w.BBT1, &w.BBT2, &w.BBT3, &w.BBT4};
   const std::array<double*, 4> sm = {&w.SmT1, &w.SmT2, &w.SmT3, &w.SmT4};
   for (std::size_t k = 0; k < 4; ++k) {
-    *bb[k] = zv::ui::NiceNumber(inputs.spacing / inputs.bbV[k], 7);
-    *sm[k] = zv::ui::NiceNumber(inputs.spacing / inputs.smV[k], 7);
+    *bb[k] = zv::numerics::NiceNumber(inputs.spacing / inputs.bbV[k], 7);
+    *sm[k] = zv::numerics::NiceNumber(inputs.spacing / inputs.smV[k], 7);
   }
   auto profile = [&](int t) { return table.scaled[static_cast<std::size_t>(t) * nF + strongestRow]; };
   int peakColumn = 0;

@@ -69,8 +69,8 @@ struct NoisePeak {
 /// the row profile above the threshold (width 5), up to 10 from the strongest, with velocity
 /// d / (peakTime dT) kept when smV4 <= v < smV1 and made negative otherwise; valleys of at
 /// least 5 below 100 (width 3), up to 10 from the deepest; all in increasing row.
-WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable& map, double threshold,
-                                 double spacing, double smV1, double smV4);
+WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const project::GaborMapTable& map,
+                                 double threshold, double spacing, double smV1, double smV4);
 
 /// Background-noise peaks of the pair: the impulse response IrRe (transform length 2N, sample
 /// interval dt) times one minus the Sm window of corner times NiceNumber(d / SmVk, 4) in the
@@ -80,7 +80,7 @@ WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const GaborMapTable&
 /// those lines alone (the transfer function's lines 0..L-1 and their mirror, transform length
 /// 2L, sample interval 0.5 / ((L - 1) df)) and L takes the place of N. Empty when the arrays are
 /// shorter than that, or for fewer than 2 lines.
-std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInputs& inputs);
+std::vector<NoisePeak> IdentifyBGNoise(const project::PMeasInfo& pair, const AutoMaskInputs& inputs);
 
 /// Rejects the groups that coincide with noise peaks (their velocity made negative): walking the
 /// groups in row order, a noise peak between a valley and a peak rejects that peak, one between
@@ -95,35 +95,36 @@ std::vector<int> FlagRows(const WaveGroupTable& table, double threshold);
 
 /// Line flags over the data lines: the flagged rows' bands, dead lines of the transfer function,
 /// the last data line, the top fifth of the map's frequency range and weak backbone lines.
-std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pair,
+std::vector<int> FlagLines(const std::vector<int>& rowFlags, const project::PMeasInfo& pair,
                            const AutoMaskInputs& inputs, double dF);
 
 /// Masks of the flagged runs of lines; each begins at the last unflagged line before its run
 /// and ends at its last line (the final frequency at most the analysis band's upper limit); a
 /// run reaching the last line from N-2 on ends there; a flagged last line alone makes none.
-std::vector<MaskingInfo> LinesToMasks(const std::vector<int>& lineFlags, const AutoMaskInputs& inputs);
+std::vector<project::MaskingInfo> LinesToMasks(const std::vector<int>& lineFlags,
+                                               const AutoMaskInputs& inputs);
 
 /// The outcome of one round.
 struct AutoMaskRound {
-  std::vector<MaskingInfo> masks;
-  IrfParamSet windows;        ///< band-pass mode, BB and Sm corner times
-  int strongest = -1;         ///< index of the strongest group; -1 for an empty table
-  bool askRange = false;      ///< the maps should be recomputed over another time range
-  double newFinalTime = 0.0;  ///< the final time offered
+  std::vector<project::MaskingInfo> masks;
+  project::IrfParamSet windows;  ///< band-pass mode, BB and Sm corner times
+  int strongest = -1;            ///< index of the strongest group; -1 for an empty table
+  bool askRange = false;         ///< the maps should be recomputed over another time range
+  double newFinalTime = 0.0;     ///< the final time offered
 };
 
 /// Steps after the maps: groups, noise, flags, masks, window times and the range check, from
 /// the record's enhanced map and its settings. The record is not changed.
-AutoMaskRound AutoMaskingRound(const PMeasInfo& pair, const AutoMaskInputs& inputs);
+AutoMaskRound AutoMaskingRound(const project::PMeasInfo& pair, const AutoMaskInputs& inputs);
 
 /// The jump count of every mask from the backbone phase v at its final line:
 /// trunc((v - 180) / 360) + 1 when v >= 180, else 0. Lines outside the phase array give 0.
-void UpdateJumpNo(const PMeasInfo& pair, std::vector<MaskingInfo>& masks);
+void UpdateJumpNo(const project::PMeasInfo& pair, std::vector<project::MaskingInfo>& masks);
 
 /// The runtime's share of a run: `prepare` filters the pair afresh and refreshes its three maps
 /// (once per round); `confirm` asks whether to recompute over the offered range.
 struct AutoMaskHooks {
-  std::function<void(PMeasInfo&)> prepare;
+  std::function<void(project::PMeasInfo&)> prepare;
   std::function<bool()> confirm;
 };
 
@@ -134,7 +135,7 @@ inline constexpr int kAutoMaskMaxReruns = 5;
 /// kAutoMaskMaxReruns times; each Yes sets FINALTIME to the offered time. The last round's
 /// windows go into the record (mode band-pass) and its masks into `masks`. Returns the number
 /// of rounds.
-int RunAutoMasking(PMeasInfo& pair, const AutoMaskInputs& inputs, const AutoMaskHooks& hooks,
-                   std::vector<MaskingInfo>& masks);
+int RunAutoMasking(project::PMeasInfo& pair, const AutoMaskInputs& inputs, const AutoMaskHooks& hooks,
+                   std::vector<project::MaskingInfo>& masks);
 
 }  // namespace zv::analysis

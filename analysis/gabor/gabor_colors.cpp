@@ -2,7 +2,7 @@
 
 namespace zv::analysis {
 
-void BuildGaborColorMap(double threshold, GaborColorScaleSet& scale) {
+void BuildGaborColorMap(double threshold, project::GaborColorScaleSet& scale) {
   const double step = (100.0 - threshold) / 3.0;
   scale.colorMap[0] = {threshold, scale.LOCOLOR};
   scale.colorMap[1] = {threshold + step, scale.INTCOLOR1};

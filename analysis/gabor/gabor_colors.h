@@ -7,6 +7,6 @@ namespace zv::analysis {
 
 /// Fills scale.colorMap from threshold t: (t, LOCOLOR), (t + (100 - t) / 3, INTCOLOR1),
 /// (t + 2 (100 - t) / 3, INTCOLOR2), (100, HICOLOR).
-void BuildGaborColorMap(double threshold, GaborColorScaleSet& scale);
+void BuildGaborColorMap(double threshold, project::GaborColorScaleSet& scale);
 
 }  // namespace zv::analysis

@@ -6,6 +6,8 @@
 
 #include "analysis/gabor/gabor_transform.h"
 
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 int GaborMapSlot(int phaseOption) {
@@ -58,7 +60,7 @@ int CalcGaborMap(PMeasInfo& record, const GaborPairInputs& inputs) {
     re = &bandRe;
     im = &bandIm;
   }
-  GaborConfigSet& g = record.GaborConfig;
+  project::GaborConfigSet& g = record.GaborConfig;
   if (g.FINALTIME == 0.0) {
     g.INITTIME = 0.0;
     g.FINALTIME = GaborDefaultFinalTime(inputs, true);

@@ -35,10 +35,10 @@ double GaborDefaultFinalTime(const GaborPairInputs& inputs, bool zeroSpacingFall
 /// FINALFREQ the upper frequency. Returns 0; -1 with the record untouched when a division lies
 /// outside 2..50, PhaseOption outside 0..2, the lines below 1 or the spectrum shorter than them,
 /// or dt unusable.
-int CalcGaborMap(PMeasInfo& record, const GaborPairInputs& inputs);
+int CalcGaborMap(project::PMeasInfo& record, const GaborPairInputs& inputs);
 
 /// The three-map refresh: PhaseOption 0, 1 and 2 in turn through CalcGaborMap, then the
 /// record's PhaseOption as it was.
-void RefreshGaborMaps(PMeasInfo& record, const GaborPairInputs& inputs);
+void RefreshGaborMaps(project::PMeasInfo& record, const GaborPairInputs& inputs);
 
 }  // namespace zv::analysis

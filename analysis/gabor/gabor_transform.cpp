@@ -7,6 +7,9 @@
 #include <numbers>
 #include <vector>
 
+using zv::project::GaborConfigSet;
+using zv::project::kGaborDivisionsMax;
+
 namespace zv::analysis {
 namespace {
 
@@ -198,7 +201,7 @@ bool GaborDivisionsUsable(const GaborConfigSet& config) {
 }
 
 int GaborTransformMap(const double* re, const double* im, int lines, double dt, const GaborConfigSet& config,
-                      GaborMapTable& map) {
+                      project::GaborMapTable& map) {
   if (re == nullptr || im == nullptr || lines < 1 || !GaborDivisionsUsable(config) || !std::isfinite(dt) ||
       dt <= 0.0)
     return -1;

@@ -59,7 +59,7 @@ void CalcEnvelope(const GaborRowFilter& filter, const double* re, const double* 
                   std::span<const int> samples, std::span<double> envelope, EnvelopeScratch& scratch);
 
 /// True when TIMEDIV and FREQDIV both lie in 2..50.
-bool GaborDivisionsUsable(const GaborConfigSet& config);
+bool GaborDivisionsUsable(const project::GaborConfigSet& config);
 
 /// Computes one map from the spectrum (re[i], im[i]) of bins 0..lines-1 (the first half of a
 /// transform of length n = 2 x lines) with sample interval dt: the cells f < FREQDIV,
@@ -67,7 +67,7 @@ bool GaborDivisionsUsable(const GaborConfigSet& config);
 /// the others keep 0. Each row's envelope comes from CalcEnvelope at the column samples; an
 /// envelope of 0 gives kGaborFloorLevel. Returns 0; -1 (map untouched)
 /// for divisions outside 2..50, lines < 1, a null array or dt not finite and positive.
-int GaborTransformMap(const double* re, const double* im, int lines, double dt, const GaborConfigSet& config,
-                      GaborMapTable& map);
+int GaborTransformMap(const double* re, const double* im, int lines, double dt,
+                      const project::GaborConfigSet& config, project::GaborMapTable& map);
 
 }  // namespace zv::analysis

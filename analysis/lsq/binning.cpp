@@ -24,18 +24,18 @@ double FitAt(const std::vector<double>& t, const std::vector<double>& v, int pol
   const int n = static_cast<int>(t.size());
   const int ma = std::min(n, polyOrder);
   if (ma < 1) return 0.0;
-  model::DVector xs = model::dvector(1, n);
-  model::DVector ys = model::dvector(1, n);
-  model::DVector sig = model::dvector(1, n);
+  numerics::DVector xs = numerics::dvector(1, n);
+  numerics::DVector ys = numerics::dvector(1, n);
+  numerics::DVector sig = numerics::dvector(1, n);
   for (int i = 1; i <= n; ++i) {
     xs[i] = t[i - 1];
     ys[i] = v[i - 1];
     sig[i] = 1.0;
   }
-  model::DVector a = model::dvector(1, ma);
-  model::DVector u = model::dvector(1, static_cast<long>(n) * ma);
-  model::DVector vm = model::dvector(1, static_cast<long>(ma) * ma);
-  model::DVector w = model::dvector(1, ma);
+  numerics::DVector a = numerics::dvector(1, ma);
+  numerics::DVector u = numerics::dvector(1, static_cast<long>(n) * ma);
+  numerics::DVector vm = numerics::dvector(1, static_cast<long>(ma) * ma);
+  numerics::DVector w = numerics::dvector(1, ma);
   svdfit(xs.base(), ys.base(), sig.base(), n, a.base(), ma, u.base(), vm.base(), w.base());
   double value = 0.0;
   double power = 1.0;

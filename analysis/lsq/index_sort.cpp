@@ -6,18 +6,18 @@
 namespace zv::analysis {
 
 void indexx3(int n, const double* arr, int* indx) {
-  model::IndexHeapSort(n, arr, indx);
+  numerics::IndexHeapSort(n, arr, indx);
 }
 
 void sort3(int n, double* ra, double* rb, double* rc, double* rd, int base) {
   if (n <= 0 || ra == nullptr) return;
   const int offset = base == 0 ? 0 : 1;
-  model::DVector keys = model::dvector(1, n);
+  numerics::DVector keys = numerics::dvector(1, n);
   for (int k = 1; k <= n; ++k) keys[k] = ra[offset + k - 1];
-  model::IVector indx = model::ivector(1, n);
+  numerics::IVector indx = numerics::ivector(1, n);
   indexx3(n, keys.base(), indx.base());
   for (double* array : {ra, rb, rc, rd})
-    if (array != nullptr) model::ApplyIndexPermutation(n, indx.base(), array + offset);
+    if (array != nullptr) numerics::ApplyIndexPermutation(n, indx.base(), array + offset);
 }
 
 }  // namespace zv::analysis

@@ -22,12 +22,12 @@ void dpoly(double x, double* p, int np) {
 }
 
 void svdcmp(double* a, int m, int n, double* w, double* v) {
-  model::SvdDecompose(a, m, m, n, w, v, n);
+  numerics::SvdDecompose(a, m, m, n, w, v, n);
 }
 
 void svbksb(const double* u, const double* w, const double* v, int m, int n, const double* b, double* x) {
   if (n < 1) return;
-  model::DVector tmp = model::dvector(1, n);
+  numerics::DVector tmp = numerics::dvector(1, n);
   for (int j = 1; j <= n; ++j) {
     if (w[j] == 0.0) continue;
     double s = 0.0;
@@ -44,8 +44,8 @@ void svbksb(const double* u, const double* w, const double* v, int m, int n, con
 double svdfit(const double* x, const double* y, const double* sig, int ndata, double* a, int ma, double* u,
               double* v, double* w) {
   if (ndata < 1 || ma < 1) return 0.0;
-  model::DVector b = model::dvector(1, ndata);
-  model::DVector p = model::dvector(1, ma);
+  numerics::DVector b = numerics::dvector(1, ndata);
+  numerics::DVector p = numerics::dvector(1, ma);
   for (int i = 1; i <= ndata; ++i) {
     dpoly(x[i], p.base(), ma);
     const double weight = 1.0 / sig[i];

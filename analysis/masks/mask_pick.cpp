@@ -1,5 +1,7 @@
 #include "analysis/masks/mask_pick.h"
 
+using zv::project::MaskingInfo;
+
 namespace zv::analysis {
 
 int FindMaskAt(const zv::lists::RecordList<MaskingInfo>* masks, int key, int chA, int chB, double f,

@@ -11,11 +11,11 @@ namespace zv::analysis {
 /// channels, frequencies and jump count into `picked` (line indexes too). Returns 0 when a mask
 /// was picked, 1 when no mask of the pair holds f (also for f not a number), -1 when the list
 /// is empty or missing; `picked` is written only on 0.
-int FindMaskAt(const zv::lists::RecordList<MaskingInfo>* masks, int key, int chA, int chB, double f,
-               MaskingInfo& picked);
+int FindMaskAt(const zv::lists::RecordList<project::MaskingInfo>* masks, int key, int chA, int chB, double f,
+               project::MaskingInfo& picked);
 
 /// True when the mask belongs to the pair (key, chA, chB).
-inline bool IsMaskOfPair(const MaskingInfo& mask, int key, int chA, int chB) {
+inline bool IsMaskOfPair(const project::MaskingInfo& mask, int key, int chA, int chB) {
   return mask.Key == key && mask.ChA == chA && mask.ChB == chB;
 }
 

@@ -11,7 +11,17 @@
 #include "platform/analysis/pretrigger.h"
 #include "platform/analysis/spectrum_units.h"
 
-namespace zv::app {
+using zv::project::HWSetup;
+using zv::project::kCrossPowerAmp;
+using zv::project::kCrossPowerPhase;
+using zv::project::kFreqRespAmp;
+using zv::project::kFreqRespPhase;
+using zv::project::kGaborSpectrum;
+using zv::project::kImpulseResponse;
+using zv::project::kTimeTrace;
+using zv::project::RawData;
+
+namespace zv::analysis {
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.141592653589793;
@@ -112,14 +122,14 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
   }
   // Spectra are drawn up to the last line with data; the Gabor type's flat trace lies under its
   // map, over time.
-  const FrequencyBand band = MeasurementBand(hw);
+  const project::FrequencyBand band = MeasurementBand(hw);
   const int lines = type == kGaborSpectrum ? hw.nLines : std::min(hw.nLines, band.DataLineCount());
   const int n = RecordLength(hw);
   const double df = hw.deltaF;
   const double dt = hw.deltaT;
   const Rows rows{raw, n};
   plan = QuantityPlan{};
-  plan.category = AxisCategory(type);
+  plan.category = project::AxisCategory(type);
 
   if (IsBandType(type)) {
     plan.i0 = band.firstLine;
@@ -143,11 +153,11 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       }
       break;
     }
-    case kLinearSpectrumPhase:
+    case project::kLinearSpectrumPhase:
       plan.fixedPhase = true;
       for (int i = 0; i < lines; ++i) y[i] = IsZero(rows.X(ch, i)) ? 0.0 : Phase(rows.X(ch, i));
       break;
-    case kLinearSpectrumAmp:
+    case project::kLinearSpectrumAmp:
       plan.spectrumType = zv::dsp::kAmplitudeSpectrum;
       for (int i = 0; i < lines; ++i) y[i] = Abs(rows.X(ch, i));
       break;
@@ -165,7 +175,7 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       }
       break;
     }
-    case kPowerSpectrum:
+    case project::kPowerSpectrum:
       plan.spectrumType = zv::dsp::kAmplitudeSpectrum;
       for (int i = 0; i < lines; ++i) {
         const double a = rows.A(ch, i);
@@ -188,7 +198,7 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       }
       break;
     }
-    case kCoherence:
+    case project::kCoherence:
       plan.fixedUnit = true;
       for (int i = 0; i < lines; ++i) {
         const double a0 = rows.A(0, i);
@@ -223,4 +233,4 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
   return 0;
 }
 
-}  // namespace zv::app
+}  // namespace zv::analysis

@@ -8,7 +8,7 @@
 #include "analysis/gabor/gabor_scale.h"
 #include "project/measurement_records.h"
 
-namespace zv::app {
+namespace zv::analysis {
 
 /// What a drawing of one type plots.
 struct QuantityPlan {
@@ -23,12 +23,12 @@ struct QuantityPlan {
 };
 
 /// N: the row length of the measurement's raw-data arrays.
-int RecordLength(const HWSetup& hw);
+int RecordLength(const project::HWSetup& hw);
 
 /// Whether the type can be drawn for the pair: channels inside 0..nChannels-1, lines > 0, df
 /// positive and finite for the frequency types, dt finite for the time types, raw-data arrays
 /// of at least nChannels x N values. Returns 0 or -1.
-int CheckDrawable(const HWSetup& hw, const RawData& raw, int ref, int ch, int type);
+int CheckDrawable(const project::HWSetup& hw, const project::RawData& raw, int ref, int ch, int type);
 
 /// Computes curve 0 of `type` (0..9, and 10 as the flat trace of the measurement page) into x
 /// and y (at least N points each; vecRe and vecIm are N points of scratch for the impulse
@@ -37,10 +37,7 @@ int CheckDrawable(const HWSetup& hw, const RawData& raw, int ref, int ch, int ty
 /// line of MeasurementBand) is drawn over points 0..i1, the lines below i0 as zeros. The other
 /// frequency types draw the lines from 0 Hz up to the last line with data (at most nLines). The
 /// caller has checked the pair with CheckDrawable. Returns 0, -1 for a type outside 0..10.
-int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, double* x, double* y,
-                    double* vecRe, double* vecIm, QuantityPlan& plan);
+int ComputeQuantity(project::HWSetup& hw, const project::RawData& raw, int ref, int ch, int type, double* x,
+                    double* y, double* vecRe, double* vecIm, QuantityPlan& plan);
 
-/// The intensity scale of the Gabor map, shared with the automatic masking.
-using zv::analysis::ScalezArray;
-
-}  // namespace zv::app
+}  // namespace zv::analysis

@@ -7,6 +7,9 @@
 #include "platform/analysis/analysis.h"
 #include "numerics/nice_numbers.h"
 
+using zv::project::IrfParamSet;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -23,7 +26,7 @@ std::array<double*, 4> SmoothedTimes(IrfParamSet& p) {
 void TimesFromVelocities(const std::array<double*, 4>& times, const std::array<double, 4>& velocities,
                          double spacing, double lengthUnitFactor) {
   for (std::size_t k = 0; k < 4; ++k)
-    *times[k] = zv::ui::NiceNumber(spacing / (velocities[k] / lengthUnitFactor), 4);
+    *times[k] = zv::numerics::NiceNumber(spacing / (velocities[k] / lengthUnitFactor), 4);
 }
 
 // The real and imaginary parts of the impulse response times the window of `times`, and the
@@ -88,8 +91,8 @@ const char* IrfCornerTimesFault(const std::array<double, 4>& times, double recor
   return times[3] > 0.0 ? nullptr : kUnsetWindowText;
 }
 
-void SetCornerTimes(PMeasInfo& record, double spacing, double recordLength, const IRFVelocitySet& velocities,
-                    double lengthUnitFactor, int force) {
+void SetCornerTimes(PMeasInfo& record, double spacing, double recordLength,
+                    const project::IRFVelocitySet& velocities, double lengthUnitFactor, int force) {
   IrfParamSet& p = record.IrfParam;
   if (spacing != 0.0) {
     if (p.BBT4 <= 0.0 || force == 1) {

@@ -52,25 +52,25 @@ const char* IrfCornerTimesFault(const std::array<double, 4>& times, double recor
 /// backbone times, when unset or forced, NiceNumber(spacing / (V / lengthUnitFactor), 4) with
 /// IRFMODE 0; the smoothed times likewise when unset or forced (IRFMODE untouched). spacing 0:
 /// IRFMODE 1 and both windows 0.4 R, 0.45 R, R, R.
-void SetCornerTimes(PMeasInfo& record, double spacing, double recordLength, const IRFVelocitySet& velocities,
-                    double lengthUnitFactor, int force);
+void SetCornerTimes(project::PMeasInfo& record, double spacing, double recordLength,
+                    const project::IRFVelocitySet& velocities, double lengthUnitFactor, int force);
 
 /// What the windowing needs besides the record.
 struct PairWindowInput {
-  int lines = 0;                    ///< L; the record's arrays hold 2L values
-  double dt = 0.0;                  ///< sample interval (s)
-  double df = 0.0;                  ///< line step (Hz)
-  double spacing = 0.0;             ///< |x_B - x_A| in the current length unit
-  double lengthUnitFactor = 1.0;    ///< metres per current length unit
-  int force = 0;                    ///< 1: corner times from the velocities even when set
-  IRFVelocitySet velocities;        ///< corner velocities (m/s)
-  std::span<const MaskBand> masks;  ///< the pair's masks in precedence order
+  int lines = 0;                       ///< L; the record's arrays hold 2L values
+  double dt = 0.0;                     ///< sample interval (s)
+  double df = 0.0;                     ///< line step (Hz)
+  double spacing = 0.0;                ///< |x_B - x_A| in the current length unit
+  double lengthUnitFactor = 1.0;       ///< metres per current length unit
+  int force = 0;                       ///< 1: corner times from the velocities even when set
+  project::IRFVelocitySet velocities;  ///< corner velocities (m/s)
+  std::span<const MaskBand> masks;     ///< the pair's masks in precedence order
 };
 
 /// Corner times (SetCornerTimes), both windowed impulse responses (real and imaginary parts
 /// times the window), their spectra (forward FFT of the real part alone over N = 2L bins) and
 /// magnitudes, then the three unwrapped phases over lines 0..L-1 with f0 = 0: Original from H
 /// and Enhanced from the Sm spectrum with the masks, Backbone from the BB spectrum.
-void WindowAndUnwrapPair(PMeasInfo& record, const PairWindowInput& input);
+void WindowAndUnwrapPair(project::PMeasInfo& record, const PairWindowInput& input);
 
 }  // namespace zv::analysis

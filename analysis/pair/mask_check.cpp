@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using zv::project::MaskingInfo;
+
 namespace zv::analysis {
 
 const char* MaskEntryFault(double fi, double ff, int jumps) {

@@ -27,7 +27,7 @@ const char* MaskEntryFault(double freqInit, double freqFinal, int jumps);
 /// frequencies are not both 0 and freqFinal <= freqInit; then freqFinal is limited to `bandEnd`
 /// (the upper end of the measurement's band; the limited value is written back) and compared with
 /// every mask.
-int CheckMaskingData(std::span<const MaskingInfo* const> pairMasks, int jumps, double freqInit,
+int CheckMaskingData(std::span<const project::MaskingInfo* const> pairMasks, int jumps, double freqInit,
                      double& freqFinal, double bandEnd);
 
 }  // namespace zv::analysis

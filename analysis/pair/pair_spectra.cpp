@@ -52,7 +52,7 @@ int CalcSpectralData(int selector, const CrossPowerRows& rows, int lines, double
   return 0;
 }
 
-void FillPairSpectra(PMeasInfo& r, int lines, const CrossPowerRows& rows) {
+void FillPairSpectra(project::PMeasInfo& r, int lines, const CrossPowerRows& rows) {
   CalcSpectralData(kSpectralResponse, rows, lines, r.TransRe.data(), r.TransIm.data());
   CalcSpectralData(kSpectralMagnitude, rows, lines, r.TransMag.data(), nullptr);
   CalcSpectralData(kSpectralPhase, rows, lines, r.PhaseWrapped.data(), nullptr);

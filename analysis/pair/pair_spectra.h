@@ -32,6 +32,6 @@ int CalcSpectralData(int selector, const CrossPowerRows& rows, int lines, double
 
 /// Fills TransRe/TransIm, TransMag and PhaseWrapped over lines 0..lines-1 and IrRe/IrIm over
 /// 2 x lines samples. The record's arrays must hold 2 x lines values (SetupPairMeasArrays).
-void FillPairSpectra(PMeasInfo& record, int lines, const CrossPowerRows& rows);
+void FillPairSpectra(project::PMeasInfo& record, int lines, const CrossPowerRows& rows);
 
 }  // namespace zv::analysis

@@ -14,6 +14,10 @@
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 
+using zv::project::IRFVelocities;
+using zv::project::MaskingInfo;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -23,7 +27,7 @@ constexpr char kRangeQuestion[] = "Need to recalculate Gabor spectrum. Allow to 
 // Replaces the pair's masks in MaskingInfoList by `masks` (appended in order); only this pair's,
 // so that pair (0, 0) does not take the other pairs' masks with it. Returns the new records.
 std::vector<MaskingInfo*> ReplacePairMasks(int key, int chA, int chB, const std::vector<MaskingInfo>& masks) {
-  auto* list = zv::app::DataBase->MaskingInfoList.get();
+  auto* list = zv::project::DataBase->MaskingInfoList.get();
   for (int p = zv::lists::ListNumItems(list); p >= 1; --p) {
     const MaskingInfo* m = zv::lists::ListGetItem(list, p);
     if (m != nullptr && m->Key == key && m->ChA == chA && m->ChB == chB) zv::lists::ListRemoveItem(list, p);
@@ -32,7 +36,8 @@ std::vector<MaskingInfo*> ReplacePairMasks(int key, int chA, int chB, const std:
   for (const MaskingInfo& m : masks) {
     auto record = std::make_unique<MaskingInfo>(m);
     added.push_back(record.get());
-    zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList, std::move(record), zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(zv::project::DataBase->MaskingInfoList, std::move(record),
+                              zv::lists::kEndOfList);
   }
   return added;
 }
@@ -40,7 +45,7 @@ std::vector<MaskingInfo*> ReplacePairMasks(int key, int chA, int chB, const std:
 }  // namespace
 
 AutoMaskInputs AutoMaskInputsOf(const PairData& data) {
-  const zv::app::HWSetup& hw = *data.hw;
+  const zv::project::HWSetup& hw = *data.hw;
   AutoMaskInputs in;
   in.key = data.key;
   in.chA = data.chA;
@@ -51,10 +56,10 @@ AutoMaskInputs AutoMaskInputsOf(const PairData& data) {
   in.recordTime = RecordLength(hw.nLines, hw.deltaT);
   in.spacing = GaborInputsOf(hw, *data.ms, data.chA, data.chB).spacing;
   for (std::size_t k = 0; k < 4; ++k) {
-    in.smV[k] = IRFVelocities.Sm[k] / zv::app::LengthUnitFactor;
-    in.bbV[k] = IRFVelocities.BB[k] / zv::app::LengthUnitFactor;
+    in.smV[k] = IRFVelocities.Sm[k] / zv::project::LengthUnitFactor;
+    in.bbV[k] = IRFVelocities.BB[k] / zv::project::LengthUnitFactor;
   }
-  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
   in.dataLines = band.DataLineCount();
   in.upperFrequency = band.end;
   return in;
@@ -77,7 +82,7 @@ int AutoMasking() {
     CalcPairIRF(1, data, r);
     RefreshPairGaborMaps(r, gabor);
   };
-  hooks.confirm = [] { return zv::ui::ConfirmPopup(zv::app::ProgramTitle, kRangeQuestion) == 1; };
+  hooks.confirm = [] { return zv::ui::ConfirmPopup(zv::project::ProgramTitle, kRangeQuestion) == 1; };
   std::vector<MaskingInfo> masks;
   RunAutoMasking(*record, inputs, hooks, masks);
 

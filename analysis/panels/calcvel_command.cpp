@@ -20,7 +20,7 @@ namespace zv::analysis {
 namespace {
 
 using namespace zv::res;
-using zv::app::CommandResult;
+using zv::project::CommandResult;
 
 constexpr int kCommit = zv::ui::kEventCommit;
 constexpr int kCompositeAndArrays = 4;  // DISPCURVTYPE "Composite+Array R."
@@ -31,8 +31,8 @@ int IncludedArrayCurves(const RepCurveData& data) {
   int curves = 0;
   const int count = zv::lists::ListNumItems(data.arrays);
   for (int position = 1; position <= count; ++position) {
-    const ADisp* curve = zv::lists::ListGetItem(data.arrays, position);
-    PMeasInfo* pair = nullptr;
+    const project::ADisp* curve = zv::lists::ListGetItem(data.arrays, position);
+    project::PMeasInfo* pair = nullptr;
     if (curve != nullptr && curve->NumPoints > 0 &&
         CheckifIncluded(data.pairs, curve->Key, curve->Chan1, curve->Chan2, pair) == 1)
       ++curves;
@@ -49,7 +49,7 @@ struct ListedModels {
 
 ListedModels ListedModelSources() {
   const auto values = [](int slot, int control) {
-    const int panel = zv::app::PanelHandle(slot);
+    const int panel = zv::project::PanelHandle(slot);
     std::vector<int> found;
     int count = 0;
     zv::ui::GetNumListItems(panel, control, count);
@@ -60,9 +60,9 @@ ListedModels ListedModelSources() {
     return found;
   };
   ListedModels listed;
-  for (int v : values(zv::app::kSlotFMODELING, FMODELING_COPYPRF))
+  for (int v : values(zv::project::kSlotFMODELING, FMODELING_COPYPRF))
     listed.candidates = listed.candidates || v < 0;
-  for (int v : values(zv::app::kSlotEXDTHD, EXDTHD_ITERNO)) listed.rows = listed.rows || v >= 0;
+  for (int v : values(zv::project::kSlotEXDTHD, EXDTHD_ITERNO)) listed.rows = listed.rows || v >= 0;
   return listed;
 }
 
@@ -79,30 +79,31 @@ std::string ReplacedModelNote(const ListedModels& before, const ListedModels& af
 
 }  // namespace
 
-CommandResult RunCalcVelCommand(const zv::app::BatchCall&) {
+CommandResult RunCalcVelCommand(const zv::project::BatchCall&) {
   const ListedModels before = ListedModelSources();
-  const int dispcurv = zv::app::PanelHandle(zv::app::kSlotDISPCURV);
-  const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
+  const int dispcurv = zv::project::PanelHandle(zv::project::kSlotDISPCURV);
+  const int cdisp = zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
   SetupCompDispCurveCallback(dispcurv, DISPCURV_REPDISPCURV, kCommit, nullptr, 0, 0);
   const int calculated = CDispCalcUpdateCallback(cdisp, CDISPPNL_CDISP_CALCUPD, kCommit, nullptr, 0, 0);
   CDispCancelCallback(cdisp, CDISPPNL_CDISPCANCEL, kCommit, nullptr, 0, 0);
   // Refused settings change nothing, and nothing is saved.
   if (calculated < 0) return CommandResult::Failure();
   zv::ui::SetCtrlVal(dispcurv, DISPCURV_DISPCURVTYPE, kCompositeAndArrays);
-  zv::ui::SetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, kDispersionTab);
+  zv::ui::SetActiveTabPage(zv::project::PanelHandle(zv::project::kSlotPANEL), PANEL_KiroqPANEL,
+                           kDispersionTab);
 
   const RepCurveData data = DatabaseRepCurveData();
-  const GDisp* global = zv::lists::ListGetItem(data.global, 1);
+  const project::GDisp* global = zv::lists::ListGetItem(data.global, 1);
   const int points = global != nullptr ? global->NumPoints : 0;
   if (points < 1) return CommandResult::Failure("no point in the global curve");
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(std::to_string(points) + " global points, " +
                                 std::to_string(IncludedArrayCurves(data)) + " array curves" +
                                 ReplacedModelNote(before, ListedModelSources()));
 }
 
 int RegisterCalcVelCommand() {
-  return zv::app::RegisterBatchCommand(zv::app::kBatchCalcVel, &RunCalcVelCommand);
+  return zv::project::RegisterBatchCommand(zv::project::kBatchCalcVel, &RunCalcVelCommand);
 }
 
 }  // namespace zv::analysis

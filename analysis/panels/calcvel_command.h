@@ -13,7 +13,7 @@ namespace zv::analysis {
 /// lays the starting model out anew from the curves; when that replaced an adopted starting
 /// model or dropped an inversion, the outcome says so ("; the starting model was laid out anew
 /// from the curves, the inversion's rows were dropped").
-zv::app::CommandResult RunCalcVelCommand(const zv::app::BatchCall& call);
+zv::project::CommandResult RunCalcVelCommand(const zv::project::BatchCall& call);
 
 /// Registers the command with the batch processor. Returns 0, or -1.
 int RegisterCalcVelCommand();

@@ -7,12 +7,14 @@
 #include "project/shell_globals.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::PickedMask;
+
 namespace zv::analysis {
 
 void LookupID(std::string& projID, std::string& measIDText, int& window, int& chA, int& chB) {
   using namespace zv::res;
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, projID);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), HMSETUP_PROJID, projID);
   int items = 0;
   zv::ui::GetNumListItems(sasw, SASW_DISPA_REFCHNL, items);
   if (items <= 0) {
@@ -42,10 +44,10 @@ int PickUpMasking(double f) {
   int window = 0;
   int chA = 0;
   int chB = 0;
-  LookupID(zv::app::ProjID, zv::app::measID, window, chA, chB);
-  if (!zv::app::DataBase || !PickedMask) return -1;
-  const int key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
-  return FindMaskAt(zv::app::DataBase->MaskingInfoList.get(), key, chA, chB, f, *PickedMask);
+  LookupID(zv::project::ProjID, zv::project::measID, window, chA, chB);
+  if (!zv::project::DataBase || !PickedMask) return -1;
+  const int key = zv::project::GetKeyFromID(zv::project::ProjID, zv::project::measID);
+  return FindMaskAt(zv::project::DataBase->MaskingInfoList.get(), key, chA, chB, f, *PickedMask);
 }
 
 }  // namespace zv::analysis

@@ -28,6 +28,15 @@
 #include "project/length_unit.h"
 #include "project/shell_hooks.h"
 
+using zv::project::AssignCurveColor;
+using zv::project::DispAxisSettings;
+using zv::project::DispCurvDisplay;
+using zv::project::DispCurveRecord;
+using zv::project::kAxisPhaseVelocity;
+using zv::project::kBlueIndex;
+using zv::project::kCurveColorCount;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -36,23 +45,23 @@ using namespace zv::res;
 namespace ui = zv::ui;
 
 int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotDISPCURV);
+  return zv::project::PanelHandle(zv::project::kSlotDISPCURV);
 }
 int Dialog() {
-  return zv::app::PanelHandle(zv::app::kSlotDSP_MSCALE);
+  return zv::project::PanelHandle(zv::project::kSlotDSP_MSCALE);
 }
 
 /// One collected curve: finite points only.
 struct Curve {
   std::vector<double> x;
   std::vector<double> y;
-  int marker = kSolidCircleMarker;
+  int marker = project::kSolidCircleMarker;
   int color = kBlueIndex;
 };
 
 /// Quantity index for the x axis (others: wavelength) and the y axis (others: velocity).
 int XQuantity(int type) {
-  return type >= 0 && type <= 2 ? type : kAxisWavelength;
+  return type >= 0 && type <= 2 ? type : project::kAxisWavelength;
 }
 int YQuantity(int type) {
   return type >= 0 && type <= 2 ? type : kAxisPhaseVelocity;
@@ -60,7 +69,7 @@ int YQuantity(int type) {
 
 template <class Value>
 Value Pick(int quantity, Value vel, Value freq, Value wl) {
-  return quantity == kAxisPhaseVelocity ? vel : quantity == kAxisFrequency ? freq : wl;
+  return quantity == kAxisPhaseVelocity ? vel : quantity == project::kAxisFrequency ? freq : wl;
 }
 
 void AddPoint(Curve& c, double x, double y) {
@@ -110,7 +119,7 @@ void SetupAxes(const DispAxisSettings& s) {
                        s.YLinLog == 1 ? ui::MapMode::Log : ui::MapMode::Linear);
   SetAxis(ui::Axis::X, s.XAutoScale, s.XLinLog, s.XMin[xq], s.XMax[xq]);
   SetAxis(ui::Axis::Y, s.YAutoScale, s.YLinLog, s.YMin[yq], s.YMax[yq]);
-  const std::string unit = zv::app::LengthUnitSymbol(zv::app::LengthUnitFactor);
+  const std::string unit = zv::project::LengthUnitSymbol(zv::project::LengthUnitFactor);
   ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::XName, DispAxisName(xq, unit));
   ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::YName, DispAxisName(yq, unit));
 }
@@ -132,8 +141,8 @@ void Plot(const Curve& c, int colorIndex) {
   if (c.x.empty()) return;
   ui::PlotXY(Page(), DISPCURV_GRAPH, c.x.data(), c.y.data(), static_cast<int>(c.x.size()),
              ui::PlotStyle::Scatter,
-             static_cast<ui::PointStyle>(std::clamp(c.marker, 0, kCurveMarkerCount - 1)),
-             ui::LineStyle::Solid, 1, CurveColorOf(colorIndex));
+             static_cast<ui::PointStyle>(std::clamp(c.marker, 0, project::kCurveMarkerCount - 1)),
+             ui::LineStyle::Solid, 1, project::CurveColorOf(colorIndex));
 }
 
 int RestoreRefresh(int result) {
@@ -214,12 +223,12 @@ int StoreStyle(int ring, int PMeasInfo::*field) {
 
 int DispCurvPlot(int /*redraw*/) {
   const int page = Page();
-  if (page <= 0 || !zv::app::DataBase || !DispCurvDisplay) return -1;
+  if (page <= 0 || !zv::project::DataBase || !DispCurvDisplay) return -1;
   ui::SetCtrlAttribute(page, DISPCURV_GRAPH, ui::Attr::RefreshGraph, 0);
   const RepCurveData data = DatabaseRepCurveData();
   if (zv::lists::ListNumItems(data.pairs) > 0) {
     int window = 0, chA = 0, chB = 0;
-    LookupID(zv::app::ProjID, zv::app::measID, window, chA, chB);
+    LookupID(zv::project::ProjID, zv::project::measID, window, chA, chB);
     if (!HasIncludedPoints(data.pairs)) return RestoreRefresh(-1);
   }
 
@@ -239,9 +248,10 @@ int DispCurvPlot(int /*redraw*/) {
   for (int position = 1; position <= count; ++position) {
     PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
     if (pair == nullptr) continue;
-    zv::app::KeyRecords records;
-    if (zv::app::GetInfoFromKey(pair->Key, zv::app::ProjID, zv::app::measID, records) == -1) continue;
-    const std::string label = CurveLabel(zv::app::measID, *pair);
+    zv::project::KeyRecords records;
+    if (zv::project::GetInfoFromKey(pair->Key, zv::project::ProjID, zv::project::measID, records) == -1)
+      continue;
+    const std::string label = CurveLabel(zv::project::measID, *pair);
     if (pair->Included != 1) {
       AppendLabel(DISPCURV_LIST_EXCLUDED, label);
       continue;
@@ -250,7 +260,7 @@ int DispCurvPlot(int /*redraw*/) {
     Curve c = PairCurve(*pair, xq, yq);
     c.marker = pair->Marker;
     AssignCurveColor(pair->Color);
-    c.color = grayPairs ? kLightGrayIndex : pair->Color;
+    c.color = grayPairs ? project::kLightGrayIndex : pair->Color;
     AppendLabel(DISPCURV_LIST_INCLUDED, label);
     int items = 0;
     ui::GetNumListItems(page, DISPCURV_LIST_INCLUDED, items);
@@ -315,7 +325,7 @@ void ShowDispAxisDialog() {
                 {DSP_MSCALE_DSP_YMIN, DSP_MSCALE_DSP_YMIN_NEW, s.YMin[yq]},
                 {DSP_MSCALE_DSP_YMAX, DSP_MSCALE_DSP_YMAX_NEW, s.YMax[yq]}};
   for (const auto& f : fields) {
-    ui::SetCtrlVal(d, f.text, zv::app::Printf("%lg", f.value));
+    ui::SetCtrlVal(d, f.text, zv::project::Printf("%lg", f.value));
     ui::SetCtrlVal(d, f.number, f.value);
   }
   ui::DisplayPanel(d);
@@ -391,7 +401,7 @@ int DSPManualScaleCallback(int panel, int, int event, void*, int, int) {
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMIN_NEW, s.YMin[yq]);
   ui::GetCtrlVal(panel, DSP_MSCALE_DSP_YMAX_NEW, s.YMax[yq]);
   if (const std::string problem = DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    ui::MessagePopup(zv::project::ProgramTitle, problem);
     return -1;
   }
   *DispCurvDisplay = s;
@@ -406,7 +416,7 @@ int DSPManualScaleCancelCallback(int panel, int, int event, void*, int, int) {
 }
 
 void DispersionModeCallback(int, int, void*, int) {
-  using namespace zv::app;
+  using namespace zv::project;
   ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), ui::Attr::Visible, 0);
   SwitchToMainPage(kSlotDISPCURV);
   ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID, ProjID);
@@ -424,7 +434,7 @@ void DispCVAxisAttrMenuCallback(int, int, void*, int) {
 }
 
 void CalcRepDispMenuCallback(int, int, void*, int) {
-  using namespace zv::app;
+  using namespace zv::project;
   const int cdisp = PanelHandle(kSlotCDISPPNL);
   const int main = PanelHandle(kSlotPANEL);
   ui::DisplayPanel(cdisp);

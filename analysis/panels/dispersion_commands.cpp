@@ -15,13 +15,15 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
 
 void ReadLengthUnit() {
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
-                     zv::app::LengthUnitFactor);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
+                     zv::project::LengthUnitFactor);
 }
 
 DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastLine) {
@@ -31,7 +33,7 @@ DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastL
   input.df = data.hw->deltaF;
   input.spacing = data.Spacing();
   input.sourceDistance = data.SourceDistance();
-  input.wavelengthFilter = zv::app::WavelengthFilter;
+  input.wavelengthFilter = zv::project::WavelengthFilter;
   input.phase = ChosenPhase(record, record.PhaseOption).data();
   input.maskFlags = record.MaskFlag.data();
   return input;
@@ -39,7 +41,7 @@ DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastL
 
 // The points of the lines of the measurement's band.
 DispersionPointSet BandPoints(const PMeasInfo& record, const PairData& data) {
-  return DispersionPoints(InputOf(record, data, zv::app::MeasurementBand(*data.hw).lastLine));
+  return DispersionPoints(InputOf(record, data, zv::project::MeasurementBand(*data.hw).lastLine));
 }
 
 // "a", "a and b", "a, b and c".
@@ -79,13 +81,13 @@ int CalcButtonDispersion(const PairSelection& pair) {
   if (RecordAndData(pair, record, data) < 0) return -1;
   ReadLengthUnit();
   if (data.SourceDistance() == 0.0 || data.Spacing() == 0.0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, "Source and/or Receiver locations are not specified.");
+    zv::ui::MessagePopup(zv::project::ProgramTitle, "Source and/or Receiver locations are not specified.");
     return -1;
   }
   CalcPairIRF(0, data, *record);
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
-                     zv::app::WavelengthFilter);
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
+                     zv::project::WavelengthFilter);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
                      record->PhaseOption);
   StoreDispersionPoints(*record, BandPoints(*record, data));
   DispCurvPlot(1);
@@ -93,14 +95,14 @@ int CalcButtonDispersion(const PairSelection& pair) {
 }
 
 std::string NoDispersionPointReason(const PairSelection& pair) {
-  using zv::app::Printf;
+  using zv::project::Printf;
   PairData data;
   if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
     return "the pair's measurement cannot give it";
   const PMeasInfo* record = FindPairRecord(data.key, pair.chA, pair.chB);
   if (record == nullptr) return "the pair has not been analysed";
   const double df = data.hw->deltaF;
-  const zv::app::FrequencyBand band = zv::app::MeasurementBand(*data.hw);
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(*data.hw);
   const DispersionInput input = InputOf(*record, data, band.lastLine);
   const DispersionPointSet points = DispersionPoints(input);
   if (!points.frequency.empty()) return {};
@@ -136,9 +138,9 @@ int CalcMenuDispersion(const PairSelection& pair) {
 int MaskingCalcDispCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   int trace = 0;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_TRACE_ONOFF, trace);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_TRACE_ONOFF, trace);
   if (trace == 1) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, "Masking is enabled only on Window A.");
+    zv::ui::MessagePopup(zv::project::ProgramTitle, "Masking is enabled only on Window A.");
     return -1;
   }
   PairSelection pair;

@@ -15,10 +15,10 @@
 namespace zv::analysis {
 
 /// The unwrapped phase a phase option chooses: 0 Original, 1 Enhanced, 2 Backbone.
-const std::vector<double>& ChosenPhase(const PMeasInfo& record, int phaseOption);
+const std::vector<double>& ChosenPhase(const project::PMeasInfo& record, int phaseOption);
 
 /// Replaces the record's points; Included = 1 when there is at least one, else 0.
-void StoreDispersionPoints(PMeasInfo& record, const DispersionPointSet& points);
+void StoreDispersionPoints(project::PMeasInfo& record, const DispersionPointSet& points);
 
 /// The button's work for a pair: record (created when missing), refusal of a source distance or
 /// spacing of 0, windows and phases, then the points of lines 1..the last line of the

@@ -19,6 +19,11 @@
 #include "project/display_state.h"
 #include "project/shell_hooks.h"
 
+using zv::project::GaborColorScale;
+using zv::project::GaborConfigSet;
+using zv::project::kGaborDivisionsMax;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 namespace {
 
@@ -30,21 +35,21 @@ struct CurrentPair {
   int key = -1;
   int chA = 0;
   int chB = 0;
-  zv::app::KeyRecords records;
+  zv::project::KeyRecords records;
   PMeasInfo* pair = nullptr;
 };
 
 CurrentPair FindCurrentPair() {
   CurrentPair c;
   int window = 0;  // the window TRACE_ONOFF makes active
-  LookupID(zv::app::ProjID, zv::app::measID, window, c.chA, c.chB);
-  c.key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
+  LookupID(zv::project::ProjID, zv::project::measID, window, c.chA, c.chB);
+  c.key = zv::project::GetKeyFromID(zv::project::ProjID, zv::project::measID);
   if (c.key < 0) return c;
   std::string project;
   std::string measurement;
-  zv::app::GetInfoFromKey(c.key, project, measurement, c.records);
+  zv::project::GetInfoFromKey(c.key, project, measurement, c.records);
   int position = -1;
-  zv::app::GetPairMInfoFromKey(c.key, c.chA, c.chB, project, measurement, c.pair, position);
+  zv::project::GetPairMInfoFromKey(c.key, c.chA, c.chB, project, measurement, c.pair, position);
   return c;
 }
 
@@ -53,7 +58,7 @@ bool Usable(const CurrentPair& c) {
 }
 
 int GaborPanel() {
-  return zv::app::PanelHandle(zv::app::kSlotGABORPNL);
+  return zv::project::PanelHandle(zv::project::kSlotGABORPNL);
 }
 
 double DoubleVal(int panel, int control) {
@@ -84,15 +89,16 @@ void SelectLabel(int panel, int ring, const std::string& label) {
 
 }  // namespace
 
-GaborPairInputs GaborInputsOf(const zv::app::HWSetup& hw, const zv::app::MeasSetup& ms, int chA, int chB) {
+GaborPairInputs GaborInputsOf(const zv::project::HWSetup& hw, const zv::project::MeasSetup& ms, int chA,
+                              int chB) {
   GaborPairInputs inputs;
   inputs.lines = hw.nLines;
   inputs.dt = hw.deltaT;
   const int receivers = static_cast<int>(ms.recLoc.size());
   if (chA >= 0 && chA < receivers && chB >= 0 && chB < receivers)
     inputs.spacing = ms.recLoc[static_cast<std::size_t>(chB)] - ms.recLoc[static_cast<std::size_t>(chA)];
-  inputs.smV4 = IRFVelocities.Sm[3] / zv::app::LengthUnitFactor;
-  const zv::app::FrequencyBand band = zv::app::MeasurementBand(hw);
+  inputs.smV4 = project::IRFVelocities.Sm[3] / zv::project::LengthUnitFactor;
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
   inputs.dataLines = band.DataLineCount();
   inputs.upperFrequency = band.end;
   return inputs;
@@ -128,8 +134,8 @@ void RefreshGaborSetup() {
   }
   if (g.FINALFREQ <= 0.0) g.FINALFREQ = inputs.upperFrequency;
   const int p = GaborPanel();
-  ui::SetCtrlVal(p, GABORPNL_PROJID, zv::app::ProjID);
-  ui::SetCtrlVal(p, GABORPNL_MEASID, zv::app::measID);
+  ui::SetCtrlVal(p, GABORPNL_PROJID, zv::project::ProjID);
+  ui::SetCtrlVal(p, GABORPNL_MEASID, zv::project::measID);
   ui::SetCtrlVal(p, GABORPNL_BAND, g.BAND);
   ui::SetCtrlVal(p, GABORPNL_BETA, g.BETA);
   ui::SetCtrlVal(p, GABORPNL_INITTIME, 0.0);
@@ -145,17 +151,17 @@ void RefreshGaborSetup() {
 
 void FollowCurrentPairOnGaborPanel() {
   if (!ui::HasFrontEnd()) return;  // runs without a window leave the pair records as they are
-  const std::string projID = zv::app::ProjID;
-  const std::string measIDText = zv::app::measID;
+  const std::string projID = zv::project::ProjID;
+  const std::string measIDText = zv::project::measID;
   const CurrentPair c = FindCurrentPair();
   std::string namedProject;
   std::string namedMeasurement;
   ui::GetCtrlVal(GaborPanel(), GABORPNL_PROJID, namedProject);
   ui::GetCtrlVal(GaborPanel(), GABORPNL_MEASID, namedMeasurement);
-  if (Usable(c) && (namedProject != zv::app::ProjID || namedMeasurement != zv::app::measID))
+  if (Usable(c) && (namedProject != zv::project::ProjID || namedMeasurement != zv::project::measID))
     RefreshGaborSetup();
-  zv::app::ProjID = projID;
-  zv::app::measID = measIDText;
+  zv::project::ProjID = projID;
+  zv::project::measID = measIDText;
 }
 
 int UpdateGaborConfig() {
@@ -192,7 +198,7 @@ void MakeGaborColorMap() {
 void RefreshGaborColorScale() {
   MakeGaborColorMap();
   const int p = GaborPanel();
-  GaborColorScaleSet& s = GaborColorScale;
+  project::GaborColorScaleSet& s = GaborColorScale;
   if (s.colorBarPlot > 0) ui::DeleteGraphPlot(p, GABORPNL_COLORSCALE, s.colorBarPlot);
   s.colorBarPlot = 0;
   // Two columns by four rows, row r holding entry r twice.
@@ -208,7 +214,8 @@ void RefreshGaborColorScale() {
   const int readouts[4] = {GABORPNL_LOCOLORVAL, GABORPNL_INTCOLORVAL1, GABORPNL_INTCOLORVAL2,
                            GABORPNL_HICOLORVAL};
   for (int r = 0; r < 4; ++r)
-    ui::SetCtrlVal(p, readouts[r], zv::app::Printf("%.1f", s.colorMap[static_cast<std::size_t>(r)].value));
+    ui::SetCtrlVal(p, readouts[r],
+                   zv::project::Printf("%.1f", s.colorMap[static_cast<std::size_t>(r)].value));
   ui::SetCtrlVal(p, GABORPNL_LOCOLOR, s.LOCOLOR);
   ui::SetCtrlVal(p, GABORPNL_INTCOLOR1, s.INTCOLOR1);
   ui::SetCtrlVal(p, GABORPNL_INTCOLOR2, s.INTCOLOR2);
@@ -238,7 +245,7 @@ int GaborSetupUpdateCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   UpdateGaborConfig();
   CurrentPair c = FindCurrentPair();
-  if (RecomputeCurrentMaps(c)) zv::app::RedrawPage(zv::app::kAnalysisPage);
+  if (RecomputeCurrentMaps(c)) zv::project::RedrawPage(zv::project::kAnalysisPage);
   return 0;
 }
 
@@ -247,18 +254,18 @@ int GaborCalcCallback(int, int, int event, void*, int, int) {
   UpdateGaborConfig();
   CurrentPair c = FindCurrentPair();
   if (!RecomputeCurrentMaps(c)) return 0;
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
-  constexpr int kGabor = zv::app::kGaborSpectrum;
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
+  constexpr int kGabor = zv::project::kGaborSpectrum;
   if (IntVal(sasw, SASW_DISPATYPE) != kGabor && IntVal(sasw, SASW_DISPBTYPE) != kGabor) {
     ui::SetCtrlVal(sasw, SASW_DISPB_REFCHNL, c.chA);
     ui::SetCtrlVal(sasw, SASW_DISPBCHNL, c.chB);
     ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kGabor);
-    SelectLabel(sasw, SASW_DISPBID, zv::app::measID);
+    SelectLabel(sasw, SASW_DISPBID, zv::project::measID);
     int entries = 0;
     ui::GetNumListItems(sasw, SASW_DISPBID, entries);
     if (entries <= 0) return -1;
   }
-  zv::app::RedrawPage(zv::app::kAnalysisPage);
+  zv::project::RedrawPage(zv::project::kAnalysisPage);
   return 0;
 }
 
@@ -269,7 +276,7 @@ int GaborSetupCancelCallback(int, int, int event, void*, int, int) {
 
 int GaborDefaultCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  SetGaborColorDefaults(GaborColorScale);
+  project::SetGaborColorDefaults(GaborColorScale);
   CurrentPair c = FindCurrentPair();
   if (c.pair != nullptr) {
     GaborConfigSet& g = c.pair->GaborConfig;
@@ -283,7 +290,7 @@ int GaborDefaultCallback(int, int, int event, void*, int, int) {
   }
   RefreshGaborSetup();
   // The maps follow the default settings, as they follow those Update stores.
-  if (RecomputeCurrentMaps(c)) zv::app::RedrawPage(zv::app::kAnalysisPage);
+  if (RecomputeCurrentMaps(c)) zv::project::RedrawPage(zv::project::kAnalysisPage);
   return 0;
 }
 

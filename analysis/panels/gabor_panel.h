@@ -12,10 +12,11 @@ namespace zv::analysis {
 /// What the maps of a pair need of its measurement: L and dt of the hardware set-up, the signed
 /// spacing of receivers A and B, SmV4 divided by LengthUnitFactor, and the lines and upper end
 /// of the measurement's band (MeasurementBand).
-GaborPairInputs GaborInputsOf(const zv::app::HWSetup& hw, const zv::app::MeasSetup& ms, int chA, int chB);
+GaborPairInputs GaborInputsOf(const zv::project::HWSetup& hw, const zv::project::MeasSetup& ms, int chA,
+                              int chB);
 
 /// The three-map refresh of a pair with the wait cursor on, letting pending events run once.
-void RefreshPairGaborMaps(PMeasInfo& pair, const GaborPairInputs& inputs);
+void RefreshPairGaborMaps(project::PMeasInfo& pair, const GaborPairInputs& inputs);
 
 /// The map of the current pair's PhaseOption (the analysis page `panel`'s active window);
 /// nothing without a pair record.

@@ -23,13 +23,17 @@
 #include "platform/ui/runtime.h"
 #include "project/shell_hooks.h"
 
+using zv::project::IrfParamSet;
+using zv::project::IRFVelocities;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
 
 using namespace zv::res;
-using zv::app::kSlotIRFSETPNL;
-using zv::app::PanelHandle;
+using zv::project::kSlotIRFSETPNL;
+using zv::project::PanelHandle;
 
 constexpr std::array<int, 4> kBBVelocityFields = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3,
                                                   IRFSETPNL_BBIRF_V4};
@@ -63,7 +67,7 @@ const std::array<double, 4>& Velocities(bool backbone) {
 void VelocityTimes(IrfParamSet& p, bool backbone, double d) {
   const std::array<double*, 4> times = Times(p, backbone);
   for (std::size_t k = 0; k < 4; ++k)
-    *times[k] = zv::ui::NiceNumber(d / (Velocities(backbone)[k] / zv::app::LengthUnitFactor), 4);
+    *times[k] = zv::numerics::NiceNumber(d / (Velocities(backbone)[k] / zv::project::LengthUnitFactor), 4);
 }
 
 // d / T in each velocity field of one window, `zeroTime` where T is 0.
@@ -82,7 +86,7 @@ void ShowSmoothedTimes(int irf, const IrfParamSet& p) {
 // The windows and mode of a pair record on the panel: d / T in the velocity fields (`zeroTime`
 // for a time of 0), the smoothed times, IRFMODE.
 void ShowRecord(int irf, IrfParamSet& p, double d) {
-  const double zeroTime = kZeroTimeVelocity / zv::app::LengthUnitFactor;
+  const double zeroTime = kZeroTimeVelocity / zv::project::LengthUnitFactor;
   ShowVelocities(irf, p, true, d, zeroTime);
   ShowVelocities(irf, p, false, d, zeroTime);
   ShowSmoothedTimes(irf, p);
@@ -102,12 +106,13 @@ void ShowNoPair(int irf) {
 }
 
 void ReadLengthUnit() {
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, zv::app::LengthUnitFactor);
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT,
+                     zv::project::LengthUnitFactor);
 }
 
 // The IDs shown in PROJID and MEASID of HMSETUP.
 void IdsOfSetupWindow(std::string& projID, std::string& measIDText) {
-  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = PanelHandle(zv::project::kSlotHMSETUP);
   zv::ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, projID);
   zv::ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, measIDText);
 }
@@ -117,7 +122,7 @@ void IdsOfSetupWindow(std::string& projID, std::string& measIDText) {
 PairSelection PanelPair() {
   PairSelection pair;
   const int irf = PanelHandle(kSlotIRFSETPNL);
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, pair.projID);
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotHMSETUP), HMSETUP_PROJID, pair.projID);
   zv::ui::GetCtrlVal(irf, IRFSETPNL_MEASID, pair.measID);
   zv::ui::GetCtrlVal(irf, IRFSETPNL_REFCHNL, pair.chA);
   zv::ui::GetCtrlVal(irf, IRFSETPNL_DSPCHNL, pair.chB);
@@ -128,18 +133,18 @@ PairSelection PanelPair() {
 
 // The existing record of a pair and its data, without making the pair's IDs current.
 PMeasInfo* ExistingRecordKeepingIds(const PairSelection& pair, PairData& data) {
-  const std::string projID = zv::app::ProjID;
-  const std::string measIDText = zv::app::measID;
+  const std::string projID = zv::project::ProjID;
+  const std::string measIDText = zv::project::measID;
   PMeasInfo* record = nullptr;
   if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0)
     record = FindPairRecord(data.key, pair.chA, pair.chB);
-  zv::app::ProjID = projID;
-  zv::app::measID = measIDText;
+  zv::project::ProjID = projID;
+  zv::project::measID = measIDText;
   return record;
 }
 
 void Refuse(const char* message) {
-  zv::ui::MessagePopup(zv::app::ProgramTitle, message);
+  zv::ui::MessagePopup(zv::project::ProgramTitle, message);
 }
 
 // The last step of OK and APPLY: windows and phases (not forced), the three Gabor maps, then the
@@ -175,9 +180,9 @@ int CalcIRF(int force, int /*panel*/) {
 
 void RefreshIRFwindow(int panel) {
   PairSelection pair;
-  if (panel == PanelHandle(zv::app::kSlotMEASPANEL)) {
-    pair.projID = zv::app::ProjID;
-    pair.measID = zv::app::measID;
+  if (panel == PanelHandle(zv::project::kSlotMEASPANEL)) {
+    pair.projID = zv::project::ProjID;
+    pair.measID = zv::project::measID;
     zv::ui::GetCtrlVal(panel, MEASPANEL_DISPA_REFCHNL, pair.chA);
     zv::ui::GetCtrlVal(panel, MEASPANEL_DISPACHNL, pair.chB);
   } else if (LookupCurrentPair(SASW_DISPLAY_A, pair) < 0) {
@@ -187,7 +192,7 @@ void RefreshIRFwindow(int panel) {
   const int irf = PanelHandle(kSlotIRFSETPNL);
   PMeasInfo* record = nullptr;
   PairData data;
-  if (zv::app::GetKeyFromID(pair.projID, pair.measID) < 0 ||
+  if (zv::project::GetKeyFromID(pair.projID, pair.measID) < 0 ||
       GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
       FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
     ShowNoPair(irf);
@@ -203,7 +208,7 @@ void RefreshIRFwindow(int panel) {
     VelocityTimes(p, false, d);
   }
   ShowRecord(irf, p, d);
-  zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::app::Printf("* Total record length = %lg", r));
+  zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::project::Printf("* Total record length = %lg", r));
 }
 
 void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
@@ -218,12 +223,12 @@ void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
 
 int SetupSiteCatCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  zv::app::ReadSiteCategory();
+  zv::project::ReadSiteCategory();
   // The windows forced are those of the pair the panel shows next: window A's.
   PairSelection pair;
   if (LookupCurrentPair(SASW_DISPLAY_A, pair) == 0)
     CalcPairIRF(1, pair.projID, pair.measID, pair.chA, pair.chB);
-  RefreshIRFwindow(PanelHandle(zv::app::kSlotSASW));
+  RefreshIRFwindow(PanelHandle(zv::project::kSlotSASW));
   return 0;
 }
 
@@ -257,7 +262,7 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
     Refuse(kSmoothedOrderText);
     return -1;
   }
-  IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
+  IdsOfSetupWindow(zv::project::ProjID, zv::project::measID);
   const PairSelection pair = PanelPair();
   if (pair.measID.empty()) return -1;
   ReadLengthUnit();
@@ -348,8 +353,8 @@ int DefaultIRFparmCallback(int /*panel*/, int /*control*/, int event, void*, int
   std::array<double, 4> bb{};
   std::array<double, 4> sm{};
   for (int k = 1; k <= 4; ++k) {
-    sm[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 0) / zv::app::LengthUnitFactor;
-    bb[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 1) / zv::app::LengthUnitFactor;
+    sm[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 0) / zv::project::LengthUnitFactor;
+    bb[static_cast<std::size_t>(k - 1)] = GetIRFVEL(k, 1) / zv::project::LengthUnitFactor;
   }
   zv::ui::SetCtrlVal(irf, IRFSETPNL_SITECAT, 0);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
@@ -374,7 +379,7 @@ int IRFmodeCallback(int /*panel*/, int /*control*/, int event, void*, int, int) 
       zv::ui::SetCtrlAttribute(irf, control, zv::ui::Attr::Dimmed, 0);
   // The record takes the mode with the windows it shapes, on OK or APPLY: a cancelled panel
   // leaves the pair's mode that of its phases.
-  IdsOfSetupWindow(zv::app::ProjID, zv::app::measID);
+  IdsOfSetupWindow(zv::project::ProjID, zv::project::measID);
   return 0;
 }
 
@@ -402,7 +407,7 @@ void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
   PairSelection pair;
   PMeasInfo* record = nullptr;
   PairData data;
-  if (!zv::app::DataBase || zv::lists::ListNumItems(zv::app::DataBase->MeasList) < 1 ||
+  if (!zv::project::DataBase || zv::lists::ListNumItems(zv::project::DataBase->MeasList) < 1 ||
       LookupCurrentPair(0, pair) < 0 ||
       GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
       FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
@@ -421,7 +426,7 @@ void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
   }
   ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH,
-                     zv::app::Printf("%lg", RecordLength(data.hw->nLines, data.hw->deltaT)));
+                     zv::project::Printf("%lg", RecordLength(data.hw->nLines, data.hw->deltaT)));
 }
 
 int RegisterIrfPanelCallbacks() {

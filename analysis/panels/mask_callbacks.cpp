@@ -15,6 +15,8 @@
 #include "platform/ui/runtime.h"
 #include "project/display_state.h"
 
+using zv::project::PickedMask;
+
 namespace zv::analysis {
 
 namespace {
@@ -22,7 +24,7 @@ namespace {
 using namespace zv::res;
 
 int Sasw() {
-  return zv::app::PanelHandle(zv::app::kSlotSASW);
+  return zv::project::PanelHandle(zv::project::kSlotSASW);
 }
 
 int Trace() {
@@ -39,18 +41,18 @@ int ActiveGraph() {
 // The upper end (Hz) of the frequency band of the pair's measurement, to which a mask's final
 // frequency is cut whatever the window shows (a time axis, a zoom); 0 without a set-up.
 double BandEnd(const PairSelection& pair) {
-  const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
-  zv::app::HWSetup* hw = nullptr;
-  if (key < 0 || !zv::app::DataBase ||
-      zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw) <= 0)
+  const int key = zv::project::GetKeyFromID(pair.projID, pair.measID);
+  zv::project::HWSetup* hw = nullptr;
+  if (key < 0 || !zv::project::DataBase ||
+      zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, hw) <= 0)
     return 0.0;
-  return zv::app::MeasurementBand(*hw).end;
+  return zv::project::MeasurementBand(*hw).end;
 }
 
 // Refuses on window B alone; otherwise the pair of the active window. -1 when refused or none.
 int MaskingPair(PairSelection& pair) {
   if (Trace() == 1) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, "Masking is enabled only on Window A.");
+    zv::ui::MessagePopup(zv::project::ProgramTitle, "Masking is enabled only on Window A.");
     return -1;
   }
   return LookupCurrentPair(0, pair);
@@ -80,10 +82,10 @@ int MarkerEntry(int cursor, int event) {
   // The fields are frequencies: a window that draws over time has no point for them.
   int type = 0;
   zv::ui::GetCtrlVal(Sasw(), graph == SASW_DISPLAY_B ? SASW_DISPBTYPE : SASW_DISPATYPE, type);
-  if (!zv::app::DrawsOverFrequency(type)) return 0;
+  if (!zv::project::DrawsOverFrequency(type)) return 0;
   PairSelection pair;
-  const zv::app::MeasDispInfo* info =
-      graph == SASW_DISPLAY_B ? zv::app::MeasDispInfoB.get() : zv::app::MeasDispInfoA.get();
+  const zv::project::MeasDispInfo* info =
+      graph == SASW_DISPLAY_B ? zv::project::MeasDispInfoB.get() : zv::project::MeasDispInfoA.get();
   if (info != nullptr && LookupCurrentPair(graph, pair) == 0)
     PlaceMaskMarker(graph, *info, cursor, cursor == 1 ? fields.fi : std::min(fields.ff, BandEnd(pair)),
                     info->DeltaF);
@@ -92,7 +94,7 @@ int MarkerEntry(int cursor, int event) {
 
 }  // namespace
 
-int PlaceMaskMarker(int graph, const zv::app::MeasDispInfo& info, int cursor, double f, double df) {
+int PlaceMaskMarker(int graph, const zv::project::MeasDispInfo& info, int cursor, double f, double df) {
   const zv::ui::ControlModel* control = zv::ui::InspectCtrl(Sasw(), graph);
   if (control == nullptr) return -1;
   auto pointsOf = [control](int handle) {
@@ -117,13 +119,13 @@ int PlaceMaskMarker(int graph, const zv::app::MeasDispInfo& info, int cursor, do
 void MarkersOff() {
   const int sasw = Sasw();
   const int trace = Trace();
-  if (trace != 1 && zv::app::MeasDispInfoA) {
-    zv::app::MeasDispInfoA->Markers = 0;
+  if (trace != 1 && zv::project::MeasDispInfoA) {
+    zv::project::MeasDispInfoA->Markers = 0;
     for (int c : {SASW_DISPAMARKER1COORD, SASW_DISPAMARKER2COORD, SASW_DISPADELTAX})
       zv::ui::SetCtrlVal(sasw, c, "");
   }
-  if (trace != 0 && zv::app::MeasDispInfoB) {
-    zv::app::MeasDispInfoB->Markers = 0;
+  if (trace != 0 && zv::project::MeasDispInfoB) {
+    zv::project::MeasDispInfoB->Markers = 0;
     for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
       zv::ui::SetCtrlVal(sasw, c, "");
   }

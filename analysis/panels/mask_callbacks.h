@@ -32,7 +32,7 @@ int MaskJumpNoCallback(int panel, int control, int event, void* callbackData, in
 /// window does not draw that phase. The masking fields and a right click on a mask both place
 /// the markers here. Returns 0, or -1 with the marker left as it was when there is no such curve
 /// or df is not positive.
-int PlaceMaskMarker(int graph, const zv::app::MeasDispInfo& info, int cursor, double f, double df);
+int PlaceMaskMarker(int graph, const zv::project::MeasDispInfo& info, int cursor, double f, double df);
 
 /// Switches the markers of the window(s) TRACE_ONOFF chooses off, empties their read-outs, sets
 /// MARKERS_ONOFF to 0 and clears the three masking fields.

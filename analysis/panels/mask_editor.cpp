@@ -9,18 +9,20 @@
 #include "project/shell_globals.h"
 #include "platform/ui/popups.h"
 
+using zv::project::MaskingInfo;
+
 namespace zv::analysis {
 
 namespace {
 
 constexpr int kSharedFlags = kMaskSameInit | kMaskSameFinal | kMaskSameJumps;
 
-zv::app::DataBaseRecord* Db() {
-  return zv::app::DataBase.get();
+zv::project::DataBaseRecord* Db() {
+  return zv::project::DataBase.get();
 }
 
 int KeyOf(const PairSelection& pair) {
-  return zv::app::GetKeyFromID(pair.projID, pair.measID);
+  return zv::project::GetKeyFromID(pair.projID, pair.measID);
 }
 
 // The line index the editor stores: the frequency cut to whole hertz, divided by the line
@@ -57,7 +59,7 @@ int Warn(const char* message) {
 }
 
 int Refuse(const char* message) {
-  zv::ui::MessagePopup(zv::app::ProgramTitle, message);
+  zv::ui::MessagePopup(zv::project::ProgramTitle, message);
   return -1;
 }
 
@@ -90,8 +92,8 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
   if (flags & kMaskSameInit) return Warn("Invalid initial freq.: overlapped !");
   if (flags & kMaskSameFinal) return Warn("Invalid final freq.: overlapped !");
   if (flags & kMaskBadRange) return Warn("Invalid freqeuncy range !");
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(Db()->HWSetupList.get(), key, hw);
+  zv::project::HWSetup* hw = nullptr;
+  zv::project::FindFirstByKey(Db()->HWSetupList.get(), key, hw);
   const double df = hw != nullptr ? hw->deltaF : 0.0;
   zv::lists::ListInsertItem(
       Db()->MaskingInfoList,

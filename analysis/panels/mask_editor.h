@@ -17,7 +17,7 @@ namespace zv::analysis {
 inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
 
 /// The masks of the pair, in list order.
-std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB);
+std::vector<project::MaskingInfo*> PairMasks(int key, int chA, int chB);
 
 /// Appends the mask (fi, ff, jumps) of the pair: ff is cut to bandEnd (written back), then the
 /// entry is judged as Update judges it (MaskEntryFault: "Please set both markers properly." for a
@@ -35,16 +35,16 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
 /// can not be updated." when the picked mask shares no frequency or jump count with the pair's
 /// masks.
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
-               MaskingInfo& picked);
+               project::MaskingInfo& picked);
 
 /// Removes the pair's first mask equal to `picked`: "The selected masking can not be deleted."
 /// when the picked mask shares nothing with the pair's masks, "The selected masking is not in
 /// the list.\n" when none is equal.
-int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double bandEnd);
+int DeleteMask(const PairSelection& pair, const project::MaskingInfo& picked, double bandEnd);
 
 /// Removes every mask of the pair, unless the picked mask's flags are the range flag alone
 /// ("The selected masking can not be deleted.").
-int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double bandEnd);
+int ResetMasks(const PairSelection& pair, const project::MaskingInfo& picked, double bandEnd);
 
 /// The point of a curve of `count` points drawn from 0 Hz in steps of df (every frequency curve
 /// of the display windows) on which a marker at frequency f sits: line trunc(f / df), limited to

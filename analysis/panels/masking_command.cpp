@@ -21,7 +21,7 @@ namespace zv::analysis {
 namespace {
 
 using namespace zv::res;
-using zv::app::CommandResult;
+using zv::project::CommandResult;
 
 constexpr int kCommit = zv::ui::kEventCommit;
 
@@ -39,8 +39,8 @@ int ListIndexOf(int hmsetup, const std::string& id) {
 
 }  // namespace
 
-CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
-  zv::app::CommandArguments args(call.args);
+CommandResult RunMaskingCommand(const zv::project::BatchCall& call) {
+  zv::project::CommandArguments args(call.args);
   std::string id;
   int mode = 0;
   std::array<double, 4> values{};
@@ -53,10 +53,10 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
     if (!args.Decimal("value " + std::to_string(k + 1), values[k]))
       return CommandResult::Failure(args.Error());
 
-  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
-  zv::app::measID = id;
+  const int hmsetup = zv::project::PanelHandle(zv::project::kSlotHMSETUP);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
+  zv::project::measID = id;
   zv::ui::SetCtrlVal(hmsetup, HMSETUP_MEASID, id);
   int count = 0;
   zv::ui::GetNumListItems(hmsetup, HMSETUP_MEASIDLISTBOX, count);
@@ -83,22 +83,22 @@ CommandResult RunMaskingCommand(const zv::app::BatchCall& call) {
     return CommandResult::Failure();
 
   PairSelection pair;
-  const PMeasInfo* record = nullptr;
+  const project::PMeasInfo* record = nullptr;
   const bool found = LookupCurrentPair(SASW_DISPLAY_A, pair) == 0;
   if (found) {
-    const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
+    const int key = zv::project::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
   if (record == nullptr || record->NumDispPoints < 1)
     return CommandResult::Failure("no dispersion point: " + (found ? NoDispersionPointReason(pair)
                                                                    : std::string("no pair in window A")));
   const int points = record->NumDispPoints;
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(std::to_string(points) + " dispersion points");
 }
 
 int RegisterMaskingCommand() {
-  return zv::app::RegisterBatchCommand(zv::app::kBatchMasking, &RunMaskingCommand);
+  return zv::project::RegisterBatchCommand(zv::project::kBatchMasking, &RunMaskingCommand);
 }
 
 }  // namespace zv::analysis

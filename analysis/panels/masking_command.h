@@ -13,7 +13,7 @@ namespace zv::analysis {
 /// mode other than 0 or 1; fails for an unknown measurement ID, a refusal of the IRF panel or of
 /// the dispersion button, no point, or a failed save; stops the run when the project holds no
 /// measurement.
-zv::app::CommandResult RunMaskingCommand(const zv::app::BatchCall& call);
+zv::project::CommandResult RunMaskingCommand(const zv::project::BatchCall& call);
 
 /// Registers the command with the batch processor. Returns 0, or -1.
 int RegisterMaskingCommand();

@@ -14,17 +14,19 @@
 #include "platform/analysis/full_time_lines.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
 
 // Index of the first value of channel c's row in a raw-data array.
-std::size_t RowStart(const zv::app::HWSetup& hw, int c) {
+std::size_t RowStart(const zv::project::HWSetup& hw, int c) {
   return static_cast<std::size_t>(c) * 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(hw.nLines));
 }
 
 CrossPowerRows RowsOf(const PairData& data) {
-  const zv::app::RawData& raw = *data.raw;
+  const zv::project::RawData& raw = *data.raw;
   const std::size_t a = RowStart(*data.hw, data.chA);
   const std::size_t b = RowStart(*data.hw, data.chB);
   return {raw.CrossPowerRe.data() + a, raw.CrossPowerIm.data() + a, raw.CrossPowerRe.data() + b,
@@ -47,13 +49,13 @@ double PairData::SourceDistance() const {
 }
 
 int FindPairData(const std::string& projID, const std::string& measIDText, int chA, int chB, PairData& data) {
-  if (!zv::app::DataBase) return -1;
-  const int key = zv::app::GetKeyFromID(projID, measIDText);
+  if (!zv::project::DataBase) return -1;
+  const int key = zv::project::GetKeyFromID(projID, measIDText);
   if (key < 0) return -1;
-  zv::app::KeyRecords records;
-  zv::app::GetInfoFromKey(key, zv::app::ProjID, zv::app::measID, records);
+  zv::project::KeyRecords records;
+  zv::project::GetInfoFromKey(key, zv::project::ProjID, zv::project::measID, records);
   if (records.hw == nullptr || records.meas == nullptr || records.raw == nullptr) return -1;
-  const zv::app::HWSetup& hw = *records.hw;
+  const zv::project::HWSetup& hw = *records.hw;
   const int channels = hw.nChannels;
   if (hw.nLines < 1 || chA < 0 || chB < 0 || chA >= channels || chB >= channels) return -1;
   if (records.meas->recLoc.size() < static_cast<std::size_t>(channels)) return -1;
@@ -72,9 +74,9 @@ int CalcSpectralData(int selector, const std::string& projID, const std::string&
 }
 
 PMeasInfo* FindPairRecord(int key, int chA, int chB) {
-  if (!zv::app::DataBase) return nullptr;
+  if (!zv::project::DataBase) return nullptr;
   PMeasInfo* found = nullptr;
-  auto* pairs = zv::app::DataBase->PMeasInfoList.get();
+  auto* pairs = zv::project::DataBase->PMeasInfoList.get();
   for (int p = 1; p <= zv::lists::ListNumItems(pairs); ++p) {
     PMeasInfo* item = zv::lists::ListGetItem(pairs, p);
     if (item != nullptr && item->Key == key && item->ChA == chA && item->ChB == chB) found = item;
@@ -84,10 +86,10 @@ PMeasInfo* FindPairRecord(int key, int chA, int chB) {
 
 std::vector<MaskBand> PairMaskBands(int key, int chA, int chB) {
   std::vector<MaskBand> bands;
-  if (!zv::app::DataBase) return bands;
-  auto* masks = zv::app::DataBase->MaskingInfoList.get();
+  if (!zv::project::DataBase) return bands;
+  auto* masks = zv::project::DataBase->MaskingInfoList.get();
   for (int p = 1; p <= zv::lists::ListNumItems(masks); ++p) {
-    const MaskingInfo* m = zv::lists::ListGetItem(masks, p);
+    const project::MaskingInfo* m = zv::lists::ListGetItem(masks, p);
     if (m != nullptr && m->Key == key && m->ChA == chA && m->ChB == chB)
       bands.push_back({m->FreqInit, m->FreqFinal, m->JumpNo});
   }
@@ -95,7 +97,7 @@ std::vector<MaskBand> PairMaskBands(int key, int chA, int chB) {
 }
 
 void CalcPairIRF(int force, const PairData& data, PMeasInfo& record) {
-  const zv::app::HWSetup& hw = *data.hw;
+  const zv::project::HWSetup& hw = *data.hw;
   if (!ArraysHoldLines(record, hw.nLines)) return;
   if (zv::dsp::IsNotANumber(record.IrRe[0]))
     CalcSpectralData(kSpectralImpulse, RowsOf(data), hw.nLines, record.IrRe.data(), record.IrIm.data());
@@ -105,9 +107,9 @@ void CalcPairIRF(int force, const PairData& data, PMeasInfo& record) {
   input.dt = hw.deltaT;
   input.df = hw.deltaF;
   input.spacing = data.Spacing();
-  input.lengthUnitFactor = zv::app::LengthUnitFactor;
+  input.lengthUnitFactor = zv::project::LengthUnitFactor;
   input.force = force;
-  input.velocities = IRFVelocities;
+  input.velocities = project::IRFVelocities;
   input.masks = masks;
   WindowAndUnwrapPair(record, input);
 }
@@ -131,11 +133,12 @@ int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText,
   created->ChA = chA;
   created->ChB = chB;
   int phaseOption = 0;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPCURV_OPTION, phaseOption);
-  SetNewPairDefaults(*created, phaseOption, GaborColorScale.defaultThreshold);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
+                     phaseOption);
+  SetNewPairDefaults(*created, phaseOption, project::GaborColorScale.defaultThreshold);
   FillPairSpectra(*created, data.hw->nLines, RowsOf(data));
   PMeasInfo* appended = created.get();
-  zv::lists::ListInsertItem(zv::app::DataBase->PMeasInfoList, std::move(created), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(zv::project::DataBase->PMeasInfoList, std::move(created), zv::lists::kEndOfList);
   CalcPairIRF(0, data, *appended);
   record = appended;
   return 0;

@@ -20,9 +20,9 @@ namespace zv::analysis {
 /// The measurement records of a pair that its analysis reads.
 struct PairData {
   int key = -1;
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::MeasSetup* ms = nullptr;
-  zv::app::RawData* raw = nullptr;
+  zv::project::HWSetup* hw = nullptr;
+  zv::project::MeasSetup* ms = nullptr;
+  zv::project::RawData* raw = nullptr;
   int chA = 0;
   int chB = 0;
   double Spacing() const;         ///< |x_B - x_A|
@@ -41,7 +41,7 @@ int CalcSpectralData(int selector, const std::string& projID, const std::string&
                      double* out1, double* out2);
 
 /// The last pair record of the key and channels, or nullptr.
-PMeasInfo* FindPairRecord(int key, int chA, int chB);
+project::PMeasInfo* FindPairRecord(int key, int chA, int chB);
 
 /// The masks of the pair (list order) as the unwrapping takes them.
 std::vector<MaskBand> PairMaskBands(int key, int chA, int chB);
@@ -51,18 +51,18 @@ std::vector<MaskBand> PairMaskBands(int key, int chA, int chB);
 /// scale), the spectra from the averaged cross powers, appended to PMeasInfoList, then its
 /// windows and phases (not forced). Returns 0 with the record, or -1 creating nothing.
 int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
-                       PMeasInfo*& record);
+                       project::PMeasInfo*& record);
 
 /// Refills the spectra of an existing record from the current averaged cross powers and
 /// recomputes its windows and phases (not forced); window settings, masks, Gabor settings and
 /// maps, phase option and dispersion points stay. Arrays sized for another line count are
 /// rebuilt first. Returns 0, or -1 changing nothing.
 int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
-                        PMeasInfo& record);
+                        project::PMeasInfo& record);
 
 /// The pair's record, created when missing; 0 with it, or -1.
 int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,
-                          PMeasInfo*& record);
+                          project::PMeasInfo*& record);
 
 /// The windows and phases of the pair's record (corner times from IRFVelocities and the current
 /// LengthUnitFactor when unset or forced); an impulse response that is not a number is first
@@ -71,6 +71,6 @@ int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDTe
 int CalcPairIRF(int force, const std::string& projID, const std::string& measIDText, int chA, int chB);
 
 /// The same for a record whose data are already found.
-void CalcPairIRF(int force, const PairData& data, PMeasInfo& record);
+void CalcPairIRF(int force, const PairData& data, project::PMeasInfo& record);
 
 }  // namespace zv::analysis

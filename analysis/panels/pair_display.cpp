@@ -11,6 +11,8 @@
 #include "project/text_format.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -45,7 +47,7 @@ PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& me
 }
 
 std::array<int, 3> PairCurveSwitches(const PMeasInfo& record) {
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   std::array<int, 3> on{};
   const int boxes[] = {zv::res::SASW_PHASE_ORIGINAL, zv::res::SASW_PHASE_ENHANCED,
                        zv::res::SASW_PHASE_BACKBONE};
@@ -70,14 +72,14 @@ void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, d
 void FollowPairOnIrfPanel(const PMeasInfo& record, const std::string& measIDText, double spacing,
                           double recordLength) {
   using namespace zv::res;
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
-  const IrfParamSet& p = record.IrfParam;
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
+  const project::IrfParamSet& p = record.IrfParam;
   // The panel's commands act on the pair it names: it names the pair whose windows it shows.
   zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, measIDText);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_REFCHNL, record.ChA + 1);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_DSPCHNL, record.ChB + 1);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH,
-                     zv::app::Printf("* Total record length = %lg", recordLength));
+                     zv::project::Printf("* Total record length = %lg", recordLength));
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, p.IRFMODE);
   if (p.IRFMODE == 0) {
     const double times[] = {p.SmT1, p.SmT2, p.SmT3, p.SmT4};
@@ -92,17 +94,18 @@ void FollowPairOnIrfPanel(const PMeasInfo& record, const std::string& measIDText
                                 IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4};
   for (int k = 0; k < 8; ++k)
     if (times[k] > 0.0) zv::ui::SetCtrlVal(irf, velocityFields[k], spacing / times[k]);
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPCURV_OPTION, record.PhaseOption);
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), SASW_DISPCURV_OPTION,
+                     record.PhaseOption);
 }
 
 void FollowMeasurementId(const std::string& projID, const std::string& oldID, const std::string& newID) {
   using namespace zv::res;
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
   std::string named;
   // The IRF panel's pair lies in the project of HMSETUP, whose ID the caller gives.
   if (zv::ui::GetCtrlVal(irf, IRFSETPNL_MEASID, named) == zv::ui::kOk && named == oldID)
     zv::ui::SetCtrlVal(irf, IRFSETPNL_MEASID, newID);
-  const int gabor = zv::app::PanelHandle(zv::app::kSlotGABORPNL);
+  const int gabor = zv::project::PanelHandle(zv::project::kSlotGABORPNL);
   std::string project;
   zv::ui::GetCtrlVal(gabor, GABORPNL_PROJID, project);
   if (project == projID && zv::ui::GetCtrlVal(gabor, GABORPNL_MEASID, named) == zv::ui::kOk && named == oldID)
@@ -111,8 +114,8 @@ void FollowMeasurementId(const std::string& projID, const std::string& oldID, co
 
 void ForgetPairOnPanels() {
   using namespace zv::res;
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotIRFSETPNL), IRFSETPNL_MEASID, "");
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotGABORPNL), GABORPNL_MEASID, "");
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotIRFSETPNL), IRFSETPNL_MEASID, "");
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotGABORPNL), GABORPNL_MEASID, "");
 }
 
 }  // namespace zv::analysis

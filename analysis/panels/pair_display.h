@@ -15,23 +15,24 @@ namespace zv::analysis {
 /// The pair record of a drawing: created with SetupPMeasDataNode when the pair has none, else
 /// refreshed with UpdatePMeasDataNode. nullptr (nothing to draw) when the data cannot support
 /// the pair.
-PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch);
+project::PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref,
+                                         int ch);
 
 /// The curves drawn: the boxes PHASE_ORIGINAL, PHASE_ENHANCED and PHASE_BACKBONE of the analysis
 /// page, with the box of the record's phase option forced on.
-std::array<int, 3> PairCurveSwitches(const PMeasInfo& record);
+std::array<int, 3> PairCurveSwitches(const project::PMeasInfo& record);
 
 /// Pair curve `curve` (0..2) of display type 3, 4 or 9 into y[0..npts-1]: types 3 and 4 take
 /// record line i (frequency i * df) at point i from the band's first line i0 on, 0 below it;
 /// type 9 sample i; points beyond the record's arrays are 0. Other types or curves leave y as
 /// it is.
-void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
+void PairCurve(const project::PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
 /// Shows the record on IRFSETPNL as window A's pair: its measurement ID and 1-based channels, the
 /// record length R (s), IRFMODE; in mode 0 the smoothed times; the velocities spacing / T of both
 /// windows (a velocity field whose time is not positive keeps what the panel last showed there);
 /// then DISPCURV_OPTION of the analysis page takes the record's phase option.
-void FollowPairOnIrfPanel(const PMeasInfo& record, const std::string& measIDText, double spacing,
+void FollowPairOnIrfPanel(const project::PMeasInfo& record, const std::string& measIDText, double spacing,
                           double recordLength);
 
 /// The panels that name the pair they work on (IRFSETPNL, GABORPNL) after measurement `oldID` of

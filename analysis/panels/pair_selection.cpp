@@ -7,16 +7,16 @@
 namespace zv::analysis {
 
 int LookupCurrentPair(int window, PairSelection& pair) {
-  LookupID(zv::app::ProjID, zv::app::measID, window, pair.chA, pair.chB);
-  if (zv::app::measID.empty()) return -1;
-  pair.projID = zv::app::ProjID;
-  pair.measID = zv::app::measID;
+  LookupID(zv::project::ProjID, zv::project::measID, window, pair.chA, pair.chB);
+  if (zv::project::measID.empty()) return -1;
+  pair.projID = zv::project::ProjID;
+  pair.measID = zv::project::measID;
   pair.window = window;
   return 0;
 }
 
 void RedrawAnalysisPage() {
-  zv::app::RedrawPage(1);
+  zv::project::RedrawPage(1);
 }
 
 }  // namespace zv::analysis

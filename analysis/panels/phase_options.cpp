@@ -35,15 +35,15 @@ void SwitchOnChosenBox(int sasw) {
 
 int DispCurveOptionCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   PairSelection pair;
-  PMeasInfo* record = nullptr;
+  project::PMeasInfo* record = nullptr;
   if (LookupCurrentPair(0, pair) == 0) {
-    const int key = zv::app::GetKeyFromID(pair.projID, pair.measID);
+    const int key = zv::project::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
   if (record == nullptr) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, "Perform IRF first.");
+    zv::ui::MessagePopup(zv::project::ProgramTitle, "Perform IRF first.");
     return -1;
   }
   zv::ui::GetCtrlVal(sasw, SASW_DISPCURV_OPTION, record->PhaseOption);
@@ -53,7 +53,7 @@ int DispCurveOptionCallback(int /*panel*/, int /*control*/, int event, void*, in
 }
 
 int PhaseOptionCallback(int panel, int /*control*/, int event, void*, int, int) {
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   if (panel != sasw) return 0;
   if (event == zv::ui::kEventGotFocus) {
     for (std::size_t i = 0; i < kBoxes.size(); ++i) zv::ui::GetCtrlVal(sasw, kBoxes[i], g_focusStates[i]);

@@ -7,15 +7,17 @@
 #include "project/text_format.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
 
 PairSite DatabaseSite(const PMeasInfo& pair) {
   PairSite site;
-  if (!zv::app::DataBase) return site;
-  zv::app::MeasSetup* meas = nullptr;
-  if (zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), pair.Key, meas) > 0) {
+  if (!zv::project::DataBase) return site;
+  zv::project::MeasSetup* meas = nullptr;
+  if (zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), pair.Key, meas) > 0) {
     const auto count = static_cast<int>(meas->recLoc.size());
     if (pair.ChA >= 0 && pair.ChA < count && pair.ChB >= 0 && pair.ChB < count) {
       site.hasSetup = true;
@@ -24,10 +26,10 @@ PairSite DatabaseSite(const PMeasInfo& pair) {
       site.locB = meas->recLoc[static_cast<std::size_t>(pair.ChB)];
     }
   }
-  zv::app::HWSetup* hw = nullptr;
-  if (zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), pair.Key, hw) > 0) {
+  zv::project::HWSetup* hw = nullptr;
+  if (zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), pair.Key, hw) > 0) {
     site.df = hw->deltaF;
-    site.lines = zv::app::MeasurementBand(*hw).DataLineCount();
+    site.lines = zv::project::MeasurementBand(*hw).DataLineCount();
   }
   return site;
 }
@@ -38,10 +40,10 @@ RepCurveData DatabaseRepCurveData(const std::string& projectID) {
   RepCurveData data;
   data.projectID = projectID;
   data.site = &DatabaseSite;
-  if (zv::app::DataBase) {
-    data.pairs = zv::app::DataBase->PMeasInfoList.get();
-    data.global = zv::app::DataBase->GDispList.get();
-    data.arrays = zv::app::DataBase->ADispList.get();
+  if (zv::project::DataBase) {
+    data.pairs = zv::project::DataBase->PMeasInfoList.get();
+    data.global = zv::project::DataBase->GDispList.get();
+    data.arrays = zv::project::DataBase->ADispList.get();
   }
   return data;
 }
@@ -50,7 +52,7 @@ int CheckifIncluded(int key, int chA, int chB, PMeasInfo*& record) {
   return CheckifIncluded(DatabaseRepCurveData().pairs, key, chA, chB, record);
 }
 
-int GetADispFromKey(int key, int chA, int chB, ADisp*& record) {
+int GetADispFromKey(int key, int chA, int chB, project::ADisp*& record) {
   return GetADispFromKey(DatabaseRepCurveData().arrays, key, chA, chB, record);
 }
 
@@ -59,16 +61,17 @@ void GetReceiverArrays(std::string& line1, std::string& line2) {
 }
 
 std::string CurveLabel(const std::string& measIDText, const PMeasInfo& pair) {
-  return zv::app::Printf("%s[%d:%d]", measIDText.c_str(), pair.ChA + 1, pair.ChB + 1);
+  return zv::project::Printf("%s[%d:%d]", measIDText.c_str(), pair.ChA + 1, pair.ChB + 1);
 }
 
 PMeasInfo* FindPairByLabel(const std::string& label) {
   int chA = 0, chB = 0;
   std::string meas;
   if (RetrieveChnlInfo(label, chA, chB, meas) != 0) return nullptr;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, zv::app::ProjID);
-  zv::app::measID = meas;
-  const int key = zv::app::GetKeyFromID(zv::app::ProjID, meas);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
+                     zv::project::ProjID);
+  zv::project::measID = meas;
+  const int key = zv::project::GetKeyFromID(zv::project::ProjID, meas);
   if (key < 0) return nullptr;
   const PairList* pairs = DatabaseRepCurveData().pairs;
   const int count = zv::lists::ListNumItems(pairs);

@@ -17,19 +17,19 @@ namespace zv::analysis {
 RepCurveData DatabaseRepCurveData(const std::string& projectID = "");
 
 /// CheckifIncluded on the database's pair list.
-int CheckifIncluded(int key, int chA, int chB, PMeasInfo*& record);
+int CheckifIncluded(int key, int chA, int chB, project::PMeasInfo*& record);
 
 /// GetADispFromKey on the database's array-curve list.
-int GetADispFromKey(int key, int chA, int chB, ADisp*& record);
+int GetADispFromKey(int key, int chA, int chB, project::ADisp*& record);
 
 /// The receiver lines of the included pairs with points, set-up and array curve.
 void GetReceiverArrays(std::string& line1, std::string& line2);
 
 /// "%s[%d:%d]" of a measurement ID and the pair's channels + 1.
-std::string CurveLabel(const std::string& measIDText, const PMeasInfo& pair);
+std::string CurveLabel(const std::string& measIDText, const project::PMeasInfo& pair);
 
 /// The first pair record named by a label: the project ID of HMSETUP PROJID (read into
 /// ProjID), the label's measurement ID and channels. Null when the label or the key is unknown.
-PMeasInfo* FindPairByLabel(const std::string& label);
+project::PMeasInfo* FindPairByLabel(const std::string& label);
 
 }  // namespace zv::analysis

@@ -13,6 +13,10 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::CDispParameter;
+using zv::project::CDispParameterRecord;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -23,7 +27,7 @@ namespace ui = zv::ui;
 AfterAveragingHook afterAveraging = nullptr;
 
 int Panel() {
-  return zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
+  return zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
 }
 
 /// The pair selected in ARRAY_DISPCURVELIST; null for an empty list or an unknown label.
@@ -64,8 +68,8 @@ void FillRepCurvePanel() {
       pair->PolyOrder = c.pairPolyOrder;
       pair->PolyAux = c.pairPolyAux;
     }
-    std::string proj = zv::app::ProjID, meas = zv::app::measID;
-    zv::app::GetIDfromKey(pair->Key, proj, meas);
+    std::string proj = zv::project::ProjID, meas = zv::project::measID;
+    zv::project::GetIDfromKey(pair->Key, proj, meas);
     ui::InsertListItem(p, CDISPPNL_ARRAY_DISPCURVELIST, -1, CurveLabel(meas, *pair), items++);
     if (firstListed == nullptr) firstListed = pair;
   }
@@ -110,7 +114,7 @@ int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
   ui::DisplayPanel(Panel());
   ui::SetActivePanel(Panel());
   int window = 0, chA = 0, chB = 0;
-  LookupID(zv::app::ProjID, zv::app::measID, window, chA, chB);
+  LookupID(zv::project::ProjID, zv::project::measID, window, chA, chB);
   FillRepCurvePanel();
   return 0;
 }
@@ -124,17 +128,17 @@ int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
   // Settings the averaging cannot run with are refused before anything changes.
   const CDispParameterRecord settings = ReadRepCurvePanel();
   if (const std::string fault = RepCurveSettingsFault(settings); !fault.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, fault);
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
     return -1;
   }
   *CDispParameter = settings;
   int takeAllGlobal = 0, takeAllArray = 0;
   ui::GetCtrlVal(Panel(), CDISPPNL_GDISP_TAKEALL, takeAllGlobal);
   ui::GetCtrlVal(Panel(), CDISPPNL_ADISP_TAKEALL, takeAllArray);
-  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
-  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::app::ProjID);
-  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::app::measID);
-  RepCurveData data = DatabaseRepCurveData(zv::app::ProjID);
+  const int hmsetup = zv::project::PanelHandle(zv::project::kSlotHMSETUP);
+  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::project::ProjID);
+  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::project::measID);
+  RepCurveData data = DatabaseRepCurveData(zv::project::ProjID);
   ui::SetWaitCursor(1);
   PerformAveraging(*CDispParameter, data, takeAllGlobal, takeAllArray);
   ui::SetWaitCursor(0);

@@ -19,6 +19,23 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
+using zv::project::ColorLevel;
+using zv::project::GDisp;
+using zv::project::TMGConfig;
+using zv::project::TMGConfigSet;
+using zv::res::TMGRAFPNL_COLORSCALE;
+using zv::res::TMGRAFPNL_HICOLOR;
+using zv::res::TMGRAFPNL_HICOLORVAL;
+using zv::res::TMGRAFPNL_INT1COLOR;
+using zv::res::TMGRAFPNL_INT2COLOR;
+using zv::res::TMGRAFPNL_LIST_EXCLUDED;
+using zv::res::TMGRAFPNL_LIST_INCLUDED;
+using zv::res::TMGRAFPNL_LOCOLOR;
+using zv::res::TMGRAFPNL_LOCOLORVAL;
+using zv::res::TMGRAFPNL_SRCPOS;
+using zv::res::TMGRAFPNL_TOMOGRAFTYPE;
+using zv::res::TMGRAFPNL_TOMOGRAPH;
+
 namespace zv::analysis {
 
 namespace {
@@ -36,7 +53,7 @@ constexpr int kBlue = 0x0000FF;
 constexpr double kRangeStartMin = 100000.0;
 
 int Panel() {
-  return zv::app::PanelHandle(zv::app::kSlotTMGRAFPNL);
+  return zv::project::PanelHandle(zv::project::kSlotTMGRAFPNL);
 }
 
 double DoubleVal(int control) {
@@ -53,15 +70,15 @@ int IntVal(int control) {
 
 std::vector<GDisp*> GlobalCurves() {
   std::vector<GDisp*> curves;
-  if (!zv::app::DataBase) return curves;
-  const auto& list = zv::app::DataBase->GDispList;
+  if (!zv::project::DataBase) return curves;
+  const auto& list = zv::project::DataBase->GDispList;
   for (int i = 1; i <= zv::lists::ListNumItems(list); ++i) curves.push_back(zv::lists::ListGetItem(list, i));
   return curves;
 }
 
 GDisp* CurveNamed(const std::string& name) {
   for (GDisp* g : GlobalCurves())
-    if (g && FieldText(g->Name) == name) return g;
+    if (g && project::FieldText(g->Name) == name) return g;
   return nullptr;
 }
 
@@ -136,11 +153,11 @@ int ComputeGrid() {
   std::vector<double> x, y, z;
   CollectSamples(x, y, z);
   if (x.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoGlobalCurveText);
+    ui::MessagePopup(zv::project::ProgramTitle, kNoGlobalCurveText);
     return -1;
   }
   if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    ui::MessagePopup(zv::project::ProgramTitle, problem);
     return -1;
   }
   const KrigBounds bounds = get_range();
@@ -151,7 +168,7 @@ int ComputeGrid() {
   KrigingSummary summary;
   if (DoKriging(x.data(), y.data(), z.data(), static_cast<int>(x.size()), gx.data(), gy.data(), nx, ny,
                 gz.data(), bounds, &summary) < 0) {
-    ui::MessagePopup(zv::app::ProgramTitle, kTomoRangeText);
+    ui::MessagePopup(zv::project::ProgramTitle, kTomoRangeText);
     return -1;
   }
   t.TMGGridX = std::move(gx);
@@ -200,7 +217,7 @@ void SetupTomografPanel() {
   int included = 0, excluded = 0;
   for (const GDisp* g : GlobalCurves()) {
     if (g == nullptr || UsablePoints(*g) <= 0) continue;
-    const std::string name = FieldString(g->Name);
+    const std::string name = project::FieldString(g->Name);
     if (g->TomoFlag != 1) {
       ui::InsertListItem(p, TMGRAFPNL_LIST_EXCLUDED, -1, name, excluded++);
       continue;
@@ -233,12 +250,12 @@ void SetupTMGConfig() {
 }
 
 std::string TomographyLimitsProblem(const TMGConfigSet& t) {
-  using zv::app::WithinEntryRange;
+  using zv::project::WithinEntryRange;
   for (double v : {t.PosMin, t.PosMax, t.WlMin, t.WlMax})
     if (!WithinEntryRange(v)) return "The distance and wavelength limits must lie between -1e9 and 1e9.";
   if (!(t.PosMax > t.PosMin) || !(t.WlMax > t.WlMin)) return kTomoRangeText;
   if (t.NX < 1 || t.NX > kMaxTomoIntervals || t.NY < 1 || t.NY > kMaxTomoIntervals)
-    return zv::app::Printf("The grid intervals must lie in 1..%d.", kMaxTomoIntervals);
+    return zv::project::Printf("The grid intervals must lie in 1..%d.", kMaxTomoIntervals);
   if (!WithinEntryRange(t.VelMin) || !WithinEntryRange(t.VelMax) || t.VelMin > t.VelMax)
     return "The velocity limits must lie between -1e9 and 1e9, the minimum not above the maximum.";
   return {};
@@ -262,7 +279,7 @@ int UpdateTMGConfig() {
   t.VelMin = DoubleVal(TMGRAFPNL_LOCOLORVAL);
   t.VelMax = DoubleVal(TMGRAFPNL_HICOLORVAL);
   if (const std::string problem = TomographyLimitsProblem(t); !problem.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, problem);
+    ui::MessagePopup(zv::project::ProgramTitle, problem);
     return -1;
   }
   TMGConfig = std::move(t);
@@ -297,8 +314,8 @@ void RefreshTMGColorScale() {
   ui::SetAxisScalingMode(p, TMGRAFPNL_COLORSCALE, ui::Axis::Y, ui::ScaleMode::Manual, -0.5, 1.5);
   ui::SetCtrlVal(p, TMGRAFPNL_LOCOLORVAL, t.VelMin);
   ui::SetCtrlVal(p, TMGRAFPNL_HICOLORVAL, t.VelMax);
-  ui::SetCtrlVal(p, TMGRAFPNL_INT1COLORVAL, zv::app::Printf("%.1f", t.VelInt1));
-  ui::SetCtrlVal(p, TMGRAFPNL_INT2COLORVAL, zv::app::Printf("%.1f", t.VelInt2));
+  ui::SetCtrlVal(p, res::TMGRAFPNL_INT1COLORVAL, zv::project::Printf("%.1f", t.VelInt1));
+  ui::SetCtrlVal(p, res::TMGRAFPNL_INT2COLORVAL, zv::project::Printf("%.1f", t.VelInt2));
   ui::SetCtrlVal(p, TMGRAFPNL_LOCOLOR, t.LOCOLOR);
   ui::SetCtrlVal(p, TMGRAFPNL_INT1COLOR, t.INT1COLOR);
   ui::SetCtrlVal(p, TMGRAFPNL_INT2COLOR, t.INT2COLOR);
@@ -333,9 +350,9 @@ int GenerateGridAndPlot(int recompute) {
   ui::SetWaitCursor(0);
   if (blank > 0)
     ui::MessagePopup(
-        zv::app::ProgramTitle,
-        zv::app::Printf("%d nodes of the image were left blank: their kriging system could not be solved.",
-                        blank));
+        zv::project::ProgramTitle,
+        zv::project::Printf(
+            "%d nodes of the image were left blank: their kriging system could not be solved.", blank));
   return 0;
 }
 
@@ -372,7 +389,7 @@ void DrawTomoGraf() {
 }
 
 void DrawTomoGrafCallback(int, int, void*, int) {
-  using namespace zv::app;
+  using namespace zv::project;
   // The main window keeps the page it shows, which is there again when the view closes.
   for (int slot : {kSlotMEASSETUP, kSlotPULSE}) {
     if (PanelHandle(slot) > 0) ui::HidePanel(PanelHandle(slot));
@@ -420,13 +437,13 @@ int ExludeTomoGrafCallback(int, int, int event, void*, int, int) {
 int ExcludedTomoGrafListCallback(int panel, int, int event, void*, int, int) {
   // A double click; the runtime commits a list on every selection, which must not move items.
   if (event == ui::kEventLeftDoubleClick)
-    return IncludeTomoGrafCallback(panel, TMGRAFPNL_INCLUDE_BUTTON, ui::kEventCommit, nullptr, 0, 0);
+    return IncludeTomoGrafCallback(panel, res::TMGRAFPNL_INCLUDE_BUTTON, ui::kEventCommit, nullptr, 0, 0);
   return 0;
 }
 
 int IncludedTomoGrafListCallback(int panel, int, int event, void*, int, int) {
   if (event == ui::kEventLeftDoubleClick)
-    return ExludeTomoGrafCallback(panel, TMGRAFPNL_EXCLUDE_BUTTON, ui::kEventCommit, nullptr, 0, 0);
+    return ExludeTomoGrafCallback(panel, res::TMGRAFPNL_EXCLUDE_BUTTON, ui::kEventCommit, nullptr, 0, 0);
   if (event == ui::kEventValueChanged || event == ui::kEventLeftClick) {
     std::string label;
     if (!SelectedLabel(TMGRAFPNL_LIST_INCLUDED, label)) return -1;

@@ -33,7 +33,7 @@ inline constexpr int kMaxTomoIntervals = 200;
 /// limits within -1e9..1e9 ("The distance and wavelength limits must lie between -1e9 and
 /// 1e9."), each range of non-zero width (kTomoRangeText), NX and NY in 1..200, and the velocity
 /// range of the colours within -1e9..1e9 with its minimum not above its maximum.
-std::string TomographyLimitsProblem(const TMGConfigSet& config);
+std::string TomographyLimitsProblem(const project::TMGConfigSet& config);
 
 /// The panel's ranges, intervals (0 → 20 and 10), colours and velocity range into TMGConfig,
 /// then the colour scale; nothing is recomputed or redrawn. Returns 0, or -1 when

@@ -11,7 +11,7 @@
 
 namespace zv::analysis {
 
-using namespace zv::app;
+using namespace zv::project;
 
 namespace {
 
@@ -42,7 +42,7 @@ void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
   ConvertPairLengths(DataBase->PMeasInfoList.get(), oldFactor, newFactor);
   const int pairs = zv::lists::ListNumItems(DataBase->PMeasInfoList.get());
   for (int position = 1; position <= pairs; ++position) {
-    const PMeasInfo* pair = zv::lists::ListGetItem(DataBase->PMeasInfoList.get(), position);
+    const project::PMeasInfo* pair = zv::lists::ListGetItem(DataBase->PMeasInfoList.get(), position);
     if (pair == nullptr) continue;
     KeyRecords records;
     if (GetInfoFromKey(pair->Key, ProjID, measID, records) != -1 && records.meas != nullptr)

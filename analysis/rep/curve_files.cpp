@@ -5,6 +5,8 @@
 
 #include "analysis/lsq/index_sort.h"
 
+using zv::project::DispCurveRecord;
+
 namespace zv::analysis {
 
 namespace {
@@ -26,7 +28,7 @@ void Append(std::string& out, const char* format, ...) {
   va_end(args);
 }
 
-double ValueAt(const zv::model::DVector& v, const DispCurveRecord& curve, int i) {
+double ValueAt(const zv::numerics::DVector& v, const DispCurveRecord& curve, int i) {
   return i >= 1 && i <= curve.NumPoints && i <= v.hi() ? v[i] : 0.0;
 }
 
@@ -87,7 +89,7 @@ std::vector<DescribedPair> DescribedPairs(const RepCurveData& data) {
   std::vector<DescribedPair> out;
   const int count = zv::lists::ListNumItems(data.pairs);
   for (int position = 1; position <= count; ++position) {
-    const PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
+    const project::PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
     if (pair == nullptr || pair->Included != 1 || UsablePointCount(*pair) <= 0) continue;
     const PairSite site = data.site ? data.site(*pair) : PairSite{};
     if (!site.hasSetup) continue;
@@ -140,7 +142,7 @@ std::string SaveICD(const RepCurveData& data) {
   const DispCurveRecord* reference = columns.empty() ? nullptr : columns.front().curve;
   const int n = reference != nullptr ? std::max(0, reference->NumPoints) : 0;
   Append(out, "%d\n\n", n);
-  using Field = zv::model::DVector DispCurveRecord::*;
+  using Field = zv::numerics::DVector DispCurveRecord::*;
   const std::pair<const char*, Field> blocks[] = {
       {"[Velocity]", &DispCurveRecord::Vel},
       {"[StdDev of Velocity]", &DispCurveRecord::VelSD},

@@ -30,8 +30,8 @@ void ReceiverArrayLines(const std::vector<std::pair<double, double>>& offsets, s
 /// The pairs that the .icd and the forward model describe: included, with points, with a
 /// set-up and with an array curve, in list order; each with its curve and offsets.
 struct DescribedPair {
-  const PMeasInfo* pair = nullptr;
-  const DispCurveRecord* curve = nullptr;
+  const project::PMeasInfo* pair = nullptr;
+  const project::DispCurveRecord* curve = nullptr;
   double offsetA = 0.0;  ///< receiver location of channel A minus source location
   double offsetB = 0.0;
 };

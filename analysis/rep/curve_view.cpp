@@ -27,7 +27,7 @@ AxisLimits AutoscaleLimits(const std::vector<const std::vector<double>*>& curves
   double nlo = 0.0, nhi = 0.0;
   constexpr double kUnset = -1e308;
   nlo = kUnset;
-  zv::ui::CalcNiceMinMax(lo, hi, logAxis ? 1 : 0, nlo, nhi);
+  zv::numerics::CalcNiceMinMax(lo, hi, logAxis ? 1 : 0, nlo, nhi);
   if (nlo == kUnset) return limits;
   if (!logAxis) nlo = 0.0;
   if (logAxis && lo == m2) nlo = m2;

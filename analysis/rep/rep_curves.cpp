@@ -8,6 +8,12 @@
 #include "analysis/lsq/index_sort.h"
 #include "project/text_format.h"
 
+using zv::project::ADisp;
+using zv::project::CDispParameterRecord;
+using zv::project::DispCurveRecord;
+using zv::project::GDisp;
+using zv::project::PMeasInfo;
+
 namespace zv::analysis {
 
 namespace {
@@ -147,7 +153,7 @@ int SearchChannels(const RepCurveData& data, std::vector<double>& pos, std::vect
 
 GDisp& InitGlobalCDisp(RepCurveData& data, int nG) {
   if (data.global != nullptr) data.global->Clear();
-  auto record = MakeGlobalDisp(data.projectID, nG);
+  auto record = project::MakeGlobalDisp(data.projectID, nG);
   GDisp& curve = *record;
   zv::lists::ListInsertItem(data.global, std::move(record), zv::lists::kEndOfList);
   return curve;
@@ -156,7 +162,7 @@ GDisp& InitGlobalCDisp(RepCurveData& data, int nG) {
 ADisp& InitArrayCDisp(RepCurveData& data, int chA, int chB, int key, int nA) {
   DispCurveRecord* found = nullptr;
   if (GetADispFromKey(data.arrays, key, chA, chB, found) > 0) return *found;
-  auto record = AllocateADispArray(key, chA, chB, nA);
+  auto record = project::AllocateADispArray(key, chA, chB, nA);
   ADisp& curve = *record;
   zv::lists::ListInsertItem(data.arrays, std::move(record), zv::lists::kEndOfList);
   return curve;
@@ -278,7 +284,7 @@ void AverageDisp(CDispParameterRecord& settings, RepCurveData& data, int nBins, 
 }
 
 std::string RepCurveSettingsFault(const CDispParameterRecord& c) {
-  using zv::app::Printf;
+  using zv::project::Printf;
   if (c.nG < 2 || c.nG > kMaxRepCurvePoints)
     return Printf("The number of points must lie in 2..%d.", kMaxRepCurvePoints);
   if (c.nSpanG < 1 || c.nSpanG > 1000) return "The span divisor must lie in 1..1000.";

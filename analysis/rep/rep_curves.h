@@ -18,8 +18,8 @@
 
 namespace zv::analysis {
 
-using PairList = zv::lists::RecordList<PMeasInfo>;
-using CurveList = zv::lists::RecordList<DispCurveRecord>;
+using PairList = zv::lists::RecordList<project::PMeasInfo>;
+using CurveList = zv::lists::RecordList<project::DispCurveRecord>;
 
 /// What a pair's measurement contributes: its geometry (when it has a set-up that covers both
 /// channels) and its frequency lines (for the amplitude pass).
@@ -31,7 +31,7 @@ struct PairSite {
   double df = 0.0;        ///< frequency step (Hz); 0 when unknown
   int lines = 0;          ///< lines 0..lines-1 of the measurement's band; 0 when unknown
 };
-using PairSiteLookup = std::function<PairSite(const PMeasInfo&)>;
+using PairSiteLookup = std::function<PairSite(const project::PMeasInfo&)>;
 
 /// The database lists the averaging reads and writes, and the measurement look-up.
 struct RepCurveData {
@@ -43,16 +43,16 @@ struct RepCurveData {
 };
 
 /// Number of usable dispersion points of a record: NumDispPoints bounded by its arrays.
-int UsablePointCount(const PMeasInfo& pair);
+int UsablePointCount(const project::PMeasInfo& pair);
 
 /// 1, with the record in `record`, at the first pair of the list with the key and channels
 /// whose Included is 1; 0 otherwise (`record` then means nothing).
-int CheckifIncluded(const PairList* pairs, int key, int chA, int chB, PMeasInfo*& record);
+int CheckifIncluded(const PairList* pairs, int key, int chA, int chB, project::PMeasInfo*& record);
 
 /// Position (1-based) of the first curve of `arrays` with the key and channels, the record in
 /// `record`; -1 when there is none (`record` then holds the last record looked at, or is left
 /// as it was for an empty list).
-int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, DispCurveRecord*& record);
+int GetADispFromKey(const CurveList* arrays, int key, int chA, int chB, project::DispCurveRecord*& record);
 
 /// Splits a curve label "measID[a:b]" into the measurement ID (the text before the last '[', so
 /// that an ID holding brackets stays whole),
@@ -72,25 +72,25 @@ int SearchChannels(const RepCurveData& data, std::vector<double>& pos, std::vect
 
 /// Empties the global list and appends one new global curve of nG points named after the
 /// project; returns it.
-GDisp& InitGlobalCDisp(RepCurveData& data, int nG);
+project::GDisp& InitGlobalCDisp(RepCurveData& data, int nG);
 
 /// The first array curve of the key and pair, unchanged, or a new one of nA points appended to
 /// the array list.
-ADisp& InitArrayCDisp(RepCurveData& data, int chA, int chB, int key, int nA);
+project::ADisp& InitArrayCDisp(RepCurveData& data, int chA, int chB, int key, int nA);
 
 /// Builds the global curve over [xMin, xMax] of the settings' domain; with takeAll every raw
 /// point is a bin of its own (and nG becomes the raw point count). The kept points (velocity
 /// > 0) are stored by ascending wavelength; their ascending frequencies go to gridOut[1..n]
 /// (gridOut is resized to n + 1). Returns n, 0 (nothing changed) when no included pair has
 /// points.
-int AverageDispG(CDispParameterRecord& settings, RepCurveData& data, double xMin, double xMax, int takeAll,
-                 std::vector<double>& gridOut);
+int AverageDispG(project::CDispParameterRecord& settings, RepCurveData& data, double xMin, double xMax,
+                 int takeAll, std::vector<double>& gridOut);
 
 /// Builds or refreshes the array curve of every included pair with points and a set-up: binned
 /// on grid[1..nBins] (takeAll 0: nBins entries each, frequency = grid value) or the pair's raw
 /// points (takeAll 1, and nA becomes the largest pair point count).
-void AverageDisp(CDispParameterRecord& settings, RepCurveData& data, int nBins, double fMin, double fMax,
-                 int takeAll, const std::vector<double>& grid);
+void AverageDisp(project::CDispParameterRecord& settings, RepCurveData& data, int nBins, double fMin,
+                 double fMax, int takeAll, const std::vector<double>& grid);
 
 /// Most bins of the global curve.
 inline constexpr int kMaxRepCurvePoints = 10000;
@@ -99,9 +99,10 @@ inline constexpr int kMaxRepCurvePoints = 10000;
 /// pair order 1..10, and ratioG -1 (logarithmic bins), or a spacing ratio from 0.5 to 2 whose
 /// nG-th power (and that of its inverse) stays within 1e300. "" when they pass, else the message
 /// naming the setting and its accepted range.
-std::string RepCurveSettingsFault(const CDispParameterRecord& settings);
+std::string RepCurveSettingsFault(const project::CDispParameterRecord& settings);
 
 /// The global curve, then (when it has points) the array curves. Returns the global point count.
-int PerformAveraging(CDispParameterRecord& settings, RepCurveData& data, int takeAllGlobal, int takeAllArray);
+int PerformAveraging(project::CDispParameterRecord& settings, RepCurveData& data, int takeAllGlobal,
+                     int takeAllArray);
 
 }  // namespace zv::analysis

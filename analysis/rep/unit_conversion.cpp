@@ -11,7 +11,7 @@ double ConvertLength(double v, double oldFactor, double newFactor) {
 void ConvertPairLengths(PairList* pairs, double oldFactor, double newFactor) {
   const int count = zv::lists::ListNumItems(pairs);
   for (int position = 1; position <= count; ++position) {
-    PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    project::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
     if (pair == nullptr) continue;
     const int n = UsablePointCount(*pair);
     for (int j = 0; j < n; ++j) {
@@ -24,7 +24,7 @@ void ConvertPairLengths(PairList* pairs, double oldFactor, double newFactor) {
 void ConvertCurveLengths(CurveList* curves, double oldFactor, double newFactor, bool position) {
   const int count = zv::lists::ListNumItems(curves);
   for (int p = 1; p <= count; ++p) {
-    DispCurveRecord* curve = zv::lists::ListGetItem(curves, p);
+    project::DispCurveRecord* curve = zv::lists::ListGetItem(curves, p);
     if (curve == nullptr) continue;
     const long n = std::min<long>({curve->NumPoints, curve->Vel.hi(), curve->WaveL.hi(), curve->VelSD.hi()});
     for (long i = 1; i <= n; ++i) {

@@ -162,11 +162,11 @@ int CovarianceEstimates(int s, const double* x, const double* y, const double* z
   for (int j = 1; j <= s; ++j)
     for (int i = j; i <= s; ++i)
       k[At(i, j, s)] = ExponentialCovariance(std::hypot(x[i - 1] - x[j - 1], y[i - 1] - y[j - 1]), c, a);
-  if (zv::model::CholeskyDecompose(k, s) < 0) return -1;
+  if (zv::numerics::CholeskyDecompose(k, s) < 0) return -1;
   std::vector<double> u(static_cast<std::size_t>(s) + 1, 0.0), v(static_cast<std::size_t>(s) + 1, 1.0);
   std::copy(z, z + s, u.begin() + 1);
-  zv::model::CholeskySolve(k, s, u.data());
-  zv::model::CholeskySolve(k, s, v.data());
+  zv::numerics::CholeskySolve(k, s, u.data());
+  zv::numerics::CholeskySolve(k, s, v.data());
   const double sumU = std::accumulate(u.begin() + 1, u.end(), 0.0);
   const double sumV = std::accumulate(v.begin() + 1, v.end(), 0.0);
   if (!std::isfinite(sumU) || !std::isfinite(sumV) || !(sumV > 0.0)) return -1;
@@ -257,10 +257,10 @@ int KrigingWeights(int model, int s, const double* x, const double* y, double c0
   rhs[m] = 1.0;
   std::vector<int> indx(static_cast<std::size_t>(m) + 1, 0);
   double parity = 1.0;
-  if (zv::model::ludcmp(g.data(), m, indx.data(), parity) < 0) return -1;
+  if (zv::numerics::ludcmp(g.data(), m, indx.data(), parity) < 0) return -1;
   for (int j = 1; j <= m; ++j)
     if (g[At(j, j, m)] == kReplacedPivot) return -1;
-  zv::model::lubksb(g.data(), m, indx.data(), rhs.data());
+  zv::numerics::lubksb(g.data(), m, indx.data(), rhs.data());
   w.assign(rhs.begin() + 1, rhs.begin() + 1 + s);
   for (double v : w) {
     if (!std::isfinite(v)) {

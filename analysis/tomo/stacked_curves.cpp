@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+using zv::project::GDisp;
+
 namespace zv::analysis {
 namespace {
 

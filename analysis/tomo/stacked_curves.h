@@ -30,11 +30,11 @@ struct StackedView {
 
 /// Points 1..n of a curve that both its velocity and wavelength arrays hold: NumPoints, or
 /// fewer when an array is shorter.
-int UsablePoints(const GDisp& curve);
+int UsablePoints(const project::GDisp& curve);
 
 /// The stacked view of the curves whose TomoFlag is 1. The ranges come from points 1..NumPoints
 /// with a positive, finite velocity; a curve shows its points with a velocity of at least 0 and
 /// a finite wavelength.
-StackedView StackCurves(const std::vector<const GDisp*>& curves);
+StackedView StackCurves(const std::vector<const project::GDisp*>& curves);
 
 }  // namespace zv::analysis

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <limits>
 
+using zv::numerics::Complex;
+using zv::numerics::DComplex;
+using zv::numerics::dcvector;
+using zv::numerics::RCmul;
+
 // Method. The quadratic problem (k^2 A + k B + C) x = 0 is linearised symmetrically as
 // E q = k F q with E = diag(-C, A), F = [[B, A], [A, 0]], q = [x; k x] (Tisseur and Meerbergen,
 // "The quadratic eigenvalue problem", SIAM Review 43(2), 2001, section 3.4). Each pass finds one
@@ -190,7 +195,7 @@ PassEnd IterateFromShift(const Bands& m, const PassVectors& w, int n, Shift& st)
     st.dz = Cdiv(a, st.normQ);
     if (it >= kRaylghDampingFrom) st.dz = RCmul(0.5, st.dz);
     st.z = Cadd(st.z, st.dz);
-    st.s = Csqrt(Cdiv(Complex(2.0, 0.0), st.normQ));
+    st.s = numerics::Csqrt(Cdiv(Complex(2.0, 0.0), st.normQ));
     if (!Finite(st.z) || !Finite(st.s)) return PassEnd::kLost;
 
     const double change = Norm1(Cdiv(st.dz, st.z));
@@ -220,7 +225,7 @@ void RaylghWork::Reserve(int n) {
   startY = dcvector(1, n);
   sumPhiOverK = dcvector(1, n);
   sumPhi = dcvector(1, n);
-  rowEnd = ivector(1, n);
+  rowEnd = numerics::ivector(1, n);
   capacity = n;
 }
 

@@ -14,16 +14,16 @@ namespace zv::model {
 /// grows on demand and is reused from solve to solve, so a caller that keeps one per thread
 /// allocates only when a larger system than any before arrives.
 struct RaylghWork {
-  DCVector band;        // D(r, r+d) at r + d*n, d = 0..3; after factorisation pivots, multipliers
-  DCVector xVec, yVec;  // current iterate q = [x; y]
-  DCVector uVec, vVec;  // C x and A y of the current iterate
-  DCVector startX;      // start vectors of the next pass, swept free of the modes found
-  DCVector startY;
-  DCVector sumPhiOverK;  // sum over the modes found of phi_m / k_m
-  DCVector sumPhi;       // sum over the modes found of phi_m
-  IVector rowEnd;        // last band position that row i reaches (rows 1..n-1)
-  int capacity = 0;      // largest n the vectors hold
-  int restarts = 0;      // passes of the last solve repeated from a fresh start
+  numerics::DCVector band;        // D(r, r+d) at r + d*n, d = 0..3; after factorisation pivots, multipliers
+  numerics::DCVector xVec, yVec;  // current iterate q = [x; y]
+  numerics::DCVector uVec, vVec;  // C x and A y of the current iterate
+  numerics::DCVector startX;      // start vectors of the next pass, swept free of the modes found
+  numerics::DCVector startY;
+  numerics::DCVector sumPhiOverK;  // sum over the modes found of phi_m / k_m
+  numerics::DCVector sumPhi;       // sum over the modes found of phi_m
+  numerics::IVector rowEnd;        // last band position that row i reaches (rows 1..n-1)
+  int capacity = 0;                // largest n the vectors hold
+  int restarts = 0;                // passes of the last solve repeated from a fresh start
 
   /// Makes room for systems of order n (allocates only when n exceeds the capacity).
   void Reserve(int n);
@@ -55,8 +55,10 @@ inline constexpr int kRaylghMaxRestarts = 1;
 /// when the input holds a non-finite value, n is odd or below 2, or the iteration runs into
 /// non-numbers (then the outputs of the unfinished passes are NaN).
 /// Returns 0. Allocates only when `work` must grow.
-int FS_Raylgh(const DComplex* Adiag, const DComplex* Aoff2, const DComplex* Boff1, const DComplex* Boff3,
-              const DComplex* Cdiag, const DComplex* Coff2, DComplex* wavenumbers, DComplex* modeShapes,
-              RaylghWork& work, int nDof, int& status);
+int FS_Raylgh(const numerics::DComplex* Adiag, const numerics::DComplex* Aoff2,
+              const numerics::DComplex* Boff1, const numerics::DComplex* Boff3,
+              const numerics::DComplex* Cdiag, const numerics::DComplex* Coff2,
+              numerics::DComplex* wavenumbers, numerics::DComplex* modeShapes, RaylghWork& work, int nDof,
+              int& status);
 
 }  // namespace zv::model

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <limits>
 
+using zv::numerics::Cadd;
+using zv::numerics::Cdiv;
+using zv::numerics::Complex;
+using zv::numerics::Csub;
+using zv::numerics::DComplex;
+
 // Sources of the methods:
 //  - ascending series of J0, J1 and of Y0, Y1 (hence H = J -/+ iY): Abramowitz & Stegun (1964),
 //    section 9.1 (9.1.10, 9.1.11, 9.1.13), equivalently DLMF 10.2.2, 10.8.1 and 10.8.2;

@@ -87,9 +87,9 @@ struct RecSetup {
   int nData = 0;       ///< points (x values)
   int nPairs = 0;      ///< receiver pairs
   int nPositions = 0;  ///< receiver positions
-  IVector firstReceiver;
-  IVector secondReceiver;
-  DVector positions;
+  numerics::IVector firstReceiver;
+  numerics::IVector secondReceiver;
+  numerics::DVector positions;
 };
 
 using RecSetupList = LList<std::unique_ptr<RecSetup>>;

@@ -9,6 +9,8 @@
 #include "modeling/engine/run_settings.h"
 #include "modeling/engine/secular.h"
 
+using zv::numerics::DComplex;
+
 namespace zv::model {
 
 namespace {

@@ -18,6 +18,8 @@
 #include "modeling/records/fmodel_record.h"
 #include "numerics/interpolation.h"
 
+using zv::numerics::DComplex;
+
 namespace zv::model {
 
 namespace {
@@ -190,10 +192,10 @@ int GlobalSlots3D(Kernel3D& k, double* compvel, double* compamp, bool withData, 
       if (ForwardRun()) {
         if (frequencyRoad)
           EngineSink().Process(
-              zv::app::Printf("F. Modeling: [F,V]=[%3d,%2d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i,
-                              j, p.freq, v3 / p.freq, v3));
+              zv::project::Printf("F. Modeling: [F,V]=[%3d,%2d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf",
+                                  i, j, p.freq, v3 / p.freq, v3));
         else
-          EngineSink().Process(zv::app::Printf(
+          EngineSink().Process(zv::project::Printf(
               "F. Modeling: [%3d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf", i, p.freq, v3 / p.freq, v3));
       }
       if (Halted()) return false;
@@ -243,7 +245,7 @@ int CompositePoints3D(Kernel3D& k, double* compvel, double* compamp, bool roundB
           const char* format =
               roundBrackets ? "F. Modeling: [F,D]=(%3d,%2d)   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf"
                             : "F. Modeling: [F,D]=[%d,%d]   Freq=%-12.4lf WaveL=%-12.4lf Vel=%-12.4lf";
-          EngineSink().Process(zv::app::Printf(format, x.point, x.ordinal, x.freq, x.v3 / x.freq, x.v3));
+          EngineSink().Process(zv::project::Printf(format, x.point, x.ordinal, x.freq, x.v3 / x.freq, x.v3));
         }
         if (Halted()) return false;
       }
@@ -364,7 +366,7 @@ int FrequencyRoad(double* compvel, double* compamp) {
   for (int m = 1; m <= count; ++m) {
     const double ft = Eng.SampFreq[m];
     const int s = TrialWindowStart(Ft.data(), ft);
-    R[static_cast<std::size_t>(m)] = FS_polint(Ft.data() + s - 1, Vt.data() + s - 1, 10, ft).y;
+    R[static_cast<std::size_t>(m)] = numerics::FS_polint(Ft.data() + s - 1, Vt.data() + s - 1, 10, ft).y;
   }
 
   if (arrayCurves) {

@@ -47,8 +47,8 @@ int FS_fModel(int startProfileMode, int historyIndex) {
   FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
   FS_SaveProfile(historyIndex, rmsVel, rmsAmp);
   FS_ReportTime(1);
-  EngineSink().Process(
-      zv::app::Printf("End of Forward Modeling Analysis:     The computation time : %s", TimeText.c_str()));
+  EngineSink().Process(zv::project::Printf("End of Forward Modeling Analysis:     The computation time : %s",
+                                           TimeText.c_str()));
   return 0;
 }
 

@@ -4,6 +4,9 @@
 
 #include "modeling/engine/bessel.h"
 
+using zv::numerics::Complex;
+using zv::numerics::DComplex;
+
 // Green's functions of the thin-layer method by modal superposition: Kausel and Peek, "Dynamic
 // loads in the interior of a layered stratum: an explicit solution", BSSA 72(5), 1982; the
 // vertical surface displacement of a point load is sum_m (c/(2 pi)) phi_m^2 H0^(2)(k_m r),

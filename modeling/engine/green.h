@@ -15,7 +15,7 @@ namespace zv::model {
 ///   r <= a: I = (c J0(k r) H1^(2)(k a) - 1/(k a)) / k, c to full precision, which the
 ///           cancellation of the 1/(k a) terms needs (J0 = 1 at r = 0, without evaluation).
 /// Not-a-number when k a or k r is not a valid argument (k = 0, non-finite values).
-void FS_evint(DComplex& I, DComplex k, double r, double a);
+void FS_evint(numerics::DComplex& I, numerics::DComplex k, double r, double a);
 
 /// nodeDisp[i] = 1/(a pi) sum_m phi_m(2 responseNode) phi_m(2 loadNode) I(r_i, k_m), i = 1..nNodes,
 /// over all n modes m (k_m = wavenumbers[m], phi_m(d) = modeShapes[(m-1) n + d]) at the
@@ -23,7 +23,8 @@ void FS_evint(DComplex& I, DComplex k, double r, double a);
 /// finite, n is odd or below 2, a node number lies outside 1..n/2, or a distance is negative or
 /// not finite; -1 also when a displacement comes out non-finite (a zero or non-finite
 /// wavenumber or mode entry): the solve has failed.
-int FS_Green(const double* nodePos, int nNodes, const DComplex* wavenumbers, const DComplex* modeShapes,
-             double a, int n, int loadNode, int responseNode, DComplex* nodeDisp);
+int FS_Green(const double* nodePos, int nNodes, const numerics::DComplex* wavenumbers,
+             const numerics::DComplex* modeShapes, double a, int n, int loadNode, int responseNode,
+             numerics::DComplex* nodeDisp);
 
 }  // namespace zv::model

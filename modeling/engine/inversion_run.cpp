@@ -29,7 +29,7 @@ int LastInvIteration = 0;
 
 namespace {
 
-using zv::app::Printf;
+using zv::project::Printf;
 
 // The end of every inversion that was set up: release entry points, files renamed.
 struct EndOfInversion {
@@ -131,7 +131,7 @@ int FS_RunIAnal() {
   EndOfInversion end;
   try {
     return Iterate();
-  } catch (const NumericalFailure& failure) {
+  } catch (const numerics::NumericalFailure& failure) {
     ShowEngineMessage(kUpdateFailureTitle, failure.what());
     return -1;
   }

@@ -15,11 +15,13 @@
 #include "numerics/outside_input.h"
 #include "numerics/run_error.h"
 
+using zv::numerics::WriteEngineOutput;
+
 namespace zv::model {
 
 namespace {
 
-using zv::app::Printf;
+using zv::project::Printf;
 
 // Appends the block to the run's file of `ext`; reports a failure as engine output.
 void Append(const char* ext, const std::string& block) {
@@ -32,7 +34,7 @@ void Append(const char* ext, const std::string& block) {
   }
   if (!ok) {
     WriteEngineOutput(
-        Printf("Error in opening file %s\n", zv::model::QuotedInput(ResultFileName(ext)).c_str()));
+        Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));
   }
 }
 

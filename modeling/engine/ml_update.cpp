@@ -13,6 +13,8 @@
 #include "numerics/linalg.h"
 #include "numerics/run_error.h"
 
+using zv::numerics::kNumericalRunTimeErrorText;
+
 namespace zv::model {
 
 namespace {
@@ -34,7 +36,7 @@ bool AllFinite(const Flat& m) {
 
 // y := inverse of the n x n matrix m (m is consumed); false when singular or not finite.
 bool Invert(Flat& m, Flat& y) {
-  if (FS_InvMatrix(m.base(), m.r, y.base()) != 0) return false;
+  if (numerics::FS_InvMatrix(m.base(), m.r, y.base()) != 0) return false;
   return AllFinite(y);
 }
 

@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+using zv::numerics::Complex;
+using zv::numerics::Csqrt;
+using zv::numerics::DComplex;
+using zv::numerics::dcvector;
+using zv::numerics::RCmul;
+
 // The half-space below the deepest node is represented by boundary terms that expand its exact
 // dynamic stiffness to second order in the wavenumber (a paraxial boundary): the k^0 terms are
 // the viscous dashpots i w rho Vs and i w rho Vp of a transmitting boundary, the k^1 and k^2

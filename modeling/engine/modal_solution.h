@@ -13,8 +13,8 @@ namespace zv::model {
 /// Work space of FS_Wave: the dynamic matrix C and the solver's vectors; grown on demand and
 /// reused from solve to solve.
 struct ModalWork {
-  DCVector Cdiag;  // C(i, i), i = 1..n
-  DCVector Coff2;  // C(i, i+2)
+  numerics::DCVector Cdiag;  // C(i, i), i = 1..n
+  numerics::DCVector Coff2;  // C(i, i+2)
   RaylghWork solver;
   int capacity = 0;
 
@@ -27,8 +27,8 @@ struct ModalWork {
 /// vsHalf = sqrt(muHalf / rho), vpHalf = sqrt((lambdaL (1 + 2iD) + 2 muHalf) / rho) (principal
 /// roots). Returns 0; -1 (outputs untouched) when mu or rho is not positive and finite,
 /// lambdaL + 2 mu <= 0 (Poisson's ratio 0.5 or more) or a value is not finite.
-int HalfSpaceConstants(double mu, double rho, double lambdaL, double D, DComplex& muHalf, DComplex& vsHalf,
-                       DComplex& vpHalf);
+int HalfSpaceConstants(double mu, double rho, double lambdaL, double D, numerics::DComplex& muHalf,
+                       numerics::DComplex& vsHalf, numerics::DComplex& vpHalf);
 
 /// Builds C = G - omega2 M (both DOFs of node j use Mdiag[j] and Moff[j]), adds the half-space
 /// terms when hsFlag is non-zero (with w = sqrt(omega2), mu = muHalf, b = vsHalf, a = vpHalf, at
@@ -41,9 +41,10 @@ int HalfSpaceConstants(double mu, double rho, double lambdaL, double D, DComplex
 /// at (m-1)n + d), status 1 on success, 0 on failure; status is also 0 (and nothing else is
 /// touched) when omega2 is not positive and finite, nDof is odd or below 2, or the half-space
 /// constants are not finite or zero. Returns 0.
-int FS_Wave(DComplex* wavenumbers, DComplex* modeShapes, const double* Mdiag, const double* Moff,
-            const DComplex* Gdiag, const DComplex* Goff2, DComplex* Boff1, const DComplex* Boff3,
-            DComplex* Adiag, const DComplex* Aoff2, double omega2, int nDof, int hsFlag, DComplex muHalf,
-            DComplex vsHalf, DComplex vpHalf, int& status, ModalWork& work);
+int FS_Wave(numerics::DComplex* wavenumbers, numerics::DComplex* modeShapes, const double* Mdiag,
+            const double* Moff, const numerics::DComplex* Gdiag, const numerics::DComplex* Goff2,
+            numerics::DComplex* Boff1, const numerics::DComplex* Boff3, numerics::DComplex* Adiag,
+            const numerics::DComplex* Aoff2, double omega2, int nDof, int hsFlag, numerics::DComplex muHalf,
+            numerics::DComplex vsHalf, numerics::DComplex vpHalf, int& status, ModalWork& work);
 
 }  // namespace zv::model

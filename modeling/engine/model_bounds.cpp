@@ -10,6 +10,8 @@
 #include "modeling/engine/layer_model.h"
 #include "numerics/run_error.h"
 
+using zv::numerics::WriteEngineOutput;
+
 namespace zv::model {
 
 int iCurIterNo = 0;
@@ -35,13 +37,14 @@ int Trapped(bool lowerBound, int kind, double trial) {
   WriteEngineOutput(lowerBound
                         ? "Inversion analysis is trapped. Please increase the minimum constraint for "
                         : "Inversion analysis is trapped. Please decrease the maximum constraint for ");
-  WriteEngineOutput(zv::app::Printf("%s.\n", property));
+  WriteEngineOutput(zv::project::Printf("%s.\n", property));
   if (lowerBound)
     ShowEngineMessage(kTrappedTitle,
-                      zv::app::Printf("Warning: Reduce the uncertainty factor for %s.", property));
+                      zv::project::Printf("Warning: Reduce the uncertainty factor for %s.", property));
   else
-    ShowEngineMessage(kTrappedTitle, zv::app::Printf("Warning: Increase the uncertainty factor for %s: %lf",
-                                                     property, trial));
+    ShowEngineMessage(
+        kTrappedTitle,
+        zv::project::Printf("Warning: Increase the uncertainty factor for %s: %lf", property, trial));
   return -1;
 }
 

@@ -1,5 +1,8 @@
 #include "modeling/engine/receiver_setup.h"
 
+using zv::numerics::dvector;
+using zv::numerics::ivector;
+
 namespace zv::model {
 namespace {
 

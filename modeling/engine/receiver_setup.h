@@ -10,12 +10,12 @@
 namespace zv::model {
 
 struct CurrentReceivers {
-  int NPTCUR = 0;           // points of the set-up
-  int NPAIRCUR = 0;         // pair slots 1..NPAIRCUR (at least the 3 standard ones when set up)
-  int ordinalCapacity = 0;  // largest number of slots at one point: columns of CurSlot
-  IVector CurSlotCount;     // 1..NPTCUR: number of slots evaluated at point p
-  IVector CurSlot;          // slot of ordinal o at point p at (o-1) NPTCUR + p
-  DVector R1Cur, R2Cur;     // 1..NPAIRCUR: distances of the first and second receiver (0 for 1-3)
+  int NPTCUR = 0;                  // points of the set-up
+  int NPAIRCUR = 0;                // pair slots 1..NPAIRCUR (at least the 3 standard ones when set up)
+  int ordinalCapacity = 0;         // largest number of slots at one point: columns of CurSlot
+  numerics::IVector CurSlotCount;  // 1..NPTCUR: number of slots evaluated at point p
+  numerics::IVector CurSlot;       // slot of ordinal o at point p at (o-1) NPTCUR + p
+  numerics::DVector R1Cur, R2Cur;  // 1..NPAIRCUR: distances of the first and second receiver (0 for 1-3)
 };
 
 /// Slot of ordinal `ordinal` at point `point`; 0 when either lies outside the set-up.

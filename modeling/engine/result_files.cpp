@@ -37,7 +37,7 @@ WrittenResultFiles& LastWritten() {
 }
 
 void ReportFile(const std::string& target, const std::string& reason = {}) {
-  ShowEngineMessage("Error in opening file " + QuotedInput(target) + "\n" +
+  ShowEngineMessage("Error in opening file " + numerics::QuotedInput(target) + "\n" +
                     (reason.empty() ? "" : reason + "\n"));
 }
 

@@ -19,7 +19,7 @@ std::string RunLabel;
 
 namespace {
 
-using zv::app::Printf;
+using zv::project::Printf;
 
 // Quotient written as 0 when the divisor is 0 or negative.
 double Ratio(double a, double b) {
@@ -37,7 +37,7 @@ bool AppendBlock(const char* ext, const std::string& block) {
   }
   if (!ok)
     ShowEngineMessage(
-        Printf("Error in opening file %s\n", zv::model::QuotedInput(ResultFileName(ext)).c_str()));
+        Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));
   return ok;
 }
 

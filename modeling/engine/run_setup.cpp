@@ -27,7 +27,7 @@ int FS_SetupRun(int runMode, int startProfileMode, const RunSetupInputs& inputs)
       DiscardResultFiles();
       return -1;
     }
-  } catch (const NumericalFailure& failure) {
+  } catch (const numerics::NumericalFailure& failure) {
     ShowEngineMessage(failure.what());
     DiscardResultFiles();
     return -1;

@@ -13,6 +13,10 @@
 #include "modeling/records/fmodel_record.h"
 #include "numerics/sort.h"
 
+using zv::numerics::DVector;
+using zv::numerics::dvector;
+using zv::numerics::ivector;
+
 namespace zv::model {
 
 namespace {
@@ -271,7 +275,7 @@ int FS_stackRec(double location) {
     if (Eng.RecLoc[i] == location) return i;
   if (Eng.NRECLOC < 0 || Eng.NRECLOC >= Eng.RecLoc.hi()) return -1;
   Eng.RecLoc[++Eng.NRECLOC] = location;
-  sort1(Eng.NRECLOC, Eng.RecLoc.base());
+  numerics::sort1(Eng.NRECLOC, Eng.RecLoc.base());
   return 0;
 }
 

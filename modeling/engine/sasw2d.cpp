@@ -168,8 +168,8 @@ int FS_search_(double* wavelength, double* cLow, double* cHigh, double* H, doubl
   return 0;
 }
 
-int FS_sub_(double* c1, double* c2, double* F1, double* F2, double* wavelength, int* n, DComplex* /*M*/,
-            double* Vs, double* Nu, double* Rho, double* H, double* depth) {
+int FS_sub_(double* c1, double* c2, double* F1, double* F2, double* wavelength, int* n,
+            numerics::DComplex* /*M*/, double* Vs, double* Nu, double* Rho, double* H, double* depth) {
   if (*n < 1) return 0;
   const LayerTable layers(*n, H, Vs, Nu, Rho);
   const Wave w{&layers, EffectiveHalfSpace(depth, *n, *wavelength), *wavelength};

@@ -46,7 +46,7 @@ int FS_search_(double* wavelength, double* cLow, double* cHigh, double* H, doubl
 /// are changed on the way. A midpoint whose secular value is not a number ends the bisection
 /// there. M is the caller's 4 x 4 complex work matrix of FS_strat_; the evaluation runs in real
 /// arithmetic on its own stack and leaves M untouched. Returns 0.
-int FS_sub_(double* c1, double* c2, double* F1, double* F2, double* wavelength, int* n, DComplex* M,
+int FS_sub_(double* c1, double* c2, double* F1, double* F2, double* wavelength, int* n, numerics::DComplex* M,
             double* Vs, double* Nu, double* Rho, double* H, double* depth);
 
 /// Mode picking across the *nX sampling points: table holds the root frequencies, root j of

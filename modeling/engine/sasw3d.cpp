@@ -7,6 +7,10 @@
 
 #include "numerics/numeric_error.h"
 
+using zv::numerics::DComplex;
+using zv::numerics::dcvector;
+using zv::numerics::dvector;
+
 namespace zv::model {
 namespace {
 
@@ -240,7 +244,7 @@ int FS_SetUpNodes(Sasw3DContext& ctx, int j, double dx) {
   }
 
   ReserveNodes(ctx, list->count);
-  if (ctx.nodeIndex.size() < 2L * C) ctx.nodeIndex = ivector(1, 2L * C);
+  if (ctx.nodeIndex.size() < 2L * C) ctx.nodeIndex = numerics::ivector(1, 2L * C);
   ctx.nodeIndex.Fill(0);
   int n = 0;
   double previous = 0.0;
@@ -307,7 +311,7 @@ int FS_SASW3D(const Sasw3DInputs& in, Sasw3DContext& ctx, double* freq, double* 
       if (step == Sasw3DStep::kNoVelocity) return 0;
       lambda = L;
     }
-  } catch (const NumericalFailure&) {
+  } catch (const numerics::NumericalFailure&) {
     return -1;
   } catch (const std::bad_alloc&) {
     return -1;

@@ -50,7 +50,7 @@ struct SpatialNode {
 /// at frequency f, trial wavelength lambda and disk radius a, and returns the status (1
 /// success). Empty: the kernel solves. A seam for tests of the iteration.
 using Sasw3DSolveHook = std::function<int(double f, double lambda, double a, const double* nodePos,
-                                          int nNodes, DComplex* nodeDisp)>;
+                                          int nNodes, numerics::DComplex* nodeDisp)>;
 
 /// The first solve of the last call, kept for the next call: the other pairs of the same point
 /// start from the same solve. Its inputs (as one row of numbers), status, modes and the
@@ -60,7 +60,7 @@ struct Sasw3DFirstSolve {
   int status = 0;
   int nDone = 0;
   ThinLayerContext modes;
-  DCVector disp;
+  numerics::DCVector disp;
 };
 
 /// Per-call state of the kernel, kept by its caller (one per worker thread of a point loop).
@@ -79,10 +79,10 @@ struct Sasw3DContext {
   int nSolves = 0;        // solves made by the last call
   int nEvaluated = 0;     // nodes 1..nEvaluated (up to the pair's second receiver) were solved
 
-  DVector nodePos;    // 1..nNodes, strictly ascending
-  IVector nodeIndex;  // 1..2C: node of receiver end e of slot s at (e-1) C + s, 0 none
-  DCVector nodeDisp;  // 1..nEvaluated, vertical displacement
-  DVector nodePhase;  // 1..nEvaluated, phase lag (degrees), unwrapped
+  numerics::DVector nodePos;    // 1..nNodes, strictly ascending
+  numerics::IVector nodeIndex;  // 1..2C: node of receiver end e of slot s at (e-1) C + s, 0 none
+  numerics::DCVector nodeDisp;  // 1..nEvaluated, vertical displacement
+  numerics::DVector nodePhase;  // 1..nEvaluated, phase lag (degrees), unwrapped
   int nodeCapacity = 0;
 
   ThinLayerContext thinLayer;  // solves after the first
@@ -107,7 +107,7 @@ Sasw3DStep JudgeApparentWavelength(double L, double lambda, double lambda0, doub
                                    int& counter);
 
 /// Phase lag of each node, nodePhase[i] = -atan2(Im U, Re U) 180 / pi (degrees, -180..180).
-void NodePhases(const DComplex* nodeDisp, int nNodes, double* nodePhase);
+void NodePhases(const numerics::DComplex* nodeDisp, int nNodes, double* nodePhase);
 
 /// Unwraps phases along the nodes in ascending order: offset 0 and sign state +1; a node with
 /// phase <= 0 while the state is +1 adds 360 to the offset and sets the state to -1, a node
@@ -134,7 +134,7 @@ int FS_SetUpNodes(Sasw3DContext& ctx, int j, double dx);
 
 /// Hook called before (stage 1) and after (stage 2) the unwrapping; it does nothing.
 void FS_PhasePlot(double f, int j, int stage, const double* nodePos, const double* nodePhase,
-                  const DComplex* nodeDisp, const int* nodeIndex);
+                  const numerics::DComplex* nodeDisp, const int* nodeIndex);
 
 /// One solve at frequency f (Hz) and trial wavelength lambda with disk radius a on the work
 /// space tl: meshes the profile (graded when in.mesh.Enhanced3D is 1, else uniform) with
@@ -144,7 +144,7 @@ void FS_PhasePlot(double f, int j, int stage, const double* nodePos, const doubl
 /// solution or displacements); nodeDisp is valid only for status 1. Returns 0; -1 (status 0)
 /// for f or lambda not positive and finite or a negative node count.
 int FS_Chief(const Sasw3DInputs& in, ThinLayerContext& tl, double f, double lambda, double a,
-             const double* nodePos, int nNodes, DComplex* nodeDisp, int& status);
+             const double* nodePos, int nNodes, numerics::DComplex* nodeDisp, int& status);
 
 /// Apparent phase velocity and amplitude ratio of one receiver pair at one point of the
 /// current receiver set-up ctx.receivers: f = freq[1], starting wavelength wavelength0[1],
@@ -163,7 +163,7 @@ int FS_Chief(const Sasw3DInputs& in, ThinLayerContext& tl, double f, double lamb
 /// pair without 0 < R1 < R2 (receivers at the source), an invalid profile or settings, or a
 /// Tol3D that is negative or not finite.
 int FS_SASW3D(const Sasw3DInputs& in, Sasw3DContext& ctx, double* freq, double* vel, double* ampRatio,
-              double* wavelength0, int pointSel, int pairPos, int extra1, int extra2, DComplex* responseBuf,
-              double* recvAmp);
+              double* wavelength0, int pointSel, int pairPos, int extra1, int extra2,
+              numerics::DComplex* responseBuf, double* recvAmp);
 
 }  // namespace zv::model

@@ -2,6 +2,8 @@
 
 #include "modeling/engine/secular_core.h"
 
+using zv::numerics::DComplex;
+
 namespace zv::model {
 
 int FS_strat_(DComplex* M, double* omega, double* c, double* H, double* Vs, double* Nu, double* Rho,

@@ -19,15 +19,15 @@ namespace zv::model {
 /// is 0 when all layers were stacked, else the layer at which the motion decays by more than
 /// e^18 across it: that layer was not added and is to be taken as the half-space.
 /// Returns 0. A zero pivot (e.g. a zero thickness) throws NumericalFailure.
-int FS_strat_(DComplex* M, double* omega, double* c, double* H, double* Vs, double* Nu, double* Rho,
-              int* nLayers, int* stopLayer, DComplex* z);
+int FS_strat_(numerics::DComplex* M, double* omega, double* c, double* H, double* Vs, double* Nu, double* Rho,
+              int* nLayers, int* stopLayer, numerics::DComplex* z);
 
 /// Half-space stage. Adds the stiffness of half-space layer *layer (Vs, Nu, Rho) at trial
 /// velocity *c (not lowered) to a copy of S, the top-left block of M (left unchanged), and sets
 /// *F = (Re(z det) / |z det|, 0): +1 or -1 while every quantity is real, the cosine of the phase
 /// of z det otherwise, NaN when z det is 0. A caller evaluating a bare half-space passes a
 /// zeroed block and z = 1. Returns 0. 1 - r s = 0 throws NumericalFailure.
-int FS_hspace_(DComplex* M, double* omega, double* c, int* layer, double* Vs, double* Nu, double* Rho,
-               DComplex* F, DComplex* z);
+int FS_hspace_(numerics::DComplex* M, double* omega, double* c, int* layer, double* Vs, double* Nu,
+               double* Rho, numerics::DComplex* F, numerics::DComplex* z);
 
 }  // namespace zv::model

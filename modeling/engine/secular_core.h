@@ -133,7 +133,7 @@ struct WaveFunctions {
 
 /// Reports a zero divisor of the stiffness formulation as the toolkit's numerical failure.
 [[noreturn]] inline void ZeroDivisor() {
-  ComplexDivisionByZero();
+  numerics::ComplexDivisionByZero();
 }
 
 /// Stiffness of layers 1..n of L at trial velocity c and angular frequency omega, into work[1..].
@@ -274,8 +274,8 @@ inline int StackLayers(const LayerConstants* L, int n, double omega, double& c, 
 /// Half-space stage with complex S and pivot factor z: adds the half-space stiffness of layer
 /// `ly` at trial velocity c (not lowered) to S and returns Re(z det) / |z det|, in [-1, 1]; NaN
 /// when z det is 0. 1 - r s = 0 raises NumericalFailure (Zdiv).
-inline double HalfSpaceValue(const LayerConstants& ly, double omega, double c, DComplex s11, DComplex s12,
-                             DComplex s22, DComplex z) {
+inline double HalfSpaceValue(const LayerConstants& ly, double omega, double c, numerics::DComplex s11,
+                             numerics::DComplex s12, numerics::DComplex s22, numerics::DComplex z) {
   const double c2 = c * c;
   const double xr = 1.0 - c2 * ly.invAlpha2;
   const double xs = 1.0 - c2 * ly.invBeta2;
@@ -283,19 +283,21 @@ inline double HalfSpaceValue(const LayerConstants& ly, double omega, double c, D
   const double kmu = k * ly.mu;
   const double num = (1.0 - xs) * kmu;
   // r, s are the principal roots: real and non-negative, or i times a positive number.
-  const DComplex r = xr >= 0.0 ? DComplex{std::sqrt(xr), 0.0} : DComplex{0.0, std::sqrt(-xr)};
-  const DComplex s = xs >= 0.0 ? DComplex{std::sqrt(xs), 0.0} : DComplex{0.0, std::sqrt(-xs)};
-  const DComplex rs = Cmul(r, s);
-  const DComplex den{1.0 - rs.re, -rs.im};
-  const DComplex numc{num, 0.0};
-  DComplex qc;
-  Zdiv(&qc, &numc, &den);
+  const numerics::DComplex r =
+      xr >= 0.0 ? numerics::DComplex{std::sqrt(xr), 0.0} : numerics::DComplex{0.0, std::sqrt(-xr)};
+  const numerics::DComplex s =
+      xs >= 0.0 ? numerics::DComplex{std::sqrt(xs), 0.0} : numerics::DComplex{0.0, std::sqrt(-xs)};
+  const numerics::DComplex rs = Cmul(r, s);
+  const numerics::DComplex den{1.0 - rs.re, -rs.im};
+  const numerics::DComplex numc{num, 0.0};
+  numerics::DComplex qc;
+  numerics::Zdiv(&qc, &numc, &den);
   const double q = qc.re;  // only the real part of the half-space factor is used
-  const DComplex t11 = Cadd(s11, RCmul(q, r));
-  const DComplex t22 = Cadd(s22, RCmul(q, s));
-  const DComplex t12 = Cadd(s12, DComplex{q - 2.0 * kmu, 0.0});
-  const DComplex det = Csub(Cmul(t11, t22), Cmul(t12, t12));
-  const DComplex f = Cmul(z, det);
+  const numerics::DComplex t11 = Cadd(s11, RCmul(q, r));
+  const numerics::DComplex t22 = Cadd(s22, RCmul(q, s));
+  const numerics::DComplex t12 = Cadd(s12, numerics::DComplex{q - 2.0 * kmu, 0.0});
+  const numerics::DComplex det = Csub(Cmul(t11, t22), Cmul(t12, t12));
+  const numerics::DComplex f = Cmul(z, det);
   // The scaled modulus: |z det|^2 can overflow where z det itself does not.
   return f.re / Cabs(f);
 }

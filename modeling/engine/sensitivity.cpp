@@ -50,12 +50,12 @@ int FS_Gmatrix() {
     double step[5] = {0.0};
     for (int kind = 1; kind <= 4; ++kind) step[kind] = RunSettings.GStepFactor[kind - 1] * Property(kind, i);
     EngineSink().Process("");
-    const std::string label = zv::app::Printf(kGmatrixLayerLabel, i);
+    const std::string label = zv::project::Printf(kGmatrixLayerLabel, i);
     std::string suffix;
     for (int kind = 1; kind <= 4; ++kind) {
       const int k = Eng.ParmTable[static_cast<long>(kind - 1) * Eng.NL + i];
       if (k == 0) continue;
-      suffix = zv::app::Printf("%s %s", suffix.c_str(), kKindNames[kind]);
+      suffix = zv::project::Printf("%s %s", suffix.c_str(), kKindNames[kind]);
       EngineSink().Process(label + suffix);
       if (kind == 1 && i == Eng.NL) continue;
       double& value = Property(kind, i);

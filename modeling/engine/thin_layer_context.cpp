@@ -3,6 +3,9 @@
 #include "modeling/engine/green.h"
 #include "modeling/engine/thin_layer_matrices.h"
 
+using zv::numerics::dcvector;
+using zv::numerics::dvector;
+
 namespace zv::model {
 
 // kMaxThinLayerEntries: modeShapes alone takes 64 NLA^2 bytes (268 MB at 2048 entries) and a
@@ -58,7 +61,7 @@ int ThinLayerSolveModes(ThinLayerContext& ctx, double omega2) {
 }
 
 int ThinLayerDisplacements(ThinLayerContext& ctx, const double* nodePos, int nNodes, double a, int loadNode,
-                           int responseNode, DComplex* nodeDisp) {
+                           int responseNode, numerics::DComplex* nodeDisp) {
   if (ctx.status != 1) return -1;
   if (FS_Green(nodePos, nNodes, ctx.wavenumbers.base(), ctx.modeShapes.base(), a, ctx.nDof, loadNode,
                responseNode, nodeDisp) != 0) {

@@ -20,25 +20,25 @@ struct ThinLayerContext {
   int hsFlag = 1;  // non-zero: entry NLA is the half-space under the mesh; 0: rigid base
 
   // Sublayer table, entries 1..NLA (entry NLA: the half-space's properties, thickness unused).
-  DVector h;        // thickness (m)
-  DVector mu;       // shear modulus (Pa)
-  DVector lambdaL;  // Lame's constant (Pa), LameLambda(mu, nu)
-  DVector damping;  // damping ratio
-  DVector rho;      // density (kg/m^3)
+  numerics::DVector h;        // thickness (m)
+  numerics::DVector mu;       // shear modulus (Pa)
+  numerics::DVector lambdaL;  // Lame's constant (Pa), LameLambda(mu, nu)
+  numerics::DVector damping;  // damping ratio
+  numerics::DVector rho;      // density (kg/m^3)
 
   // Half-space constants (HalfSpaceConstants of entry NLA).
-  DComplex muHalf{};
-  DComplex vsHalf{};
-  DComplex vpHalf{};
+  numerics::DComplex muHalf{};
+  numerics::DComplex vsHalf{};
+  numerics::DComplex vpHalf{};
 
   // Upper bands of the thin-layer matrices (FS_Boupro; FS_Wave changes Adiag and Boff1).
-  DCVector Adiag, Aoff2, Boff1, Boff3, Gdiag, Goff2;  // 1..nDof
-  DVector Mdiag, Moff;                                // 1..NLA
+  numerics::DCVector Adiag, Aoff2, Boff1, Boff3, Gdiag, Goff2;  // 1..nDof
+  numerics::DVector Mdiag, Moff;                                // 1..NLA
 
   // Modal solution (FS_Wave): roots with Im k <= 0 and mode m, DOF d at (m-1) nDof + d.
-  DCVector wavenumbers;  // 1..nDof
-  DCVector modeShapes;   // 1..nDof^2
-  int status = 0;        // 1: the modal solution (and the displacements) succeeded; 0: failed
+  numerics::DCVector wavenumbers;  // 1..nDof
+  numerics::DCVector modeShapes;   // 1..nDof^2
+  int status = 0;                  // 1: the modal solution (and the displacements) succeeded; 0: failed
 
   ModalWork work;
   int capacity = 0;  // largest NLA the vectors hold
@@ -61,6 +61,6 @@ int ThinLayerSolveModes(ThinLayerContext& ctx, double omega2);
 /// surface), from the modal solution of the context (FS_Green). Returns 0; -1 when the context
 /// holds no successful modal solution or FS_Green fails, and then also sets ctx.status to 0.
 int ThinLayerDisplacements(ThinLayerContext& ctx, const double* nodePos, int nNodes, double a, int loadNode,
-                           int responseNode, DComplex* nodeDisp);
+                           int responseNode, numerics::DComplex* nodeDisp);
 
 }  // namespace zv::model

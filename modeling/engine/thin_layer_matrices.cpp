@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using zv::numerics::DComplex;
+
 // Thin-layer method: Lysmer, "Lumped mass method for Rayleigh waves", BSSA 60(1), 1970 (linear
 // expansion of the displacements across each sublayer, here with the consistent mass matrix);
 // Kausel and Roesset, "Stiffness matrices for layered soils", BSSA 71(6), 1981. Element

@@ -29,8 +29,9 @@ inline double LameLambda(double mu, double nu) {
 /// Returns 0; -1 (arrays untouched) when nDof != 2 NLA, there is no sublayer, or a sublayer
 /// has a thickness, modulus or density that is not positive and finite, lambda + 2 mu <= 0
 /// (Poisson's ratio 0.5 or more) or a non-finite damping.
-int FS_Boupro(double* Mdiag, double* Moff, DComplex* Gdiag, DComplex* Goff2, DComplex* Boff1, DComplex* Boff3,
-              DComplex* Adiag, DComplex* Aoff2, const double* h, const double* mu, const double* lambdaL,
+int FS_Boupro(double* Mdiag, double* Moff, numerics::DComplex* Gdiag, numerics::DComplex* Goff2,
+              numerics::DComplex* Boff1, numerics::DComplex* Boff3, numerics::DComplex* Adiag,
+              numerics::DComplex* Aoff2, const double* h, const double* mu, const double* lambdaL,
               const double* D, const double* rho, int NLA, int nDof, int hsFlag);
 
 }  // namespace zv::model

@@ -10,6 +10,8 @@
 #include "modeling/fmodel/fmodel_checks.h"
 #include "numerics/outside_input.h"
 
+using zv::numerics::TruncatedTo;
+
 namespace zv::model {
 
 namespace {

@@ -74,15 +74,15 @@ std::string MeshSettingsFault(const FModelRecord& r) {
   constexpr int kDefaultSublayers = 16;
   constexpr double kDefaultBulb = 4.0;
   if (r.nSubLayers < 0 || r.nSubLayers > kMaxMeshSublayers)
-    return zv::app::Printf("No. of Sublayers must be 0 (for %d) or lie in 1..%d.", kDefaultSublayers,
-                           kMaxMeshSublayers);
+    return zv::project::Printf("No. of Sublayers must be 0 (for %d) or lie in 1..%d.", kDefaultSublayers,
+                               kMaxMeshSublayers);
   const int sublayers = r.nSubLayers == 0 ? kDefaultSublayers : r.nSubLayers;
   const double bulb = r.fDispBulb == 0.0 ? kDefaultBulb : r.fDispBulb;
   const double most = static_cast<double>(kMaxMeshSublayers) / sublayers;
   if (std::isfinite(bulb) && bulb > 0.0 && bulb <= most) return {};
-  const std::string zero = kDefaultBulb <= most ? zv::app::Printf("be 0 (for %g) or ", kDefaultBulb) : "";
-  return zv::app::Printf("F. of Displ. Bulb must %slie above 0 and at most %g with %d sublayers.",
-                         zero.c_str(), most, sublayers);
+  const std::string zero = kDefaultBulb <= most ? zv::project::Printf("be 0 (for %g) or ", kDefaultBulb) : "";
+  return zv::project::Printf("F. of Displ. Bulb must %slie above 0 and at most %g with %d sublayers.",
+                             zero.c_str(), most, sublayers);
 }
 
 const char* ReceiverFault(const FModelRecord& r) {

@@ -8,7 +8,7 @@ namespace zv::model {
 
 namespace {
 
-using zv::app::Printf;
+using zv::project::Printf;
 
 bool Within(double v, double most) {
   return std::isfinite(v) && v > 0.0 && v <= most;

@@ -4,6 +4,8 @@
 
 #include "analysis/rep/unit_conversion.h"
 
+using zv::numerics::DMatrix;
+
 namespace zv::model {
 
 namespace {

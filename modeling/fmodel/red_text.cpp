@@ -9,6 +9,8 @@
 #include "modeling/fmodel/fmodel_checks.h"
 #include "numerics/outside_input.h"
 
+using zv::numerics::TruncatedTo;
+
 namespace zv::model {
 
 namespace {
@@ -51,7 +53,7 @@ class Lines {
 };
 
 std::string TokenText(const std::vector<std::string>& tokens, std::size_t i) {
-  return i < tokens.size() ? zv::model::QuotedArgument(tokens[i]) : "nothing";
+  return i < tokens.size() ? zv::numerics::QuotedArgument(tokens[i]) : "nothing";
 }
 
 // The count that opens a line, truncated, within 0..limit and with no more entries than bytes

@@ -11,14 +11,14 @@ namespace zv::model {
 
 namespace {
 
-using zv::app::Printf;
+using zv::project::Printf;
 
 double At(const std::vector<double>& v, long long i) {
   return i >= 0 && i < static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(i)] : 0.0;
 }
 
 // Entry (row, column) of a history matrix, 0 outside it.
-double Cell(const DMatrix& m, int row, long long column) {
+double Cell(const numerics::DMatrix& m, int row, long long column) {
   if (!m.allocated() || row < m.rlo() || row > m.rhi() || column < m.clo() || column > m.chi()) return 0.0;
   return m[row][static_cast<long>(column)];
 }

@@ -23,7 +23,7 @@ namespace {
 namespace ui = zv::ui;
 
 int ExdThd() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  return zv::project::PanelHandle(zv::project::kSlotEXDTHD);
 }
 
 class EnginePages final : public EngineProgress {
@@ -39,10 +39,10 @@ class EnginePages final : public EngineProgress {
   }
   // Appends "INV k" to the three model-source lists and shows row k on the analysis page.
   void IterationDone(int k) override {
-    const std::string label = zv::app::Printf("INV %d", k);
+    const std::string label = zv::project::Printf("INV %d", k);
     const int exdthd = ExdThd();
-    const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-    const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+    const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
+    const int fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
     if (exdthd > 0) ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, label, k);
     if (inversion > 0) ui::InsertListItem(inversion, zv::res::INVERSION_INV_SMP, -1, label, k);
     if (fmodeling > 0) ui::InsertListItem(fmodeling, zv::res::FMODELING_COPYPRF, -1, label, k);
@@ -54,20 +54,20 @@ class EnginePages final : public EngineProgress {
     DrawHistoryView(k);
   }
   void Message(const std::string& title, const std::string& text) override {
-    ui::MessagePopup(title.empty() ? zv::app::ProgramTitle : title, text);
+    ui::MessagePopup(title.empty() ? zv::project::ProgramTitle : title, text);
   }
   void ProcessEvents() override { ui::ProcessSystemEvents(); }
   RunSetupInputs SetupInputs() override { return ReadRunSetupInputs(); }
   // The length unit of MEASSETUP and the update switch of INVERSION.
   DensityUpdateSettings DensityUpdate() override {
     DensityUpdateSettings s;
-    const int setup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+    const int setup = zv::project::PanelHandle(zv::project::kSlotMEASSETUP);
     if (setup > 0) {
       ui::GetCtrlVal(setup, zv::res::MEASSETUP_LENGTHUNIT, s.metresPerUnit);
       ui::GetCtrlIndex(setup, zv::res::MEASSETUP_LENGTHUNIT, s.unitIndex);
     }
     int update = 0;
-    const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
     if (inversion > 0) ui::GetCtrlVal(inversion, zv::res::INVERSION_UPDATERHONU, update);
     s.update = update == 1;
     return s;

@@ -31,15 +31,15 @@ namespace {
 
 using namespace zv::res;
 namespace ui = zv::ui;
-using zv::analysis::DispAxisSettings;
+using zv::project::DispAxisSettings;
 
 constexpr double kTiny = 1e-10;
 
 int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  return zv::project::PanelHandle(zv::project::kSlotEXDTHD);
 }
 int Dialog() {
-  return zv::app::PanelHandle(zv::app::kSlotEXD_SCALE);
+  return zv::project::PanelHandle(zv::project::kSlotEXD_SCALE);
 }
 
 int Quantity(int type, int fallback) {
@@ -56,8 +56,8 @@ double At(const std::vector<double>& v, long i) {
 
 struct Curve {
   std::vector<double> x, y;
-  int marker = zv::analysis::kSolidCircleMarker;
-  int color = zv::analysis::kBlueIndex;
+  int marker = zv::project::kSolidCircleMarker;
+  int color = zv::project::kBlueIndex;
 };
 
 struct Staged {
@@ -104,16 +104,16 @@ void StageComposite(Staged& s, int exdType, int xq, int yq) {
   const int count = zv::lists::ListNumItems(data.pairs);
   const bool grayPairs = exdType == 4 || exdType == 5;
   for (int position = 1; position <= count; ++position) {
-    zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
+    zv::project::PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
     if (pair == nullptr) continue;
-    zv::app::KeyRecords records;
-    zv::app::GetInfoFromKey(pair->Key, zv::app::ProjID, zv::app::measID, records);
+    zv::project::KeyRecords records;
+    zv::project::GetInfoFromKey(pair->Key, zv::project::ProjID, zv::project::measID, records);
     const int n = zv::analysis::UsablePointCount(*pair);
     if (pair->Included != 1 || n <= 0) continue;
     Curve c;
     c.marker = pair->Marker;
-    zv::analysis::AssignCurveColor(pair->Color);
-    c.color = grayPairs ? zv::analysis::kLightGrayIndex : pair->Color;
+    zv::project::AssignCurveColor(pair->Color);
+    c.color = grayPairs ? zv::project::kLightGrayIndex : pair->Color;
     for (int j = 0; j < n; ++j) Add(c, xq, yq, pair->DispVel[j], pair->DispFreq[j], pair->DispWavelength[j]);
     s.composite.push_back(std::move(c));
   }
@@ -159,7 +159,7 @@ void SetupAxes(const DispAxisSettings& a, int xq, int yq) {
     if (ax.autoScale != 1 && Showable(ax.lo, ax.hi, ax.log))
       ui::SetAxisScalingMode(page, EXDTHD_GRAPH, ax.axis, ui::ScaleMode::Manual, ax.lo, ax.hi);
   }
-  const std::string unit = zv::app::LengthUnitSymbol(zv::app::LengthUnitFactor);
+  const std::string unit = zv::project::LengthUnitSymbol(zv::project::LengthUnitFactor);
   ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::XName, zv::analysis::DispAxisName(xq, unit));
   ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::YName, zv::analysis::DispAxisName(yq, unit));
 }
@@ -186,8 +186,8 @@ void Plot(const Curve& c) {
   if (c.x.empty()) return;
   ui::PlotXY(Page(), EXDTHD_GRAPH, c.x.data(), c.y.data(), static_cast<int>(c.x.size()),
              ui::PlotStyle::Scatter,
-             static_cast<ui::PointStyle>(std::clamp(c.marker, 0, zv::analysis::kCurveMarkerCount - 1)),
-             ui::LineStyle::Solid, 1, zv::analysis::CurveColorOf(c.color));
+             static_cast<ui::PointStyle>(std::clamp(c.marker, 0, zv::project::kCurveMarkerCount - 1)),
+             ui::LineStyle::Solid, 1, zv::project::CurveColorOf(c.color));
 }
 
 void PlotChosen(const std::vector<Curve>& curves, int choice) {
@@ -218,12 +218,12 @@ int ExdThdCurvPlot() {
   ui::GetCtrlVal(page, EXDTHD_EXDTYPE, exdType);
   ui::GetCtrlVal(page, EXDTHD_THDTYPE, thdType);
   ui::GetCtrlVal(page, EXDTHD_ARRAYDISPID, arrayId);
-  if (zv::analysis::CurveColorCounter > 18) zv::analysis::CurveColorCounter = 0;
+  if (zv::project::CurveColorCounter > 18) zv::project::CurveColorCounter = 0;
 
   ui::SetCtrlAttribute(page, EXDTHD_GRAPH, ui::Attr::RefreshGraph, 0);
   ui::DeleteGraphPlot(page, EXDTHD_GRAPH, -1);
-  const int xq = Quantity(a.XType, zv::analysis::kAxisWavelength);
-  const int yq = Quantity(a.YType, zv::analysis::kAxisPhaseVelocity);
+  const int xq = Quantity(a.XType, zv::project::kAxisWavelength);
+  const int yq = Quantity(a.YType, zv::project::kAxisPhaseVelocity);
   SetupAxes(a, xq, yq);
   const Staged s = Stage(exdType, xq, yq);
 
@@ -267,7 +267,7 @@ void ShowExdThdAxisDialog() {
                 {EXD_SCALE_DSP_YMIN, EXD_SCALE_DSP_YMIN_NEW, s.YMin[yq]},
                 {EXD_SCALE_DSP_YMAX, EXD_SCALE_DSP_YMAX_NEW, s.YMax[yq]}};
   for (const auto& f : fields) {
-    ui::SetCtrlVal(d, f.text, zv::app::Printf("%lg", f.value));
+    ui::SetCtrlVal(d, f.text, zv::project::Printf("%lg", f.value));
     ui::SetCtrlVal(d, f.number, f.value);
   }
   ui::DisplayPanel(d);
@@ -317,8 +317,8 @@ int EXDTHDManualScaleCallback(int, int, int event, void*, int, int) {
   ui::GetCtrlVal(d, EXD_SCALE_DSP_YMAX_NEW, s.YMax[static_cast<std::size_t>(yq)]);
   // Judged as the dispersion page's dialog judges them: refused limits leave the settings, the
   // dialog and the graph as they are.
-  if (const std::string problem = zv::analysis::DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, problem);
+  if (const std::string problem = zv::project::DispAxisLimitsProblem(s, xq, yq); !problem.empty()) {
+    ui::MessagePopup(zv::project::ProgramTitle, problem);
     return -1;
   }
   *EXDTHDScale = s;

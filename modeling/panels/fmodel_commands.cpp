@@ -41,7 +41,7 @@ void ConvertModelingLengths(double oldFactor, double newFactor) {
     if (r != nullptr) ConvertHistoryLengths(*r, oldFactor, newFactor);
   SetFModelParam();
   ShowInvParams();
-  zv::app::ShowProjectState(zv::app::kModelingView);
+  zv::project::ShowProjectState(zv::project::kModelingView);
 }
 
 }  // namespace
@@ -59,11 +59,12 @@ int CopyFromGivenPRFCallback(int /*panel*/, int /*control*/, int event, void*, i
   if (event != zv::ui::kEventCommit || !FModelParam || RefuseDuringRun()) return 0;
   int value = 0;
   if (zv::ui::GetCtrlVal(Fm(), FMODELING_COPYPRF, value) != zv::ui::kOk) return 0;
-  const int setup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  const int setup = zv::project::PanelHandle(zv::project::kSlotMEASSETUP);
   const double metresPerUnit = DoubleVal(setup, MEASSETUP_LENGTHUNIT, 1.0);
   int unitIndex = 0;
   zv::ui::GetCtrlIndex(setup, MEASSETUP_LENGTHUNIT, unitIndex);
-  const bool update = IntVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_UPDATERHONU) == 1;
+  const bool update =
+      IntVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_UPDATERHONU) == 1;
   InvAnalRecord* history = value >= 0 ? INV.get() : SMP.get();
   if (history == nullptr) return 0;
   if (CopyHistoryProfile(*FModelParam, *history, value >= 0 ? value : -value, update, metresPerUnit,

@@ -18,6 +18,8 @@
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 
+using zv::project::DispCurveRecord;
+
 namespace zv::model {
 
 using namespace fmpanel;
@@ -25,7 +27,7 @@ using namespace zv::res;
 
 namespace {
 
-ExperimentalCurve FromRecord(const zv::analysis::DispCurveRecord& c) {
+ExperimentalCurve FromRecord(const zv::project::DispCurveRecord& c) {
   ExperimentalCurve out;
   const long n = std::max(0L, std::min<long>(c.NumPoints, std::min({c.Freq.hi(), c.Vel.hi(), c.WaveL.hi()})));
   for (long i = 1; i <= n; ++i) {
@@ -49,7 +51,7 @@ ExperimentalCurves DatabaseCurves() {
   in.anyArrayCurve = zv::lists::ListNumItems(data.arrays) > 0;
   const int nPairs = zv::lists::ListNumItems(data.pairs);
   for (int position = 1; position <= nPairs; ++position) {
-    const PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
+    const project::PMeasInfo* pair = zv::lists::ListGetItem(data.pairs, position);
     if (pair == nullptr || pair->Included != 1) continue;
     DispCurveRecord* curve = nullptr;
     if (GetADispFromKey(data.arrays, pair->Key, pair->ChA, pair->ChB, curve) > 0 && curve != nullptr)
@@ -198,7 +200,7 @@ int FM_DispCurvUpdateCallback(int /*panel*/, int /*control*/, int event, void*, 
   const int type = IntVal(Fm(), FMODELING_GLOBAL_ARRAY);
   if (GetFModelParam_AS() == -1) return -1;
   GetFModelParam_RD(CurveDrop::kAsk);
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
   zv::ui::SetCtrlVal(inversion, INVERSION_UF_VS, type == 1 ? 0.005 : 0.05);
   zv::ui::SetCtrlVal(inversion, INVERSION_UF_H, type == 1 ? 0.04 : 0.2);
   return 0;

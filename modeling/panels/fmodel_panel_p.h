@@ -11,7 +11,7 @@
 namespace zv::model::fmpanel {
 
 inline int Fm() {
-  return zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  return zv::project::PanelHandle(zv::project::kSlotFMODELING);
 }
 
 inline int IntVal(int panel, int control, int fallback = 0) {
@@ -45,7 +45,7 @@ inline int IntCell(int panel, int table, int column, int row) {
 }
 
 inline void Message(const std::string& text) {
-  zv::ui::MessagePopup(zv::app::ProgramTitle, text);
+  zv::ui::MessagePopup(zv::project::ProgramTitle, text);
 }
 
 inline std::size_t At(long long i) {

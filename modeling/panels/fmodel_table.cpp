@@ -39,7 +39,7 @@ void AdjustTableSize(int panel, int table, int n, const std::string& prefix) {
   const int now = Rows(panel, table);
   for (int k = 1; k <= now; ++k)
     zv::ui::SetTableRowAttribute(panel, table, k, zv::ui::RowAttr::LabelText,
-                                 zv::app::Printf("%s%d", prefix.c_str(), k));
+                                 zv::project::Printf("%s%d", prefix.c_str(), k));
 }
 
 int UpdateFModelNLayersCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {

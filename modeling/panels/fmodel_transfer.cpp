@@ -59,8 +59,8 @@ int Refuse(const char* message) {
 }
 
 std::string HeldCurvesText(const FModelRecord& r) {
-  return zv::app::Printf("The forward model holds measured array curves of %d pairs at %d points",
-                         r.nDispCurves, r.nDispPoints);
+  return zv::project::Printf("The forward model holds measured array curves of %d pairs at %d points",
+                             r.nDispCurves, r.nDispPoints);
 }
 
 std::string DropRefusalText(const FModelRecord& r) {
@@ -70,7 +70,7 @@ std::string DropRefusalText(const FModelRecord& r) {
 
 std::string DropQuestionText(const FModelRecord& r, int pairs, int points) {
   return HeldCurvesText(r) +
-         zv::app::Printf(". Keep %d pairs at %d points and drop the rest?", pairs, points);
+         zv::project::Printf(". Keep %d pairs at %d points and drop the rest?", pairs, points);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ int GetFModelParam_RD(CurveDrop drop) {
     // file keeps the array curves to their counts): only Update drops them, after asking.
     if (const long long dropped = ArrayValuesBeyond(r, curves, points); dropped > 0) {
       if (drop != CurveDrop::kAsk) return Refuse(DropRefusalText(r).c_str());
-      if (zv::ui::ConfirmPopup(zv::app::ProgramTitle, DropQuestionText(r, curves, points)) != 1) {
+      if (zv::ui::ConfirmPopup(zv::project::ProgramTitle, DropQuestionText(r, curves, points)) != 1) {
         SetFModelParam_R();
         SetFModelParam_D();
         return -1;
@@ -164,7 +164,7 @@ void SetFModelParam_AS() {
   if (!FModelParam) return;
   const FModelRecord& r = *FModelParam;
   const int fm = Fm();
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "");
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG, "");
   zv::ui::SetCtrlVal(fm, FMODELING_ANALYSISTYPE, r.analysis);

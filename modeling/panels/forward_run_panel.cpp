@@ -32,7 +32,7 @@ constexpr int kExdGlobal = 4;
 constexpr int kExdArray = 5;
 
 int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  return zv::project::PanelHandle(zv::project::kSlotEXDTHD);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ namespace {
 
 // Every forward run starts with an empty results box, whatever follows.
 void EmptyResultsBox() {
-  ui::ResetTextBox(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS);
+  ui::ResetTextBox(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_RESULTS);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ int RunFModel(int startProfileMode, int historyIndex) {
     if (FS_AllocMemoryBlocks() != 0) return -1;
     try {
       if (FS_fModel(startProfileMode, historyIndex) < 0) return -1;
-    } catch (const NumericalFailure& failure) {
+    } catch (const numerics::NumericalFailure& failure) {
       ShowEngineMessage(failure.what());
       return -1;
     }
@@ -104,7 +104,8 @@ int RunFModelCallback(int, int, int event, void*, int, int) {
 
 int HaltProcessCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  HaltProcessFlag = ui::ConfirmPopup(zv::app::ProgramTitle, "Do you want to halt the process ?") == 1 ? 1 : 0;
+  HaltProcessFlag =
+      ui::ConfirmPopup(zv::project::ProgramTitle, "Do you want to halt the process ?") == 1 ? 1 : 0;
   return 0;
 }
 

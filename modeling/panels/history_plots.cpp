@@ -45,7 +45,7 @@ constexpr int kExdArray = 5;
 int shownHistoryIndex = 0;
 
 int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  return zv::project::PanelHandle(zv::project::kSlotEXDTHD);
 }
 
 InvAnalRecord* RecordOf(int h) {
@@ -91,7 +91,7 @@ class Drawing {
 // The nice upper limit of 0..max.
 double NiceTop(double max) {
   double lo = 0.0, hi = max;
-  ui::CalcNiceMinMax(0.0, max, 0, lo, hi);
+  numerics::CalcNiceMinMax(0.0, max, 0, lo, hi);
   return hi;
 }
 
@@ -153,8 +153,8 @@ void DrawProfile(int h) {
     }
   }
   if (!Finite(x) || !Finite(y) || (band && (!Finite(xu) || !Finite(xl)))) return;
-  drawing.Axes(NiceTop(vmax), NiceTop(dmax), zv::app::LengthAxisName("Shear Wave Velocity", true).c_str(),
-               zv::app::LengthAxisName("Depth", false).c_str(), true);
+  drawing.Axes(NiceTop(vmax), NiceTop(dmax), zv::project::LengthAxisName("Shear Wave Velocity", true).c_str(),
+               zv::project::LengthAxisName("Depth", false).c_str(), true);
   drawing.Curve(x, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Solid, kBlack);
   if (!band) return;
   drawing.Curve(xl, y, ui::PlotStyle::ThinLine, ui::PointStyle::NoPoint, ui::LineStyle::Dot, kRed);
@@ -182,7 +182,8 @@ void DrawResolution(int h) {
     y.push_back(0.5 * (rec->rowDepth[r][i - 1] + bottom));
   }
   if (!Finite(x) || !Finite(y)) return;
-  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", zv::app::LengthAxisName("Depth", false).c_str(), true);
+  drawing.Axes(1.0, NiceTop(dmax), "Resolution of Vs", zv::project::LengthAxisName("Depth", false).c_str(),
+               true);
   drawing.Curve(x, y, ui::PlotStyle::ConnectedPoints, ui::PointStyle::SolidCircle, ui::LineStyle::Solid,
                 kBlue);
 }
@@ -271,7 +272,7 @@ void ShowLatestHistoryRow() {
   }
   // An inversion row shows in the inversion face, with its list of rows; else the forward face.
   const int face = h > 0 ? 2 : 1;
-  zv::app::SetModelingPageFace(face);
+  zv::project::SetModelingPageFace(face);
   ui::SetCtrlVal(page, EXDTHD_FMDORINV, face);
   const bool global = h > 0 ? FModelParam->dispCurvType == 1 : TheoDispInfo->dispCurvType != 2;
   ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);

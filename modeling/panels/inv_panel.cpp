@@ -19,7 +19,7 @@ namespace zv::model {
 namespace {
 
 int Inversion() {
-  return zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  return zv::project::PanelHandle(zv::project::kSlotINVERSION);
 }
 
 // The settings that go between the records and INVERSION, in transfer order.
@@ -56,7 +56,7 @@ InvAnalRecord& RecordOf(bool smp) {
 
 // Clears the RMS read-out and the profile plots of EXDTHD before the given model becomes row 0.
 void ClearProfileDisplay() {
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   zv::ui::SetCtrlVal(exdthd, zv::res::EXDTHD_RMSERROR, 0.0);
   zv::ui::SetCtrlAttribute(exdthd, zv::res::EXDTHD_PROFILE, zv::ui::Attr::RefreshGraph, 0);
   zv::ui::DeleteGraphPlot(exdthd, zv::res::EXDTHD_PROFILE, -1);
@@ -74,9 +74,9 @@ struct ListControl {
 
 // The three model-source lists, in the order of ModelSourceListsState.
 std::vector<ListControl> ModelSourceLists() {
-  return {{zv::app::PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_ITERNO},
+  return {{zv::project::PanelHandle(zv::project::kSlotEXDTHD), zv::res::EXDTHD_ITERNO},
           {Inversion(), zv::res::INVERSION_INV_SMP},
-          {zv::app::PanelHandle(zv::app::kSlotFMODELING), zv::res::FMODELING_COPYPRF}};
+          {zv::project::PanelHandle(zv::project::kSlotFMODELING), zv::res::FMODELING_COPYPRF}};
 }
 
 }  // namespace
@@ -111,8 +111,8 @@ void RestoreModelSourceLists(const ModelSourceListsState& state) {
 }
 
 void ClearIterBox(int /*unused*/) {
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
+  const int fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);
   zv::ui::ClearListCtrl(Inversion(), zv::res::INVERSION_INV_SMP);
   zv::ui::ClearListCtrl(fmodeling, zv::res::FMODELING_COPYPRF);
@@ -120,7 +120,7 @@ void ClearIterBox(int /*unused*/) {
 }
 
 void DropInversionRowItems() {
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   for (const ListControl& list : ModelSourceLists()) {
     int count = 0;
     if (zv::ui::GetNumListItems(list.panel, list.control, count) != zv::ui::kOk) continue;
@@ -197,7 +197,7 @@ int GetInvParams() {
   if (!INV || !SMP) return -1;
   PanelSettings p = ReadPanelSettings();
   if (const std::string fault = Fault(p); !fault.empty()) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, fault);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
     return -1;
   }
   for (const IntField& f : kIntFields) RecordOf(f.smp).*f.field = p.Of(f.smp).*f.field;

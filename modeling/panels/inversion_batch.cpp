@@ -34,9 +34,9 @@ namespace zv::model {
 namespace {
 
 using namespace zv::res;
-using zv::app::CommandArguments;
-using zv::app::CommandResult;
-using zv::app::Printf;
+using zv::project::CommandArguments;
+using zv::project::CommandResult;
+using zv::project::Printf;
 namespace fs = std::filesystem;
 
 constexpr int kCommit = zv::ui::kEventCommit;
@@ -97,8 +97,8 @@ bool CheckThicknesses(const std::vector<double>& thickness, std::string& error) 
       error = Printf("thickness %d must be above 0", layer);
       return false;
     }
-    if (thickness[i] > zv::app::kLargestEntry) {
-      error = Printf("thickness %d must be at most %g", layer, zv::app::kLargestEntry);
+    if (thickness[i] > zv::project::kLargestEntry) {
+      error = Printf("thickness %d must be at most %g", layer, zv::project::kLargestEntry);
       return false;
     }
   }
@@ -111,7 +111,7 @@ void ResetPreInversionFactor() {
   lastFactor = kDefaultFactor;
 }
 
-CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
+CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   CommandArguments args(call.args);
   double h0 = 0.0, depth = 0.0;
   int mode = 0;
@@ -125,8 +125,8 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   lastFactor = factor;
 
   ShowInversionPage();
-  OpenFModelParamCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit, nullptr, 0,
-                          0);
+  OpenFModelParamCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit,
+                          nullptr, 0, 0);
   if (depth == 0.0) depth = factor * LargestIncludedArrayWavelength();
   std::vector<double> thickness;
   std::string error;
@@ -145,12 +145,12 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   // The starting values of the current length unit, as the window lays them out (density in
   // kilograms per cubic metre converted to the unit).
   int unit = 0;
-  zv::ui::GetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
+  zv::ui::GetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
   if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0)
     return refused("the layer table", "refused");
-  RunInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit, nullptr, 0,
-                     0);
+  RunInvAnalCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit,
+                     nullptr, 0, 0);
   // The search of RUN_SMP; the best candidate is adopted and the project saved below, once every
   // candidate was evaluated (the button adopts and saves whatever its search achieved).
   shown = messages.Messages().size();
@@ -158,7 +158,7 @@ CommandResult RunPreInversionCommand(const zv::app::BatchCall& call) {
   shown = messages.Messages().size();
   const int adopted = AdoptBestCandidate();
   if (adopted < 0) return refused("the adopted candidate", "no candidate has an RMS error above 0");
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
                                        adopted, SMP->rowRMS[adopted]));
 }
@@ -174,21 +174,22 @@ std::string WrittenWhere(const std::string& report) {
   if (!files.exts.empty())
     names +=
         ", " + (fs::path(files.folder) == path.parent_path() ? ResultFileList(files) : LastResultFilesText());
-  return "written in " + zv::model::QuotedInput(path.parent_path().string()) + ": " +
-         zv::model::QuotedInput(names);
+  return "written in " + zv::numerics::QuotedInput(path.parent_path().string()) + ": " +
+         zv::numerics::QuotedInput(names);
 }
 
 }  // namespace
 
-CommandResult RunInversionCommand(const zv::app::BatchCall&) {
+CommandResult RunInversionCommand(const zv::project::BatchCall&) {
   ShowInversionPage();
   // A run that refused or failed ends the line with its message; nothing is saved or written.
-  if (PerformInvAnalCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_INV, kCommit,
-                             nullptr, 0, 0) != 0)
+  if (PerformInvAnalCallback(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_RUN_INV,
+                             kCommit, nullptr, 0, 0) != 0)
     return CommandResult::Failure();
-  if (zv::app::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
-  ResultBoxCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
-  const int reported = SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT),
+  if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  ResultBoxCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_RESULT_BOX, kCommit, nullptr,
+                    0, 0);
+  const int reported = SaveInvResultCallback(zv::project::PanelHandle(zv::project::kSlotANALRESULT),
                                              ANALRESULT_SAVE_RESULT, kCommit, nullptr, 0, -1);
   if (reported != 0) return CommandResult::Failure("the results file was not written");
   // The last row is the result; a run that ended above its start did not improve the fit.
@@ -204,8 +205,8 @@ CommandResult RunInversionCommand(const zv::app::BatchCall&) {
 }
 
 int RegisterInversionBatchCommands() {
-  int status = zv::app::RegisterBatchCommand(zv::app::kBatchPreInversion, &RunPreInversionCommand);
-  if (int s = zv::app::RegisterBatchCommand(zv::app::kBatchInversion, &RunInversionCommand);
+  int status = zv::project::RegisterBatchCommand(zv::project::kBatchPreInversion, &RunPreInversionCommand);
+  if (int s = zv::project::RegisterBatchCommand(zv::project::kBatchInversion, &RunInversionCommand);
       s < 0 && status == 0)
     status = s;
   return status;

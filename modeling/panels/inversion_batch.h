@@ -21,7 +21,7 @@ inline constexpr int kMaxBatchLayers = 256;
 /// reason ("the layer table: Invalid value of thickness !"); no later step runs and the project file is not
 /// written. The candidates are searched as Inversion > Determine Starting Model Parm. does and the best is
 /// adopted afterwards, as RUN_SMP does in one step.
-zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
+zv::project::CommandResult RunPreInversionCommand(const zv::project::BatchCall& call);
 /// "inversion". Succeeds when the inversion ran, the project was saved and the report written:
 /// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", with
 /// the note of InversionRmsOutcome (which begins with "RMS a to b") in place of "RMS a to b"
@@ -29,7 +29,7 @@ zv::app::CommandResult RunPreInversionCommand(const zv::app::BatchCall& call);
 /// nothing. When the last row's RMS is above the starting model's it fails with the same text
 /// and "; the results are kept and saved" (CommandResult::FailureKept): a warning whose rows,
 /// project and files stay.
-zv::app::CommandResult RunInversionCommand(const zv::app::BatchCall& call);
+zv::project::CommandResult RunInversionCommand(const zv::project::BatchCall& call);
 
 /// Forgets the depth factor of earlier preInversion lines (0.5 again).
 void ResetPreInversionFactor();

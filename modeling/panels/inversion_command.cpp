@@ -39,7 +39,7 @@ constexpr int kExdGlobal = 4;
 constexpr int kExdArray = 5;
 
 int Inv() {
-  return zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  return zv::project::PanelHandle(zv::project::kSlotINVERSION);
 }
 
 double Double(int control, double fallback) {
@@ -154,7 +154,7 @@ bool TakeStartingModel() {
   if (GetFModelParam_AS() == 0 && GetFModelParam_RD() == 0) {
     const char* missing = MissingCurveFault(*FModelParam);
     if (missing == nullptr) return true;
-    ui::MessagePopup(zv::app::ProgramTitle, missing);
+    ui::MessagePopup(zv::project::ProgramTitle, missing);
   }
   *FModelParam = record;
   INV->ModelSourceIndex = source;
@@ -172,7 +172,7 @@ int InversionCommand(bool menu) {
   WaitCursor cursor;
   const InversionPanel p = ReadInversionPanel(menu);
   if (const std::string fault = InversionPanelFault(p); !fault.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, fault);
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
     return -1;
   }
   if (!TakeStartingModel()) return -1;
@@ -223,7 +223,7 @@ int RunInvAnal() {
   LastRunHalted = 0;
   UpdateTheoDispInfoForInvAnal();
   ResetTheoDispInfo();
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int page = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   if (page > 0) {
     ui::SetCtrlIndex(page, EXDTHD_THDTYPE, 1);
     ui::SetCtrlIndex(page, EXDTHD_EXDTYPE, FModelParam->dispCurvType == 1 ? kExdGlobal : kExdArray);

@@ -31,15 +31,15 @@ constexpr int kExdGlobal = 4;
 constexpr int kExdArray = 5;
 
 int Page() {
-  return zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  return zv::project::PanelHandle(zv::project::kSlotEXDTHD);
 }
 
 int Inv() {
-  return zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  return zv::project::PanelHandle(zv::project::kSlotINVERSION);
 }
 
 void ShowFace(int face) {
-  zv::app::ShowWindowFace(face);
+  zv::project::ShowWindowFace(face);
   ui::SetCtrlVal(Page(), EXDTHD_FMDORINV, face);
 }
 
@@ -57,10 +57,10 @@ void Dim(int control, bool dimmed) {
 
 // The title of the inversion face on the analysis page, with the project ID of HMSETUP.
 void TitleInversionFace() {
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, zv::app::ProjID);
+  ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), HMSETUP_PROJID, zv::project::ProjID);
   ui::SetPanelAttribute(
-      zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title,
-      zv::app::Printf(kInversionFaceTitle, zv::app::ProjID.c_str(), zv::app::FaceLabel.c_str()));
+      zv::project::PanelHandle(zv::project::kSlotSASW), ui::Attr::Title,
+      zv::project::Printf(kInversionFaceTitle, zv::project::ProjID.c_str(), zv::project::FaceLabel.c_str()));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void OpenFModelingWinCallback(int, int, void*, int) {
 
 void OpenEXDTHDcallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
-  zv::app::OpenModelingPage();
+  zv::project::OpenModelingPage();
   TitleInversionFace();
   ExdThdCurvPlot();
 }
@@ -159,10 +159,10 @@ int PerformInvInvSaveCallback(int, int, int event, void*, int, int) {
   // The inversion face lists the run's rows in ITERNO, so the box and the file report the last.
   OpenInvAnalWincallback(0, 0, nullptr, 0);
   PerformInvAnalCallback(Inv(), INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
-  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
+  ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   ResultBoxCallback(Page(), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
-  SaveInvResultCallback(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_SAVE_RESULT, kCommit,
-                        nullptr, 0, -1);
+  SaveInvResultCallback(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_SAVE_RESULT,
+                        kCommit, nullptr, 0, -1);
   return 0;
 }
 

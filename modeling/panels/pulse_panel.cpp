@@ -25,7 +25,7 @@ constexpr char kPulsePopupTitle[] = "Zuzurur 2.0";
 constexpr std::size_t kMaxPathLength = 259;
 
 int Pulse() {
-  return zv::app::PanelHandle(zv::app::kSlotPULSE);
+  return zv::project::PanelHandle(zv::project::kSlotPULSE);
 }
 
 // NPOINTS, CFREQ and FREQSPAN of the panel into the record.
@@ -44,9 +44,9 @@ void InitializePulseParm() {
 }
 
 std::string GetNiceTimeStr(double seconds) {
-  if (seconds >= 1.0) return zv::app::Printf("%.2lf sec", seconds);
-  if (seconds >= 0.001) return zv::app::Printf("%.2lf msec", seconds * 1000.0);
-  return zv::app::Printf("%.2lf usec", seconds * 1000000.0);
+  if (seconds >= 1.0) return zv::project::Printf("%.2lf sec", seconds);
+  if (seconds >= 0.001) return zv::project::Printf("%.2lf msec", seconds * 1000.0);
+  return zv::project::Printf("%.2lf usec", seconds * 1000000.0);
 }
 
 void SetPulseParm() {
@@ -106,7 +106,7 @@ int Pulse_SrcFileBrowseCallback(int, int, int event, void*, int, int) {
 int Pulse_OpenProfileRecCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   SetFModelParam();
-  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   zv::ui::DisplayPanel(fmodeling);
   zv::ui::SetActivePanel(fmodeling);
   return 0;
@@ -126,14 +126,14 @@ int Pulse_CloseCallback(int, int, int event, void*, int, int) {
 }
 
 void Pulse_WaveformMenuCallback(int, int, void*, int) {
-  using namespace zv::app;
+  using namespace zv::project;
   SetPulseParm();
   // The main window keeps the page it shows; the set-up window's measurement page is hidden.
   zv::ui::SetPanelAttribute(PanelHandle(kSlotMEASSETUP), zv::ui::Attr::Visible, 0);
   // The display windows show the current measurement.
-  zv::app::ShowWaveformWindows(ProjID, measID);
+  zv::project::ShowWaveformWindows(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());
-  zv::app::RedrawPage(kWaveformPage);
+  zv::project::RedrawPage(kWaveformPage);
 }
 
 void Pulse_LayeringRecMenuCallback(int, int, void*, int) {}

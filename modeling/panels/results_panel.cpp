@@ -28,7 +28,7 @@ namespace ui = zv::ui;
 namespace fs = std::filesystem;
 
 int Result() {
-  return zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  return zv::project::PanelHandle(zv::project::kSlotANALRESULT);
 }
 
 const InvAnalRecord* ReportedRecord(int h) {
@@ -38,17 +38,17 @@ const InvAnalRecord* ReportedRecord(int h) {
 }  // namespace
 
 std::string DefaultResultsFileName() {
-  std::string name = ExtractFName(zv::app::CurrentProjectPath);
+  std::string name = numerics::ExtractFName(zv::project::CurrentProjectPath);
   if (name.empty()) {
-    std::string projectId = zv::app::ProjID;
-    ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), HMSETUP_PROJID, projectId);
+    std::string projectId = zv::project::ProjID;
+    ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), HMSETUP_PROJID, projectId);
     name = ResultBaseName(projectId);
   }
-  return zv::app::Printf("%s_f.results", name.c_str());
+  return zv::project::Printf("%s_f.results", name.c_str());
 }
 
 std::string DefaultResultsPath() {
-  return (fs::path(zv::app::GetProjectDir()) / DefaultResultsFileName()).string();
+  return (fs::path(zv::project::GetProjectDir()) / DefaultResultsFileName()).string();
 }
 
 std::string InversionOutcomeNote(int h) {
@@ -62,7 +62,7 @@ void GetResultTextBox(int section, int h, std::string& text, const InvAnalRecord
 }
 
 int ReportedHistoryIndex() {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int page = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   int visible = 0;
   ui::GetCtrlAttribute(page, EXDTHD_ITERNO, ui::Attr::Visible, visible);
   int h = 0;
@@ -78,7 +78,7 @@ void PutTextResultsInBox() {
   if (const InvAnalRecord* record = ReportedRecord(h)) GetResultTextBox(section, h, text, *record);
   if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += "\n" + note + "\n";
   if (const std::string files = LastResultFilesText(); !files.empty())
-    text += "\nResult files of the last run: " + zv::model::QuotedInput(files) + "\n";
+    text += "\nResult files of the last run: " + zv::numerics::QuotedInput(files) + "\n";
   ui::ResetTextBox(Result(), ANALRESULT_RESULTS, text);
 }
 
@@ -96,8 +96,8 @@ int WriteResultsFile(const std::string& path) {
   std::string reason;
   if (zv::files::ReplaceFile(path, text, false, reason) != 0) {
     ui::MessagePopup(
-        zv::app::ProgramTitle,
-        zv::app::Printf("Error in opening file %s\n", zv::model::QuotedInput(path).c_str()) + reason);
+        zv::project::ProgramTitle,
+        zv::project::Printf("Error in opening file %s\n", zv::numerics::QuotedInput(path).c_str()) + reason);
     return -1;
   }
   return 0;
@@ -124,8 +124,9 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   if (eventData2 == -1) {
     path = DefaultResultsPath();
   } else {
-    const int chosen = ui::FileSelectPopup(zv::app::GetProjectDir(), "*.results", "*.results", "File Save ",
-                                           ui::FileButton::Save, false, false, true, false, path);
+    const int chosen =
+        ui::FileSelectPopup(zv::project::GetProjectDir(), "*.results", "*.results", "File Save ",
+                            ui::FileButton::Save, false, false, true, false, path);
     if (chosen == ui::kNoFileSelected || chosen < 0 || path.empty()) return -1;
   }
   if (WriteResultsFile(path) != 0) return -1;
@@ -133,7 +134,7 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
     std::string box;
     ui::GetCtrlVal(Result(), ANALRESULT_RESULTS, box);
     ui::ResetTextBox(Result(), ANALRESULT_RESULTS,
-                     box + "Report file: " + zv::model::QuotedInput(path) + "\n");
+                     box + "Report file: " + zv::numerics::QuotedInput(path) + "\n");
   }
   return 0;
 }

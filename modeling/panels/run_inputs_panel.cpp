@@ -9,15 +9,15 @@ namespace zv::model {
 
 RunSetupInputs ReadRunSetupInputs() {
   RunSetupInputs in;
-  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = zv::project::PanelHandle(zv::project::kSlotHMSETUP);
   if (hmsetup > 0 && zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_PROJID, in.projectId) >= 0)
-    zv::app::ProjID = in.projectId;
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    zv::project::ProjID = in.projectId;
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
   if (inversion > 0) {
     zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_CONST_MP_VS, in.constrainedVs);
     zv::ui::GetCtrlVal(inversion, zv::res::INVERSION_CONST_MP_H, in.constrainedH);
   }
-  in.resultFolder = zv::app::GetProjectDir();
+  in.resultFolder = zv::project::GetProjectDir();
   return in;
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 using namespace zv::res;
 namespace ui = zv::ui;
-using zv::app::Printf;
+using zv::project::Printf;
 
 bool HasGlobalCurve() {
   const FModelRecord& f = *FModelParam;
@@ -41,11 +41,11 @@ bool HasGlobalCurve() {
 // taken. False after the first refusal's message; nothing has changed then.
 bool ReadSettingsAndModel() {
   if (const std::string fault = InvParamsFault(); !fault.empty()) {
-    ui::MessagePopup(zv::app::ProgramTitle, fault);
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
     return false;
   }
   if (!HasGlobalCurve()) {
-    ui::MessagePopup(zv::app::ProgramTitle, kCalculateGlobalCurveText);
+    ui::MessagePopup(zv::project::ProgramTitle, kCalculateGlobalCurveText);
     return false;
   }
   return ReadRunModel() == 0 && GetInvParams() == 0;
@@ -61,7 +61,7 @@ struct WaitCursor {
 int EvalSMParam() {
   if (!FModelParam || !SMP) return -1;
   if (!HasGlobalCurve()) {
-    ui::MessagePopup(zv::app::ProgramTitle, kCalculateGlobalCurveText);
+    ui::MessagePopup(zv::project::ProgramTitle, kCalculateGlobalCurveText);
     return -1;
   }
   RunActiveGuard guard;
@@ -71,9 +71,9 @@ int EvalSMParam() {
   const ModelSourceListsState lists = SaveModelSourceLists();
   FS_UpdateSMParray();
   ClearIterBox();
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int page = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
+  const int fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   const int n = SMP->runCount;
   const double from = SMP->ratioFrom;
   const double to = SMP->ratioTo;

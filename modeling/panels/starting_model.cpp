@@ -35,12 +35,12 @@ namespace ui = zv::ui;
 constexpr int kCommit = ui::kEventCommit;
 
 int Fm() {
-  return zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  return zv::project::PanelHandle(zv::project::kSlotFMODELING);
 }
 
 void OpenFModelPanel() {
-  OpenFModelParamCallback(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit, nullptr, 0,
-                          0);
+  OpenFModelParamCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit,
+                          nullptr, 0, 0);
 }
 
 // The length unit of MEASSETUP: its index and metres per unit.
@@ -50,7 +50,7 @@ struct LengthUnit {
 };
 
 LengthUnit ReadLengthUnit() {
-  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  const int meassetup = zv::project::PanelHandle(zv::project::kSlotMEASSETUP);
   LengthUnit unit;
   ui::GetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, unit.factor);
   ui::GetCtrlIndex(meassetup, MEASSETUP_LENGTHUNIT, unit.index);
@@ -58,14 +58,14 @@ LengthUnit ReadLengthUnit() {
 }
 
 // The set-up of the measurement whose IDs HMSETUP shows, or null.
-zv::app::MeasSetup* CurrentMeasurementSetup() {
-  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
-  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::app::ProjID);
-  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::app::measID);
-  const int key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
-  zv::app::KeyRecords records;
+zv::project::MeasSetup* CurrentMeasurementSetup() {
+  const int hmsetup = zv::project::PanelHandle(zv::project::kSlotHMSETUP);
+  ui::GetCtrlVal(hmsetup, HMSETUP_PROJID, zv::project::ProjID);
+  ui::GetCtrlVal(hmsetup, HMSETUP_MEASID, zv::project::measID);
+  const int key = zv::project::GetKeyFromID(zv::project::ProjID, zv::project::measID);
+  zv::project::KeyRecords records;
   std::string projID, measIDText;
-  if (key > 0 && zv::app::GetInfoFromKey(key, projID, measIDText, records) == key) return records.meas;
+  if (key > 0 && zv::project::GetInfoFromKey(key, projID, measIDText, records) == key) return records.meas;
   return nullptr;
 }
 
@@ -91,9 +91,9 @@ double LargestIncludedArrayWavelength() {
   double largest = 0.0;
   const int count = zv::lists::ListNumItems(data.arrays);
   for (int position = 1; position <= count; ++position) {
-    const zv::analysis::ADisp* curve = zv::lists::ListGetItem(data.arrays, position);
+    const zv::project::ADisp* curve = zv::lists::ListGetItem(data.arrays, position);
     if (curve == nullptr || curve->NumPoints < 1) continue;
-    zv::analysis::PMeasInfo* pair = nullptr;
+    zv::project::PMeasInfo* pair = nullptr;
     if (zv::analysis::CheckifIncluded(data.pairs, curve->Key, curve->Chan1, curve->Chan2, pair) != 1)
       continue;
     const int last = static_cast<int>(std::min<long>(curve->NumPoints, curve->WaveL.hi()));
@@ -146,7 +146,7 @@ bool LayOutStartingModel(int flag, double& depth) {
   ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
   // Only the generated layering needs a depth; "Given" keeps the table's thicknesses.
   if (layering == 0 && (!(depth > 0.0) || !std::isfinite(depth))) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
+    ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
     return false;
   }
   double shownDepth = 0.0, shownTotal = 0.0;
@@ -154,7 +154,7 @@ bool LayOutStartingModel(int flag, double& depth) {
   ui::GetCtrlVal(fm, FMODELING_TOTALDEPTH, shownTotal);
   OpenFModelPanel();
   const LengthUnit unit = ReadLengthUnit();
-  zv::app::MeasSetup* meas = CurrentMeasurementSetup();
+  zv::project::MeasSetup* meas = CurrentMeasurementSetup();
   const double measFactor = meas != nullptr ? meas->unitFactor : 0.0;
   if (meas != nullptr) meas->unitFactor = unit.factor;
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit.index);
@@ -163,7 +163,7 @@ bool LayOutStartingModel(int flag, double& depth) {
   double total = 0.0;
   if (layering == 0) {
     double h1 = defaults.firstThickness;
-    if (h1 > 0.3 * depth) h1 = ui::NiceNumber(0.3 * depth, 1);
+    if (h1 > 0.3 * depth) h1 = numerics::NiceNumber(0.3 * depth, 1);
     GeneratedLayers generated = GenerateLayerThicknesses(h1, depth);
     thickness = std::move(generated.thickness);
     total = generated.total;
@@ -181,7 +181,7 @@ bool LayOutStartingModel(int flag, double& depth) {
     return false;
   }
   // The history the modeling page showed is gone with the new forward model.
-  zv::app::ShowProjectState(zv::app::kModelingView);
+  zv::project::ShowProjectState(zv::project::kModelingView);
   return true;
 }
 
@@ -197,7 +197,7 @@ int AdoptBestCandidate() {
   if (!SMP) return -1;
   const int fm = Fm();
   int n = 0;
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_ALPHA_POINT, n);
+  ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_ALPHA_POINT, n);
   int best = 0;
   double least = 1e30;
   for (int i = 1; i <= n; ++i) {
@@ -232,7 +232,7 @@ int AdoptBestCandidate() {
 
 int RunAutoPreInversion() {
   if (AdoptBestCandidate() < 0) return -1;
-  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
+  ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   return 0;
 }
 
@@ -245,7 +245,7 @@ int SetupLayeringCallback(int, int, int event, void*, int, int) {
   ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
   ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
   if (depth == 0.0 && layering == 0) {
-    ui::MessagePopup(zv::app::ProgramTitle, kNoMaxDepthText);
+    ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
     return -1;
   }
   double used = 0.0;

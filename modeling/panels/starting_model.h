@@ -26,7 +26,7 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
 /// Lays out the layer table: flag 1 to half the largest included array wavelength (written to
 /// MAXDEPTH), flag 0 to MAXDEPTH; AUTOLAYERTYPE 0 generates the thicknesses (plus a half-space
 /// of 1000 x their sum), any other type keeps the table's; then the modeling page shows the new
-/// forward model (zv::app::ShowProjectState). Returns the depth used. With
+/// forward model (zv::project::ShowProjectState). Returns the depth used. With
 /// AUTOLAYERTYPE 0 a depth that is not above 0 shows kNoMaxDepthText and changes nothing; the
 /// kept thicknesses need no depth. A refused layout (LayOutStartingTable) changes nothing either:
 /// the measurement's unit factor, MAXDEPTH and TOTALDEPTH are put back too.

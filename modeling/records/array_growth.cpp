@@ -30,7 +30,7 @@ namespace {
 
 // count + 1 as a capacity; a count that leaves no room in an int is a failed run.
 int CapacityAbove(long long count) {
-  if (count >= INT_MAX) throw NumericalFailure("A record cannot hold the counts of this run.");
+  if (count >= INT_MAX) throw numerics::NumericalFailure("A record cannot hold the counts of this run.");
   return static_cast<int>(count + 1);
 }
 

@@ -2,11 +2,11 @@
 
 namespace zv::model {
 
-std::unique_ptr<zv::analysis::DispAxisSettings> EXDTHDScale;
+std::unique_ptr<zv::project::DispAxisSettings> EXDTHDScale;
 
 void SetupEXDTHDScale() {
-  EXDTHDScale = std::make_unique<zv::analysis::DispAxisSettings>();
-  zv::analysis::SetDispAxisDefaults(*EXDTHDScale);
+  EXDTHDScale = std::make_unique<zv::project::DispAxisSettings>();
+  zv::project::SetDispAxisDefaults(*EXDTHDScale);
 }
 
 void FreeEXDTHDScale() {

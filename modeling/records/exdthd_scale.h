@@ -10,7 +10,7 @@
 namespace zv::model {
 
 /// The EXD/THD graph's axis settings; null before start-up and after shut-down.
-extern std::unique_ptr<zv::analysis::DispAxisSettings> EXDTHDScale;
+extern std::unique_ptr<zv::project::DispAxisSettings> EXDTHDScale;
 
 /// Creates EXDTHDScale zero-filled with the start values (wavelength over phase velocity, x
 /// logarithmic, both autoscaled).

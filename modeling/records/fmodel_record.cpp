@@ -157,7 +157,7 @@ int DoubledCapacity(int capacity, long long count) {
   long long grown = std::max(capacity, 1);
   while (grown < count) grown *= 2;
   if (grown > INT_MAX)
-    throw NumericalFailure("Cannot hold " + std::to_string(count) + " entries in a record.");
+    throw numerics::NumericalFailure("Cannot hold " + std::to_string(count) + " entries in a record.");
   return static_cast<int>(grown);
 }
 

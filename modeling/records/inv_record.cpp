@@ -5,6 +5,10 @@
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 
+using zv::numerics::DMatrix;
+using zv::numerics::dmatrix;
+using zv::numerics::dvector;
+
 namespace zv::model {
 
 std::unique_ptr<InvAnalRecord> INV;
@@ -58,7 +62,7 @@ void GrowInvAnalRecord(InvAnalRecord& r, int capRows, int capPoints, int capArra
   r.rowFreq = Regrown(r.rowFreq, capRows, capPoints);
   r.rowVel = Regrown(r.rowVel, capRows, capArrayData);
   r.rowWaveL = Regrown(r.rowWaveL, capRows, capArrayData);
-  DVector rms = dvector(0, capRows);
+  numerics::DVector rms = dvector(0, capRows);
   if (r.rowRMS.allocated())
     for (long i = 0; i <= std::min<long>(capRows, r.rowRMS.hi()); ++i) rms[i] = r.rowRMS[i];
   r.rowRMS = std::move(rms);

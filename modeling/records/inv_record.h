@@ -13,38 +13,38 @@
 namespace zv::model {
 
 struct InvAnalRecord {
-  int capLayers = 0;         ///< highest column of the seven layer matrices and of rowResolution
-  int capCurves = 0;         ///< kept and saved; no allocation depends on it
-  int capPoints = 0;         ///< highest column of rowFreq
-  int capArrayData = 0;      ///< highest column of rowVel and rowWaveL
-  int capRows = 0;           ///< highest row of every matrix and of rowRMS
-  int spareCount = 0;        ///< kept and saved; read by nothing
-  int nLayers = 0;           ///< layers of every stored profile; 0 = no profile stored yet
-  int nCurves = 0;           ///< curves per stored row (1 for a global curve)
-  int runCount = 0;          ///< INV: iterations (NITER); SMP: depth-to-wavelength ratios (ALPHA_POINT)
-  int nPoints = 0;           ///< points per stored curve
-  double ratioFrom = 0;      ///< first depth-to-wavelength ratio (SMP only)
-  double ratioTo = 0;        ///< last depth-to-wavelength ratio (SMP only)
-  DMatrix rowDepth;          ///< depth of the top of layer i at column i-1; column nLayers: drawing end
-  DMatrix rowH;              ///< thickness of layer i at column i-1
-  DMatrix rowVp;             ///< P-wave velocity
-  DMatrix rowVs;             ///< S-wave velocity
-  DMatrix rowRho;            ///< mass density
-  DMatrix rowNu;             ///< Poisson's ratio
-  DMatrix rowDamping;        ///< damping factor
-  DMatrix rowFreq;           ///< frequency of curve point p at column p
-  DMatrix rowVel;            ///< phase velocity of point p on curve c at column p * nCurves + c
-  DMatrix rowWaveL;          ///< wavelength of the same entry
-  DVector rowRMS;            ///< RMS error of each row's curve against the experimental curve
-  DMatrix rowResolution;     ///< resolution of layer i's S-wave velocity at column i-1
-  double UF_H = 0;           ///< uncertainty factor of the thicknesses
-  double UF_VS = 0;          ///< uncertainty factor of the S-wave velocities
-  double LB_H = 0;           ///< lower bound of a thickness
-  double UB_H = 0;           ///< upper bound of a thickness
-  double LB_VS = 0;          ///< lower bound of an S-wave velocity
-  double UB_VS = 0;          ///< upper bound of an S-wave velocity
-  int MODELPARM = 0;         ///< parameters solved for: 1 "Vs", 2 "H", 3 "Vs&H"
-  int ModelSourceIndex = 0;  ///< model the inversion starts from (see the header comment)
+  int capLayers = 0;             ///< highest column of the seven layer matrices and of rowResolution
+  int capCurves = 0;             ///< kept and saved; no allocation depends on it
+  int capPoints = 0;             ///< highest column of rowFreq
+  int capArrayData = 0;          ///< highest column of rowVel and rowWaveL
+  int capRows = 0;               ///< highest row of every matrix and of rowRMS
+  int spareCount = 0;            ///< kept and saved; read by nothing
+  int nLayers = 0;               ///< layers of every stored profile; 0 = no profile stored yet
+  int nCurves = 0;               ///< curves per stored row (1 for a global curve)
+  int runCount = 0;              ///< INV: iterations (NITER); SMP: depth-to-wavelength ratios (ALPHA_POINT)
+  int nPoints = 0;               ///< points per stored curve
+  double ratioFrom = 0;          ///< first depth-to-wavelength ratio (SMP only)
+  double ratioTo = 0;            ///< last depth-to-wavelength ratio (SMP only)
+  numerics::DMatrix rowDepth;    ///< depth of the top of layer i at column i-1; column nLayers: drawing end
+  numerics::DMatrix rowH;        ///< thickness of layer i at column i-1
+  numerics::DMatrix rowVp;       ///< P-wave velocity
+  numerics::DMatrix rowVs;       ///< S-wave velocity
+  numerics::DMatrix rowRho;      ///< mass density
+  numerics::DMatrix rowNu;       ///< Poisson's ratio
+  numerics::DMatrix rowDamping;  ///< damping factor
+  numerics::DMatrix rowFreq;     ///< frequency of curve point p at column p
+  numerics::DMatrix rowVel;      ///< phase velocity of point p on curve c at column p * nCurves + c
+  numerics::DMatrix rowWaveL;    ///< wavelength of the same entry
+  numerics::DVector rowRMS;      ///< RMS error of each row's curve against the experimental curve
+  numerics::DMatrix rowResolution;  ///< resolution of layer i's S-wave velocity at column i-1
+  double UF_H = 0;                  ///< uncertainty factor of the thicknesses
+  double UF_VS = 0;                 ///< uncertainty factor of the S-wave velocities
+  double LB_H = 0;                  ///< lower bound of a thickness
+  double UB_H = 0;                  ///< upper bound of a thickness
+  double LB_VS = 0;                 ///< lower bound of an S-wave velocity
+  double UB_VS = 0;                 ///< upper bound of an S-wave velocity
+  int MODELPARM = 0;                ///< parameters solved for: 1 "Vs", 2 "H", 3 "Vs&H"
+  int ModelSourceIndex = 0;         ///< model the inversion starts from (see the header comment)
 };
 
 /// The inversion record and the starting-model record; null before InitializeInvAnal.

@@ -29,7 +29,7 @@ constexpr int kExdCompositeArray = 3;
 
 void RefillCurveLists(const FModelRecord& t) {
   using namespace zv::res;
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   zv::ui::ClearListCtrl(exdthd, EXDTHD_THDTYPE);
   zv::ui::InsertListItem(exdthd, EXDTHD_THDTYPE, -1, "Not Displayed", -2);
   zv::ui::InsertListItem(exdthd, EXDTHD_THDTYPE, -1, "All", -1);
@@ -42,8 +42,10 @@ void RefillCurveLists(const FModelRecord& t) {
     for (int k = 0; k < pairs; ++k) {
       const int r1 = t.pairRec1[static_cast<std::size_t>(k)];
       const int r2 = t.pairRec2[static_cast<std::size_t>(k)];
-      zv::ui::InsertListItem(exdthd, EXDTHD_THDTYPE, -1, zv::app::Printf("Theoretical [%d:%d]", r1, r2), k);
-      zv::ui::InsertListItem(exdthd, EXDTHD_ARRAYDISPID, -1, zv::app::Printf("Array R. [%d:%d]", r1, r2), k);
+      zv::ui::InsertListItem(exdthd, EXDTHD_THDTYPE, -1, zv::project::Printf("Theoretical [%d:%d]", r1, r2),
+                             k);
+      zv::ui::InsertListItem(exdthd, EXDTHD_ARRAYDISPID, -1, zv::project::Printf("Array R. [%d:%d]", r1, r2),
+                             k);
     }
   }
   zv::ui::SetCtrlIndex(exdthd, EXDTHD_THDTYPE, 1);
@@ -58,7 +60,7 @@ int RunCurveType(const FModelRecord& f) {
 }
 
 void SetEXDTHDmarkercolor() {
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   int which = 2;
   zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_SELDISPCURV, which);
   const FModelRecord* r = which == 1 ? FModelParam.get() : TheoDispInfo.get();

@@ -72,7 +72,7 @@ int LoadDriver(const std::string& library) {
   }
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    state.error = zv::model::QuotedInput(DlError());
+    state.error = zv::numerics::QuotedInput(DlError());
     return -1;
   }
   DriverFunctions functions;
@@ -84,7 +84,7 @@ int LoadDriver(const std::string& library) {
 #undef ZV_DAQ_BIND_REQUIRED
 #undef ZV_DAQ_BIND_OPTIONAL
   if (!missing.empty()) {
-    state.error = zv::model::QuotedInput(library) + ": missing " + missing;
+    state.error = zv::numerics::QuotedInput(library) + ": missing " + missing;
     std::fprintf(stderr, "%s\n", state.error.c_str());
     dlclose(handle);
     return -1;
@@ -93,7 +93,7 @@ int LoadDriver(const std::string& library) {
   state.functions = functions;
   state.loaded = true;
   state.library = library;
-  std::fprintf(stderr, "Acquisition driver: %s\n", zv::model::QuotedInput(library).c_str());
+  std::fprintf(stderr, "Acquisition driver: %s\n", zv::numerics::QuotedInput(library).c_str());
   return 0;
 }
 

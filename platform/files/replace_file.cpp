@@ -99,7 +99,7 @@ int WriteTemporary(const std::string& path, const std::string& target, std::span
   buffer.push_back('\0');
   const int fd = ::mkstemp(buffer.data());
   if (fd < 0) {
-    message = zv::model::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
+    message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
     return -1;
   }
   temporary = buffer.data();
@@ -108,7 +108,7 @@ int WriteTemporary(const std::string& path, const std::string& target, std::span
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     ::unlink(temporary.c_str());
-    message = zv::model::QuotedInput(path) + ": cannot be written (" +
+    message = zv::numerics::QuotedInput(path) + ": cannot be written (" +
               ErrnoText(written ? errno : writeError) + ")";
     temporary.clear();
     return -1;
@@ -123,12 +123,12 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::st
     try {
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::bad_alloc&) {
-      message = zv::model::QuotedInput(path) + ": too large to be read into memory";
+      message = zv::numerics::QuotedInput(path) + ": too large to be read into memory";
       return false;
     }
   }
   if (!in && !in.eof()) {
-    message = zv::model::QuotedInput(path) + ": cannot be read";
+    message = zv::numerics::QuotedInput(path) + ": cannot be read";
     return false;
   }
   return true;
@@ -140,11 +140,12 @@ int WritableFolder(const std::string& path, const std::string& target, std::stri
   const fs::path folder = FolderOf(target);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    message = zv::model::QuotedInput(path) + ": its folder does not exist";
+    message = zv::numerics::QuotedInput(path) + ": its folder does not exist";
     return -1;
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    message = zv::model::QuotedInput(path) + ": cannot be written in its folder (" + ErrnoText(errno) + ")";
+    message =
+        zv::numerics::QuotedInput(path) + ": cannot be written in its folder (" + ErrnoText(errno) + ")";
     return -1;
   }
   return 0;
@@ -182,7 +183,7 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
         WriteTemporary(copy.path, copy.target, bytes, copy.temporary, reason) < 0) {
       RemoveTemporaries(backups);
       backups.clear();
-      message = "the backup copy " + zv::model::QuotedInput(copy.path) + " cannot be made: " + reason;
+      message = "the backup copy " + zv::numerics::QuotedInput(copy.path) + " cannot be made: " + reason;
       return -1;
     }
     backups.push_back(std::move(copy));
@@ -203,7 +204,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::set<std::string> folders;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
-      message = zv::model::QuotedInput(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
+      message = zv::numerics::QuotedInput(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
       RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
       return -1;
     }
@@ -224,7 +225,7 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
         target = current;  // a new file
         return WritableFolder(path, target, message);
       }
-      message = zv::model::QuotedInput(path) + ": cannot be examined (" + ErrnoText(errno) + ")";
+      message = zv::numerics::QuotedInput(path) + ": cannot be examined (" + ErrnoText(errno) + ")";
       return -1;
     }
     if (S_ISLNK(st.st_mode)) {
@@ -232,7 +233,7 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
       fs::path next = fs::read_symlink(current, error);
       if (error) {
         message =
-            zv::model::QuotedInput(path) + ": its symbolic link cannot be read (" + error.message() + ")";
+            zv::numerics::QuotedInput(path) + ": its symbolic link cannot be read (" + error.message() + ")";
         return -1;
       }
       if (next.is_relative()) next = FolderOf(current) / next;
@@ -241,23 +242,23 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
     }
     if (!S_ISREG(st.st_mode)) {
       message =
-          zv::model::QuotedInput(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
+          zv::numerics::QuotedInput(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
       return -1;
     }
     // Write bits of no one mark a file not to be changed, even for a user whom the system
     // would let write it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      message = zv::model::QuotedInput(path) + ": the file is read-only";
+      message = zv::numerics::QuotedInput(path) + ": the file is read-only";
       return -1;
     }
     if (::access(current.c_str(), W_OK) != 0) {
-      message = zv::model::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
+      message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
       return -1;
     }
     target = current;
     return WritableFolder(path, target, message);
   }
-  message = zv::model::QuotedInput(path) + ": its symbolic links lead to no file";
+  message = zv::numerics::QuotedInput(path) + ": its symbolic links lead to no file";
   return -1;
 }
 

@@ -8,7 +8,7 @@
 // written. While a WriteStage is open, replacements wait: each is written whole to its
 // temporary, the stage's Commit puts all of them in place, and Discard (or the stage's end
 // without a Commit) removes them, every file staying as it was. Messages quote the path as
-// given (zv::model::QuotedInput).
+// given (zv::numerics::QuotedInput).
 
 #include <span>
 #include <string>

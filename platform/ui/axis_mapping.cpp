@@ -89,7 +89,7 @@ void ShownRange(const AxisModel& axis, double min, double max, double& shownMin,
   if (axis.scaling != ScaleMode::AutoScale) return;
   double niceMin = min;
   double niceMax = max;
-  CalcNiceMinMax(min, max, log ? 1 : 0, niceMin, niceMax);
+  numerics::CalcNiceMinMax(min, max, log ? 1 : 0, niceMin, niceMax);
   const bool usable = std::isfinite(niceMin) && std::isfinite(niceMax) && niceMin < niceMax &&
                       niceMin <= min && niceMax >= max && (!log || niceMin > 0.0);
   if (usable) {
@@ -129,7 +129,7 @@ std::vector<AxisTick> AxisTicks(const AxisModel& axis, const AxisMapping& m) {
   };
   if (!m.log) {
     int divisions = axis.divisions;
-    if (divisions == kAutoDivisions || divisions < 1) EstimateNoDiv(m.min, m.max, 0, divisions);
+    if (divisions == kAutoDivisions || divisions < 1) numerics::EstimateNoDiv(m.min, m.max, 0, divisions);
     divisions = std::clamp(divisions, 1, kMaxDivisions);
     const double step = (m.max - m.min) / divisions;
     for (int i = 0; i <= divisions; ++i) {

@@ -43,7 +43,7 @@ void LogCurve(const std::vector<float>& x, const std::vector<float>& v, int k, c
 }
 
 // Points 1..n of a representative curve, within the arrays it holds.
-CurvePoints RepresentativePoints(const zv::analysis::DispCurveRecord& c) {
+CurvePoints RepresentativePoints(const zv::project::DispCurveRecord& c) {
   CurvePoints points;
   const long n = std::min({static_cast<long>(c.NumPoints), c.Freq.hi(), c.Vel.hi(), c.WaveL.hi()});
   for (long i = 1; i <= n; ++i) points.Add(c.WaveL[i], c.Freq[i], c.Vel[i]);
@@ -54,24 +54,24 @@ CurvePoints RepresentativePoints(const zv::analysis::DispCurveRecord& c) {
 
 bool PrintPsDispCurv() {
   PageFooter();
-  const auto* pairs = zv::app::DataBase ? zv::app::DataBase->PMeasInfoList.get() : nullptr;
+  const auto* pairs = zv::project::DataBase ? zv::project::DataBase->PMeasInfoList.get() : nullptr;
   const int count = zv::lists::ListNumItems(pairs);
   if (count == 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoDispCurvesText);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kNoDispCurvesText);
     return false;
   }
 
   std::vector<Contributor> contributors;
   DispersionRanges ranges;
-  double lastUnitFactor = zv::app::LengthUnitFactor;
+  double lastUnitFactor = zv::project::LengthUnitFactor;
   for (int position = 1; position <= count; ++position) {
-    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    const zv::project::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
     if (pair == nullptr || pair->Key <= 0) continue;
     std::string projectId;
     Contributor c;
-    zv::app::KeyRecords records;
-    if (zv::app::GetInfoFromKey(pair->Key, projectId, c.measurementId, records) == -1) continue;
-    c.unitFactor = records.meas != nullptr ? records.meas->unitFactor : zv::app::LengthUnitFactor;
+    zv::project::KeyRecords records;
+    if (zv::project::GetInfoFromKey(pair->Key, projectId, c.measurementId, records) == -1) continue;
+    c.unitFactor = records.meas != nullptr ? records.meas->unitFactor : zv::project::LengthUnitFactor;
     lastUnitFactor = c.unitFactor;
     if (pair->NumDispPoints <= 0 || pair->Included == 0) continue;
     const std::size_t n = std::min({static_cast<std::size_t>(pair->NumDispPoints), pair->DispVel.size(),
@@ -119,24 +119,23 @@ bool PrintPsDispCurv() {
     ++k;
   }
   const DispUnitTexts units = DispersionUnitTexts(lastUnitFactor);
-  const auto* arrays = zv::app::DataBase->ADispList.get();
+  const auto* arrays = zv::project::DataBase->ADispList.get();
   const int arrayCount = zv::lists::ListNumItems(arrays);
   k = 0;
   for (int position = 1; position <= arrayCount; ++position) {
-    const zv::analysis::ADisp* curve = zv::lists::ListGetItem(arrays, position);
+    const zv::project::ADisp* curve = zv::lists::ListGetItem(arrays, position);
     if (curve == nullptr || curve->Key <= 0 || CheckADisp(curve->Key) != 1 || curve->NumPoints <= 0) continue;
     const CurvePoints points = RepresentativePoints(*curve);
     std::string projectId;
     std::string measurementId;
-    zv::app::GetIDfromKey(curve->Key, projectId, measurementId);
+    zv::project::GetIDfromKey(curve->Key, projectId, measurementId);
     WavelengthAxes(ranges, kUpperY, units, "Array Representative Dispersion Curve");
     LogCurve(points.wavelength, points.velocity, k, measurementId.c_str(), ranges.legendX, LegendRow(k), 1);
     ++k;
   }
-  const auto* globals = zv::app::DataBase->GDispList.get();
+  const auto* globals = zv::project::DataBase->GDispList.get();
   const int globalCount = zv::lists::ListNumItems(globals);
-  const zv::analysis::GDisp* global =
-      globalCount > 0 ? zv::lists::ListGetItem(globals, globalCount) : nullptr;
+  const zv::project::GDisp* global = globalCount > 0 ? zv::lists::ListGetItem(globals, globalCount) : nullptr;
   const bool globalDrawn = global != nullptr && global->NumPoints > 0;
   if (globalDrawn) {
     const CurvePoints points = RepresentativePoints(*global);
@@ -144,7 +143,7 @@ bool PrintPsDispCurv() {
     LogCurve(points.wavelength, points.velocity, 0, nullptr, 0.0f, 0.0f, 1);
   }
   const bool drawn = !contributors.empty() || k > 0 || globalDrawn;
-  if (!drawn) zv::ui::MessagePopup(zv::app::ProgramTitle, kNoDispCurvesText);
+  if (!drawn) zv::ui::MessagePopup(zv::project::ProgramTitle, kNoDispCurvesText);
   return drawn;
 }
 

@@ -26,8 +26,8 @@ namespace zv::plot::report {
 
 namespace {
 
-using zv::model::DMatrix;
 using zv::model::InvAnalRecord;
+using zv::numerics::DMatrix;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kVelocityFloor = 1.0e-5;
@@ -50,7 +50,7 @@ double At(const DMatrix& m, long row, long column) {
 double NiceMax(double lo, double hi) {
   double niceLo = 0.0;
   double niceHi = 0.0;
-  zv::ui::CalcNiceMinMax(lo, hi, 0, niceLo, niceHi);
+  zv::numerics::CalcNiceMinMax(lo, hi, 0, niceLo, niceHi);
   return niceHi;
 }
 
@@ -175,7 +175,7 @@ void ProfilePage(const InvAnalRecord& inv, int r, float depthMax, const ProfileU
 std::vector<CurvePoints> ExperimentalCurves(bool global, DispersionRanges& ranges, bool& refused) {
   std::vector<CurvePoints> curves;
   refused = false;
-  const auto take = [&](const zv::analysis::DispCurveRecord& rec) {
+  const auto take = [&](const zv::project::DispCurveRecord& rec) {
     CurvePoints curve;
     const long n = std::min({static_cast<long>(rec.NumPoints), rec.Freq.hi(), rec.Vel.hi(), rec.WaveL.hi()});
     for (long i = 1; i <= n; ++i) {
@@ -186,24 +186,24 @@ std::vector<CurvePoints> ExperimentalCurves(bool global, DispersionRanges& range
     curves.push_back(std::move(curve));
   };
   if (global) {
-    const auto* list = zv::app::DataBase ? zv::app::DataBase->GDispList.get() : nullptr;
+    const auto* list = zv::project::DataBase ? zv::project::DataBase->GDispList.get() : nullptr;
     const int count = zv::lists::ListNumItems(list);
     if (count == 0) {
       refused = true;
       return curves;
     }
-    const zv::analysis::GDisp* last = zv::lists::ListGetItem(list, count);
+    const zv::project::GDisp* last = zv::lists::ListGetItem(list, count);
     if (last != nullptr && last->NumPoints > 0) take(*last);
     return curves;
   }
-  const auto* list = zv::app::DataBase ? zv::app::DataBase->ADispList.get() : nullptr;
+  const auto* list = zv::project::DataBase ? zv::project::DataBase->ADispList.get() : nullptr;
   const int count = zv::lists::ListNumItems(list);
   if (count == 0) {
     refused = true;
     return curves;
   }
   for (int position = 1; position <= count; ++position) {
-    const zv::analysis::ADisp* rec = zv::lists::ListGetItem(list, position);
+    const zv::project::ADisp* rec = zv::lists::ListGetItem(list, position);
     if (rec != nullptr && rec->Key > 0 && CheckADisp(rec->Key) == 1 && rec->NumPoints > 0) take(*rec);
   }
   return curves;
@@ -249,7 +249,7 @@ class FitPage {
     const float lowest = LowestPositive(c.frequency);
     if (r_.niceFmin == 0.0 && lowest > 0.0f) {
       r_.niceFmin = lowest;
-      zv::ui::CalcNiceMinMax(r_.niceFmin, r_.niceFmax, 1, r_.niceFmin, r_.niceFmax);
+      zv::numerics::CalcNiceMinMax(r_.niceFmin, r_.niceFmax, 1, r_.niceFmin, r_.niceFmax);
     }
     SetTics(NdivVal(static_cast<float>(r_.niceFmax)), NdivVal(static_cast<float>(r_.niceVmax)), 2, 2);
     SetAxRange(static_cast<float>(r_.niceFmin), static_cast<float>(r_.niceFmax), 0.0f,
@@ -270,14 +270,14 @@ bool PrintPsSwavePrf() {
   PageFooter();
   const InvAnalRecord* inv = zv::model::INV.get();
   if (inv == nullptr || zv::model::TheoDispInfo == nullptr || inv->nPoints <= 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoInversionText);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kNoInversionText);
     return false;
   }
   std::string projectId;
   std::string measurementId;
-  zv::app::KeyRecords records;
-  double unitFactor = zv::app::LengthUnitFactor;
-  if (zv::app::GetInfoFromKey(1, projectId, measurementId, records) != -1 && records.meas != nullptr)
+  zv::project::KeyRecords records;
+  double unitFactor = zv::project::LengthUnitFactor;
+  if (zv::project::GetInfoFromKey(1, projectId, measurementId, records) != -1 && records.meas != nullptr)
     unitFactor = records.meas->unitFactor;
 
   const bool global = zv::model::TheoDispInfo->dispCurvType == 1;
@@ -286,7 +286,7 @@ bool PrintPsSwavePrf() {
   const std::vector<CurvePoints> observed = ExperimentalCurves(global, experimental, refused);
   // Refused, or a global curve without points: nothing to compare the rows with.
   if (refused || observed.empty()) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoInversionText);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kNoInversionText);
     return false;
   }
   experimental.Finish(true);

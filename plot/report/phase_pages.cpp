@@ -24,9 +24,9 @@ constexpr int kGraphsPerPage = 4;
 
 // Lines drawn for a pair: from 0 Hz to the measurement's last line with data, never more than
 // the measurement's lines and the pair's arrays hold.
-int LineCount(const zv::app::HWSetup& hw, const zv::analysis::PMeasInfo& pair) {
+int LineCount(const zv::project::HWSetup& hw, const zv::project::PMeasInfo& pair) {
   const std::size_t n = static_cast<std::size_t>(
-      std::max(std::min(zv::app::MeasurementBand(hw).DataLineCount(), hw.nLines), 0));
+      std::max(std::min(zv::project::MeasurementBand(hw).DataLineCount(), hw.nLines), 0));
   return static_cast<int>(std::min({n, pair.PhaseWrapped.size(), pair.SmPhaseWrapped.size()}));
 }
 
@@ -34,25 +34,26 @@ int LineCount(const zv::app::HWSetup& hw, const zv::analysis::PMeasInfo& pair) {
 
 bool PrintPsPhase() {
   PageFooter();
-  const auto* pairs = zv::app::DataBase ? zv::app::DataBase->PMeasInfoList.get() : nullptr;
+  const auto* pairs = zv::project::DataBase ? zv::project::DataBase->PMeasInfoList.get() : nullptr;
   const int count = zv::lists::ListNumItems(pairs);
   if (count == 0) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kNoPhaseSpectraText);
     return false;
   }
-  const auto* masks = zv::app::DataBase->MaskingInfoList.get();
+  const auto* masks = zv::project::DataBase->MaskingInfoList.get();
   int slot = 0;
   for (int position = 1; position <= count; ++position) {
-    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
+    const zv::project::PMeasInfo* pair = zv::lists::ListGetItem(pairs, position);
     if (pair == nullptr || pair->Key <= 0) continue;
     std::string projectId;
     std::string measurementId;
-    zv::app::KeyRecords records;
-    if (zv::app::GetInfoFromKey(pair->Key, projectId, measurementId, records) == -1 || records.hw == nullptr)
+    zv::project::KeyRecords records;
+    if (zv::project::GetInfoFromKey(pair->Key, projectId, measurementId, records) == -1 ||
+        records.hw == nullptr)
       continue;
     if (!(records.hw->deltaF > 0.0) || !std::isfinite(records.hw->deltaF)) continue;
     const double df = records.hw->deltaF;
-    const double bandEnd = zv::app::MeasurementBand(*records.hw).end;
+    const double bandEnd = zv::project::MeasurementBand(*records.hw).end;
 
     const int n = LineCount(*records.hw, *pair);
     std::vector<float> f(static_cast<std::size_t>(n));
@@ -69,7 +70,7 @@ bool PrintPsPhase() {
     std::vector<int> jumps;
     const int maskCount = zv::lists::ListNumItems(masks);
     for (int m = 1; m <= maskCount; ++m) {
-      const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(masks, m);
+      const zv::project::MaskingInfo* mask = zv::lists::ListGetItem(masks, m);
       if (mask == nullptr || mask->Key != pair->Key || mask->ChA != pair->ChA || mask->ChB != pair->ChB)
         continue;
       maskStart.push_back(static_cast<float>(mask->FreqInit));
@@ -102,7 +103,7 @@ bool PrintPsPhase() {
     ps_gray(0.0f);
     PlotGraf(f, b, n, 0, 1, 1, 1, 1, 0);
   }
-  if (slot == 0) zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+  if (slot == 0) zv::ui::MessagePopup(zv::project::ProgramTitle, kNoPhaseSpectraText);
   return slot > 0;
 }
 

@@ -41,7 +41,7 @@ bool ComposeReport() {
 }
 
 bool Refused(Refusal guard) {
-  const zv::app::DataBaseRecord* db = zv::app::DataBase.get();
+  const zv::project::DataBaseRecord* db = zv::project::DataBase.get();
   switch (guard) {
     case Refusal::MeasList:
       return db == nullptr || zv::lists::ListNumItems(db->MeasList.get()) == 0;
@@ -63,8 +63,8 @@ int Write(const std::string& path, bool (*compose)()) {
     // The document's own message on stderr names the file and the reason; without a window
     // that is where a popup would go too, so only the window repeats it.
     if (zv::ui::HasFrontEnd())
-      zv::ui::MessagePopup(zv::app::ProgramTitle,
-                           FormatC(kOpenErrorFormat, zv::model::QuotedInput(path).c_str()));
+      zv::ui::MessagePopup(zv::project::ProgramTitle,
+                           FormatC(kOpenErrorFormat, zv::numerics::QuotedInput(path).c_str()));
     status = -1;
   }
   const bool drawn = compose();
@@ -81,10 +81,10 @@ int Write(const std::string& path, bool (*compose)()) {
 
 void Run(const Command& command) {
   if (Refused(command.guard)) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, command.refusal);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, command.refusal);
     return;
   }
-  startFolder = zv::app::GetProjectDir();
+  startFolder = zv::project::GetProjectDir();
   outputPath.clear();
   zv::ui::FileSelectPopup(startFolder, "*.ps", "*.ps", command.dialogTitle, zv::ui::FileButton::Ok, false,
                           false, true, false, outputPath);
@@ -116,22 +116,22 @@ void PrintReportCallback(int, int, void*, int) {
 
 int WriteReport(const std::string& path) {
   if (Refused(Refusal::MeasList)) {
-    zv::ui::MessagePopup(zv::app::ProgramTitle, kNoPhaseSpectraText);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kNoPhaseSpectraText);
     return -1;
   }
   return Write(path, &ComposeReport);
 }
 
-zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call) {
-  zv::app::CommandArguments args(call.args);
+zv::project::CommandResult RunReportCommand(const zv::project::BatchCall& call) {
+  zv::project::CommandArguments args(call.args);
   std::string name;
-  if (!args.Text("PostScript file", name)) return zv::app::CommandResult::Failure(args.Error());
-  const std::string path = zv::app::PathInWorkingDirectory(name);
+  if (!args.Text("PostScript file", name)) return zv::project::CommandResult::Failure(args.Error());
+  const std::string path = zv::project::PathInWorkingDirectory(name);
   const int written = WriteReport(path);
-  if (written == kNothingToPlot) return zv::app::CommandResult::Failure(kNothingToPlotText);
+  if (written == kNothingToPlot) return zv::project::CommandResult::Failure(kNothingToPlotText);
   if (written != 0)
-    return zv::app::CommandResult::Failure("no report written to " + zv::model::QuotedInput(path));
-  return zv::app::CommandResult::Success("report written to " + zv::model::QuotedInput(path));
+    return zv::project::CommandResult::Failure("no report written to " + zv::numerics::QuotedInput(path));
+  return zv::project::CommandResult::Success("report written to " + zv::numerics::QuotedInput(path));
 }
 
 int RegisterReportCallbacks() {
@@ -143,7 +143,7 @@ int RegisterReportCallbacks() {
   keep(zv::ui::RegisterMenuCallback("PrintPsDispCurvCallback", &PrintPsDispCurvCallback));
   keep(zv::ui::RegisterMenuCallback("PrintPsSwavePrfCallback", &PrintPsSwavePrfCallback));
   keep(zv::ui::RegisterMenuCallback("PrintReportCallback", &PrintReportCallback));
-  keep(zv::app::RegisterBatchCommand(zv::app::kBatchReport, &RunReportCommand));
+  keep(zv::project::RegisterBatchCommand(zv::project::kBatchReport, &RunReportCommand));
   return status;
 }
 

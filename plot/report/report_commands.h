@@ -38,7 +38,7 @@ inline constexpr char kNothingToPlotText[] =
 int WriteReport(const std::string& path);
 
 /// The batch command `report` <PostScript file>: the file relative to the working directory.
-zv::app::CommandResult RunReportCommand(const zv::app::BatchCall& call);
+zv::project::CommandResult RunReportCommand(const zv::project::BatchCall& call);
 
 /// Registers the four menu callbacks by name and the batch command.
 int RegisterReportCallbacks();

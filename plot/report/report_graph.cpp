@@ -470,7 +470,7 @@ void PageHeader(std::string_view text) {
 
 void PageFooter() {
   ps_font("Helvetica", 0.2f);
-  ps_writea(0.0f, 0.0f, Cut(zv::app::CurrentProjectPath), 0);
+  ps_writea(0.0f, 0.0f, Cut(zv::project::CurrentProjectPath), 0);
 }
 
 void putString(int anchor, float x, float y, std::string_view text, float angle, float size) {
@@ -562,11 +562,11 @@ int GetNoDigits(float value) {
 }
 
 int CheckADisp(int key) {
-  if (!zv::app::DataBase) return 0;
-  const auto* list = zv::app::DataBase->PMeasInfoList.get();
+  if (!zv::project::DataBase) return 0;
+  const auto* list = zv::project::DataBase->PMeasInfoList.get();
   const int count = zv::lists::ListNumItems(list);
   for (int position = 1; position <= count; ++position) {
-    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(list, position);
+    const zv::project::PMeasInfo* pair = zv::lists::ListGetItem(list, position);
     if (pair != nullptr && pair->Key > 0 && pair->Key == key) return pair->Included == 1 ? 1 : 0;
   }
   return 0;

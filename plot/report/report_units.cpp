@@ -41,9 +41,9 @@ void DispersionRanges::Finish(bool logFrequency) {
   legendX = 1.0f;
   if (points == 0) return;
   double unused = 0.0;
-  zv::ui::CalcNiceMinMax(fmin, fmax, logFrequency ? 1 : 0, niceFmin, niceFmax);
-  zv::ui::CalcNiceMinMax(vmin, vmax, 0, unused, niceVmax);
-  zv::ui::CalcNiceMinMax(wmin, wmax, 1, niceWmin, niceWmax);
+  zv::numerics::CalcNiceMinMax(fmin, fmax, logFrequency ? 1 : 0, niceFmin, niceFmax);
+  zv::numerics::CalcNiceMinMax(vmin, vmax, 0, unused, niceVmax);
+  zv::numerics::CalcNiceMinMax(wmin, wmax, 1, niceWmin, niceWmax);
   const double spread = 0.5 * std::log(static_cast<double>(wmax) / static_cast<double>(wmin));
   const double peak = std::log(static_cast<double>(peakWavelength));
   legendX = spread > peak ? 12.0f : 1.0f;

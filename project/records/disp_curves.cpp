@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-namespace zv::analysis {
+namespace zv::project {
 
 std::unique_ptr<CDispParameterRecord> CDispParameter;
 
 void AllocateDispArrays(DispCurveRecord& record, int capacity) {
   const long n = std::max(capacity, 0);
-  for (zv::model::DVector* v :
+  for (zv::numerics::DVector* v :
        {&record.Freq, &record.Vel, &record.WaveL, &record.Amp, &record.VelSD, &record.AmpSD})
-    *v = zv::model::dvector(1, n);
+    *v = zv::numerics::dvector(1, n);
   record.NumPoints = static_cast<int>(n);
 }
 
 void FreeDispArrays(DispCurveRecord& record) {
-  for (zv::model::DVector* v :
+  for (zv::numerics::DVector* v :
        {&record.Freq, &record.Vel, &record.WaveL, &record.Amp, &record.VelSD, &record.AmpSD})
-    zv::model::free_dvector(*v, 1);
+    zv::numerics::free_dvector(*v, 1);
 }
 
 std::unique_ptr<GDisp> MakeGlobalDisp(std::string_view projectID, int capacity) {
@@ -55,4 +55,4 @@ void SetupCDispParameter() {
   CDispParameter = std::move(p);
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

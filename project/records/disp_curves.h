@@ -11,22 +11,22 @@
 #include "project/records/text_field.h"
 #include "numerics/range.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 struct DispCurveRecord {
-  int Key = 0;               ///< GDisp: 0 (no measurement); ADisp: the pair's measurement key
-  int NumPoints = 0;         ///< points in use
-  int Chan1 = 0;             ///< GDisp: a flag, 1; ADisp: channel A of the pair (0-based)
-  int Chan2 = 0;             ///< GDisp: a flag, 1; ADisp: channel B of the pair (0-based)
-  int TomoFlag = 0;          ///< GDisp: 1 when the curve is offered to the tomography view; ADisp: 0
-  TextField Name{};          ///< GDisp: the project ID; ADisp: empty
-  double Position = 0.0;     ///< position along the line (tomography view)
-  zv::model::DVector Freq;   ///< [1..] frequency
-  zv::model::DVector Vel;    ///< [1..] phase velocity
-  zv::model::DVector WaveL;  ///< [1..] wavelength
-  zv::model::DVector Amp;    ///< [1..] amplitude (stays 0 in a GDisp)
-  zv::model::DVector VelSD;  ///< [1..] standard deviation of the velocity
-  zv::model::DVector AmpSD;  ///< [1..] standard deviation of the amplitude
+  int Key = 0;                  ///< GDisp: 0 (no measurement); ADisp: the pair's measurement key
+  int NumPoints = 0;            ///< points in use
+  int Chan1 = 0;                ///< GDisp: a flag, 1; ADisp: channel A of the pair (0-based)
+  int Chan2 = 0;                ///< GDisp: a flag, 1; ADisp: channel B of the pair (0-based)
+  int TomoFlag = 0;             ///< GDisp: 1 when the curve is offered to the tomography view; ADisp: 0
+  TextField Name{};             ///< GDisp: the project ID; ADisp: empty
+  double Position = 0.0;        ///< position along the line (tomography view)
+  zv::numerics::DVector Freq;   ///< [1..] frequency
+  zv::numerics::DVector Vel;    ///< [1..] phase velocity
+  zv::numerics::DVector WaveL;  ///< [1..] wavelength
+  zv::numerics::DVector Amp;    ///< [1..] amplitude (stays 0 in a GDisp)
+  zv::numerics::DVector VelSD;  ///< [1..] standard deviation of the velocity
+  zv::numerics::DVector AmpSD;  ///< [1..] standard deviation of the amplitude
 };
 
 using GDisp = DispCurveRecord;
@@ -68,4 +68,4 @@ extern std::unique_ptr<CDispParameterRecord> CDispParameter;
 /// orders 4 and 5, 0.
 void SetupCDispParameter();
 
-}  // namespace zv::analysis
+}  // namespace zv::project

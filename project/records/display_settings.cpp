@@ -2,7 +2,7 @@
 
 #include "project/entry_limits.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 std::unique_ptr<DispAxisSettings> DispCurvDisplay;
 GaborColorScaleSet GaborColorScale;
@@ -47,10 +47,10 @@ std::string DispAxisLimitsProblem(const DispAxisSettings& s, int xq, int yq) {
   const auto x = static_cast<std::size_t>(xq);
   const auto y = static_cast<std::size_t>(yq);
   std::string problem =
-      zv::app::AxisLimitsProblem("X", s.XMin[x], s.XMax[x], s.XAutoScale != 1, s.XLinLog == 1);
+      zv::project::AxisLimitsProblem("X", s.XMin[x], s.XMax[x], s.XAutoScale != 1, s.XLinLog == 1);
   if (problem.empty())
-    problem = zv::app::AxisLimitsProblem("Y", s.YMin[y], s.YMax[y], s.YAutoScale != 1, s.YLinLog == 1);
+    problem = zv::project::AxisLimitsProblem("Y", s.YMin[y], s.YMax[y], s.YAutoScale != 1, s.YLinLog == 1);
   return problem;
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace zv::analysis {
+namespace zv::project {
 
 /// Quantities of the dispersion-curve axes.
 enum DispAxisQuantity { kAxisPhaseVelocity = 0, kAxisFrequency = 1, kAxisWavelength = 2 };
@@ -93,4 +93,4 @@ void SetTMGDefaultColors(TMGConfigSet& config);
 
 extern TMGConfigSet TMGConfig;
 
-}  // namespace zv::analysis
+}  // namespace zv::project

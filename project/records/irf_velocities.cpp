@@ -1,6 +1,6 @@
 #include "project/records/irf_velocities.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 IRFVelocitySet IRFVelocities;
 
@@ -16,4 +16,4 @@ int SiteCategoryPreset(int category, IRFVelocitySet& velocities) {
   return 0;
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace zv::analysis {
+namespace zv::project {
 
 struct IRFVelocitySet {
   std::array<double, 4> BB{};  ///< BB V1..V4 at indexes 0..3
@@ -21,4 +21,4 @@ enum SiteCategoryValue { kGeotechnicalSite = 0, kConcreteSite = 1, kPavementSite
 /// leaves them unchanged and returns -1.
 int SiteCategoryPreset(int category, IRFVelocitySet& velocities);
 
-}  // namespace zv::analysis
+}  // namespace zv::project

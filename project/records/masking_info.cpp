@@ -1,7 +1,7 @@
 #include "project/records/masking_info.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 std::unique_ptr<MaskingInfo> PickedMask;
 
-}  // namespace zv::analysis
+}  // namespace zv::project

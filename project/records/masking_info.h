@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace zv::analysis {
+namespace zv::project {
 
 struct MaskingInfo {
   int Key = 0;             ///< measurement key
@@ -22,4 +22,4 @@ struct MaskingInfo {
 /// The mask picked by the last right click on window A; null before start-up and after shut-down.
 extern std::unique_ptr<MaskingInfo> PickedMask;
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -4,7 +4,7 @@
 
 #include "platform/analysis/full_time_lines.h"
 
-namespace zv::analysis {
+namespace zv::project {
 
 namespace {
 
@@ -64,4 +64,4 @@ void FreePairMeasSetupArrays(std::unique_ptr<PMeasInfo> record) {
   record.reset();
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

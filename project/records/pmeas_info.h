@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace zv::analysis {
+namespace zv::project {
 
 inline constexpr int kGaborDivisionsMax = 50;  ///< rows and columns of each Gabor map
 inline constexpr int kGaborMapCount = 3;       ///< slot 0 original, 1 backbone, 2 enhanced
@@ -112,4 +112,4 @@ void SetNewPairDefaults(PMeasInfo& record, int phaseOption, double threshold);
 /// Releases the record with all its arrays (null: nothing).
 void FreePairMeasSetupArrays(std::unique_ptr<PMeasInfo> record);
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zv::analysis {
+namespace zv::project {
 
 int CopyTextField(TextField& field, std::string_view text, std::size_t maxLength) {
   const std::size_t limit = std::min(maxLength, kTextFieldSize - 1);
@@ -20,4 +20,4 @@ std::string_view FieldText(const TextField& field) {
   return std::string_view(field.data(), length);
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

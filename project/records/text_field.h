@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::analysis {
+namespace zv::project {
 
 inline constexpr std::size_t kTextFieldSize = 256;
 
@@ -28,4 +28,4 @@ inline std::string FieldString(const TextField& field) {
   return std::string(FieldText(field));
 }
 
-}  // namespace zv::analysis
+}  // namespace zv::project

@@ -7,15 +7,15 @@ namespace zv::res {
 
 std::vector<zv::ui::ItemDesc> CurveColorItems() {
   std::vector<zv::ui::ItemDesc> items;
-  for (int i = 0; i < zv::analysis::kCurveColorCount; ++i)
-    items.push_back({zv::analysis::kCurveColorNames[i], i});
+  for (int i = 0; i < zv::project::kCurveColorCount; ++i)
+    items.push_back({zv::project::kCurveColorNames[i], i});
   return items;
 }
 
 std::vector<zv::ui::ItemDesc> CurveMarkerItems() {
   std::vector<zv::ui::ItemDesc> items;
-  for (int i = 0; i < zv::analysis::kCurveMarkerCount; ++i)
-    items.push_back({zv::analysis::kCurveMarkerNames[i], i});
+  for (int i = 0; i < zv::project::kCurveMarkerCount; ++i)
+    items.push_back({zv::project::kCurveMarkerNames[i], i});
   return items;
 }
 
@@ -31,7 +31,7 @@ zv::ui::PanelDesc DescribeDispCurv() {
             {"Composite+Array R.", 4}})
           .Callback("SetDispCurveTypeCallback"),
       Ring(DISPCURV_MARKER, "MARKER", "Marker", CurveMarkerItems())
-          .Default(zv::analysis::kSolidCircleMarker)
+          .Default(zv::project::kSolidCircleMarker)
           .Callback("DispCurveMarkerCallback"),
       Ring(DISPCURV_COLOR, "COLOR", "Color", CurveColorItems()).Callback("DispCurveColorCallback"),
       Button(DISPCURV_EXCLUDE_BUTTON, "EXCLUDE_BUTTON", "Exclude >>").Callback("ExludeDispCurveCallback"),

@@ -31,13 +31,15 @@ TEST(BatchCommandTable, KeywordsMapToTheirNumbersExactlyAndOtherWordsToMinusOne)
                         Case{"preInversion", 5}, Case{"inversion", 6}, Case{"report", 7}, Case{"Export", -1},
                         Case{"calcvel", -1}, Case{"exports", -1}, Case{"", -1}, Case{"*", -1}}) {
     SCOPED_TRACE(c.keyword);
-    EXPECT_EQ(getCommandID(c.keyword), c.id);
+    EXPECT_EQ(project::getCommandID(c.keyword), c.id);
     if (c.id > 0) {
-      EXPECT_EQ(CommandKeyword(c.id), c.keyword);
+      EXPECT_EQ(project::CommandKeyword(c.id), c.keyword);
     }
   }
-  EXPECT_EQ(RegisterBatchCommand(8, [](const BatchCall&) { return CommandResult::Success(); }), -1);
-  EXPECT_EQ(RegisterBatchCommand(kBatchReport, nullptr), -1);
+  EXPECT_EQ(project::RegisterBatchCommand(
+                8, [](const project::BatchCall&) { return project::CommandResult::Success(); }),
+            -1);
+  EXPECT_EQ(project::RegisterBatchCommand(project::kBatchReport, nullptr), -1);
 }
 
 TEST(BatchNumbers, ATokenIsANumberFromItsFirstCharacterToItsLast) {
@@ -56,10 +58,10 @@ TEST(BatchNumbers, ATokenIsANumberFromItsFirstCharacterToItsLast) {
         Case{"3.0", true, 3.0, false}, Case{"99999999999", true, 99999999999.0, false}}) {
     SCOPED_TRACE(c.token);
     double d = -7.0;
-    EXPECT_EQ(ParseDecimal(c.token, d), c.decimal);
+    EXPECT_EQ(project::ParseDecimal(c.token, d), c.decimal);
     EXPECT_DOUBLE_EQ(d, c.decimal ? c.value : -7.0) << "a failed read leaves the value";
     int i = -7;
-    EXPECT_EQ(ParseInteger(c.token, i), c.integer);
+    EXPECT_EQ(project::ParseInteger(c.token, i), c.integer);
     if (c.integer) {
       EXPECT_EQ(i, static_cast<int>(c.value));
     }
@@ -67,12 +69,12 @@ TEST(BatchNumbers, ATokenIsANumberFromItsFirstCharacterToItsLast) {
 }
 
 TEST(BatchArguments, EachReadNamesItsArgumentWhenMissingOrMalformed) {
-  EXPECT_EQ(SplitCommandTokens(" import,,stem\tm1 ,\r\n"),
+  EXPECT_EQ(project::SplitCommandTokens(" import,,stem\tm1 ,\r\n"),
             (std::vector<std::string>{"import", "stem", "m1"}));
-  EXPECT_TRUE(SplitCommandTokens(" \t,\r").empty());
+  EXPECT_TRUE(project::SplitCommandTokens(" \t,\r").empty());
 
   const std::vector<std::string> args{"m1", "2", "0.5", "x"};
-  CommandArguments read(args);
+  project::CommandArguments read(args);
   std::string id;
   int mode = 0;
   double t1 = 0.0;
@@ -89,14 +91,14 @@ TEST(BatchArguments, EachReadNamesItsArgumentWhenMissingOrMalformed) {
   EXPECT_EQ(read.Error(), "missing T3");
 
   const std::vector<std::string> whole{"1.5"};
-  CommandArguments integers(whole);
+  project::CommandArguments integers(whole);
   EXPECT_FALSE(integers.Integer("channel A", mode));
   EXPECT_EQ(integers.Error(), "channel A is not a whole number: \"1.5\"");
 }
 
 TEST(BatchPaths, RelativeNamesAreTakenInTheWorkingDirectory) {
-  EXPECT_EQ(PathInWorkingDirectory("/data/run.cmd"), "/data/run.cmd");
-  EXPECT_EQ(PathInWorkingDirectory("sub/../run.cmd"), (fs::current_path() / "run.cmd").string());
+  EXPECT_EQ(project::PathInWorkingDirectory("/data/run.cmd"), "/data/run.cmd");
+  EXPECT_EQ(project::PathInWorkingDirectory("sub/../run.cmd"), (fs::current_path() / "run.cmd").string());
 }
 
 // The started program with a test command registered as "import": it records its arguments,
@@ -106,29 +108,31 @@ class BatchRun : public StartedShell {
  protected:
   void SetUp() override {
     StartedShell::SetUp();
-    ASSERT_EQ(RegisterBatchCommand(kBatchImport, [this](const BatchCall& call) { return Import(call); }), 0);
+    ASSERT_EQ(project::RegisterBatchCommand(project::kBatchImport,
+                                            [this](const project::BatchCall& call) { return Import(call); }),
+              0);
   }
   void TearDown() override {
-    UnregisterBatchCommand(kBatchImport);
+    project::UnregisterBatchCommand(project::kBatchImport);
     StartedShell::TearDown();
   }
 
-  CommandResult Import(const BatchCall& call) {
+  project::CommandResult Import(const project::BatchCall& call) {
     calls.push_back(call.args);
     lines.push_back(call.lineNumber);
     const std::string stem = call.args.empty() ? "" : call.args[0];
-    if (stem == "fail") return CommandResult::Failure("the stem says so");
-    if (stem == "stop") return CommandResult::Stop("stopped by the stem");
+    if (stem == "fail") return project::CommandResult::Failure("the stem says so");
+    if (stem == "stop") return project::CommandResult::Stop("stopped by the stem");
     if (stem == "popup") {
-      zv::ui::MessagePopup(ProgramTitle, "Error in reading the file.\nsecond line");
-      return CommandResult::Failure();
+      zv::ui::MessagePopup(project::ProgramTitle, "Error in reading the file.\nsecond line");
+      return project::CommandResult::Failure();
     }
     if (stem == "dialog") {
       std::string path;
-      zv::ui::FileSelectPopup(ProjectDir, "*.hyx", "*.hyx", "Pick a file", zv::ui::FileButton::Load, false,
-                              false, true, false, path);
+      zv::ui::FileSelectPopup(project::ProjectDir, "*.hyx", "*.hyx", "Pick a file", zv::ui::FileButton::Load,
+                              false, false, true, false, path);
     }
-    return CommandResult::Success("done " + stem);
+    return project::CommandResult::Success("done " + stem);
   }
 
   // Runs `text` as a command file; the stderr lines come back in `errors`.
@@ -188,12 +192,12 @@ TEST_F(BatchRun, AMessageQuotesAHugeWordByItsStartAndEndAndDoublesABackslash) {
 TEST_F(BatchRun, WordsACommandDoesNotReadAreSaidAtTheEndOfItsLineAndChangeNothingElse) {
   // Test commands in place of calcVel and preInversion: they read nothing and succeed.
   std::vector<std::vector<std::string>> others;
-  for (const int command : {kBatchCalcVel, kBatchPreInversion})
-    ASSERT_EQ(RegisterBatchCommand(command,
-                                   [&others](const BatchCall& call) {
-                                     others.push_back(call.args);
-                                     return CommandResult::Success();
-                                   }),
+  for (const int command : {project::kBatchCalcVel, project::kBatchPreInversion})
+    ASSERT_EQ(project::RegisterBatchCommand(command,
+                                            [&others](const project::BatchCall& call) {
+                                              others.push_back(call.args);
+                                              return project::CommandResult::Success();
+                                            }),
               0);
   const std::string many(200, 'w');
   const int status =
@@ -201,8 +205,8 @@ TEST_F(BatchRun, WordsACommandDoesNotReadAreSaidAtTheEndOfItsLineAndChangeNothin
           "preInversion 2 0 1 0.5 9\npreInversion 1 0 2 0.5 2 1 5 6 7\npreInversion 1 0 x 0.5 2 1 5 6\n"
           "import b m2 1 2 " +
           many + " " + many + "\n");
-  UnregisterBatchCommand(kBatchCalcVel);
-  UnregisterBatchCommand(kBatchPreInversion);
+  project::UnregisterBatchCommand(project::kBatchCalcVel);
+  project::UnregisterBatchCommand(project::kBatchPreInversion);
   EXPECT_EQ(status, 1) << "only the failing line fails";
   EXPECT_EQ(calls[1], (std::vector<std::string>{"a", "m1", "1", "2", "5"})) << "the line runs as written";
   ASSERT_EQ(others.size(), 5u);
@@ -231,7 +235,7 @@ TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {
 }
 
 TEST_F(BatchRun, UnknownKeywordsAndFailedCommandsAreReportedAndTheRunGoesOn) {
-  UnregisterBatchCommand(kBatchReport);  // a keyword whose command this build lacks
+  project::UnregisterBatchCommand(project::kBatchReport);  // a keyword whose command this build lacks
   popups.ExpectMessage("Error in reading the file.");
   EXPECT_EQ(Run("Export out.txt m1 1 2 0\nimport fail m1\nreport r.ps\nimport popup m2\nimport c m3\n"), 1);
   ASSERT_EQ(calls.size(), 3u) << "the later lines still run";
@@ -273,20 +277,21 @@ TEST_F(BatchRun, AStoppingCommandEndsTheRunWithMinusOne) {
 // what it did leaves its changes and its file.
 TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBeforeIt) {
   const fs::path out = temp / "out.txt";
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
-  ASSERT_EQ(RegisterBatchCommand(kBatchCalcVel,
-                                 [&out, hmsetup](const BatchCall& call) {
-                                   const std::string word = call.args.at(0);
-                                   InsertNewIDInfo(ProjID, "added " + word, 0);
-                                   zv::model::LastInvIteration = 7;
-                                   zv::model::INV->nLayers = 99;
-                                   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
-                                   std::string message;
-                                   EXPECT_EQ(zv::files::ReplaceFile(out.string(), word, false, message), 0);
-                                   if (word == "fail") return CommandResult::Failure("refused");
-                                   if (word == "worse") return CommandResult::FailureKept("worse, kept");
-                                   return CommandResult::Success("done");
-                                 }),
+  const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
+  ASSERT_EQ(project::RegisterBatchCommand(
+                project::kBatchCalcVel,
+                [&out, hmsetup](const project::BatchCall& call) {
+                  const std::string word = call.args.at(0);
+                  project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
+                  zv::model::LastInvIteration = 7;
+                  zv::model::INV->nLayers = 99;
+                  zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
+                  std::string message;
+                  EXPECT_EQ(zv::files::ReplaceFile(out.string(), word, false, message), 0);
+                  if (word == "fail") return project::CommandResult::Failure("refused");
+                  if (word == "worse") return project::CommandResult::FailureKept("worse, kept");
+                  return project::CommandResult::Success("done");
+                }),
             0);
   zv::test::WriteFileBytes(out, "before");
   const int layers = zv::model::INV->nLayers;
@@ -295,7 +300,7 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, typed);
 
   EXPECT_EQ(Run("calcVel fail\n"), 1);
-  EXPECT_EQ(GetKeyFromID(ProjID, "added fail"), -1);
+  EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added fail"), -1);
   EXPECT_EQ(zv::model::LastInvIteration, lastRow);
   EXPECT_EQ(zv::model::INV->nLayers, layers);
   std::string shown;
@@ -306,11 +311,11 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   EXPECT_EQ(Run("calcVel worse\ncalcVel ok\n"), 1);
   EXPECT_NE(errors.find("line 1: calcVel: failed: worse, kept; ignored: \"worse\"\n"), std::string::npos)
       << errors;
-  EXPECT_GE(GetKeyFromID(ProjID, "added worse"), 0);
-  EXPECT_GE(GetKeyFromID(ProjID, "added ok"), 0);
+  EXPECT_GE(project::GetKeyFromID(project::ProjID, "added worse"), 0);
+  EXPECT_GE(project::GetKeyFromID(project::ProjID, "added ok"), 0);
   EXPECT_EQ(zv::model::INV->nLayers, 99);
   EXPECT_EQ(zv::test::ReadFileBytes(out), "ok");
-  UnregisterBatchCommand(kBatchCalcVel);
+  project::UnregisterBatchCommand(project::kBatchCalcVel);
 }
 
 TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
@@ -328,41 +333,49 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   std::string first;
-  ASSERT_EQ(zv::ui::GetLabelFromIndex(PanelHandle(kSlotSASW), zv::res::SASW_DISPAID, 0, first), zv::ui::kOk);
+  ASSERT_EQ(
+      zv::ui::GetLabelFromIndex(project::PanelHandle(project::kSlotSASW), zv::res::SASW_DISPAID, 0, first),
+      zv::ui::kOk);
 
   struct Case {
     std::vector<std::string> args;
-    CommandStatus status;
+    project::CommandStatus status;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {{}, CommandStatus::StopRun, "missing output file"},
-      {{"out.txt"}, CommandStatus::StopRun, "missing measurement ID"},
-      {{"", first, "1", "2", "0"}, CommandStatus::StopRun, "the output file name is empty"},
-      {{"out.txt", "", "1", "2", "0"}, CommandStatus::StopRun, "the measurement ID is empty"},
-      {{"out.txt", first, "1"}, CommandStatus::StopRun, "missing channel B"},
-      {{"out.txt", first, "1", "b"}, CommandStatus::StopRun, "channel B is not a whole number: \"b\""},
-      {{"out.txt", first, "0", "2", "0"}, CommandStatus::StopRun, "channels are numbered from 1"},
-      {{"out.txt", first, "1", "2"}, CommandStatus::StopRun, "missing display index"},
-      {{"out.txt", first, "1", "2", "-1"}, CommandStatus::StopRun, "display index -1 is negative"},
-      {{"out.txt", first, "1", "2", "1.5"}, CommandStatus::StopRun, "display index is not a whole number"},
-      {{"out.txt", first, "1", "2", "11"}, CommandStatus::StopRun, "display index 11 is above 10"},
+      {{}, project::CommandStatus::StopRun, "missing output file"},
+      {{"out.txt"}, project::CommandStatus::StopRun, "missing measurement ID"},
+      {{"", first, "1", "2", "0"}, project::CommandStatus::StopRun, "the output file name is empty"},
+      {{"out.txt", "", "1", "2", "0"}, project::CommandStatus::StopRun, "the measurement ID is empty"},
+      {{"out.txt", first, "1"}, project::CommandStatus::StopRun, "missing channel B"},
+      {{"out.txt", first, "1", "b"},
+       project::CommandStatus::StopRun,
+       "channel B is not a whole number: \"b\""},
+      {{"out.txt", first, "0", "2", "0"}, project::CommandStatus::StopRun, "channels are numbered from 1"},
+      {{"out.txt", first, "1", "2"}, project::CommandStatus::StopRun, "missing display index"},
+      {{"out.txt", first, "1", "2", "-1"}, project::CommandStatus::StopRun, "display index -1 is negative"},
+      {{"out.txt", first, "1", "2", "1.5"},
+       project::CommandStatus::StopRun,
+       "display index is not a whole number"},
+      {{"out.txt", first, "1", "2", "11"}, project::CommandStatus::StopRun, "display index 11 is above 10"},
       {{"out.txt", "nosuch", "1", "2", "0"},
-       CommandStatus::StopRun,
+       project::CommandStatus::StopRun,
        "measurement \"nosuch\" is not in the list"},
-      {{"out.txt", first, "3", "1", "0"}, CommandStatus::StopRun, "channel 3 is above the 2 channels"},
-      {{"out.txt", first, "1", "2", "10"}, CommandStatus::Succeeded, ""},
+      {{"out.txt", first, "3", "1", "0"},
+       project::CommandStatus::StopRun,
+       "channel 3 is above the 2 channels"},
+      {{"out.txt", first, "1", "2", "10"}, project::CommandStatus::Succeeded, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    ExportRequest request;
-    const CommandResult result = CheckExportArguments(c.args, request);
+    project::ExportRequest request;
+    const project::CommandResult result = project::CheckExportArguments(c.args, request);
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.text.find(c.text), std::string::npos) << result.text;
   }
-  ExportRequest request;
-  ASSERT_EQ(CheckExportArguments({"out.txt", first, "2", "1", "10"}, request).status,
-            CommandStatus::Succeeded);
+  project::ExportRequest request;
+  ASSERT_EQ(project::CheckExportArguments({"out.txt", first, "2", "1", "10"}, request).status,
+            project::CommandStatus::Succeeded);
   EXPECT_EQ(request.output, (fs::current_path() / "out.txt").string());
   EXPECT_EQ(request.measurementId, first);
   EXPECT_EQ(request.channelA, 2);
@@ -371,7 +384,7 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   EXPECT_EQ(request.measurementPosition, 0);
 
   // Checked arguments go to the registered export; without one the export is not available.
-  UnregisterBatchCommand(kBatchExport);
+  project::UnregisterBatchCommand(project::kBatchExport);
   EXPECT_EQ(Run("export out.txt " + first + " 1 2 0\nexport out.txt nosuch 1 2 0\nimport a m1\n"), -1);
   EXPECT_EQ(errors,
             "line 1: export: not available in this build.\n"
@@ -380,11 +393,11 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   EXPECT_TRUE(calls.empty());
 
   std::vector<std::string> exported;
-  ASSERT_EQ(RegisterBatchCommand(kBatchExport,
-                                 [&exported](const BatchCall& call) {
-                                   exported = call.args;
-                                   return CommandResult::Success("written");
-                                 }),
+  ASSERT_EQ(project::RegisterBatchCommand(project::kBatchExport,
+                                          [&exported](const project::BatchCall& call) {
+                                            exported = call.args;
+                                            return project::CommandResult::Success("written");
+                                          }),
             0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 3"), 0);
@@ -393,7 +406,7 @@ TEST_F(BatchRun, ExportArgumentsAreCheckedAgainstTheProject) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 11"), -1);
   testing::internal::GetCapturedStderr();
-  UnregisterBatchCommand(kBatchExport);
+  project::UnregisterBatchCommand(project::kBatchExport);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessCommands(1, "out.txt " + first + " 1 2 3"), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "export: not available in this build.\n");

@@ -45,11 +45,13 @@ class StartUpWithTwoDevices : public StartedShell {
  protected:
   std::string Devices() const override { return kTwoDevices; }
 
-  const HWSetup& FirstHWSetup() const { return *zv::lists::ListGetItem(DataBase->HWSetupList, 1); }
+  const project::HWSetup& FirstHWSetup() const {
+    return *zv::lists::ListGetItem(project::DataBase->HWSetupList, 1);
+  }
 
   // The user picks entry `index` of DEVICEID and presses OK.
   void ChooseDevice(int index) {
-    const int devpanel = PanelHandle(kSlotDEVPANEL);
+    const int devpanel = project::PanelHandle(project::kSlotDEVPANEL);
     ASSERT_EQ(zv::ui::PostUserIndex(devpanel, zv::res::DEVPANEL_DEVICEID, index), zv::ui::kOk);
     ASSERT_EQ(zv::ui::PostUserClick(devpanel, zv::res::DEVPANEL_COMMANDBUTTON), zv::ui::kOk);
     zv::ui::ProcessSystemEvents();
@@ -57,13 +59,13 @@ class StartUpWithTwoDevices : public StartedShell {
 
   int DevPanelVisible() const {
     int visible = -1;
-    zv::ui::GetPanelAttribute(PanelHandle(kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
+    zv::ui::GetPanelAttribute(project::PanelHandle(project::kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
     return visible;
   }
 };
 
 TEST_F(StartUpWithTwoDevices, ListsBothDevicesShowsTheChoiceAndGoesOnWithTheFirst) {
-  const int devpanel = PanelHandle(kSlotDEVPANEL);
+  const int devpanel = project::PanelHandle(project::kSlotDEVPANEL);
   int count = 0;
   zv::ui::GetNumListItems(devpanel, zv::res::DEVPANEL_DEVICEID, count);
   ASSERT_EQ(count, 2);
@@ -78,11 +80,11 @@ TEST_F(StartUpWithTwoDevices, ListsBothDevicesShowsTheChoiceAndGoesOnWithTheFirs
   EXPECT_EQ(DeviceName, "Dev1");
   EXPECT_EQ(DeviceProductType, "PCI-4462");
   int page = -1;
-  zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
+  zv::ui::GetActiveTabPage(project::PanelHandle(project::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 0);
 
   // Dynamic-signal defaults: AC, floating, the largest range, half the maximum rate as span.
-  const HWSetup& hw = FirstHWSetup();
+  const project::HWSetup& hw = FirstHWSetup();
   EXPECT_EQ(hw.nChannels, 4);
   EXPECT_DOUBLE_EQ(hw.freqSpan, 102400.0);
   EXPECT_DOUBLE_EQ(hw.deltaT, 0.5 / 102400.0);
@@ -92,7 +94,7 @@ TEST_F(StartUpWithTwoDevices, ListsBothDevicesShowsTheChoiceAndGoesOnWithTheFirs
   EXPECT_EQ(hw.groundFloat, (std::vector<int>(4, 1)));
   EXPECT_EQ(hw.inputRange, (std::vector<double>(4, 10.0)));
   int ranges = 0;
-  zv::ui::GetNumListItems(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_INPUTRANGE, ranges);
+  zv::ui::GetNumListItems(project::PanelHandle(project::kSlotHWSETUP), zv::res::HWSETUP_INPUTRANGE, ranges);
   EXPECT_EQ(ranges, 4);
 }
 
@@ -101,18 +103,18 @@ TEST_F(StartUpWithTwoDevices, ChoosingTheSecondDeviceReinitialisesTheCurrentSetU
   EXPECT_EQ(DeviceName, "Dev2");
   EXPECT_EQ(DevPanelVisible(), 0);
   // E series defaults: DC, grounded, the rate shared by the channels.
-  const HWSetup& hw = FirstHWSetup();
+  const project::HWSetup& hw = FirstHWSetup();
   EXPECT_EQ(hw.coupling, (std::vector<int>(4, 1)));
   EXPECT_EQ(hw.groundFloat, (std::vector<int>(4, 0)));
   EXPECT_DOUBLE_EQ(hw.freqSpan, 1.25e6 * 0.5 / 4);
   EXPECT_EQ(hw.inputRange, (std::vector<double>(4, 10.0)));
   int ranges = 0;
-  zv::ui::GetNumListItems(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_INPUTRANGE, ranges);
+  zv::ui::GetNumListItems(project::PanelHandle(project::kSlotHWSETUP), zv::res::HWSETUP_INPUTRANGE, ranges);
   EXPECT_EQ(ranges, 2);
 }
 
 TEST_F(StartUpWithTwoDevices, ChoosingADeviceForUnregisteredIDsOnlySetsTheDevice) {
-  zv::ui::SetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_MEASID, "not registered");
+  zv::ui::SetCtrlVal(project::PanelHandle(project::kSlotHMSETUP), zv::res::HMSETUP_MEASID, "not registered");
   ChooseDevice(1);
   EXPECT_EQ(DeviceName, "Dev2");
   EXPECT_EQ(DevPanelVisible(), 0);
@@ -129,13 +131,13 @@ class StartUpWithOneLongNamedDevice : public StartedShell {
 
 TEST_F(StartUpWithOneLongNamedDevice, UsesTheDeviceUnderItsWholeNameWithoutAsking) {
   int visible = -1;
-  zv::ui::GetPanelAttribute(PanelHandle(kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(project::PanelHandle(project::kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
   EXPECT_EQ(DeviceName, "Dev10");
   EXPECT_EQ(DeviceCategory, 14643);
   // Sixteen inputs used differentially in pairs.
   EXPECT_EQ(DeviceChannelCount, 8);
-  const HWSetup& hw = *zv::lists::ListGetItem(DataBase->HWSetupList, 1);
+  const project::HWSetup& hw = *zv::lists::ListGetItem(project::DataBase->HWSetupList, 1);
   EXPECT_EQ(hw.nChannels, 8);
   EXPECT_DOUBLE_EQ(hw.freqSpan, 250000.0 * 0.5 / 8);
 }

@@ -45,17 +45,18 @@ class DisplayEngine : public StartedShell {
  protected:
   void SetUp() override {
     StartedShell::SetUp();
-    key = test::AddSignalMeasurement(ProjID, "signals", signals);
-    measID = "signals";
-    UpdateMeasSetup(ProjID, measID, kBothWindows);
+    key = test::AddSignalMeasurement(project::ProjID, "signals", signals);
+    project::measID = "signals";
+    UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
   }
 
   Drawn Draw(int page, int type, int ref, int ch, const std::string& id = "signals") {
     const PageCtrls& c = PageControlsOf(page);
     const int panel = PanelOfPage(page);
     Drawn d;
-    d.result = DoPlotting_Sub(panel, page, ProjID, id, ref, ch, type, c.a.graph, *MeasDispInfoA,
-                              WorkArrays.TraceXA, WorkArrays.TraceYA);
+    d.result =
+        DoPlotting_Sub(panel, page, project::ProjID, id, ref, ch, type, c.a.graph, *project::MeasDispInfoA,
+                       project::WorkArrays.TraceXA, project::WorkArrays.TraceYA);
     const zv::ui::ControlModel* graph = zv::ui::InspectCtrl(panel, c.a.graph);
     for (const zv::ui::PlotModel& p : graph->graph.plots)
       if (p.kind == zv::ui::PlotKind::Curve) {
@@ -78,9 +79,9 @@ class DisplayEngine : public StartedShell {
 
   // |X_0| at line i, from the stored linear spectrum.
   double X0(int i) const {
-    KeyRecords r;
+    project::KeyRecords r;
     std::string p, m;
-    GetInfoFromKey(key, p, m, r);
+    project::GetInfoFromKey(key, p, m, r);
     return std::hypot(r.raw->LinSpecRe[i], r.raw->LinSpecIm[i]);
   }
 
@@ -91,10 +92,10 @@ class DisplayEngine : public StartedShell {
 TEST_F(DisplayEngine, EveryQuantityOfTheKnownSignalsIsDrawnWithItsAxesAndUnits) {
   const double dt = 1.0 / (kN * signals.deltaF);
   const double a = signals.amplitude;
-  for (int page : {kMeasurementPage, kAnalysisPage}) {
+  for (int page : {project::kMeasurementPage, project::kAnalysisPage}) {
     SCOPED_TRACE(page);
     // Time trace from -P dt, P = round(0.1 x 127) = 13.
-    Drawn d = Draw(page, kTimeTrace, 0, 2);
+    Drawn d = Draw(page, project::kTimeTrace, 0, 2);
     ASSERT_EQ(d.result, 0);
     ASSERT_EQ(d.x.size(), static_cast<std::size_t>(kN));
     EXPECT_NEAR(d.x[0], -13 * dt, kTol);
@@ -106,15 +107,16 @@ TEST_F(DisplayEngine, EveryQuantityOfTheKnownSignalsIsDrawnWithItsAxesAndUnits) 
     EXPECT_EQ(d.readYUnit, "V");
 
     // Linear spectrum: |X| = A / sqrt(2) at the sine's line, phase -90 degrees.
-    d = Draw(page, kLinearSpectrumPhase, 0, 2);
+    d = Draw(page, project::kLinearSpectrumPhase, 0, 2);
     ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
     EXPECT_NEAR(d.y[8], -90.0, 1e-6);
-    EXPECT_EQ(Draw(page, kLinearSpectrumPhase, 0, 3).y, std::vector<double>(kLines, 0.0));  // zero spectrum
-    d = Draw(page, kLinearSpectrumPhase, 0, 2);
+    EXPECT_EQ(Draw(page, project::kLinearSpectrumPhase, 0, 3).y,
+              std::vector<double>(kLines, 0.0));  // zero spectrum
+    d = Draw(page, project::kLinearSpectrumPhase, 0, 2);
     EXPECT_EQ(d.ymin, -180.0);
     EXPECT_EQ(d.ymax, 180.0);
     EXPECT_EQ(d.readYUnit, "deg");
-    d = Draw(page, kLinearSpectrumAmp, 0, 2);
+    d = Draw(page, project::kLinearSpectrumAmp, 0, 2);
     EXPECT_NEAR(d.y[8], a / std::sqrt(2.0), kTol);
     EXPECT_NEAR(d.x[8], 8 * signals.deltaF, kTol);
     EXPECT_EQ(d.ymin, 0.0);
@@ -125,37 +127,37 @@ TEST_F(DisplayEngine, EveryQuantityOfTheKnownSignalsIsDrawnWithItsAxesAndUnits) 
     EXPECT_EQ(d.yName, "Linear Spectrum (Amp) (mVrms)");
 
     // Power spectrum: sqrt(A_ch).
-    d = Draw(page, kPowerSpectrum, 0, 2);
+    d = Draw(page, project::kPowerSpectrum, 0, 2);
     EXPECT_NEAR(d.y[8], a / std::sqrt(2.0), kTol);
 
     // Pair (0, 1): channel 1 is channel 0 delayed by tau samples and scaled by g.
     const auto delayPhase = [&](int i) { return Wrap(-360.0 * (i * signals.deltaF) * signals.delay * dt); };
-    d = Draw(page, kCrossPowerPhase, 0, 1);
+    d = Draw(page, project::kCrossPowerPhase, 0, 1);
     ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kLines + 1));
     for (int i : {1, 7, 20, 50}) EXPECT_NEAR(Wrap(d.y[i] - delayPhase(i)), 0.0, 1e-6) << i;
-    d = Draw(page, kCrossPowerAmp, 0, 1);
+    d = Draw(page, project::kCrossPowerAmp, 0, 1);
     for (int i : {1, 7, 20, 50}) EXPECT_NEAR(d.y[i], std::sqrt(signals.gain) * X0(i), 1e-9) << i;
-    d = Draw(page, kCoherence, 0, 1);
+    d = Draw(page, project::kCoherence, 0, 1);
     for (int i : {0, 7, 63}) EXPECT_NEAR(d.y[i], 1.0, 1e-9) << i;
     // The range is 0..1 (read-outs); the axis leaves a division beyond each end, off the frame.
     EXPECT_EQ(d.readYMin, "0");
     EXPECT_EQ(d.readYMax, "1");
     EXPECT_DOUBLE_EQ(d.ymin, -0.1);
     EXPECT_DOUBLE_EQ(d.ymax, 1.1);
-    d = Draw(page, kCoherence, 0, 3);
+    d = Draw(page, project::kCoherence, 0, 3);
     for (double v : d.y) EXPECT_EQ(v, 0.0);
-    d = Draw(page, kFreqRespPhase, 0, 1);
+    d = Draw(page, project::kFreqRespPhase, 0, 1);
     for (int i : {1, 7, 20, 50}) EXPECT_NEAR(Wrap(d.y[i] - delayPhase(i)), 0.0, 1e-6) << i;
-    d = Draw(page, kFreqRespAmp, 0, 1);
+    d = Draw(page, project::kFreqRespAmp, 0, 1);
     // The analysis page draws the pair record, whose lines end at L - 1.
-    for (int i : {1, 7, page == kMeasurementPage ? kLines : kLines - 1})
+    for (int i : {1, 7, page == project::kMeasurementPage ? kLines : kLines - 1})
       EXPECT_NEAR(d.y[i], signals.gain, 1e-12) << i;
     EXPECT_EQ(d.ymin, 0.0);
     EXPECT_NEAR(d.ymax, 0.6, 1e-12);  // nice maximum of 0.5
     EXPECT_EQ(d.readYUnit, "");
 
     // Impulse response: a peak of g at tau.
-    d = Draw(page, kImpulseResponse, 0, 1);
+    d = Draw(page, project::kImpulseResponse, 0, 1);
     ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kN / 2));
     EXPECT_NEAR(d.y[signals.delay], signals.gain, 1e-12);
     EXPECT_NEAR(d.x[signals.delay], signals.delay * dt, kTol);
@@ -187,9 +189,9 @@ TEST_F(DisplayEngine, UnitsAndScalingsFollowTheConversionTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unitText);
-    MeasDispInfoA->VoltUnit = c.unit;
-    MeasDispInfoA->LogLinear = c.scaling;
-    const Drawn d = Draw(kAnalysisPage, kLinearSpectrumAmp, 0, 2);
+    project::MeasDispInfoA->VoltUnit = c.unit;
+    project::MeasDispInfoA->LogLinear = c.scaling;
+    const Drawn d = Draw(project::kAnalysisPage, project::kLinearSpectrumAmp, 0, 2);
     EXPECT_NEAR(d.y[8], c.expected, 1e-9);
     const std::string unit = d.readYUnit;
     const bool prefixed = unit.size() == std::string(c.unitText).size() + 1 && unit.substr(1) == c.unitText;
@@ -200,8 +202,8 @@ TEST_F(DisplayEngine, UnitsAndScalingsFollowTheConversionTable) {
     EXPECT_EQ(d.ymin * (c.scaling == 0 ? 1.0 : 0.0), 0.0);
   }
   // A ratio in dB: 20 log10 g, the unit "dB".
-  MeasDispInfoA->LogLinear = 1;
-  const Drawn d = Draw(kAnalysisPage, kFreqRespAmp, 0, 1);
+  project::MeasDispInfoA->LogLinear = 1;
+  const Drawn d = Draw(project::kAnalysisPage, project::kFreqRespAmp, 0, 1);
   EXPECT_NEAR(d.y[5], 20 * std::log10(signals.gain), 1e-9);
   EXPECT_EQ(d.readYUnit, "dB");
   EXPECT_LT(d.ymin, d.y[5]);
@@ -211,14 +213,14 @@ TEST_F(DisplayEngine, UnitsAndScalingsFollowTheConversionTable) {
 TEST_F(DisplayEngine, ImportedSpectraDrawTheirLinesBelowTheBandAsZeros) {
   test::SignalSet imported;
   imported.deltaF = 1.0;
-  const int importedKey = test::AddSignalMeasurement(ProjID, "imported", imported);
-  KeyRecords r;
+  const int importedKey = test::AddSignalMeasurement(project::ProjID, "imported", imported);
+  project::KeyRecords r;
   std::string p, m;
-  GetInfoFromKey(importedKey, p, m, r);
+  project::GetInfoFromKey(importedKey, p, m, r);
   r.hw->freqSpan = -1.0;
   r.hw->freqStart = 3.0;
   r.hw->freqEnd = 32.0;
-  const Drawn d = Draw(kAnalysisPage, kFreqRespAmp, 0, 1, "imported");
+  const Drawn d = Draw(project::kAnalysisPage, project::kFreqRespAmp, 0, 1, "imported");
   ASSERT_EQ(d.result, 0);
   ASSERT_EQ(d.y.size(), 33u);
   EXPECT_EQ(r.hw->freqStart, 3.0);  // the imported band stays
@@ -231,71 +233,74 @@ TEST_F(DisplayEngine, ImportedSpectraDrawTheirLinesBelowTheBandAsZeros) {
 }
 
 TEST_F(DisplayEngine, GaborSpectrumNeedsAPairRecordAndShowsAZeroTraceOnTheMeasurementPage) {
-  EXPECT_EQ(Draw(kMeasurementPage, kGaborSpectrum, 0, 1).result, -1);
-  auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*pair, kLines);
+  EXPECT_EQ(Draw(project::kMeasurementPage, project::kGaborSpectrum, 0, 1).result, -1);
+  auto pair = std::make_unique<zv::project::PMeasInfo>();
+  zv::project::SetupPairMeasArrays(*pair, kLines);
   pair->Key = key;
   pair->ChA = 0;
   pair->ChB = 1;
-  zv::analysis::PMeasInfo* record = pair.get();
-  zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+  zv::project::PMeasInfo* record = pair.get();
+  zv::lists::ListInsertItem(project::DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
 
   popups.ExpectMessage(kGaborNeedsMaskingText);
-  const Drawn d = Draw(kMeasurementPage, kGaborSpectrum, 0, 1);
+  const Drawn d = Draw(project::kMeasurementPage, project::kGaborSpectrum, 0, 1);
   EXPECT_EQ(d.result, 0);
   ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
   for (double v : d.y) EXPECT_EQ(v, 0.0);
   // The analysis page draws the map as an intensity plot; bad divisions fail on either page.
-  EXPECT_EQ(Draw(kAnalysisPage, kGaborSpectrum, 0, 1).result, 0);
+  EXPECT_EQ(Draw(project::kAnalysisPage, project::kGaborSpectrum, 0, 1).result, 0);
   const auto& plots =
-      zv::ui::InspectCtrl(PanelOfPage(kAnalysisPage), PageControlsOf(kAnalysisPage).a.graph)->graph.plots;
+      zv::ui::InspectCtrl(PanelOfPage(project::kAnalysisPage), PageControlsOf(project::kAnalysisPage).a.graph)
+          ->graph.plots;
   ASSERT_EQ(plots.size(), 1u);
   EXPECT_EQ(plots[0].kind, zv::ui::PlotKind::Intensity);
   for (int divisions : {1, 51}) {
     record->GaborConfig.TIMEDIV = divisions;
-    EXPECT_EQ(Draw(kMeasurementPage, kGaborSpectrum, 0, 1).result, -1) << divisions;
+    EXPECT_EQ(Draw(project::kMeasurementPage, project::kGaborSpectrum, 0, 1).result, -1) << divisions;
   }
 }
 
 TEST_F(DisplayEngine, BadInputsFailWithTheGraphUntouched) {
-  ASSERT_EQ(Draw(kAnalysisPage, kLinearSpectrumAmp, 0, 2).result, 0);
-  const Drawn before = Draw(kAnalysisPage, kLinearSpectrumAmp, 0, 2);
-  KeyRecords r;
+  ASSERT_EQ(Draw(project::kAnalysisPage, project::kLinearSpectrumAmp, 0, 2).result, 0);
+  const Drawn before = Draw(project::kAnalysisPage, project::kLinearSpectrumAmp, 0, 2);
+  project::KeyRecords r;
   std::string p, m;
-  GetInfoFromKey(key, p, m, r);
-  HWSetup& hw = *r.hw;
-  const HWSetup saved = hw;
+  project::GetInfoFromKey(key, p, m, r);
+  project::HWSetup& hw = *r.hw;
+  const project::HWSetup saved = hw;
   struct Case {
     const char* name;
-    void (*spoil)(HWSetup&);
+    void (*spoil)(project::HWSetup&);
     int type;
     int ch;
   };
   const Case cases[] = {
-      {"channel at the channel count", [](HWSetup&) {}, kLinearSpectrumAmp, 4},
-      {"negative channel", [](HWSetup&) {}, kCoherence, -1},
-      {"no lines", [](HWSetup& h) { h.nLines = 0; }, kTimeTrace, 0},
-      {"df 0", [](HWSetup& h) { h.deltaF = 0.0; }, kPowerSpectrum, 0},
-      {"df NaN", [](HWSetup& h) { h.deltaF = std::nan(""); }, kCrossPowerAmp, 1},
-      {"more lines than the arrays hold", [](HWSetup& h) { h.nLines = 200; }, kLinearSpectrumAmp, 0},
-      {"more channels than the arrays hold", [](HWSetup& h) { h.nChannels = 5; }, kLinearSpectrumAmp, 4},
+      {"channel at the channel count", [](project::HWSetup&) {}, project::kLinearSpectrumAmp, 4},
+      {"negative channel", [](project::HWSetup&) {}, project::kCoherence, -1},
+      {"no lines", [](project::HWSetup& h) { h.nLines = 0; }, project::kTimeTrace, 0},
+      {"df 0", [](project::HWSetup& h) { h.deltaF = 0.0; }, project::kPowerSpectrum, 0},
+      {"df NaN", [](project::HWSetup& h) { h.deltaF = std::nan(""); }, project::kCrossPowerAmp, 1},
+      {"more lines than the arrays hold", [](project::HWSetup& h) { h.nLines = 200; },
+       project::kLinearSpectrumAmp, 0},
+      {"more channels than the arrays hold", [](project::HWSetup& h) { h.nChannels = 5; },
+       project::kLinearSpectrumAmp, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.spoil(hw);
-    const Drawn d = Draw(kAnalysisPage, c.type, 0, c.ch);
+    const Drawn d = Draw(project::kAnalysisPage, c.type, 0, c.ch);
     EXPECT_EQ(d.result, -1);
     EXPECT_EQ(d.y, before.y);
     EXPECT_EQ(d.readYMax, before.readYMax);
     hw = saved;
   }
-  EXPECT_EQ(Draw(kAnalysisPage, kLinearSpectrumAmp, 0, 2, "unknown").result, -1);
+  EXPECT_EQ(Draw(project::kAnalysisPage, project::kLinearSpectrumAmp, 0, 2, "unknown").result, -1);
 
   // freqEnd of imported spectra beyond the rows: the band is clamped to the lines an import
   // fills (0..kLines - 1), every value finite.
   hw.freqSpan = -1.0;
   hw.freqEnd = 1e9;
-  const Drawn d = Draw(kAnalysisPage, kCrossPowerAmp, 0, 1);
+  const Drawn d = Draw(project::kAnalysisPage, project::kCrossPowerAmp, 0, 1);
   EXPECT_EQ(d.result, 0);
   EXPECT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
   for (double v : {d.xmin, d.xmax, d.ymin, d.ymax}) EXPECT_TRUE(std::isfinite(v));
@@ -303,13 +308,13 @@ TEST_F(DisplayEngine, BadInputsFailWithTheGraphUntouched) {
 
 TEST(ScalezArray, ScalesToHundredAndRaisesToTheFloor) {
   double z[4] = {-100000.0, 0.0, 10.0, 20.0};
-  ScalezArray(z, 2, 2, 75.0);
+  analysis::ScalezArray(z, 2, 2, 75.0);
   EXPECT_EQ(std::vector<double>(z, z + 4), (std::vector<double>{75.0, 75.0, 75.0, 100.0}));
   double missing[3] = {-100000.0, -200000.0, -100000.0};
-  ScalezArray(missing, 3, 1, 75.0);
+  analysis::ScalezArray(missing, 3, 1, 75.0);
   EXPECT_EQ(std::vector<double>(missing, missing + 3), (std::vector<double>{75.0, 75.0, 75.0}));
   double flat[2] = {4.0, 4.0};
-  ScalezArray(flat, 1, 2, 10.0);
+  analysis::ScalezArray(flat, 1, 2, 10.0);
   EXPECT_EQ(std::vector<double>(flat, flat + 2), (std::vector<double>{10.0, 10.0}));
 }
 
@@ -357,8 +362,8 @@ TEST(GetMinMaxString, RangeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeasDispInfo info;
-    SetMeasDispInfoDefaults(info);
+    project::MeasDispInfo info;
+    project::SetMeasDispInfoDefaults(info);
     (c.axis == 0 ? info.AutoScaleX : info.AutoScaleY) = c.autoScale;
     auto& mins = c.axis == 0 ? info.XMin : info.YMin;
     auto& maxs = c.axis == 0 ? info.XMax : info.YMax;

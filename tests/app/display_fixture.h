@@ -35,7 +35,7 @@ struct SignalSet {
 inline void AddSignalRecords(int key, const SignalSet& s) {
   constexpr int kChannels = 4;
   const int n = 2 * zv::dsp::FullTimeLines(s.lines);
-  auto hw = std::make_unique<HWSetup>();
+  auto hw = std::make_unique<project::HWSetup>();
   hw->key = key;
   hw->nChannels = kChannels;
   hw->nLines = s.lines;
@@ -47,11 +47,11 @@ inline void AddSignalRecords(int key, const SignalSet& s) {
   hw->coupling.assign(kChannels, 0);
   hw->groundFloat.assign(kChannels, 0);
   hw->inputRange.assign(kChannels, 10.0);
-  auto ms = std::make_unique<MeasSetup>();
+  auto ms = std::make_unique<project::MeasSetup>();
   ms->key = key;
   ms->recLoc = {1.0, 2.0, 3.0, 4.0};
   ms->unitFactor = 1.0;
-  auto raw = std::make_unique<RawData>();
+  auto raw = std::make_unique<project::RawData>();
   raw->key = key;
   const std::size_t total = static_cast<std::size_t>(kChannels) * n;
   for (auto* v : {&raw->TimeData, &raw->LinSpecRe, &raw->LinSpecIm, &raw->AutoPower, &raw->CrossPowerRe,
@@ -91,15 +91,15 @@ inline void AddSignalRecords(int key, const SignalSet& s) {
       raw->CrossPowerIm[row + i] = im[i] * x0Re[i] - re[i] * x0Im[i];
     }
   }
-  zv::lists::ListInsertItem(DataBase->HWSetupList, std::move(hw), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(DataBase->MeasList, std::move(ms), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(DataBase->RawDataList, std::move(raw), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(project::DataBase->HWSetupList, std::move(hw), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(project::DataBase->MeasList, std::move(ms), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(project::DataBase->RawDataList, std::move(raw), zv::lists::kEndOfList);
 }
 
 /// Adds the measurement (projID, measIDText) with the signals; returns its key.
 inline int AddSignalMeasurement(const std::string& projID, const std::string& measIDText,
                                 const SignalSet& s = {}) {
-  const int key = InsertNewIDInfo(projID, measIDText, 0);
+  const int key = project::InsertNewIDInfo(projID, measIDText, 0);
   AddSignalRecords(key, s);
   return key;
 }

@@ -67,26 +67,26 @@ class DisplayWindows : public StartedShell {
  protected:
   void SetUp() override {
     StartedShell::SetUp();
-    sasw = PanelHandle(kSlotSASW);
-    meas = PanelHandle(kSlotMEASPANEL);
-    key = test::AddSignalMeasurement(ProjID, "signals");
-    test::AddSignalMeasurement(ProjID, "second");
-    measID = "signals";
-    UpdateMeasSetup(ProjID, measID, kBothWindows);
+    sasw = project::PanelHandle(project::kSlotSASW);
+    meas = project::PanelHandle(project::kSlotMEASPANEL);
+    key = test::AddSignalMeasurement(project::ProjID, "signals");
+    test::AddSignalMeasurement(project::ProjID, "second");
+    project::measID = "signals";
+    UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
   }
 
   void Run() { zv::ui::ProcessSystemEvents(); }
 
   void AddMask(int maskKey, int chA, int chB, double fi, double ff, int jumps) {
-    auto mask = std::make_unique<zv::analysis::MaskingInfo>();
-    *mask = zv::analysis::MaskingInfo{maskKey, chA, chB, fi, ff, jumps, 0, 0};
-    zv::lists::ListInsertItem(DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+    auto mask = std::make_unique<zv::project::MaskingInfo>();
+    *mask = zv::project::MaskingInfo{maskKey, chA, chB, fi, ff, jumps, 0, 0};
+    zv::lists::ListInsertItem(project::DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
   }
 
-  HWSetup& Hw() {
-    KeyRecords r;
+  project::HWSetup& Hw() {
+    project::KeyRecords r;
     std::string p, m;
-    GetInfoFromKey(key, p, m, r);
+    project::GetInfoFromKey(key, p, m, r);
     return *r.hw;
   }
 
@@ -104,19 +104,19 @@ TEST_F(DisplayWindows, AFailedRedrawPutsTheChannelRingBackToTheChannelClickedFro
   EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
   // Window A's selection stands when only window B fails.
   zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 3);
-  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPATYPE, kPowerSpectrum), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPATYPE, project::kPowerSpectrum), zv::ui::kOk);
   Run();
-  EXPECT_EQ(CtrlInt(sasw, SASW_DISPATYPE), kPowerSpectrum);
+  EXPECT_EQ(CtrlInt(sasw, SASW_DISPATYPE), project::kPowerSpectrum);
 }
 
 TEST_F(DisplayWindows, TheTypeRingOfWindowBFallsBackToItsLastSuccessfulType) {
-  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kPowerSpectrum), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, project::kPowerSpectrum), zv::ui::kOk);
   Run();
-  ASSERT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), kPowerSpectrum);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kCoherence);  // not by the user: no redraw
-  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, kGaborSpectrum), zv::ui::kOk);
+  ASSERT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), project::kPowerSpectrum);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kCoherence);  // not by the user: no redraw
+  ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, project::kGaborSpectrum), zv::ui::kOk);
   Run();
-  EXPECT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), kPowerSpectrum);
+  EXPECT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), project::kPowerSpectrum);
 }
 
 TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA) {
@@ -124,8 +124,8 @@ TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA)
   ASSERT_EQ(Index(sasw, SASW_DISPAID), 1);
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBID, 2), zv::ui::kOk);
   Run();
-  EXPECT_EQ(measID, "second");
-  EXPECT_EQ(CtrlText(PanelHandle(kSlotHMSETUP), HMSETUP_MEASID), "second");
+  EXPECT_EQ(project::measID, "second");
+  EXPECT_EQ(CtrlText(project::PanelHandle(project::kSlotHMSETUP), HMSETUP_MEASID), "second");
   EXPECT_EQ(Index(sasw, SASW_DISPBID), 2);
   EXPECT_EQ(Index(sasw, SASW_DISPAID), 1);
   EXPECT_EQ(Index(meas, MEASPANEL_DISPBID), 2);  // the measurement page follows
@@ -133,58 +133,58 @@ TEST_F(DisplayWindows, WindowBsIDRingMakesItsMeasurementCurrentAndLeavesWindowA)
 }
 
 TEST_F(DisplayWindows, ADuplicateLabelIsSelectedAtItsFirstOccurrence) {
-  test::AddSignalMeasurement(ProjID, "signals");  // a second measurement under the same IDs
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  test::AddSignalMeasurement(project::ProjID, "signals");  // a second measurement under the same IDs
+  UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
   int count = 0;
   zv::ui::GetNumListItems(sasw, SASW_DISPAID, count);
   ASSERT_EQ(count, 4);
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPAID, 3), zv::ui::kOk);
   Run();
   EXPECT_EQ(Index(sasw, SASW_DISPAID), 1);
-  EXPECT_EQ(measID, "signals");
+  EXPECT_EQ(project::measID, "signals");
 }
 
 TEST_F(DisplayWindows, BothWindowsShowWindowBsSettingsAndKeepTheirActiveFlags) {
-  MeasDispInfoA->VoltUnit = 2;
-  MeasDispInfoB->VoltUnit = 5;
-  MeasDispInfoA->Active = 0;
-  MeasDispInfoB->Active = 1;
+  project::MeasDispInfoA->VoltUnit = 2;
+  project::MeasDispInfoB->VoltUnit = 5;
+  project::MeasDispInfoA->Active = 0;
+  project::MeasDispInfoB->Active = 1;
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_TRACE_ONOFF, 2), zv::ui::kOk);
   Run();
   EXPECT_EQ(CtrlInt(sasw, SASW_VOLT_UNIT), 5);
-  EXPECT_EQ(MeasDispInfoA->Active, 0);
-  EXPECT_EQ(MeasDispInfoB->Active, 1);
+  EXPECT_EQ(project::MeasDispInfoA->Active, 0);
+  EXPECT_EQ(project::MeasDispInfoB->Active, 1);
 }
 
 TEST_F(DisplayWindows, UnitChangeForBothWindowsRedrawsBothAndMarkersOffEmptiesTheReadouts) {
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 2);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kLinearSpectrumAmp);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kPowerSpectrum);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kPowerSpectrum);
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_VOLT_UNIT, 3), zv::ui::kOk);
   Run();
-  EXPECT_EQ(MeasDispInfoA->VoltUnit, 3);
-  EXPECT_EQ(MeasDispInfoB->VoltUnit, 3);
+  EXPECT_EQ(project::MeasDispInfoA->VoltUnit, 3);
+  EXPECT_EQ(project::MeasDispInfoB->VoltUnit, 3);
   EXPECT_NE(CtrlText(sasw, SASW_DISPA_YUNIT).find("Vpk2"), std::string::npos);
   EXPECT_NE(CtrlText(sasw, SASW_DISPB_YUNIT).find("Vpk2"), std::string::npos);
 
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 1);
   for (int c : {SASW_DISPAMARKER1COORD, SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
     zv::ui::SetCtrlVal(sasw, c, "old");
-  MeasDispInfoB->Markers = 2;
+  project::MeasDispInfoB->Markers = 2;
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_MARKERS_ONOFF, 0), zv::ui::kOk);
   Run();
-  EXPECT_EQ(MeasDispInfoB->Markers, 0);
+  EXPECT_EQ(project::MeasDispInfoB->Markers, 0);
   for (int c : {SASW_DISPBMARKER1COORD, SASW_DISPBMARKER2COORD, SASW_DISPBDELTAX})
     EXPECT_EQ(CtrlText(sasw, c), "");
   // The redraw leaves no read-out of markers a window does not show: window A has none.
-  EXPECT_EQ(MeasDispInfoA->Markers, 0);
+  EXPECT_EQ(project::MeasDispInfoA->Markers, 0);
   EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), "");
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors.size(), 0u);
 }
 
 TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
   // Two markers show as "Single Marker" on the measurement page, which offers no more.
-  MeasDispInfoA->Markers = 2;
+  project::MeasDispInfoA->Markers = 2;
   zv::ui::SetCtrlVal(meas, MEASPANEL_TRACE_ONOFF, 0);
   TraceIDSetup(meas);
   EXPECT_EQ(CtrlInt(meas, MEASPANEL_MARKERS_ONOFF), 1);
@@ -192,7 +192,7 @@ TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
   EXPECT_EQ(CtrlInt(sasw, SASW_MARKERS_ONOFF), 2);
   // A one-channel measurement's channel rings select its only channel.
   Hw().nChannels = 1;
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
+  UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
   for (auto [panel, ring] : {std::pair{sasw, SASW_DISPACHNL}, std::pair{sasw, SASW_DISPBCHNL},
                              std::pair{meas, MEASPANEL_DISPBCHNL}}) {
     EXPECT_EQ(CtrlInt(panel, ring), 0);
@@ -202,9 +202,9 @@ TEST_F(DisplayWindows, RingsShowWhatTheyCanOfRecordsThatDisagree) {
 
 TEST_F(DisplayWindows, GraphsWithoutACurveOrWidthGiveEmptyReadoutsAndPickNothing) {
   AddMask(key, 0, 1, 0.0, 200.0, 1);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
-  MeasDispInfoA->Markers = 1;
-  DoPlotting(kAnalysisPage);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kFreqRespPhase);
+  project::MeasDispInfoA->Markers = 1;
+  DoPlotting(project::kAnalysisPage);
   zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
   zv::ui::SetCtrlVal(sasw, SASW_DISPAMARKER1COORD, "old");
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, 3.0, 0.0), zv::ui::kOk);
@@ -216,7 +216,7 @@ TEST_F(DisplayWindows, GraphsWithoutACurveOrWidthGiveEmptyReadoutsAndPickNothing
   ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, 10, 5), zv::ui::kOk);
   Run();
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 0.0);
-  EXPECT_EQ(MeasDispInfoA->Markers, 1);
+  EXPECT_EQ(project::MeasDispInfoA->Markers, 1);
 }
 
 TEST(MarkerReadouts, FormatsByMagnitudeAndDifferencesBySignedValue) {
@@ -238,20 +238,20 @@ TEST(MarkerReadouts, FormatsByMagnitudeAndDifferencesBySignedValue) {
 }
 
 TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kLinearSpectrumAmp);
   zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, 2);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kLinearSpectrumAmp);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kLinearSpectrumAmp);
   zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 2);
-  MeasDispInfoA->Markers = 2;
-  MeasDispInfoB->Markers = 1;
-  DoPlotting(kAnalysisPage);
+  project::MeasDispInfoA->Markers = 2;
+  project::MeasDispInfoB->Markers = 1;
+  DoPlotting(project::kAnalysisPage);
   const zv::ui::PlotModel* curve = Curve(GraphOf(sasw, SASW_DISPLAY_A));
   ASSERT_NE(curve, nullptr);
   ASSERT_EQ(GraphOf(sasw, SASW_DISPLAY_A).cursors.size(), 2u);
   const double x1 = GraphOf(sasw, SASW_DISPLAY_A).cursors[0].x;
   // The drawing writes the read-outs of the markers where it placed them.
   const int i1 = GraphOf(sasw, SASW_DISPLAY_A).cursors[0].index;
-  const std::string marker1 = Printf("(X1, Y1)=%g,%g", curve->x[i1], curve->y[i1]);
+  const std::string marker1 = project::Printf("(X1, Y1)=%g,%g", curve->x[i1], curve->y[i1]);
   EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), marker1);
 
   // Marker 2 of window A snaps onto line 8 and fills the final frequency.
@@ -266,7 +266,7 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
   // Marker 1 of window A: "%lg" and the initial frequency; marker 2 follows as it stands.
   ASSERT_EQ(zv::ui::PostUserCursorMove(sasw, SASW_DISPLAY_A, 1, curve->x[2], curve->y[2]), zv::ui::kOk);
   Run();
-  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), Printf("(X1, Y1)=4,%g", curve->y[2]));
+  EXPECT_EQ(CtrlText(sasw, SASW_DISPAMARKER1COORD), project::Printf("(X1, Y1)=4,%g", curve->y[2]));
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 4.0);
   EXPECT_EQ(CtrlText(sasw, SASW_DISPADELTAX), "X2-X1=12.00");
 
@@ -283,20 +283,20 @@ TEST_F(DisplayWindows, MarkerMovesWriteTheReadoutsAndTheMaskingFields) {
 }
 
 TEST_F(DisplayWindows, TheGaborReadoutMapsTheMarkerOverTheDivisions) {
-  auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*pair, 64);
+  auto pair = std::make_unique<zv::project::PMeasInfo>();
+  zv::project::SetupPairMeasArrays(*pair, 64);
   pair->Key = key;
   pair->ChA = 0;
   pair->ChB = 1;
   pair->GaborConfig.FINALFREQ = 100.0;
   pair->GaborConfig.FINALTIME = 0.5;
-  zv::analysis::PMeasInfo* record = pair.get();
-  zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
-  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPATYPE, kGaborSpectrum);
+  zv::project::PMeasInfo* record = pair.get();
+  zv::lists::ListInsertItem(project::DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPATYPE, project::kGaborSpectrum);
   zv::ui::SetCtrlVal(meas, MEASPANEL_DISPACHNL, 1);
-  MeasDispInfoA->Markers = 1;
+  project::MeasDispInfoA->Markers = 1;
   popups.ExpectMessage(kGaborNeedsMaskingText);
-  DoPlotting(kMeasurementPage);
+  DoPlotting(project::kMeasurementPage);
   const zv::ui::PlotModel* curve = Curve(GraphOf(meas, MEASPANEL_DISPLAY_A));
   ASSERT_NE(curve, nullptr);
   ASSERT_EQ(zv::ui::PostUserCursorMove(meas, MEASPANEL_DISPLAY_A, 1, curve->x[10], 0.0), zv::ui::kOk);
@@ -317,16 +317,16 @@ TEST_F(DisplayWindows, MaskBandsAreDrawnForTheDrawnWindowsPairOnTheAnalysisPageO
   AddMask(key, 0, 1, 40.0, 60.0, 2);
   AddMask(key, 0, 2, 30.0, 35.0, 1);    // another pair
   AddMask(key + 1, 0, 1, 5.0, 8.0, 1);  // another measurement
-  for (int page : {kMeasurementPage, kAnalysisPage}) {
+  for (int page : {project::kMeasurementPage, project::kAnalysisPage}) {
     const int panel = PanelOfPage(page);
     const PageCtrls& c = PageControlsOf(page);
-    zv::ui::SetCtrlVal(panel, c.a.typeRing, kFreqRespPhase);
+    zv::ui::SetCtrlVal(panel, c.a.typeRing, project::kFreqRespPhase);
     zv::ui::SetCtrlVal(panel, c.a.channelRing, 1);
-    zv::ui::SetCtrlVal(panel, c.b.typeRing, kFreqRespPhase);
+    zv::ui::SetCtrlVal(panel, c.b.typeRing, project::kFreqRespPhase);
     zv::ui::SetCtrlVal(panel, c.b.channelRing, 3);
   }
-  DoPlotting(kMeasurementPage);
-  DoPlotting(kAnalysisPage);
+  DoPlotting(project::kMeasurementPage);
+  DoPlotting(project::kAnalysisPage);
   EXPECT_EQ(Count(GraphOf(meas, MEASPANEL_DISPLAY_A), zv::ui::PlotKind::Rectangle), 0);
   const zv::ui::GraphModel& a = GraphOf(sasw, SASW_DISPLAY_A);
   ASSERT_EQ(Count(a, zv::ui::PlotKind::Rectangle), 2);
@@ -338,7 +338,7 @@ TEST_F(DisplayWindows, MaskBandsAreDrawnForTheDrawnWindowsPairOnTheAnalysisPageO
   EXPECT_EQ(band.fillColor, zv::ui::kColorCyan);
   EXPECT_EQ(Count(GraphOf(sasw, SASW_DISPLAY_B), zv::ui::PlotKind::Rectangle), 0);  // pair (0, 3)
   // An inactive window gets no bands.
-  MeasDispInfoA->Active = 0;
+  project::MeasDispInfoA->Active = 0;
   zv::ui::DeleteGraphPlot(sasw, SASW_DISPLAY_A, -1);
   DoPlotMasking(sasw, SASW_DISPLAY_A);
   EXPECT_EQ(Count(GraphOf(sasw, SASW_DISPLAY_A), zv::ui::PlotKind::Rectangle), 0);
@@ -347,21 +347,21 @@ TEST_F(DisplayWindows, MaskBandsAreDrawnForTheDrawnWindowsPairOnTheAnalysisPageO
 TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers) {
   AddMask(key, 0, 1, 20.0, 40.0, 3);
   AddMask(key, 0, 1, 30.0, 60.0, 4);  // overlaps: the earlier one wins
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kFreqRespPhase);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kFreqRespPhase);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kFreqRespPhase);
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
-  DoPlotting(kAnalysisPage);
-  ASSERT_EQ(MeasDispInfoA->XMin[1], 0.0);
-  ASSERT_EQ(MeasDispInfoA->XMax[1], 128.0);
+  DoPlotting(project::kAnalysisPage);
+  ASSERT_EQ(project::MeasDispInfoA->XMin[1], 0.0);
+  ASSERT_EQ(project::MeasDispInfoA->XMax[1], 128.0);
   const int width = GraphOf(sasw, SASW_DISPLAY_A).plotAreaWidth;
 
   // Outside every mask: only the IDs change.
-  measID = "elsewhere";
+  project::measID = "elsewhere";
   ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, width * 100 / 128, 5), zv::ui::kOk);
   Run();
-  EXPECT_EQ(measID, "signals");
+  EXPECT_EQ(project::measID, "signals");
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 0.0);
-  EXPECT_EQ(MeasDispInfoA->Markers, 0);
+  EXPECT_EQ(project::MeasDispInfoA->Markers, 0);
 
   // On the final frequency of the first mask (inclusive), also inside the second.
   ASSERT_EQ(zv::ui::PostUserRightClick(sasw, SASW_DISPLAY_A, width * 40 / 128, 5), zv::ui::kOk);
@@ -369,7 +369,7 @@ TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQINIT), 20.0);
   EXPECT_EQ(Number(sasw, SASW_MASKING_FREQFINAL), 40.0);
   EXPECT_EQ(CtrlInt(sasw, SASW_MASKING_JUMPNO), 3);
-  EXPECT_EQ(MeasDispInfoA->Markers, 2);
+  EXPECT_EQ(project::MeasDispInfoA->Markers, 2);
   EXPECT_EQ(CtrlInt(sasw, SASW_MARKERS_ONOFF), 2);
   const zv::ui::GraphModel& a = GraphOf(sasw, SASW_DISPLAY_A);
   ASSERT_EQ(a.cursors.size(), 2u);
@@ -381,17 +381,17 @@ TEST_F(DisplayWindows, ARightClickOnAMaskFillsTheFieldsAndFramesItWithTwoMarkers
   Run();
   EXPECT_EQ(CtrlInt(sasw, SASW_TRACE_ONOFF), 1);
   EXPECT_EQ(CtrlInt(sasw, SASW_MASKING_JUMPNO), 4);  // 50 Hz lies in the second mask only
-  EXPECT_EQ(MeasDispInfoB->Markers, 2);
+  EXPECT_EQ(project::MeasDispInfoB->Markers, 2);
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[0].index, 15);
   EXPECT_EQ(GraphOf(sasw, SASW_DISPLAY_B).cursors[1].index, 30);
 }
 
 TEST_F(DisplayWindows, ManualScaleStoresTheLimitsUnderTheActiveWindowsCategory) {
-  const int scale = PanelHandle(kSlotMSCALEPNL);
+  const int scale = project::PanelHandle(project::kSlotMSCALEPNL);
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 2);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kTimeTrace);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kCoherence);
-  MeasDispInfoA->XMin[1] = 7.0;
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kTimeTrace);
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kCoherence);
+  project::MeasDispInfoA->XMin[1] = 7.0;
   const double entered[4] = {-0.01, 0.2, -2.0, 2.0};
   const int numbers[4] = {MSCALEPNL_AXISRANGE_XMIN, MSCALEPNL_AXISRANGE_XMAX, MSCALEPNL_AXISRANGE_YMIN,
                           MSCALEPNL_AXISRANGE_YMAX};
@@ -400,41 +400,41 @@ TEST_F(DisplayWindows, ManualScaleStoresTheLimitsUnderTheActiveWindowsCategory) 
   ASSERT_EQ(zv::ui::PostUserClick(scale, MSCALEPNL_CANCEL), zv::ui::kOk);
   Run();
   EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
-  EXPECT_EQ(MeasDispInfoB->YMin[0], 0.0);
+  EXPECT_EQ(project::MeasDispInfoB->YMin[0], 0.0);
 
-  MeasDispInfoA->AutoScaleY = 0;
-  MeasDispInfoB->AutoScaleY = 0;
+  project::MeasDispInfoA->AutoScaleY = 0;
+  project::MeasDispInfoB->AutoScaleY = 0;
   zv::ui::DisplayPanel(scale);
   ASSERT_EQ(zv::ui::PostUserClick(scale, MSCALEPNL_OK), zv::ui::kOk);
   Run();
   EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
-  for (MeasDispInfo* info : {MeasDispInfoA.get(), MeasDispInfoB.get()}) {
+  for (project::MeasDispInfo* info : {project::MeasDispInfoA.get(), project::MeasDispInfoB.get()}) {
     EXPECT_EQ(info->YMin[0], -2.0);
     EXPECT_EQ(info->YMax[0], 2.0);
   }
-  EXPECT_EQ(MeasDispInfoA->XMin[1], 7.0);  // the frequency limits stay
+  EXPECT_EQ(project::MeasDispInfoA->XMin[1], 7.0);  // the frequency limits stay
   // Window A redrew under its manual y limits.
   EXPECT_EQ(CtrlText(sasw, SASW_DISPA_YMIN), "-2");
 }
 
 TEST_F(DisplayWindows, TheScaleButtonOpensTheManualScalePanelOnlyWhenAnAxisIsManual) {
-  const int scale = PanelHandle(kSlotMSCALEPNL);
+  const int scale = project::PanelHandle(project::kSlotMSCALEPNL);
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kPowerSpectrum);
-  MeasDispInfoA->Markers = 1;
+  zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kPowerSpectrum);
+  project::MeasDispInfoA->Markers = 1;
   ASSERT_EQ(zv::ui::PostUserClick(sasw, SASW_AUTOSCALEBTN), zv::ui::kOk);
   Run();
   EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
-  EXPECT_EQ(MeasDispInfoA->Markers, 0);
-  const double shownMax = MeasDispInfoA->XMax[1];
+  EXPECT_EQ(project::MeasDispInfoA->Markers, 0);
+  const double shownMax = project::MeasDispInfoA->XMax[1];
 
   zv::ui::SetCtrlVal(sasw, SASW_AUTOSCALE_X, 0);
   ASSERT_EQ(zv::ui::PostUserClick(sasw, SASW_AUTOSCALEBTN), zv::ui::kOk);
   Run();
   EXPECT_TRUE(zv::ui::InspectPanel(scale)->visible);
-  EXPECT_EQ(MeasDispInfoA->AutoScaleX, 0);
+  EXPECT_EQ(project::MeasDispInfoA->AutoScaleX, 0);
   EXPECT_EQ(Number(scale, MSCALEPNL_AXISRANGE_XMAX), shownMax);
-  EXPECT_EQ(CtrlText(scale, MSCALEPNL_XAXIS_MAX), Printf("%g", shownMax));
+  EXPECT_EQ(CtrlText(scale, MSCALEPNL_XAXIS_MAX), project::Printf("%g", shownMax));
 }
 
 TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBothPages) {
@@ -454,7 +454,7 @@ TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBot
   };
   clear();
   int menuBar = 0;
-  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), menuBar);
+  zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), menuBar);
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path);
   ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_FILE_OPEN), zv::ui::kOk);
   Run();
@@ -471,7 +471,7 @@ TEST_F(DisplayWindows, OpeningAProjectFromTheMenuAndFromTheCommandLineRedrawsBot
 // The six graphs of the three panels with display windows, by panel and graph.
 std::vector<std::pair<int, int>> AllGraphs() {
   std::vector<std::pair<int, int>> graphs;
-  for (int page : {kMeasurementPage, kAnalysisPage, kWaveformPage})
+  for (int page : {project::kMeasurementPage, project::kAnalysisPage, project::kWaveformPage})
     for (int graph : {PageControlsOf(page).a.graph, PageControlsOf(page).b.graph})
       graphs.emplace_back(PanelOfPage(page), graph);
   return graphs;
@@ -483,11 +483,11 @@ std::vector<std::vector<int>> Pictures(const std::vector<std::pair<int, int>>& g
 }
 
 TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPagesAsTheyWere) {
-  const int pulse = PanelHandle(kSlotPULSE);
-  DoPlotting(kMeasurementPage);
-  DoPlotting(kAnalysisPage);
+  const int pulse = project::PanelHandle(project::kSlotPULSE);
+  DoPlotting(project::kMeasurementPage);
+  DoPlotting(project::kAnalysisPage);
   int menuBar = 0;
-  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), menuBar);
+  zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), menuBar);
   ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_WAVEFORM_PARAMETERS), zv::ui::kOk);
   Run();
   // The menu set the windows up for the current measurement and drew them.
@@ -501,7 +501,7 @@ TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPage
                                                   {sasw, SASW_DISPLAY_A},
                                                   {sasw, SASW_DISPLAY_B}};
   const std::vector<std::vector<int>> pagesBefore = Pictures(pages);
-  const int pairRecords = zv::lists::ListNumItems(DataBase->PMeasInfoList);
+  const int pairRecords = zv::lists::ListNumItems(project::DataBase->PMeasInfoList);
 
   struct Case {
     const char* what;
@@ -511,14 +511,14 @@ TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPage
     int expected;  ///< the ring's value afterwards
   };
   const Case cases[] = {
-      {"type A", PULSE_DISPATYPE, kPowerSpectrum, PULSE_DISPLAY_A, kPowerSpectrum},
+      {"type A", PULSE_DISPATYPE, project::kPowerSpectrum, PULSE_DISPLAY_A, project::kPowerSpectrum},
       {"channel B", PULSE_DISPBCHNL, 2, PULSE_DISPLAY_B, 2},
       {"reference channel A", PULSE_DISPA_REFCHNL, 1, PULSE_DISPLAY_A, 1},
       {"reference channel B", PULSE_DISPB_REFCHNL, 1, PULSE_DISPLAY_B, 1},
-      {"type B", PULSE_DISPBTYPE, kFreqRespPhase, PULSE_DISPLAY_B, kFreqRespPhase},
+      {"type B", PULSE_DISPBTYPE, project::kFreqRespPhase, PULSE_DISPLAY_B, project::kFreqRespPhase},
       {"channel A", PULSE_DISPACHNL, 3, PULSE_DISPLAY_A, 3},
       // Without a pair record the map cannot be drawn: the ring goes back.
-      {"type B Gabor", PULSE_DISPBTYPE, kGaborSpectrum, PULSE_DISPLAY_B, kFreqRespPhase},
+      {"type B Gabor", PULSE_DISPBTYPE, project::kGaborSpectrum, PULSE_DISPLAY_B, project::kFreqRespPhase},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -533,11 +533,11 @@ TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPage
   }
   // The panel draws what the measurement page would for the same selection: one curve of the
   // averaged spectra, no pair record made.
-  EXPECT_EQ(zv::lists::ListNumItems(DataBase->PMeasInfoList), pairRecords);
-  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPBTYPE, kFreqRespPhase);
+  EXPECT_EQ(zv::lists::ListNumItems(project::DataBase->PMeasInfoList), pairRecords);
+  zv::ui::SetCtrlVal(meas, MEASPANEL_DISPBTYPE, project::kFreqRespPhase);
   zv::ui::SetCtrlVal(meas, MEASPANEL_DISPBCHNL, 2);
   zv::ui::SetCtrlVal(meas, MEASPANEL_DISPB_REFCHNL, 1);
-  DoPlotting(kMeasurementPage);
+  DoPlotting(project::kMeasurementPage);
   const zv::ui::GraphModel& waveformB = GraphOf(pulse, PULSE_DISPLAY_B);
   ASSERT_EQ(Count(waveformB, zv::ui::PlotKind::Curve), 1);
   EXPECT_EQ(Curve(waveformB)->y, Curve(GraphOf(meas, MEASPANEL_DISPLAY_B))->y);
@@ -546,15 +546,15 @@ TEST_F(DisplayWindows, TheWaveformPanelsWindowsRedrawOnThatPanelAndLeaveBothPage
 
 TEST_F(DisplayWindows, TheOfferedRedrawCallbacksRedrawThePageOfTheirPanelOnCommitOnly) {
   zv::model::Pulse_WaveformMenuCallback(0, 0, nullptr, 0);  // sets the waveform panel's windows up
-  DoPlotting(kMeasurementPage);
-  DoPlotting(kAnalysisPage);
+  DoPlotting(project::kMeasurementPage);
+  DoPlotting(project::kAnalysisPage);
   using Callback = int (*)(int, int, int, void*, int, int);
   const std::pair<const char*, Callback> callbacks[] = {{"DisplayBChnlCallback", &DisplayBChnlCallback},
                                                         {"RedrawGraphCallback", &RedrawGraphCallback}};
   const std::vector<std::pair<int, int>> graphs = AllGraphs();
   for (auto [name, callback] : callbacks) {
-    for (int page : {kMeasurementPage, kAnalysisPage, kWaveformPage}) {
-      SCOPED_TRACE(Printf("%s on page %d", name, page));
+    for (int page : {project::kMeasurementPage, project::kAnalysisPage, project::kWaveformPage}) {
+      SCOPED_TRACE(project::Printf("%s on page %d", name, page));
       const int panel = PanelOfPage(page);
       const std::vector<std::vector<int>> before = Pictures(graphs);
       EXPECT_EQ(callback(panel, 0, zv::ui::kEventLeftClick, nullptr, 0, 0), 0);
@@ -571,10 +571,10 @@ TEST_F(DisplayWindows, TheOfferedRedrawCallbacksRedrawThePageOfTheirPanelOnCommi
 }
 
 TEST_F(DisplayWindows, TheOfferedScaleCallbackOpensTheManualScalePanelOnCommit) {
-  const int scale = PanelHandle(kSlotMSCALEPNL);
+  const int scale = project::PanelHandle(project::kSlotMSCALEPNL);
   zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 1);
-  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, kImpulseResponse);
-  MeasDispInfoB->XMax[0] = 0.25;
+  zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kImpulseResponse);
+  project::MeasDispInfoB->XMax[0] = 0.25;
   EXPECT_EQ(AdjustScaleCallback(sasw, 0, zv::ui::kEventLeftClick, nullptr, 0, 0), 0);
   EXPECT_FALSE(zv::ui::InspectPanel(scale)->visible);
   EXPECT_EQ(AdjustScaleCallback(sasw, 0, zv::ui::kEventCommit, nullptr, 0, 0), 0);

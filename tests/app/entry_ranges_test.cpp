@@ -37,7 +37,7 @@ namespace ui = zv::ui;
 
 class EnteredRanges : public zv::test::StartedProgram {
  protected:
-  static int Slot(int slot) { return PanelHandle(slot); }
+  static int Slot(int slot) { return project::PanelHandle(slot); }
 
   // Everything a refused entry must leave alone besides the project file: the axis settings of
   // the three graphs' records, their axes as drawn, the windows' stored limits and the span
@@ -45,24 +45,24 @@ class EnteredRanges : public zv::test::StartedProgram {
   static std::string ViewState() {
     std::ostringstream out;
     out.precision(17);
-    const auto settings = [&out](const zv::analysis::DispAxisSettings& s) {
+    const auto settings = [&out](const zv::project::DispAxisSettings& s) {
       out << s.XType << ' ' << s.YType << ' ' << s.XLinLog << ' ' << s.YLinLog << ' ' << s.XAutoScale << ' '
           << s.YAutoScale;
       for (int q = 0; q < 3; ++q)
         out << ' ' << s.XMin[q] << ' ' << s.XMax[q] << ' ' << s.YMin[q] << ' ' << s.YMax[q];
       out << '\n';
     };
-    settings(*zv::analysis::DispCurvDisplay);
+    settings(*zv::project::DispCurvDisplay);
     settings(*zv::model::EXDTHDScale);
-    for (const MeasDispInfo* info : {MeasDispInfoA.get(), MeasDispInfoB.get()})
+    for (const project::MeasDispInfo* info : {project::MeasDispInfoA.get(), project::MeasDispInfoB.get()})
       for (int c = 0; c < 2; ++c)
         out << info->XMin[c] << ' ' << info->XMax[c] << ' ' << info->YMin[c] << ' ' << info->YMax[c] << '\n';
     const struct {
       int slot, graph;
-    } graphs[] = {{kSlotDISPCURV, DISPCURV_GRAPH},
-                  {kSlotEXDTHD, EXDTHD_GRAPH},
-                  {kSlotSASW, SASW_DISPLAY_A},
-                  {kSlotSASW, SASW_DISPLAY_B}};
+    } graphs[] = {{project::kSlotDISPCURV, DISPCURV_GRAPH},
+                  {project::kSlotEXDTHD, EXDTHD_GRAPH},
+                  {project::kSlotSASW, SASW_DISPLAY_A},
+                  {project::kSlotSASW, SASW_DISPLAY_B}};
     for (const auto& g : graphs) {
       const ui::GraphModel& m = ui::InspectCtrl(Slot(g.slot), g.graph)->graph;
       for (const ui::AxisModel* a : {&m.xAxis, &m.yAxis})
@@ -70,7 +70,7 @@ class EnteredRanges : public zv::test::StartedProgram {
             << a->max << '\n';
     }
     double span = 0.0;
-    ui::GetCtrlVal(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, span);
+    ui::GetCtrlVal(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, span);
     out << span << '\n';
     return out.str();
   }
@@ -98,10 +98,10 @@ class EnteredRanges : public zv::test::StartedProgram {
                                   DSP_MSCALE_DSP_XMIN_NEW,   DSP_MSCALE_DSP_XMAX_NEW,
                                   DSP_MSCALE_DSP_YMIN_NEW,   DSP_MSCALE_DSP_YMAX_NEW};
     zv::analysis::DispCVAxisAttrMenuCallback(0, 0, nullptr, 0);
-    AxisDialog(Slot(kSlotDSP_MSCALE), kControls, xLog, xAuto, yLog, yAuto, xmin, xmax, ymin, ymax);
+    AxisDialog(Slot(project::kSlotDSP_MSCALE), kControls, xLog, xAuto, yLog, yAuto, xmin, xmax, ymin, ymax);
   }
   static int PressDispersionOk() {
-    return ui::CallCtrlCallback(Slot(kSlotDSP_MSCALE), DSP_MSCALE_OK, ui::kEventCommit);
+    return ui::CallCtrlCallback(Slot(project::kSlotDSP_MSCALE), DSP_MSCALE_OK, ui::kEventCommit);
   }
 };
 
@@ -123,25 +123,27 @@ TEST_F(EnteredRanges, ABadValueIsRefusedWithTheAcceptedRangeAndChangesNeitherPro
        "minimum must be below its maximum"},
       {"an axis maximum of 1e300 on the analysis page",
        [] {
-         const int scale = Slot(kSlotMSCALEPNL);
+         const int scale = Slot(project::kSlotMSCALEPNL);
          ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMIN, 0.0);
          ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMAX, 1e300);
          ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMIN, -1.0);
          ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMAX, 1.0);
        },
-       [] { return ui::CallCtrlCallback(Slot(kSlotMSCALEPNL), MSCALEPNL_OK, ui::kEventCommit); }, kBetween},
+       [] { return ui::CallCtrlCallback(Slot(project::kSlotMSCALEPNL), MSCALEPNL_OK, ui::kEventCommit); },
+       kBetween},
       {"an axis minimum of -1e12 on the modeling page",
        [] {
          constexpr int kControls[8] = {EXD_SCALE_DSP_XLINEARLOG, EXD_SCALE_DSP_XAUTOSCALE,
                                        EXD_SCALE_DSP_YLINEARLOG, EXD_SCALE_DSP_YAUTOSCALE,
                                        EXD_SCALE_DSP_XMIN_NEW,   EXD_SCALE_DSP_XMAX_NEW,
                                        EXD_SCALE_DSP_YMIN_NEW,   EXD_SCALE_DSP_YMAX_NEW};
-         AxisDialog(Slot(kSlotEXD_SCALE), kControls, 0, 0, 0, 1, -1e12, 10.0, 0.0, 500.0);
+         AxisDialog(Slot(project::kSlotEXD_SCALE), kControls, 0, 0, 0, 1, -1e12, 10.0, 0.0, 500.0);
        },
-       [] { return ui::CallCtrlCallback(Slot(kSlotEXD_SCALE), EXD_SCALE_OK, ui::kEventCommit); }, kBetween},
+       [] { return ui::CallCtrlCallback(Slot(project::kSlotEXD_SCALE), EXD_SCALE_OK, ui::kEventCommit); },
+       kBetween},
       {"a receiver location of 1e308 in the import dialog",
        [] {
-         const int dialog = Slot(kSlotLOADTXDATA);
+         const int dialog = Slot(project::kSlotLOADTXDATA);
          ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, "far");
          ui::SetCtrlVal(dialog, LOADTXDATA_DATATYPE, 1);
          ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, 2);
@@ -151,13 +153,17 @@ TEST_F(EnteredRanges, ABadValueIsRefusedWithTheAcceptedRangeAndChangesNeitherPro
          ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC + 1, 5.0);
          ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC + 2, 1e308);
        },
-       [] { return ui::CallCtrlCallback(Slot(kSlotLOADTXDATA), LOADTXDATA_LOADTXDATA_OK, ui::kEventCommit); },
+       [] {
+         return ui::CallCtrlCallback(Slot(project::kSlotLOADTXDATA), LOADTXDATA_LOADTXDATA_OK,
+                                     ui::kEventCommit);
+       },
        "locations must lie between -1e9 and 1e9"},
-      {"a frequency span of 1e12 Hz", [] { ui::SetCtrlVal(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, 1e12); },
-       [] { return ui::CallCtrlCallback(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit); },
+      {"a frequency span of 1e12 Hz",
+       [] { ui::SetCtrlVal(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, 1e12); },
+       [] { return ui::CallCtrlCallback(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit); },
        "span must lie above 0 and at most 1e9 Hz"},
-      {"a frequency span of 0 Hz", [] { ui::SetCtrlVal(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, 0.0); },
-       [] { return ui::CallCtrlCallback(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit); },
+      {"a frequency span of 0 Hz", [] { ui::SetCtrlVal(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, 0.0); },
+       [] { return ui::CallCtrlCallback(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit); },
        "span must lie above 0 and at most 1e9 Hz"},
   };
   for (const Case& c : cases) {
@@ -176,15 +182,16 @@ TEST_F(EnteredRanges, ABadValueIsRefusedWithTheAcceptedRangeAndChangesNeitherPro
 TEST_F(EnteredRanges, ValuesAtTheEdgesOfTheRangesAreTaken) {
   DispersionAxes(1, 0, 0, 0, 1e-3, 1e9, -1e9, 1e9);
   EXPECT_EQ(PressDispersionOk(), 0);
-  const zv::analysis::DispAxisSettings& s = *zv::analysis::DispCurvDisplay;
+  const zv::project::DispAxisSettings& s = *zv::project::DispCurvDisplay;
   EXPECT_EQ(s.XMax[s.XType], 1e9);
   EXPECT_EQ(s.YMin[s.YType], -1e9);
 
-  ui::SetCtrlVal(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, 1e9);
-  EXPECT_EQ(ui::CallCtrlCallback(Slot(kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit), 0);
-  KeyRecords records;
+  ui::SetCtrlVal(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, 1e9);
+  EXPECT_EQ(ui::CallCtrlCallback(Slot(project::kSlotHWSETUP), HWSETUP_FREQSPAN, ui::kEventCommit), 0);
+  project::KeyRecords records;
   std::string p, m;
-  ASSERT_NE(GetInfoFromKey(GetKeyFromID(ProjID, measID), p, m, records), -1);
+  ASSERT_NE(project::GetInfoFromKey(project::GetKeyFromID(project::ProjID, project::measID), p, m, records),
+            -1);
   ASSERT_NE(records.hw, nullptr);
   EXPECT_EQ(records.hw->freqSpan, 1e9);
 }

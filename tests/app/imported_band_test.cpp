@@ -13,6 +13,7 @@
 #include "analysis/panels/mask_editor.h"
 #include "analysis/panels/pair_analysis.h"
 #include "app/display_setup.h"
+#include "app/display_windows.h"
 #include "app/hw_setup_panel.h"
 #include "fileio/project_commands.h"
 #include "platform/ui/events.h"
@@ -53,34 +54,34 @@ class ImportedPair : public zv::test::StartedProgram {
     fs::copy(examples / "pair1.hyx", folder / "pair1.hyx");
     previousDir = fs::current_path();
     fs::current_path(folder.path());
-    CurrentProjectPath = (folder / "site.da").string();
-    ASSERT_EQ(RunBatchCommand({kBatchImport, {"pair1", "2-4m", "2", "4"}, 1}).status,
-              CommandStatus::Succeeded);
-    key = GetKeyFromID(ProjID, "2-4m");
+    project::CurrentProjectPath = (folder / "site.da").string();
+    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {"pair1", "2-4m", "2", "4"}, 1}).status,
+              project::CommandStatus::Succeeded);
+    key = project::GetKeyFromID(project::ProjID, "2-4m");
     ASSERT_GT(key, 0);
     ASSERT_EQ(Hw().nLines, 512);
-    zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), menuBar);
-    ShowInWindowA(kFreqRespPhase);
+    zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), menuBar);
+    ShowInWindowA(project::kFreqRespPhase);
   }
   void TearDown() override {
     if (!previousDir.empty()) fs::current_path(previousDir);
     StartedProgram::TearDown();
   }
 
-  static int Sasw() { return PanelHandle(kSlotSASW); }
-  HWSetup& Hw() const {
-    HWSetup* hw = nullptr;
-    FindFirstByKey(DataBase->HWSetupList.get(), key, hw);
+  static int Sasw() { return project::PanelHandle(project::kSlotSASW); }
+  project::HWSetup& Hw() const {
+    project::HWSetup* hw = nullptr;
+    FindFirstByKey(project::DataBase->HWSetupList.get(), key, hw);
     return *hw;
   }
-  zv::analysis::PMeasInfo* Pair() const { return zv::analysis::FindPairRecord(key, 0, 1); }
+  zv::project::PMeasInfo* Pair() const { return zv::analysis::FindPairRecord(key, 0, 1); }
 
   // Window A shows the pair (receiver 1 against receiver 2) as `type`.
   void ShowInWindowA(int type) {
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPA_REFCHNL, 0);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 1);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, type);
-    ASSERT_EQ(DoPlotting(kAnalysisPage), 0);
+    ASSERT_EQ(DoPlotting(project::kAnalysisPage), 0);
   }
   void Click(int control) {
     ASSERT_EQ(zv::ui::PostUserClick(Sasw(), control), zv::ui::kOk);
@@ -91,7 +92,7 @@ class ImportedPair : public zv::test::StartedProgram {
     zv::ui::ProcessSystemEvents();
   }
   ImportedPoints Points() const {
-    const zv::analysis::PMeasInfo& r = *Pair();
+    const zv::project::PMeasInfo& r = *Pair();
     const auto n = static_cast<std::ptrdiff_t>(r.NumDispPoints);
     return {{r.DispFreq.begin(), r.DispFreq.begin() + n}, {r.DispVel.begin(), r.DispVel.begin() + n}};
   }
@@ -125,8 +126,8 @@ TEST_F(ImportedPair, DispersionCalculateFromTheMenuTakesTheLinesOfTheBandAsTheBu
 
 TEST_F(ImportedPair, FrequencyDisplaysAndTheirTraceFilesEndAtTheBandsLastLineIncluded) {
   Click(SASW_MASKINGCALCDISP);  // the pair's record, which the frequency-response files need
-  for (int type = kLinearSpectrumPhase; type <= kCoherence; ++type) {
-    SCOPED_TRACE(kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+  for (int type = project::kLinearSpectrumPhase; type <= project::kCoherence; ++type) {
+    SCOPED_TRACE(project::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
     ShowInWindowA(type);
     const std::vector<double> x = CurveX();
     ASSERT_FALSE(x.empty());
@@ -150,9 +151,9 @@ TEST_F(ImportedPair, FrequencyDisplaysAndTheirTraceFilesEndAtTheBandsLastLineInc
 
 TEST_F(ImportedPair, AutoMaskingMasksWhatTheDataCallForAndNotTheEmptyLines) {
   Click(SASW_MASKINGAUTO);
-  const std::vector<zv::analysis::MaskingInfo*> masks = zv::analysis::PairMasks(key, 0, 1);
+  const std::vector<zv::project::MaskingInfo*> masks = zv::analysis::PairMasks(key, 0, 1);
   ASSERT_FALSE(masks.empty());
-  for (const zv::analysis::MaskingInfo* m : masks) EXPECT_LE(m->FreqFinal, kImportedBandEnd);
+  for (const zv::project::MaskingInfo* m : masks) EXPECT_LE(m->FreqFinal, kImportedBandEnd);
 
   // The masks leave the data's band to the points, which follow the site's V(f).
   Click(SASW_MASKINGCALCDISP);
@@ -169,11 +170,11 @@ TEST_F(ImportedPair, AutoMaskingMasksWhatTheDataCallForAndNotTheEmptyLines) {
 }
 
 TEST_F(ImportedPair, AFrequencySpanTypedForImportedSpectraIsRefusedAndTheFileKeepsTheirBand) {
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
-  const int page = PanelHandle(kSlotHWSETUP);
-  zv::ui::SetCtrlVal(hmsetup, HMSETUP_PROJID, ProjID);
+  const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
+  const int page = project::PanelHandle(project::kSlotHWSETUP);
+  zv::ui::SetCtrlVal(hmsetup, HMSETUP_PROJID, project::ProjID);
   zv::ui::SetCtrlVal(hmsetup, HMSETUP_MEASID, "2-4m");
-  UpdateHWSetup(ProjID, "2-4m");
+  UpdateHWSetup(project::ProjID, "2-4m");
   const double imported = Hw().freqSpan;
   ASSERT_LT(imported, 0.0);
   for (double typed : {1000.0, 100.0}) {
@@ -188,8 +189,8 @@ TEST_F(ImportedPair, AFrequencySpanTypedForImportedSpectraIsRefusedAndTheFileKee
   }
 
   ASSERT_EQ(zv::fileio::SaveRawData(), 0);
-  ASSERT_EQ(zv::fileio::OpenFileProc(CurrentProjectPath), 0);
-  key = GetKeyFromID(ProjID, "2-4m");
+  ASSERT_EQ(zv::fileio::OpenFileProc(project::CurrentProjectPath), 0);
+  key = project::GetKeyFromID(project::ProjID, "2-4m");
   ASSERT_GT(key, 0);
   EXPECT_EQ(Hw().freqSpan, imported);
   EXPECT_EQ(Hw().freqEnd, kImportedBandEnd);

@@ -103,24 +103,24 @@ class SimulatedRun : public ::testing::Test {
   // The measurement of the issue: 4 channels, 1024 lines, 200 Hz, trigger on channel 1 at 10 %
   // and 20 mV rising, 5 averages; source at 0 and receivers every 2 m.
   void SetUpMeasurement() {
-    Pick(kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
-    Click(kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
+    Pick(project::kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
+    Click(project::kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
     Menu(MAINMENU_MEASUREMENT_HWSETUP);
-    Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 1);
-    Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
-    Type(kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
-    Type(kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
-    Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
-    Type(kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
-    Type(kSlotHWSETUP, HWSETUP_INPUTRANGE, InputRange());  // every channel ("All Channels")
-    Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+    Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 1);
+    Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
+    Type(project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
+    Type(project::kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
+    Type(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
+    Type(project::kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
+    Type(project::kSlotHWSETUP, HWSETUP_INPUTRANGE, InputRange());  // every channel ("All Channels")
+    Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
     Menu(MAINMENU_MEASUREMENT_MEASSETUP);
-    Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
-    Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.0);
-    Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+    Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+    Type(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.0);
+    Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
   }
 
-  static int Panel(int slot) { return PanelHandle(slot); }
+  static int Panel(int slot) { return project::PanelHandle(slot); }
   static void Run() { zv::ui::ProcessSystemEvents(); }
   static void Click(int slot, int control) {
     ASSERT_EQ(zv::ui::PostUserClick(Panel(slot), control), zv::ui::kOk);
@@ -137,7 +137,7 @@ class SimulatedRun : public ::testing::Test {
   }
   static void Menu(int item) {
     int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(kSlotPANEL), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(project::kSlotPANEL), bar), zv::ui::kOk);
     ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk);
     Run();
   }
@@ -151,24 +151,25 @@ class SimulatedRun : public ::testing::Test {
     zv::ui::GetCtrlVal(Panel(slot), control, value);
     return value;
   }
-  static KeyRecords Records() {
-    KeyRecords records;
-    GetInfoFromKey(GetKeyFromID(ProjID, measID), ProjID, measID, records);
+  static project::KeyRecords Records() {
+    project::KeyRecords records;
+    GetInfoFromKey(project::GetKeyFromID(project::ProjID, project::measID), project::ProjID, project::measID,
+                   records);
     return records;
   }
-  static HWSetup& Hw() { return *Records().hw; }
-  static RawData& Raw() { return *Records().raw; }
+  static project::HWSetup& Hw() { return *Records().hw; }
+  static project::RawData& Raw() { return *Records().raw; }
 
   // Presses SASWSTART; the run happens inside its callback.
-  static void Start() { Click(kSlotMEASPANEL, MEASPANEL_SASWSTART); }
+  static void Start() { Click(project::kSlotMEASPANEL, MEASPANEL_SASWSTART); }
   // Queues a click for the loop's next event call.
-  static void PostClick(int control) { zv::ui::PostUserClick(Panel(kSlotMEASPANEL), control); }
+  static void PostClick(int control) { zv::ui::PostUserClick(Panel(project::kSlotMEASPANEL), control); }
 
   void ExpectIdleAfterRun() {
-    EXPECT_EQ(MeasRunning, 0);
+    EXPECT_EQ(project::MeasRunning, 0);
     EXPECT_EQ(MeasPaused, 0);
     EXPECT_EQ(MeasTaskHandle, 0u);
-    EXPECT_EQ(Value(kSlotMEASPANEL, MEASPANEL_MEAS_ARM_LED), 0);
+    EXPECT_EQ(Value(project::kSlotMEASPANEL, MEASPANEL_MEAS_ARM_LED), 0);
   }
 
   zv::test::PopupScript popups;
@@ -176,7 +177,7 @@ class SimulatedRun : public ::testing::Test {
 };
 
 TEST_F(SimulatedRun, FiveAveragesEndTheRunByItself) {
-  const HWSetup& hw = Hw();
+  const project::HWSetup& hw = Hw();
   EXPECT_EQ(hw.nChannels, 4);
   EXPECT_EQ(hw.nLines, 1024);
   EXPECT_EQ(hw.overSampling, 5);  // 2 x 200 Hz is below the device's 2000 Hz: the clock runs at 2000 Hz
@@ -186,12 +187,12 @@ TEST_F(SimulatedRun, FiveAveragesEndTheRunByItself) {
   EXPECT_EQ(Records().meas->recLoc, (std::vector<double>{2.0, 4.0, 6.0, 8.0}));
 
   Start();
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   ExpectIdleAfterRun();
   const Counts counts = SimCounts();
   EXPECT_EQ(counts.read, 5);
   EXPECT_EQ(counts.started, 5);
-  EXPECT_EQ(AcqBuffer.size(), 4u * 2u * 1024u * 5u);  // channels x samples per channel, undecimated
+  EXPECT_EQ(project::AcqBuffer.size(), 4u * 2u * 1024u * 5u);  // channels x samples per channel, undecimated
   EXPECT_EQ(FFTLength, 2048);
   EXPECT_EQ(Hw().freqSpan, 200.0);  // the rate read back, over the oversampling
 }
@@ -209,7 +210,7 @@ struct PairQuantities {
   std::vector<double> coherence;  // |C / A_0| |conj(C) / A_0| / (A_ch A_ref), C = G_ch conj(G_ref)
 };
 
-PairQuantities Quantities(const RawData& raw, int n, int ref, int ch) {
+PairQuantities Quantities(const project::RawData& raw, int n, int ref, int ch) {
   PairQuantities q;
   for (int i = 0; i < n / 2; ++i) {
     auto g = [&](int c) {
@@ -234,7 +235,7 @@ constexpr Pair kPairs[] = {{0, 1, 2.0, 4.0}, {0, 3, 2.0, 8.0}, {1, 3, 4.0, 8.0}}
 // Checks the spectra of a run of the reference site against its dispersion curve on every line
 // from 5 to 100 Hz: coherence, the phase unwrapped upward from 5 Hz, and without noise the
 // phase to 0.01 degrees and the ratio of the auto powers to 1e-6.
-void ExpectTheTruth(const RawData& raw, int n, double df, bool noiseFree) {
+void ExpectTheTruth(const project::RawData& raw, int n, double df, bool noiseFree) {
   sim::Site site;
   std::string message;
   ASSERT_EQ(site.Setup(sim::SiteSettings{}, message), 0) << message;
@@ -274,8 +275,8 @@ void ExpectTheTruth(const RawData& raw, int n, double df, bool noiseFree) {
 
 TEST_F(SimulatedRun, TheAveragedSpectraCarryTheSiteDispersionCurve) {
   Start();
-  ASSERT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
-  const RawData& raw = Raw();
+  ASSERT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  const project::RawData& raw = Raw();
   ExpectTheTruth(raw, 2048, Hw().deltaF, false);
   EXPECT_DOUBLE_EQ(Hw().deltaF, 200.0 / 1024.0);
 
@@ -289,22 +290,22 @@ TEST_F(SimulatedRun, TheAveragedSpectraCarryTheSiteDispersionCurve) {
   EXPECT_LE(std::abs(reached - p), 1) << reached << " vs " << p;
 
   // Window A of the measurement page draws the cross-power phase of a pair: the same values.
-  const int meas = Panel(kSlotMEASPANEL);
-  Type(kSlotMEASPANEL, MEASPANEL_DISPATYPE, 6);
+  const int meas = Panel(project::kSlotMEASPANEL);
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPATYPE, 6);
   for (const Pair& pair : kPairs) {
     SCOPED_TRACE(pair.ch);
-    Type(kSlotMEASPANEL, MEASPANEL_DISPACHNL, pair.ch);
-    Type(kSlotMEASPANEL, MEASPANEL_DISPA_REFCHNL, pair.ref);
+    Type(project::kSlotMEASPANEL, MEASPANEL_DISPACHNL, pair.ch);
+    Type(project::kSlotMEASPANEL, MEASPANEL_DISPA_REFCHNL, pair.ref);
     int count = 0;
     zv::ui::GetNumGraphPlots(meas, MEASPANEL_DISPLAY_A, count);
     ASSERT_GE(count, 1);
     const PairQuantities q = Quantities(raw, 2048, pair.ref, pair.ch);
     int compared = 0;
     for (int k = 0; k < 1024; ++k) {
-      const double f = WorkArrays.TraceXA[0][k];
+      const double f = project::WorkArrays.TraceXA[0][k];
       const int line = static_cast<int>(std::lround(f / Hw().deltaF));
       if (f < 5.0 || f > 100.0) continue;
-      EXPECT_NEAR(WorkArrays.TraceYA[0][k], q.phase[line], 1e-9) << f;
+      EXPECT_NEAR(project::WorkArrays.TraceYA[0][k], q.phase[line], 1e-9) << f;
       ++compared;
     }
     EXPECT_GT(compared, 400);
@@ -317,19 +318,19 @@ class NoiseFreeRun : public SimulatedRun {
 
 TEST_F(NoiseFreeRun, WithoutNoiseThePhaseAndTheDecayAreExact) {
   Start();
-  ASSERT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  ASSERT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   ExpectTheTruth(Raw(), 2048, Hw().deltaF, true);
 }
 
 TEST_F(SimulatedRun, TheSavedProjectReopensWithTheSameSpectraAndTheSameTruth) {
   Start();
-  const RawData before = Raw();
+  const project::RawData before = Raw();
   zv::test::TempDir temp;
   const std::string path = (temp / "run.da").string();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, path);
   zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
   ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
-  const RawData& after = Raw();
+  const project::RawData& after = Raw();
   EXPECT_EQ(after.TimeData, before.TimeData);
   EXPECT_EQ(after.LinSpecRe, before.LinSpecRe);
   EXPECT_EQ(after.LinSpecIm, before.LinSpecIm);
@@ -353,18 +354,18 @@ TEST_F(SimulatedRun, TheSpectralStepFoldsKnownRecordsFromTheAcquisitionBuffer) {
   } cases[] = {{"line 40", 0.5, 40, 0.0}, {"line 1000", 2.0, 1000, 0.0}, {"DC", 0.0, 0, 0.3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AcqBuffer.assign(4u * m, 0.0);
+    project::AcqBuffer.assign(4u * m, 0.0);
     for (int i = 0; i < m; ++i) {
-      AcqBuffer[i] = i / 1024.0;  // channel 0: its sample index, to see which samples are taken
-      AcqBuffer[m + i] = c.amplitude * std::cos(2 * kPi * c.line * i / (5.0 * n));
-      AcqBuffer[2 * m + i] = c.dc;
+      project::AcqBuffer[i] = i / 1024.0;  // channel 0: its sample index, to see which samples are taken
+      project::AcqBuffer[m + i] = c.amplitude * std::cos(2 * kPi * c.line * i / (5.0 * n));
+      project::AcqBuffer[2 * m + i] = c.dc;
     }
     for (int record = 0; record < 3; ++record) {  // identical records keep the one-record values
-      SampsPerChan = m;
+      project::SampsPerChan = m;
       AvgCount = record;
       ASSERT_EQ(CalcSpectralFns(), 0);
     }
-    const RawData& raw = Raw();
+    const project::RawData& raw = Raw();
     for (int j : {0, 1, 2, 2047}) EXPECT_EQ(raw.TimeData[j], 5.0 * j / 1024.0);
     const int k = c.line;
     if (c.amplitude > 0.0) {
@@ -390,7 +391,7 @@ class FreeRunningAverages : public SimulatedRun {
  protected:
   void SetUp() override {
     SimulatedRun::SetUp();
-    Type(kSlotHWSETUP, HWSETUP_AVERAGEONOFF, 0);
+    Type(project::kSlotHWSETUP, HWSETUP_AVERAGEONOFF, 0);
     ASSERT_EQ(Hw().averageOnOff, 0);
   }
 };
@@ -406,10 +407,10 @@ TEST_F(FreeRunningAverages, EveryRecordReplacesTheSpectraUntilStop) {
   Start();
   EXPECT_TRUE(posted);
   EXPECT_EQ(SimCounts().read, 3);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
   ExpectIdleAfterRun();
   // The spectra are those of the last record alone.
-  RawData alone = Raw();
+  project::RawData alone = Raw();
   std::vector<double> a(2048), b(2048), c(2048), d(2048);
   ASSERT_EQ(FoldRecordIntoSpectra(alone, 4, 2048, 0, a.data(), b.data(), c.data(), d.data()), 0);
   EXPECT_EQ(alone.AutoPower, Raw().AutoPower);
@@ -437,7 +438,7 @@ TEST_F(SimulatedRun, APauseBeforeTheThirdRecordStartsNoRecordUntilItIsReleased) 
   Start();
   EXPECT_EQ(waits, 3);
   EXPECT_EQ(startedWhilePaused, 2);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   EXPECT_EQ(SimCounts().started, 5);
   ExpectIdleAfterRun();
 }
@@ -451,23 +452,23 @@ TEST_F(SimulatedRun, AStopAfterTheSecondRecordEndsWithTwoAverages) {
     }
   };
   Start();
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 2");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 2");
   EXPECT_EQ(SimCounts().read, 2);
   ExpectIdleAfterRun();
 }
 
 TEST_F(SimulatedRun, ARecordRejectedInThePreviewLeavesTheSpectraAndTheDisplaySettings) {
-  Click(kSlotHWSETUP, HWSETUP_PREVIEW_ONOFF);
-  ASSERT_EQ(AcqConfig->preview, 1);
+  Click(project::kSlotHWSETUP, HWSETUP_PREVIEW_ONOFF);
+  ASSERT_EQ(project::AcqConfig->preview, 1);
   // Display settings that the preview changes and must give back.
-  Type(kSlotMEASPANEL, MEASPANEL_DISPATYPE, 2);
-  Type(kSlotMEASPANEL, MEASPANEL_DISPBTYPE, 8);
-  Type(kSlotMEASPANEL, MEASPANEL_DISPBCHNL, 3);
-  Type(kSlotMEASPANEL, MEASPANEL_DISPB_REFCHNL, 2);
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPATYPE, 2);
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPBTYPE, 8);
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPBCHNL, 3);
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPB_REFCHNL, 2);
   const std::vector<int> controls = {MEASPANEL_DISPA_REFCHNL, MEASPANEL_DISPB_REFCHNL, MEASPANEL_DISPACHNL,
                                      MEASPANEL_DISPBCHNL,     MEASPANEL_DISPATYPE,     MEASPANEL_DISPBTYPE};
   std::vector<int> settings;
-  for (int control : controls) settings.push_back(Value(kSlotMEASPANEL, control));
+  for (int control : controls) settings.push_back(Value(project::kSlotMEASPANEL, control));
   popups.ExpectConfirm(1, "Accept the current measurements ?")
       .ExpectConfirm(0, "Accept the current measurements ?")
       .ExpectConfirm(1)
@@ -488,9 +489,9 @@ TEST_F(SimulatedRun, ARecordRejectedInThePreviewLeavesTheSpectraAndTheDisplaySet
   Start();
   EXPECT_TRUE(rejectedSeen);
   EXPECT_EQ(SimCounts().read, 6);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   for (std::size_t i = 0; i < controls.size(); ++i)
-    EXPECT_EQ(Value(kSlotMEASPANEL, controls[i]), settings[i]) << i;
+    EXPECT_EQ(Value(project::kSlotMEASPANEL, controls[i]), settings[i]) << i;
 }
 
 class TimingOutDevice : public SimulatedRun {
@@ -499,7 +500,7 @@ class TimingOutDevice : public SimulatedRun {
 
 TEST_F(TimingOutDevice, TriggerTimeOutsAreRetriedAndTheRunCompletes) {
   Start();
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   const Counts counts = SimCounts();
   EXPECT_EQ(counts.timedOut, 3);
   EXPECT_EQ(counts.read, 5);
@@ -522,12 +523,12 @@ TEST_F(NeverTriggeredDevice, AStopDuringTimeOutsEndsTheRun) {
   Start();
   EXPECT_TRUE(posted);
   EXPECT_EQ(SimCounts().read, 0);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
   ExpectIdleAfterRun();
 }
 
 TEST_F(SimulatedRun, TheFallingSlopePlacesTheFallingCrossingAtThePretriggerSample) {
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERSLOPE, 0);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERSLOPE, 0);
   ASSERT_EQ(Hw().trigSlope, 0);
   Start();
   const std::vector<double>& t = Raw().TimeData;
@@ -549,7 +550,7 @@ TEST_F(OverloadedInputs, OverloadedRecordsAreNotUsedAndTheRunEndsOnStop) {
   frontEnd.deliver = [&] {
     if (!posted && SimCounts().read >= 3) {
       posted = true;
-      message = Text(kSlotMEASPANEL, MEASPANEL_MSGBOX);
+      message = Text(project::kSlotMEASPANEL, MEASPANEL_MSGBOX);
       countAtStop = AvgCount;
       PostClick(MEASPANEL_STOPMEAS);
     }
@@ -559,7 +560,7 @@ TEST_F(OverloadedInputs, OverloadedRecordsAreNotUsedAndTheRunEndsOnStop) {
   EXPECT_EQ(message, "Overload on channel 1: the record is not used.");
   EXPECT_EQ(countAtStop, 0);
   EXPECT_EQ(Raw().AutoPower, before);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "");
   ExpectIdleAfterRun();
 }
 
@@ -574,7 +575,7 @@ TEST_F(SimulatedRun, StartDuringARunSaysSoAndLeavesTheRunAlone) {
   popups.ExpectMessage("Measurement is running...");
   Start();
   EXPECT_TRUE(posted);
-  EXPECT_EQ(Text(kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
   EXPECT_EQ(SimCounts().read, 5);
   ExpectIdleAfterRun();
 }
@@ -582,23 +583,23 @@ TEST_F(SimulatedRun, StartDuringARunSaysSoAndLeavesTheRunAlone) {
 // ---- refusals ------------------------------------------------------------------------------------
 
 // Every byte of the six arrays of a RawData record.
-std::vector<std::vector<double>> Bytes(const RawData& raw) {
+std::vector<std::vector<double>> Bytes(const project::RawData& raw) {
   return {raw.TimeData, raw.LinSpecRe, raw.LinSpecIm, raw.AutoPower, raw.CrossPowerRe, raw.CrossPowerIm};
 }
 
 TEST_F(SimulatedRun, SetUpsThatCannotRunAreRefusedBeforeAnyTask) {
   const struct {
     const char* name;
-    std::function<void(HWSetup&)> spoil;
+    std::function<void(project::HWSetup&)> spoil;
   } cases[] = {
-      {"never configured", [](HWSetup& hw) { hw.overSampling = 0; }},
-      {"500 lines from an older file", [](HWSetup& hw) { hw.nLines = 500; }},
-      {"imported spectra", [](HWSetup& hw) { hw.freqSpan = -200.0; }},
-      {"no channel", [](HWSetup& hw) { hw.nChannels = 0; }},
+      {"never configured", [](project::HWSetup& hw) { hw.overSampling = 0; }},
+      {"500 lines from an older file", [](project::HWSetup& hw) { hw.nLines = 500; }},
+      {"imported spectra", [](project::HWSetup& hw) { hw.freqSpan = -200.0; }},
+      {"no channel", [](project::HWSetup& hw) { hw.nChannels = 0; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const HWSetup good = Hw();
+    const project::HWSetup good = Hw();
     c.spoil(Hw());
     const auto before = Bytes(Raw());
     popups.ExpectMessage("Software configuation for the hardware was not completed.");
@@ -613,7 +614,7 @@ TEST_F(SimulatedRun, SetUpsThatCannotRunAreRefusedBeforeAnyTask) {
 TEST_F(SimulatedRun, ATaskStepThatFailsClearsTheTaskAndEndsTheRunIdle) {
   // The device now lacks the 10 V range the channels ask for: building the channels fails.
   ASSERT_EQ(zv::daq::ConfigureDriver("[Sim1]\nranges = 0.1 1\n"), 0);
-  const HWSetup before = Hw();
+  const project::HWSetup before = Hw();
   const auto bytes = Bytes(Raw());
   popups.ExpectMessage("Something wrong with the DSA card...");
   Start();
@@ -647,23 +648,26 @@ class RunWithoutDevice : public ::testing::TestWithParam<bool> {
 
 TEST_P(RunWithoutDevice, OpensOnTheAnalysisPageAndAStartReportsTheCard) {
   int page = -1;
-  zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), PANEL_KiroqPANEL, page);
+  zv::ui::GetActiveTabPage(project::PanelHandle(project::kSlotPANEL), PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 1);
   // A set-up that could run (as read from a project file).
-  KeyRecords records;
-  ASSERT_GT(GetInfoFromKey(GetKeyFromID(ProjID, measID), ProjID, measID, records), -1);
+  project::KeyRecords records;
+  ASSERT_GT(project::GetInfoFromKey(project::GetKeyFromID(project::ProjID, project::measID), project::ProjID,
+                                    project::measID, records),
+            -1);
   records.hw->overSampling = 1;
   records.hw->nLines = 512;
   records.hw->freqSpan = 1000.0;
   const auto before = Bytes(*records.raw);
   popups.ExpectMessage("Something wrong with the DSA card...");
-  ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(kSlotMEASPANEL), MEASPANEL_SASWSTART), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_SASWSTART),
+            zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
   EXPECT_EQ(Bytes(*records.raw), before);
-  EXPECT_EQ(MeasRunning, 0);
+  EXPECT_EQ(project::MeasRunning, 0);
   EXPECT_EQ(MeasTaskHandle, 0u);
   int led = -1;
-  zv::ui::GetCtrlVal(PanelHandle(kSlotMEASPANEL), MEASPANEL_MEAS_ARM_LED, led);
+  zv::ui::GetCtrlVal(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_MEAS_ARM_LED, led);
   EXPECT_EQ(led, 0);
 }
 

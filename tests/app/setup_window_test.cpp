@@ -61,7 +61,7 @@ couplings = 3
 // Labels without the blanks of "%3d".
 std::vector<std::string> Labels(int slot, int control) {
   std::vector<std::string> labels;
-  for (const auto& [label, value] : zv::test::ListItems(PanelHandle(slot), control)) {
+  for (const auto& [label, value] : zv::test::ListItems(project::PanelHandle(slot), control)) {
     const auto first = label.find_first_not_of(' ');
     labels.push_back(first == std::string::npos ? label : label.substr(first));
   }
@@ -69,7 +69,7 @@ std::vector<std::string> Labels(int slot, int control) {
 }
 
 template <class T>
-std::vector<int> KeysOf(const OwningList<T>& list) {
+std::vector<int> KeysOf(const project::OwningList<T>& list) {
   std::vector<int> keys;
   for (int i = 1; i <= ListNumItems(list); ++i) keys.push_back(RecordKey(*ListGetItem(list, i)));
   return keys;
@@ -84,12 +84,12 @@ class SetUpWindow : public StartedShell {
     if (HasFatalFailure()) return;
     // The start-up measurement becomes M1 of project P.
     popups.ExpectConfirm(1, "rename the measurement ID of [measID]").ExpectPrompt("M1", "new measurement ID");
-    Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+    Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
     TypeProjectByKeyboard("P");
-    ASSERT_EQ(GetKeyFromID("P", "M1"), 1);
+    ASSERT_EQ(project::GetKeyFromID("P", "M1"), 1);
   }
 
-  static int Panel(int slot) { return PanelHandle(slot); }
+  static int Panel(int slot) { return project::PanelHandle(slot); }
 
   static void Run() { zv::ui::ProcessSystemEvents(); }
   static void Click(int slot, int control) {
@@ -112,14 +112,14 @@ class SetUpWindow : public StartedShell {
   }
   static void Menu(int item) {
     int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(kSlotPANEL), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(project::kSlotPANEL), bar), zv::ui::kOk);
     ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk);
     Run();
   }
   // Typing into PROJID without clicking it first: the text is changed and committed.
   static void TypeProjectByKeyboard(const std::string& text) {
-    zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), zv::res::HMSETUP_PROJID, text);
-    zv::ui::PostCtrlEvent(Panel(kSlotHMSETUP), zv::res::HMSETUP_PROJID, zv::ui::kEventCommit);
+    zv::ui::SetCtrlVal(Panel(project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, text);
+    zv::ui::PostCtrlEvent(Panel(project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, zv::ui::kEventCommit);
     Run();
   }
   static std::string Text(int slot, int control) {
@@ -134,25 +134,25 @@ class SetUpWindow : public StartedShell {
     return value;
   }
 
-  static KeyRecords Records(const std::string& project, const std::string& measurement) {
-    KeyRecords records;
+  static project::KeyRecords Records(const std::string& project, const std::string& measurement) {
+    project::KeyRecords records;
     std::string p;
     std::string m;
-    GetInfoFromKey(GetKeyFromID(project, measurement), p, m, records);
+    GetInfoFromKey(project::GetKeyFromID(project, measurement), p, m, records);
     return records;
   }
-  static HWSetup& Hw(const std::string& m = "M1") { return *Records("P", m).hw; }
-  static MeasSetup& Ms(const std::string& m = "M1") { return *Records("P", m).meas; }
-  static RawData& Raw(const std::string& m = "M1") { return *Records("P", m).raw; }
+  static project::HWSetup& Hw(const std::string& m = "M1") { return *Records("P", m).hw; }
+  static project::MeasSetup& Ms(const std::string& m = "M1") { return *Records("P", m).meas; }
+  static project::RawData& Raw(const std::string& m = "M1") { return *Records("P", m).raw; }
 
   // F1 with the answer to its prompt.
   void AddMeasurement(const std::string& id) {
     popups.ExpectPrompt(id, "new measurement ID");
-    Click(kSlotMEASPANEL, zv::res::MEASPANEL_F1);
+    Click(project::kSlotMEASPANEL, zv::res::MEASPANEL_F1);
   }
 
   // Measured data in every row of the current measurement: row c holds c + 1.
-  static void FillRawData(RawData& raw, std::size_t rowLength) {
+  static void FillRawData(project::RawData& raw, std::size_t rowLength) {
     for (std::size_t i = 0; i < raw.TimeData.size(); ++i)
       raw.TimeData[i] = raw.AutoPower[i] = static_cast<double>(i / rowLength + 1);
   }
@@ -160,264 +160,267 @@ class SetUpWindow : public StartedShell {
 
 TEST_F(SetUpWindow, F1AddsAMeasurementWithItsRecordsAndRefusesARepeatedId) {
   AddMeasurement("M2");
-  EXPECT_EQ(GetKeyFromID("P", "M2"), 2);
-  EXPECT_EQ(KeysOf(DataBase->IDList), (std::vector<int>{1, 2}));
-  EXPECT_EQ(KeysOf(DataBase->HWSetupList), (std::vector<int>{1, 2}));
-  EXPECT_EQ(KeysOf(DataBase->MeasList), (std::vector<int>{1, 2}));
-  EXPECT_EQ(KeysOf(DataBase->RawDataList), (std::vector<int>{1, 2}));
-  EXPECT_EQ(zv::test::ListItems(Panel(kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX),
+  EXPECT_EQ(project::GetKeyFromID("P", "M2"), 2);
+  EXPECT_EQ(KeysOf(project::DataBase->IDList), (std::vector<int>{1, 2}));
+  EXPECT_EQ(KeysOf(project::DataBase->HWSetupList), (std::vector<int>{1, 2}));
+  EXPECT_EQ(KeysOf(project::DataBase->MeasList), (std::vector<int>{1, 2}));
+  EXPECT_EQ(KeysOf(project::DataBase->RawDataList), (std::vector<int>{1, 2}));
+  EXPECT_EQ(zv::test::ListItems(Panel(project::kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX),
             (Items{{"M1", 0}, {"M2", 1}}));
-  EXPECT_EQ(measID, "M2");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M2");
+  EXPECT_EQ(project::measID, "M2");
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M2");
   int page = -1;
-  zv::ui::GetActiveTabPage(Panel(kSlotHMSETUP), zv::res::HMSETUP_TAB, page);
+  zv::ui::GetActiveTabPage(Panel(project::kSlotHMSETUP), zv::res::HMSETUP_TAB, page);
   EXPECT_EQ(page, 0) << "F1 opens the hardware page";
   int visible = 0;
-  zv::ui::GetPanelAttribute(Panel(kSlotHMSETUP), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotHMSETUP), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
 
   popups.ExpectPrompt("M2").ExpectMessage(kSameId);
-  Click(kSlotMEASPANEL, zv::res::MEASPANEL_F1);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2);
-  EXPECT_EQ(ListNumItems(DataBase->HWSetupList), 2);
+  Click(project::kSlotMEASPANEL, zv::res::MEASPANEL_F1);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2);
+  EXPECT_EQ(ListNumItems(project::DataBase->HWSetupList), 2);
 
   popups.ExpectPromptCancel();
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASADD);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2) << "a cancelled prompt adds nothing";
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASADD);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2) << "a cancelled prompt adds nothing";
 }
 
 TEST_F(SetUpWindow, IdsAtTheirLengthLimits) {
   const std::string longest(80, 'm');
   AddMeasurement(longest + "xyz");
-  EXPECT_GT(GetKeyFromID("P", longest), 0) << "the prompt takes 80 characters";
+  EXPECT_GT(project::GetKeyFromID("P", longest), 0) << "the prompt takes 80 characters";
 
-  const std::string project(kMaxProjIDLength, 'p');
+  const std::string project(project::kMaxProjIDLength, 'p');
   TypeProjectByKeyboard(project);
-  EXPECT_EQ(ProjID, project) << "a project ID of 247 characters is taken";
+  EXPECT_EQ(project::ProjID, project) << "a project ID of 247 characters is taken";
   popups.ExpectMessage("The project ID is too long");
   TypeProjectByKeyboard(project + "q");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_PROJID), project) << "PROJID restored";
-  EXPECT_GT(GetKeyFromID(project, "M1"), 0);
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_PROJID), project) << "PROJID restored";
+  EXPECT_GT(project::GetKeyFromID(project, "M1"), 0);
 
-  zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), zv::res::HMSETUP_PROJID, project + "q");
+  zv::ui::SetCtrlVal(Panel(project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, project + "q");
   popups.ExpectPrompt("M9").ExpectMessage("The project ID is too long");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASADD);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2) << "nothing added under a project ID that is too long";
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASADD);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2)
+      << "nothing added under a project ID that is too long";
 }
 
 TEST_F(SetUpWindow, RenamesFollowTheCurrentMeasurementAndKeepIdsUnique) {
   AddMeasurement("M2");
   popups.ExpectConfirm(1, "[M2]").ExpectPrompt("M3");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
-  EXPECT_EQ(GetKeyFromID("P", "M3"), 2);
-  EXPECT_EQ(GetKeyFromID("P", "M2"), -1);
-  EXPECT_EQ(measID, "M3");
-  EXPECT_EQ(Labels(kSlotHMSETUP, zv::res::HMSETUP_MEASIDLISTBOX), (std::vector<std::string>{"M1", "M3"}));
-  EXPECT_EQ(Labels(kSlotMEASPANEL, zv::res::MEASPANEL_DISPAID), (std::vector<std::string>{"M1", "M3"}));
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  EXPECT_EQ(project::GetKeyFromID("P", "M3"), 2);
+  EXPECT_EQ(project::GetKeyFromID("P", "M2"), -1);
+  EXPECT_EQ(project::measID, "M3");
+  EXPECT_EQ(Labels(project::kSlotHMSETUP, zv::res::HMSETUP_MEASIDLISTBOX),
+            (std::vector<std::string>{"M1", "M3"}));
+  EXPECT_EQ(Labels(project::kSlotMEASPANEL, zv::res::MEASPANEL_DISPAID),
+            (std::vector<std::string>{"M1", "M3"}));
 
   popups.ExpectConfirm(1, "[M3]").ExpectPrompt("M1").ExpectMessage(kSameId);
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
-  EXPECT_EQ(GetKeyFromID("P", "M3"), 2);
-  EXPECT_EQ(GetKeyFromID("P", "M1"), 1);
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  EXPECT_EQ(project::GetKeyFromID("P", "M3"), 2);
+  EXPECT_EQ(project::GetKeyFromID("P", "M1"), 1);
 
   popups.ExpectConfirm(0, "[M3]");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
-  EXPECT_EQ(measID, "M3");
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  EXPECT_EQ(project::measID, "M3");
 }
 
 // The questions name the measurement by the rule of every message: a backslash in its ID doubled.
 TEST_F(SetUpWindow, TheRenameAndRemoveQuestionsShowTheIdByTheQuotingRule) {
   popups.ExpectConfirm(1, "[M1]").ExpectPrompt("site\\x1b");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
-  ASSERT_EQ(measID, "site\\x1b");
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  ASSERT_EQ(project::measID, "site\\x1b");
   popups.ExpectConfirm(0, "Are you sure to rename the measurement ID of [site\\\\x1b] ?");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASUPDATE);
   popups.ExpectConfirm(0, "Are you sure to remove the measurement setting for [site\\\\x1b] ?");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
-  EXPECT_EQ(GetKeyFromID("P", "site\\x1b"), 1) << "nothing renamed or removed";
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(project::GetKeyFromID("P", "site\\x1b"), 1) << "nothing renamed or removed";
 }
 
 TEST_F(SetUpWindow, AProjectIsRenamedByKeyboardAloneAndNeverMergedIntoEqualIds) {
   AddMeasurement("M2");
-  const int other = InsertNewIDInfo("R", "M2", 0);
+  const int other = project::InsertNewIDInfo("R", "M2", 0);
   CreateMeasurementRecords(other, 4);
-  ProjID = "P";
-  measID = "M2";
+  project::ProjID = "P";
+  project::measID = "M2";
   UpdateMeasSetup("P", "M2", kBothWindows);
 
   TypeProjectByKeyboard("Q");
-  EXPECT_EQ(GetKeyFromID("Q", "M1"), 1);
-  EXPECT_EQ(GetKeyFromID("Q", "M2"), 2);
-  EXPECT_EQ(GetKeyFromID("R", "M2"), other) << "other projects keep their IDs";
-  EXPECT_EQ(ProjID, "Q");
+  EXPECT_EQ(project::GetKeyFromID("Q", "M1"), 1);
+  EXPECT_EQ(project::GetKeyFromID("Q", "M2"), 2);
+  EXPECT_EQ(project::GetKeyFromID("R", "M2"), other) << "other projects keep their IDs";
+  EXPECT_EQ(project::ProjID, "Q");
 
   popups.ExpectMessage(kSameId);
   TypeProjectByKeyboard("R");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_PROJID), "Q");
-  EXPECT_EQ(GetKeyFromID("Q", "M1"), 1) << "nothing renamed";
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_PROJID), "Q");
+  EXPECT_EQ(project::GetKeyFromID("Q", "M1"), 1) << "nothing renamed";
 
   TypeProjectByKeyboard("");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_PROJID), "Q") << "an empty project ID is refused";
-  EXPECT_EQ(GetKeyFromID("Q", "M2"), 2);
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_PROJID), "Q") << "an empty project ID is refused";
+  EXPECT_EQ(project::GetKeyFromID("Q", "M2"), 2);
 
   // A left click remembers the project shown, and the commit renames it.
-  Type(kSlotHMSETUP, zv::res::HMSETUP_PROJID, std::string("Site 7"));
-  EXPECT_EQ(GetKeyFromID("Site 7", "M1"), 1);
+  Type(project::kSlotHMSETUP, zv::res::HMSETUP_PROJID, std::string("Site 7"));
+  EXPECT_EQ(project::GetKeyFromID("Site 7", "M1"), 1);
 }
 
 TEST_F(SetUpWindow, RemovalTakesEveryRecordOfTheMeasurementAndShowsTheOneAbove) {
   AddMeasurement("M2");
-  auto mask = std::make_unique<zv::analysis::MaskingInfo>();
+  auto mask = std::make_unique<zv::project::MaskingInfo>();
   mask->Key = 2;
   mask->ChB = 1;
-  zv::lists::ListInsertItem(DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
-  auto curve = std::make_unique<zv::analysis::ADisp>();
+  zv::lists::ListInsertItem(project::DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+  auto curve = std::make_unique<zv::project::ADisp>();
   curve->Key = 2;
-  zv::lists::ListInsertItem(DataBase->ADispList, std::move(curve), zv::lists::kEndOfList);
-  auto pair = std::make_unique<zv::analysis::PMeasInfo>();
+  zv::lists::ListInsertItem(project::DataBase->ADispList, std::move(curve), zv::lists::kEndOfList);
+  auto pair = std::make_unique<zv::project::PMeasInfo>();
   pair->Key = 2;
-  zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(project::DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
 
   popups.ExpectConfirm(0, "remove the measurement setting for [M2]");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2) << "No keeps everything";
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2) << "No keeps everything";
 
   popups.ExpectConfirm(1, "[M2]");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
-  EXPECT_EQ(KeysOf(DataBase->IDList), (std::vector<int>{1}));
-  EXPECT_EQ(KeysOf(DataBase->HWSetupList), (std::vector<int>{1}));
-  EXPECT_EQ(KeysOf(DataBase->MeasList), (std::vector<int>{1}));
-  EXPECT_EQ(KeysOf(DataBase->RawDataList), (std::vector<int>{1}));
-  EXPECT_EQ(ListNumItems(DataBase->MaskingInfoList), 0);
-  EXPECT_EQ(ListNumItems(DataBase->PMeasInfoList), 0);
-  EXPECT_EQ(ListNumItems(DataBase->ADispList), 0);
-  EXPECT_EQ(measID, "M1");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M1");
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(KeysOf(project::DataBase->IDList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(project::DataBase->HWSetupList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(project::DataBase->MeasList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(project::DataBase->RawDataList), (std::vector<int>{1}));
+  EXPECT_EQ(ListNumItems(project::DataBase->MaskingInfoList), 0);
+  EXPECT_EQ(ListNumItems(project::DataBase->PMeasInfoList), 0);
+  EXPECT_EQ(ListNumItems(project::DataBase->ADispList), 0);
+  EXPECT_EQ(project::measID, "M1");
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M1");
 
   popups.ExpectConfirm(1).ExpectMessage("You can not delete the last item.");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 1);
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 1);
 }
 
 TEST_F(SetUpWindow, RemovingTheLastMeasurementOfAProjectShowsTheFirstOfTheDatabase) {
-  const int other = InsertNewIDInfo("R", "X", 0);
+  const int other = project::InsertNewIDInfo("R", "X", 0);
   CreateMeasurementRecords(other, 4);
   UpdateMeasSetup("R", "X", kBothWindows);
   popups.ExpectConfirm(1, "[X]");
-  Click(kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
-  EXPECT_EQ(KeysOf(DataBase->IDList), (std::vector<int>{1}));
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_PROJID), "P");
-  EXPECT_EQ(Text(kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M1");
-  EXPECT_EQ(ProjID, "P");
+  Click(project::kSlotHMSETUP, zv::res::HMSETUP_MEASREMOVE_4);
+  EXPECT_EQ(KeysOf(project::DataBase->IDList), (std::vector<int>{1}));
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_PROJID), "P");
+  EXPECT_EQ(Text(project::kSlotHMSETUP, zv::res::HMSETUP_MEASID), "M1");
+  EXPECT_EQ(project::ProjID, "P");
 }
 
 TEST_F(SetUpWindow, GeometryEditsLandInTheMeasurementSetUp) {
   using namespace zv::res;
   Menu(MAINMENU_MEASUREMENT_MEASSETUP);
   int page = -1;
-  zv::ui::GetActiveTabPage(Panel(kSlotHMSETUP), HMSETUP_TAB, page);
+  zv::ui::GetActiveTabPage(Panel(project::kSlotHMSETUP), HMSETUP_TAB, page);
   EXPECT_EQ(page, 1);
 
-  Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
-  Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
-  Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
+  Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{2.5, 5.0, 7.5, 10.0}));
-  EXPECT_EQ(Labels(kSlotMEASSETUP, MEASSETUP_RECLOCLIST),
+  EXPECT_EQ(Labels(project::kSlotMEASSETUP, MEASSETUP_RECLOCLIST),
             (std::vector<std::string>{"S : 0", "R1: 2.5", "R2: 5", "R3: 7.5", "R4: 10"}));
 
-  Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
   int visible = 0;
-  zv::ui::GetCtrlAttribute(Panel(kSlotMEASSETUP), MEASSETUP_CHNLLOC, zv::ui::Attr::Visible, visible);
+  zv::ui::GetCtrlAttribute(Panel(project::kSlotMEASSETUP), MEASSETUP_CHNLLOC, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1) << "individual receivers show the channel and its location";
-  Pick(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 2);
-  EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_CHNLLOC), 7.5);
-  Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 8.0);
+  Pick(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 2);
+  EXPECT_EQ(Value<double>(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC), 7.5);
+  Type(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC, 8.0);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{2.5, 5.0, 8.0, 10.0}));
 
-  DoubleClickEntry(kSlotMEASSETUP, MEASSETUP_RECLOCLIST, 0);
-  EXPECT_EQ(Value(kSlotMEASSETUP, MEASSETUP_NCHANNELS3), 2) << "the source entry changes nothing";
-  DoubleClickEntry(kSlotMEASSETUP, MEASSETUP_RECLOCLIST, 2);
-  EXPECT_EQ(Value(kSlotMEASSETUP, MEASSETUP_NCHANNELS3), 1);
-  EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_CHNLLOC), 5.0);
+  DoubleClickEntry(project::kSlotMEASSETUP, MEASSETUP_RECLOCLIST, 0);
+  EXPECT_EQ(Value(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3), 2) << "the source entry changes nothing";
+  DoubleClickEntry(project::kSlotMEASSETUP, MEASSETUP_RECLOCLIST, 2);
+  EXPECT_EQ(Value(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3), 1);
+  EXPECT_EQ(Value<double>(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC), 5.0);
 
-  Pick(kSlotMEASSETUP, MEASSETUP_LENGTHUNIT, 2);
+  Pick(project::kSlotMEASSETUP, MEASSETUP_LENGTHUNIT, 2);
   EXPECT_EQ(Ms().unitFactor, 0.3048);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{2.5, 5.0, 8.0, 10.0})) << "lengths are not converted";
-  EXPECT_EQ(LengthUnitFactor, 1.0);
+  EXPECT_EQ(project::LengthUnitFactor, 1.0);
 
-  Type(kSlotMEASSETUP, MEASSETUP_HYX_WLENFILTER, 0.5);
-  EXPECT_EQ(WavelengthFilter, 0.5);
-  EXPECT_EQ(Value<double>(kSlotLOADTXDATA, LOADTXDATA_WLENGTHFILTER), 0.5);
+  Type(project::kSlotMEASSETUP, MEASSETUP_HYX_WLENFILTER, 0.5);
+  EXPECT_EQ(project::WavelengthFilter, 0.5);
+  EXPECT_EQ(Value<double>(project::kSlotLOADTXDATA, LOADTXDATA_WLENGTHFILTER), 0.5);
 }
 
 TEST_F(SetUpWindow, SetupHardwareDerivesTheAcquisitionValuesOrRefusesAndChangesNothing) {
   using namespace zv::res;
   Menu(MAINMENU_MEASUREMENT_HWSETUP);
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 3);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 3);
   EXPECT_EQ(Hw().nLines, 4096);
   EXPECT_EQ(Raw().TimeData.size(), 4u * 8192u) << "the raw data follow the line count at once";
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
-  const HWSetup& hw = Hw();
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  const project::HWSetup& hw = Hw();
   EXPECT_EQ(hw.freqSpan, 10000.0);
   EXPECT_EQ(hw.nLines, 4096);
   EXPECT_DOUBLE_EQ(hw.deltaT, 0.00005);
   EXPECT_DOUBLE_EQ(hw.timeLength, 0.4096);
   EXPECT_DOUBLE_EQ(hw.deltaF, 2.44140625);
   EXPECT_EQ(hw.overSampling, 1);
-  EXPECT_EQ(SampsPerChan, 2 * 4096);
-  EXPECT_EQ(Text(kSlotHWSETUP, HWSETUP_TIMELENGTH), "409.6 msec");
-  EXPECT_EQ(Text(kSlotHWSETUP, HWSETUP_DELTA_F), "2.44141");
+  EXPECT_EQ(project::SampsPerChan, 2 * 4096);
+  EXPECT_EQ(Text(project::kSlotHWSETUP, HWSETUP_TIMELENGTH), "409.6 msec");
+  EXPECT_EQ(Text(project::kSlotHWSETUP, HWSETUP_DELTA_F), "2.44141");
 
-  const HWSetup before = hw;
+  const project::HWSetup before = hw;
   for (double span : {102401.0, 0.0, -100.0}) {
     SCOPED_TRACE(span);
     // A span not above 0 is refused where it is typed; the page keeps the last span (102401 Hz),
     // which the device refuses in turn.
     if (span <= 0.0) popups.ExpectMessage("frequency span must lie above 0");
     popups.ExpectMessage(kRefused);
-    Type(kSlotHWSETUP, HWSETUP_FREQSPAN, span);
+    Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, span);
     EXPECT_EQ(hw.freqSpan, 102401.0);
-    Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+    Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
     EXPECT_EQ(hw.deltaT, before.deltaT);
     EXPECT_EQ(hw.timeLength, before.timeLength);
     EXPECT_EQ(hw.deltaF, before.deltaF);
     EXPECT_EQ(hw.overSampling, before.overSampling);
   }
 
-  MeasRunning = 1;
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 5000.0);
+  project::MeasRunning = 1;
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 5000.0);
   popups.ExpectMessage("Measurement is running...");
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
-  MeasRunning = 0;
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  project::MeasRunning = 0;
   EXPECT_EQ(hw.deltaT, before.deltaT) << "no configuration while a measurement runs";
 }
 
 TEST_F(SetUpWindow, ATriggerLevelBeyondTheTriggerChannelsRangeIsRefusedWhereTypedAndBySetupHardware) {
   using namespace zv::res;
   Menu(MAINMENU_MEASUREMENT_HWSETUP);
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS5, 1);  // channel 1 triggers
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 1);  // channel 1 triggers
   ASSERT_EQ(Hw().trigChannel, 0);
   const double range = Hw().inputRange[0];
   ASSERT_EQ(range, 10.0);
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 9000.0);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 9000.0);
   EXPECT_EQ(Hw().trigLevel, 9000.0);
   const std::string refusal =
       "The trigger level must lie between -10000 and 10000 mV, the input range of the trigger channel.";
   for (double level : {20000.0, -20000.0, 1e308, -1e308}) {
     SCOPED_TRACE(level);
     popups.ExpectMessage(refusal);
-    Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, level);
+    Type(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, level);
     EXPECT_EQ(Hw().trigLevel, 9000.0);
-    EXPECT_EQ(Value<double>(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL), 9000.0)
+    EXPECT_EQ(Value<double>(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL), 9000.0)
         << "the field shows the stored level";
   }
   // Setup Hardware judges what the page shows, before anything changes.
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
-  zv::ui::SetCtrlVal(Panel(kSlotHWSETUP), HWSETUP_TRIGGERLEVEL, 20000.0);
-  const HWSetup before = Hw();
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
+  zv::ui::SetCtrlVal(Panel(project::kSlotHWSETUP), HWSETUP_TRIGGERLEVEL, 20000.0);
+  const project::HWSetup before = Hw();
   popups.ExpectMessage(refusal);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().trigLevel, 9000.0);
   EXPECT_EQ(Hw().deltaT, before.deltaT);
   EXPECT_EQ(Hw().overSampling, before.overSampling);
@@ -425,29 +428,31 @@ TEST_F(SetUpWindow, ATriggerLevelBeyondTheTriggerChannelsRangeIsRefusedWhereType
 
 TEST_F(SetUpWindow, FewerChannelsKeepTheRemainingValuesAndAskBeforeMeasuredDataGo) {
   using namespace zv::res;
-  Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
-  Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 2);  // channel 2
-  Click(kSlotHWSETUP, HWSETUP_ACDC);
-  Pick(kSlotHWSETUP, HWSETUP_INPUTRANGE, 1);  // 1 V
-  Click(kSlotHWSETUP, HWSETUP_INPUTCHNLUPD);
+  Type(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
+  Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS4, 2);  // channel 2
+  Click(project::kSlotHWSETUP, HWSETUP_ACDC);
+  Pick(project::kSlotHWSETUP, HWSETUP_INPUTRANGE, 1);  // 1 V
+  Click(project::kSlotHWSETUP, HWSETUP_INPUTCHNLUPD);
   EXPECT_EQ(Hw().coupling, (std::vector<int>{0, 1, 0, 0}));
   EXPECT_EQ(Hw().inputRange, (std::vector<double>{10.0, 1.0, 10.0, 10.0}));
   const std::size_t row = Raw().TimeData.size() / 4;
   FillRawData(Raw(), row);
 
   popups.ExpectConfirm(0, std::string("The measured data of [M1] ") + kDataLoss);
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS1, 1);
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, 1);
   EXPECT_EQ(Hw().nChannels, 4) << "No changes nothing";
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_NCHANNELS1), 4) << "and restores the ring";
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS1), 4) << "and restores the ring";
   EXPECT_EQ(Raw().TimeData.size(), 4 * row);
 
   popups.ExpectConfirm(1, kDataLoss);
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS1, 1);
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, 1);
   EXPECT_EQ(Hw().nChannels, 2);
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_NCHANNELS4), (std::vector<std::string>{"All Channels", "1", "2"}));
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_NCHANNELS5), (std::vector<std::string>{"Free Run", "1", "2"}));
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_NCHANNELS2), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_NCHANNELS4),
+            (std::vector<std::string>{"All Channels", "1", "2"}));
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_NCHANNELS5),
+            (std::vector<std::string>{"Free Run", "1", "2"}));
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_NCHANNELS2), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(Hw().coupling, (std::vector<int>{0, 1}));
   EXPECT_EQ(Hw().groundFloat.size(), 2u);
   EXPECT_EQ(Hw().inputRange, (std::vector<double>{10.0, 1.0}));
@@ -455,11 +460,11 @@ TEST_F(SetUpWindow, FewerChannelsKeepTheRemainingValuesAndAskBeforeMeasuredDataG
   ASSERT_EQ(Raw().TimeData.size(), 2 * row);
   EXPECT_EQ(Raw().TimeData[0], 1.0);
   EXPECT_EQ(Raw().AutoPower[2 * row - 1], 2.0) << "rows of the remaining channels kept";
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_INPUTCHNLLIST),
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_INPUTCHNLLIST),
             (std::vector<std::string>{"Ch  1: AC, F, 10.00 Volts", "Ch  2: DC, F, 1.00 Volts"}));
 
   // More channels again: rows of zeros and a new channel's defaults, and no question.
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS1, 2);
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, 2);
   EXPECT_EQ(Hw().coupling, (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(Hw().groundFloat[2], 1);
   EXPECT_EQ(Hw().inputRange[2], 10.0);
@@ -470,33 +475,33 @@ TEST_F(SetUpWindow, FewerChannelsKeepTheRemainingValuesAndAskBeforeMeasuredDataG
 
 TEST_F(SetUpWindow, TheDataLossQuestionGuardsLineCountsAndSetupHardware) {
   using namespace zv::res;
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 1);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 1);
   EXPECT_EQ(Hw().nLines, 1024) << "an empty measurement changes without a question";
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().overSampling, 1) << "and is configured without one";
 
   FillRawData(Raw(), Raw().TimeData.size() / 4);
   popups.ExpectConfirm(0, kDataLoss);
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 0);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 0);
   EXPECT_EQ(Hw().nLines, 1024);
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_FREQLINES), 1);
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_FREQLINES), 1);
   EXPECT_TRUE(RawDataHasValues(1));
 
-  const HWSetup before = Hw();
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 20000.0);
+  const project::HWSetup before = Hw();
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 20000.0);
   popups.ExpectConfirm(0, kDataLoss);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().deltaT, before.deltaT);
   EXPECT_TRUE(RawDataHasValues(1));
 
   popups.ExpectConfirm(1, kDataLoss);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().freqSpan, 20000.0);
   EXPECT_FALSE(RawDataHasValues(1));
 
   FillRawData(Raw(), Raw().TimeData.size() / 4);
   popups.ExpectConfirm(1, kDataLoss);
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 0);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 0);
   EXPECT_EQ(Hw().nLines, 512);
   EXPECT_EQ(Raw().TimeData.size(), 4u * 1024u);
   EXPECT_FALSE(RawDataHasValues(1));
@@ -506,19 +511,19 @@ TEST_F(SetUpWindow, ADoubleClickOnTheChannelListShowsThatChannel) {
   using namespace zv::res;
   Hw().coupling[0] = 1;
   Hw().inputRange[0] = 0.5;  // not offered: the ring shows the next range above
-  DoubleClickEntry(kSlotHWSETUP, HWSETUP_INPUTCHNLLIST, 0);
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_NCHANNELS4), 0);
+  DoubleClickEntry(project::kSlotHWSETUP, HWSETUP_INPUTCHNLLIST, 0);
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS4), 0);
   int index = -1;
-  zv::ui::GetCtrlIndex(Panel(kSlotHWSETUP), HWSETUP_NCHANNELS4, index);
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_NCHANNELS4)[static_cast<std::size_t>(index)], "1");
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_ACDC), 1);
-  EXPECT_EQ(Value<double>(kSlotHWSETUP, HWSETUP_INPUTRANGE), 1.0);
+  zv::ui::GetCtrlIndex(Panel(project::kSlotHWSETUP), HWSETUP_NCHANNELS4, index);
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_NCHANNELS4)[static_cast<std::size_t>(index)], "1");
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_ACDC), 1);
+  EXPECT_EQ(Value<double>(project::kSlotHWSETUP, HWSETUP_INPUTRANGE), 1.0);
   EXPECT_EQ(Hw().inputRange[0], 0.5) << "the record keeps its own value";
 
   // "All Channels" asks for a range between two device ranges: the next one above is taken.
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 0);
-  zv::ui::SetCtrlVal(Panel(kSlotHWSETUP), HWSETUP_INPUTRANGE, 3.16);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS4, 0);
+  zv::ui::SetCtrlVal(Panel(project::kSlotHWSETUP), HWSETUP_INPUTRANGE, 3.16);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().inputRange, (std::vector<double>(4, 3.16)));
 }
 
@@ -527,8 +532,8 @@ TEST_F(SetUpWindow, TheUnboundIdCommandsRenameFromTheMeasIdBoxAndRemoveAsTheButt
   using zv::ui::kEventCommit;
   using zv::ui::kEventLeftClick;
   AddMeasurement("M2");
-  CurrentProjectPath = "site.da";
-  const int hm = Panel(kSlotHMSETUP);
+  project::CurrentProjectPath = "site.da";
+  const int hm = Panel(project::kSlotHMSETUP);
   auto typeAndCommit = [&](const char* text) {
     zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string(text));
     return UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventCommit, nullptr, 0, 0);
@@ -537,68 +542,68 @@ TEST_F(SetUpWindow, TheUnboundIdCommandsRenameFromTheMeasIdBoxAndRemoveAsTheButt
   EXPECT_EQ(UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventLeftClick, nullptr, 0, 0), 0);
   EXPECT_EQ(PrevMeasID, "M2");
   EXPECT_EQ(typeAndCommit("M5"), 0);
-  EXPECT_EQ(GetKeyFromID("P", "M5"), 2);
-  EXPECT_EQ(GetKeyFromID("P", "M2"), -1);
-  EXPECT_EQ(measID, "M5");
-  EXPECT_EQ(Labels(kSlotHMSETUP, HMSETUP_MEASIDLISTBOX), (std::vector<std::string>{"M1", "M5"}));
-  EXPECT_EQ(Labels(kSlotSASW, SASW_DISPBID), (std::vector<std::string>{"M1", "M5"}));
+  EXPECT_EQ(project::GetKeyFromID("P", "M5"), 2);
+  EXPECT_EQ(project::GetKeyFromID("P", "M2"), -1);
+  EXPECT_EQ(project::measID, "M5");
+  EXPECT_EQ(Labels(project::kSlotHMSETUP, HMSETUP_MEASIDLISTBOX), (std::vector<std::string>{"M1", "M5"}));
+  EXPECT_EQ(Labels(project::kSlotSASW, SASW_DISPBID), (std::vector<std::string>{"M1", "M5"}));
   std::string title;
-  zv::ui::GetPanelAttribute(Panel(kSlotPANEL), zv::ui::Attr::Title, title);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotPANEL), zv::ui::Attr::Title, title);
   EXPECT_EQ(title, "Roravav 4.1 - site.da");
 
   popups.ExpectMessage(kSameId);
   EXPECT_EQ(typeAndCommit("M1"), -1);
-  EXPECT_EQ(Text(kSlotHMSETUP, HMSETUP_MEASID), "M5") << "the remembered ID is put back";
-  EXPECT_EQ(GetKeyFromID("P", "M1"), 1);
-  EXPECT_EQ(GetKeyFromID("P", "M5"), 2);
+  EXPECT_EQ(Text(project::kSlotHMSETUP, HMSETUP_MEASID), "M5") << "the remembered ID is put back";
+  EXPECT_EQ(project::GetKeyFromID("P", "M1"), 1);
+  EXPECT_EQ(project::GetKeyFromID("P", "M5"), 2);
   EXPECT_EQ(typeAndCommit(""), -1);
-  EXPECT_EQ(GetKeyFromID("P", "M5"), 2) << "an empty ID is refused";
+  EXPECT_EQ(project::GetKeyFromID("P", "M5"), 2) << "an empty ID is refused";
 
   // A click on an ID of no measurement remembers nothing, and the commit renames nothing.
   zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string("M9"));
   UpdateMeasIDCallback(hm, HMSETUP_MEASID, kEventLeftClick, nullptr, 0, 0);
   EXPECT_EQ(PrevMeasID, "");
   EXPECT_EQ(typeAndCommit("M7"), 0);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2);
-  EXPECT_EQ(GetKeyFromID("P", "M7"), -1);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2);
+  EXPECT_EQ(project::GetKeyFromID("P", "M7"), -1);
 
   zv::ui::SetCtrlVal(hm, HMSETUP_MEASID, std::string("M5"));
   popups.ExpectConfirm(0, "remove the measurement setting for [M5]");
   EXPECT_EQ(UpdateRemoveMeasIDCallback(hm, 0, kEventCommit, nullptr, 0, 0), -1);
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 2);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 2);
   popups.ExpectConfirm(1, "[M5]");
   EXPECT_EQ(UpdateRemoveMeasIDCallback(hm, 0, kEventCommit, nullptr, 0, 0), 0);
-  EXPECT_EQ(KeysOf(DataBase->IDList), (std::vector<int>{1}));
-  EXPECT_EQ(KeysOf(DataBase->RawDataList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(project::DataBase->IDList), (std::vector<int>{1}));
+  EXPECT_EQ(KeysOf(project::DataBase->RawDataList), (std::vector<int>{1}));
 }
 
 TEST_F(SetUpWindow, TheUnboundHardwareCallbacksShowAChannelSetItsRangeAndScaleTheMeasurementGraphs) {
   using namespace zv::res;
-  const int hw = Panel(kSlotHWSETUP);
+  const int hw = Panel(project::kSlotHWSETUP);
   Hw().coupling = {0, 1, 0, 0};
   Hw().groundFloat = {1, 0, 1, 1};
   Hw().inputRange = {10.0, 1.0, 10.0, 10.0};
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 2);  // channel "2"
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS4, 2);  // channel "2"
   zv::ui::SetCtrlVal(hw, HWSETUP_ACDC, 0);
   zv::ui::SetCtrlVal(hw, HWSETUP_GROUNDFLOAT, 1);
   EXPECT_EQ(UpdateInputChnlCallback(hw, HWSETUP_NCHANNELS4, zv::ui::kEventCommit, nullptr, 0, 0), 0);
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_ACDC), 1);
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_GROUNDFLOAT), 0);
-  EXPECT_EQ(Value<double>(kSlotHWSETUP, HWSETUP_INPUTRANGE), 1.0);
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_ACDC), 1);
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_GROUNDFLOAT), 0);
+  EXPECT_EQ(Value<double>(project::kSlotHWSETUP, HWSETUP_INPUTRANGE), 1.0);
 
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 0);  // "All Channels" shows no channel
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS4, 0);  // "All Channels" shows no channel
   zv::ui::SetCtrlVal(hw, HWSETUP_ACDC, 0);
   UpdateInputChnlCallback(hw, HWSETUP_NCHANNELS4, zv::ui::kEventCommit, nullptr, 0, 0);
-  EXPECT_EQ(Value(kSlotHWSETUP, HWSETUP_ACDC), 0);
+  EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_ACDC), 0);
 
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS4, 3);  // channel "3"
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS4, 3);  // channel "3"
   zv::ui::SetCtrlVal(hw, HWSETUP_INPUTRANGE, 0.316);
   EXPECT_EQ(UpdateInputRangeCallback(hw, HWSETUP_INPUTRANGE, zv::ui::kEventCommit, nullptr, 0, 0), 0);
   EXPECT_EQ(Hw().inputRange, (std::vector<double>{10.0, 1.0, 0.316, 10.0}));
   EXPECT_EQ(zv::test::ListItems(hw, HWSETUP_INPUTCHNLLIST)[2].first, "Ch  3: AC, F, 0.32 Volts")
       << "the one form that Setup Hardware reads";
 
-  const int measpanel = Panel(kSlotMEASPANEL);
+  const int measpanel = Panel(project::kSlotMEASPANEL);
   const double y[] = {1.0, 2.0};
   for (int graph : {MEASPANEL_DISPLAY_A, MEASPANEL_DISPLAY_B})
     zv::ui::PlotY(measpanel, graph, y, 2, zv::ui::PlotStyle::ConnectedPoints, zv::ui::PointStyle::SolidCircle,
@@ -621,23 +626,23 @@ TEST_F(SetUpWindow, TheUnboundHardwareCallbacksShowAChannelSetItsRangeAndScaleTh
     EXPECT_EQ(hi, 10.0) << "the range of the first channel";
   }
 
-  zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
+  zv::ui::SetCtrlVal(Panel(project::kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
   EXPECT_EQ(UpdateHWSetupCallback(hw, 0, zv::ui::kEventCommit, nullptr, 0, 0), -1) << "no such measurement";
 }
 
 TEST_F(SetUpWindow, EvenSpacingWithoutTheButtonPlacesTheReceiversFromTheStoredSource) {
   using namespace zv::res;
-  const int page = Panel(kSlotMEASSETUP);
+  const int page = Panel(project::kSlotMEASSETUP);
   Ms().sourceLoc = 1.0;
   zv::ui::SetCtrlVal(page, MEASSETUP_SRCLOC, 50.0);
   zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 2.0);
   EXPECT_EQ(UpdateEvenSpacingCallback(page, MEASSETUP_EVENSPACING, zv::ui::kEventCommit, nullptr, 0, 0), 0);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{3.0, 5.0, 7.0, 9.0}));
   EXPECT_EQ(Ms().sourceLoc, 1.0) << "SRCLOC is not read";
-  EXPECT_EQ(Labels(kSlotMEASSETUP, MEASSETUP_RECLOCLIST),
+  EXPECT_EQ(Labels(project::kSlotMEASSETUP, MEASSETUP_RECLOCLIST),
             (std::vector<std::string>{"S : 1", "R1: 3", "R2: 5", "R3: 7", "R4: 9"}));
 
-  zv::ui::SetCtrlVal(Panel(kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
+  zv::ui::SetCtrlVal(Panel(project::kSlotHMSETUP), HMSETUP_MEASID, std::string("none"));
   zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 4.0);
   UpdateEvenSpacingCallback(page, MEASSETUP_EVENSPACING, zv::ui::kEventCommit, nullptr, 0, 0);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{3.0, 5.0, 7.0, 9.0})) << "no such measurement: nothing moves";
@@ -656,19 +661,19 @@ TEST_F(SetUpWindow, AnOpenedProjectShowsItsOwnReceiversSoUpdateWithNothingChange
   zv::test::TempDir temp;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
-    Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+    Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
+    Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
     Ms().recLoc = c.receivers;
     const std::string path = (temp / (std::string(c.name) + ".da")).string();
     popups.ExpectFileSelect(zv::ui::kNewFileSelected, path);
     zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
     ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
     Menu(MAINMENU_MEASUREMENT_MEASSETUP);
-    EXPECT_EQ(Value(kSlotMEASSETUP, MEASSETUP_RSPACING), c.mode);
+    EXPECT_EQ(Value(project::kSlotMEASSETUP, MEASSETUP_RSPACING), c.mode);
     if (c.mode == 1) {
-      EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_EVENSPACING), 2.0);
+      EXPECT_EQ(Value<double>(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING), 2.0);
     }
-    Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+    Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
     EXPECT_EQ(Ms().recLoc, c.receivers);
     EXPECT_EQ(Ms().sourceLoc, 0.0);
   }
@@ -676,10 +681,10 @@ TEST_F(SetUpWindow, AnOpenedProjectShowsItsOwnReceiversSoUpdateWithNothingChange
 
 TEST_F(SetUpWindow, ASpacingOrLocationThatPutsTwoReceiversAtOnePlaceIsRefusedAndChangesNothing) {
   using namespace zv::res;
-  const int page = Panel(kSlotMEASSETUP);
-  Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
-  Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
-  Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  const int page = Panel(project::kSlotMEASSETUP);
+  Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
+  Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
   const std::vector<double> placed = {2.5, 5.0, 7.5, 10.0};
   ASSERT_EQ(Ms().recLoc, placed);
   struct Case {
@@ -690,25 +695,25 @@ TEST_F(SetUpWindow, ASpacingOrLocationThatPutsTwoReceiversAtOnePlaceIsRefusedAnd
   const Case cases[] = {
       {"an even spacing of 0",
        [](int page) {
-         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
+         Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 1);
          zv::ui::SetCtrlVal(page, MEASSETUP_EVENSPACING, 0.0);
-         Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+         Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
        },
        "Receivers R1 and R2 would both lie at 0"},
       {"receiver 3 typed onto receiver 1",
        [](int) {
-         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
-         Pick(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 2);
-         Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 2.5);
+         Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+         Pick(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 2);
+         Type(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC, 2.5);
        },
        "Receivers R1 and R3 would both lie at 2.5"},
       {"Update with receiver 4 onto receiver 2 and a new source",
        [](int page) {
-         Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
-         Pick(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 3);
+         Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+         Pick(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 3);
          zv::ui::SetCtrlVal(page, MEASSETUP_CHNLLOC, 5.0);
          zv::ui::SetCtrlVal(page, MEASSETUP_SRCLOC, 1.0);
-         Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+         Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
        },
        "Receivers R2 and R4 would both lie at 5"},
   };
@@ -720,10 +725,10 @@ TEST_F(SetUpWindow, ASpacingOrLocationThatPutsTwoReceiversAtOnePlaceIsRefusedAnd
     EXPECT_EQ(Ms().sourceLoc, 0.0);
   }
   // The refused location is not left in the field: it shows the receiver where it stays.
-  EXPECT_EQ(Value<double>(kSlotMEASSETUP, MEASSETUP_CHNLLOC), 10.0);
+  EXPECT_EQ(Value<double>(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC), 10.0);
   // A receiver may still take a place of its own, or stay where it is.
-  Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
-  Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC, 12.0);
   EXPECT_EQ(Ms().recLoc, (std::vector<double>{2.5, 5.0, 7.5, 12.0}));
 }
 
@@ -732,49 +737,50 @@ TEST_F(SetUpWindow, TheMenuShowsEachPageAndPerformTestingTheMeasurementPage) {
   Menu(MAINMENU_MEASUREMENT_MEASSETUP);
   Menu(MAINMENU_MEASUREMENT_HWSETUP);
   int page = -1;
-  zv::ui::GetActiveTabPage(Panel(kSlotHMSETUP), HMSETUP_TAB, page);
+  zv::ui::GetActiveTabPage(Panel(project::kSlotHMSETUP), HMSETUP_TAB, page);
   EXPECT_EQ(page, 0);
   Menu(MAINMENU_MEASUREMENT_TESTING);
   std::string title;
-  zv::ui::GetPanelAttribute(Panel(kSlotSASW), zv::ui::Attr::Title, title);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotSASW), zv::ui::Attr::Title, title);
   EXPECT_EQ(title, "Roravav 4.1 - P [Testing]");
-  zv::ui::GetActiveTabPage(Panel(kSlotPANEL), PANEL_KiroqPANEL, page);
+  zv::ui::GetActiveTabPage(Panel(project::kSlotPANEL), PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 0);
-  Click(kSlotHWSETUP, HWSETUP_CLOSE);
+  Click(project::kSlotHWSETUP, HWSETUP_CLOSE);
   int visible = 1;
-  zv::ui::GetPanelAttribute(Panel(kSlotHMSETUP), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotHMSETUP), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
 }
 
 TEST_F(SetUpWindow, TheAboutBoxShowsTheProgramTitleAndWhatTheProgramDoes) {
   Menu(zv::res::MAINMENU_HELP_ABOUT);
   int visible = 0;
-  zv::ui::GetPanelAttribute(Panel(kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  EXPECT_EQ(Text(kSlotABOUTPNL, zv::res::ABOUTPNL_TITLE), "Roravav 4.1");
-  EXPECT_EQ(Text(kSlotABOUTPNL, zv::res::ABOUTPNL_TEXT).rfind("Zelvora: surface-wave testing", 0), 0u);
-  Click(kSlotABOUTPNL, zv::res::ABOUTPNL_OK);
-  zv::ui::GetPanelAttribute(Panel(kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
+  EXPECT_EQ(Text(project::kSlotABOUTPNL, zv::res::ABOUTPNL_TITLE), "Roravav 4.1");
+  EXPECT_EQ(Text(project::kSlotABOUTPNL, zv::res::ABOUTPNL_TEXT).rfind("Zelvora: surface-wave testing", 0),
+            0u);
+  Click(project::kSlotABOUTPNL, zv::res::ABOUTPNL_OK);
+  zv::ui::GetPanelAttribute(Panel(project::kSlotABOUTPNL), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
 }
 
 TEST_F(SetUpWindow, EveryValueSurvivesSaveAndReopen) {
   using namespace zv::res;
   AddMeasurement("M2");
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS1, 2);
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 2);
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 5000.0);
-  Type(kSlotHWSETUP, HWSETUP_NCHANNELS5, 1);
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 25.0);
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 20.0);
-  Type(kSlotHWSETUP, HWSETUP_NAVERAGE, 12);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
-  Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 1.5);
-  Type(kSlotMEASSETUP, MEASSETUP_EVENSPACING, 3.0);
-  Click(kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
-  Pick(kSlotMEASSETUP, MEASSETUP_LENGTHUNIT, 2);
-  const HWSetup hw = Hw("M2");
-  const MeasSetup ms = Ms("M2");
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, 2);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 2);
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 5000.0);
+  Type(project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 1);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 25.0);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 20.0);
+  Type(project::kSlotHWSETUP, HWSETUP_NAVERAGE, 12);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 1.5);
+  Type(project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 3.0);
+  Click(project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  Pick(project::kSlotMEASSETUP, MEASSETUP_LENGTHUNIT, 2);
+  const project::HWSetup hw = Hw("M2");
+  const project::MeasSetup ms = Ms("M2");
   ASSERT_EQ(hw.nChannels, 3);
   ASSERT_EQ(hw.trigChannel, 1);
   ASSERT_EQ(ms.recLoc, (std::vector<double>{4.5, 7.5, 10.5}));
@@ -785,7 +791,7 @@ TEST_F(SetUpWindow, EveryValueSurvivesSaveAndReopen) {
   zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
   ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
 
-  const HWSetup& read = Hw("M2");
+  const project::HWSetup& read = Hw("M2");
   EXPECT_EQ(read.nChannels, hw.nChannels);
   EXPECT_EQ(read.refChannel, hw.refChannel);
   EXPECT_EQ(read.nLines, hw.nLines);
@@ -808,7 +814,7 @@ TEST_F(SetUpWindow, EveryValueSurvivesSaveAndReopen) {
   EXPECT_EQ(Ms("M2").recLoc, ms.recLoc);
   EXPECT_EQ(Ms("M2").unitFactor, ms.unitFactor);
   EXPECT_EQ(Raw("M2").TimeData.size(), 3u * 2u * 2048u);
-  EXPECT_EQ(GetKeyFromID("P", "M1"), 1);
+  EXPECT_EQ(project::GetKeyFromID("P", "M1"), 1);
 }
 
 // Devices other than the one DSA device of the scripted run.
@@ -834,11 +840,11 @@ voltageRanges = -10 10
 couplings = 3
 )");
   using namespace zv::res;
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 1000.0);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 1000.0);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().overSampling, 26);
   EXPECT_EQ(Hw().freqSpan, 1000.0);
-  EXPECT_EQ(SampsPerChan, 2 * 512 * 26);
+  EXPECT_EQ(project::SampsPerChan, 2 * 512 * 26);
 
   TrialResult trial;
   const std::vector<double> ranges(4, 10.0);
@@ -863,9 +869,10 @@ couplings = 3
   EXPECT_EQ(DeviceChannelCount, 4);
   ResizeMeasurementChannels(1, 5);  // an imported five-channel measurement
   UpdateMeasSetup("P", "M1", kBothWindows);
-  EXPECT_EQ(Labels(kSlotHWSETUP, HWSETUP_NCHANNELS1).size(), 5u) << "the ring offers the measurement's count";
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  EXPECT_EQ(Labels(project::kSlotHWSETUP, HWSETUP_NCHANNELS1).size(), 5u)
+      << "the ring offers the measurement's count";
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().nChannels, 4);
   EXPECT_EQ(Hw().inputRange.size(), 4u);
 }
@@ -875,10 +882,10 @@ TEST_F(SetUpOnDevices, MoreChannelsThanTheDeviceHasAreRefused) {
   using namespace zv::res;
   ResizeMeasurementChannels(1, 8);
   UpdateMeasSetup("P", "M1", kBothWindows);
-  Pick(kSlotHWSETUP, HWSETUP_NCHANNELS1, 7);
-  const HWSetup before = Hw();
+  Pick(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, 7);
+  const project::HWSetup before = Hw();
   popups.ExpectMessage(kRefused);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   EXPECT_EQ(Hw().nChannels, 8);
   EXPECT_EQ(Hw().overSampling, before.overSampling);
   EXPECT_EQ(Hw().deltaT, before.deltaT);
@@ -888,12 +895,12 @@ TEST_F(SetUpOnDevices, F2DimsCouplingOnlyForEAndMSeries) {
   Start(kTwoDevices);
   using namespace zv::res;
   int dimmed = -1;
-  Click(kSlotMEASPANEL, MEASPANEL_F2);
-  zv::ui::GetCtrlAttribute(Panel(kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, dimmed);
+  Click(project::kSlotMEASPANEL, MEASPANEL_F2);
+  zv::ui::GetCtrlAttribute(Panel(project::kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, dimmed);
   EXPECT_EQ(dimmed, 0) << "dynamic-signal device";
   DeviceCategory = zv::daq::DAQmx_Val_ESeriesDAQ;
-  Click(kSlotMEASPANEL, MEASPANEL_F2);
-  zv::ui::GetCtrlAttribute(Panel(kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, dimmed);
+  Click(project::kSlotMEASPANEL, MEASPANEL_F2);
+  zv::ui::GetCtrlAttribute(Panel(project::kSlotHWSETUP), HWSETUP_ACDC, zv::ui::Attr::Dimmed, dimmed);
   EXPECT_EQ(dimmed, 1);
 }
 
@@ -910,11 +917,11 @@ TEST_F(SetUpWithoutDevice, SetupHardwareIsRefused) {
     TearDown();
     devices = text;
     SetUp();
-    const HWSetup before = *ListGetItem(DataBase->HWSetupList, 1);
+    const project::HWSetup before = *ListGetItem(project::DataBase->HWSetupList, 1);
     popups.ExpectMessage(kRefused);
-    zv::ui::PostUserClick(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_COFIG_SETUP);
+    zv::ui::PostUserClick(project::PanelHandle(project::kSlotHWSETUP), zv::res::HWSETUP_COFIG_SETUP);
     zv::ui::ProcessSystemEvents();
-    const HWSetup& after = *ListGetItem(DataBase->HWSetupList, 1);
+    const project::HWSetup& after = *ListGetItem(project::DataBase->HWSetupList, 1);
     EXPECT_EQ(after.overSampling, before.overSampling);
     EXPECT_EQ(after.deltaT, before.deltaT);
   }

@@ -30,19 +30,19 @@ class ShellDatabase : public ::testing::Test {
   void SetUp() override {
     zv::ui::ResetUserInterface();
     zv::ui::SetPopupHandler(&popups);  // the reset put back the unattended handler
-    ProgramTitle = kProgramTitleText;
-    CreateDataBase();
-    WorkArrayLength = 1024;
-    DefaultFreqLines = 512;
-    AllocateWorkArrays();
-    AcqConfig = std::make_unique<AcqConfigRecord>();
-    AcqConfig->nChannels = 4;
+    project::ProgramTitle = project::kProgramTitleText;
+    project::CreateDataBase();
+    project::WorkArrayLength = 1024;
+    project::DefaultFreqLines = 512;
+    project::AllocateWorkArrays();
+    project::AcqConfig = std::make_unique<project::AcqConfigRecord>();
+    project::AcqConfig->nChannels = 4;
   }
 
   void TearDown() override {
-    MeasInfo_ListDispose();
-    FreeWorkArrays();
-    AcqConfig.reset();
+    project::MeasInfo_ListDispose();
+    project::FreeWorkArrays();
+    project::AcqConfig.reset();
     DeviceCategory = 0;
     DeviceMaxRate = 102400.0;
     DeviceRanges.fill(0.0);

@@ -44,13 +44,14 @@ TEST_F(StartUpOnTheSimulatedDevice, TheSettingNamesTheLibraryWhichListsItsDevice
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, std::string("Acquisition driver: ") + zv::test::kSimDaqDriver + "\n");
 
-  const auto items = zv::test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID);
+  const auto items =
+      zv::test::ListItems(project::PanelHandle(project::kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].first, "Sim1: Dynamic Signal Acquisition");
   EXPECT_EQ(DeviceName, "Sim1");
   EXPECT_EQ(DeviceProductType, "Simulated DSA");
   int page = -1;
-  zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
+  zv::ui::GetActiveTabPage(project::PanelHandle(project::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 0);
 }
 
@@ -62,9 +63,10 @@ TEST_F(StartUpOnTheSimulatedDevice, ASimulatedDriverWithoutDevicesOpensTheAnalys
   ASSERT_EQ(zv::daq::LoadDriverFromSetting(), 0);
   ASSERT_EQ(StartUp(), 0);
   EXPECT_TRUE(DeviceName.empty());
-  EXPECT_TRUE(zv::test::ListItems(PanelHandle(kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID).empty());
+  EXPECT_TRUE(
+      zv::test::ListItems(project::PanelHandle(project::kSlotDEVPANEL), zv::res::DEVPANEL_DEVICEID).empty());
   int page = -1;
-  zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
+  zv::ui::GetActiveTabPage(project::PanelHandle(project::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 1);
 }
 

@@ -13,8 +13,8 @@ namespace {
 // The transform sums N values of O(1): rounding stays far below 1e-12 relative for these sizes.
 constexpr double kStepTol = 1e-12;
 
-RawData MakeRaw(int channels, int n) {
-  RawData raw;
+project::RawData MakeRaw(int channels, int n) {
+  project::RawData raw;
   for (std::vector<double>* row :
        {&raw.TimeData, &raw.LinSpecRe, &raw.LinSpecIm, &raw.AutoPower, &raw.CrossPowerRe, &raw.CrossPowerIm})
     row->assign(static_cast<std::size_t>(channels * n), 0.0);
@@ -26,7 +26,7 @@ struct Scratch {
   std::vector<double> refRe, refIm, chanRe, chanIm;
 };
 
-int Fold(RawData& raw, int channels, int n, int averaged, Scratch& s) {
+int Fold(project::RawData& raw, int channels, int n, int averaged, Scratch& s) {
   return FoldRecordIntoSpectra(raw, channels, n, averaged, s.refRe.data(), s.refIm.data(), s.chanRe.data(),
                                s.chanIm.data());
 }
@@ -47,7 +47,7 @@ TEST(SpectralStep, KnownRecordsGiveTheirLinesAutoPowersAndCrossPowers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RawData raw = MakeRaw(2, n);
+    project::RawData raw = MakeRaw(2, n);
     for (int i = 0; i < n; ++i) {
       // Channel 0 the sine phase-shifted by 0.3 rad, channel 1 the same delayed by a further 0.5 rad.
       raw.TimeData[i] = c.dc + c.amplitude * std::cos(2 * std::numbers::pi * c.line * i / n + 0.3);
@@ -74,11 +74,11 @@ TEST(SpectralStep, KnownRecordsGiveTheirLinesAutoPowersAndCrossPowers) {
 
 TEST(SpectralStep, RunningMeansAverageRecordsAndIdenticalRecordsKeepTheirValues) {
   const int n = 32;
-  auto record = [&](RawData& raw, double a) {
+  auto record = [&](project::RawData& raw, double a) {
     for (int i = 0; i < n; ++i) raw.TimeData[i] = a * std::sin(2 * std::numbers::pi * 3 * i / n) + 0.1 * a;
   };
-  RawData once = MakeRaw(1, n);
-  RawData thrice = MakeRaw(1, n);
+  project::RawData once = MakeRaw(1, n);
+  project::RawData thrice = MakeRaw(1, n);
   Scratch s(n);
   record(once, 1.0);
   ASSERT_EQ(Fold(once, 1, n, 0, s), 0);
@@ -93,7 +93,7 @@ TEST(SpectralStep, RunningMeansAverageRecordsAndIdenticalRecordsKeepTheirValues)
     EXPECT_NEAR(thrice.LinSpecIm[k], once.LinSpecIm[k], kStepTol);
   }
   // Amplitudes 1 and 3: the mean of the auto powers (1 and 9 times) is 5 times one record's.
-  RawData two = MakeRaw(1, n);
+  project::RawData two = MakeRaw(1, n);
   record(two, 1.0);
   ASSERT_EQ(Fold(two, 1, n, 0, s), 0);
   record(two, 3.0);
@@ -121,13 +121,13 @@ TEST(SpectralStep, DecimationTakesEveryOverSampledSampleOfEachChannel) {
 
 TEST(SpectralStep, ArraysShorterThanTheRecordAreRefusedUntouched) {
   const int n = 16;
-  RawData raw = MakeRaw(2, n);
+  project::RawData raw = MakeRaw(2, n);
   raw.CrossPowerIm.resize(2 * n - 1);
   raw.TimeData.assign(2 * n, 1.0);
   Scratch s(n);
   EXPECT_EQ(Fold(raw, 2, n, 0, s), -1);
   EXPECT_EQ(raw.AutoPower, std::vector<double>(2 * n, 0.0));
-  RawData ok = MakeRaw(1, n);
+  project::RawData ok = MakeRaw(1, n);
   EXPECT_EQ(Fold(ok, 1, n, -1, s), -1);
   EXPECT_EQ(FoldRecordIntoSpectra(ok, 1, n, 0, nullptr, s.refIm.data(), s.chanRe.data(), s.chanIm.data()),
             -1);

@@ -45,16 +45,16 @@ using zv::test::CtrlText;
 // Everything a start-up creates is gone again.
 void ExpectEverythingReleased() {
   EXPECT_FALSE(ProgramStarted());
-  EXPECT_EQ(PanelHandles, nullptr);
-  EXPECT_EQ(DataBase, nullptr);
-  EXPECT_EQ(MeasDispInfoA, nullptr);
-  EXPECT_EQ(MeasDispInfoB, nullptr);
-  EXPECT_EQ(AcqConfig, nullptr);
-  EXPECT_EQ(LoadKeyList, nullptr);
-  EXPECT_TRUE(AcqBuffer.empty());
-  EXPECT_FALSE(WorkArrays.TraceXA.allocated());
-  EXPECT_EQ(zv::analysis::PickedMask, nullptr);
-  EXPECT_EQ(zv::analysis::DispCurvDisplay, nullptr);
+  EXPECT_EQ(project::PanelHandles, nullptr);
+  EXPECT_EQ(project::DataBase, nullptr);
+  EXPECT_EQ(project::MeasDispInfoA, nullptr);
+  EXPECT_EQ(project::MeasDispInfoB, nullptr);
+  EXPECT_EQ(project::AcqConfig, nullptr);
+  EXPECT_EQ(project::LoadKeyList, nullptr);
+  EXPECT_TRUE(project::AcqBuffer.empty());
+  EXPECT_FALSE(project::WorkArrays.TraceXA.allocated());
+  EXPECT_EQ(zv::project::PickedMask, nullptr);
+  EXPECT_EQ(zv::project::DispCurvDisplay, nullptr);
   EXPECT_EQ(zv::model::EXDTHDScale, nullptr);
   EXPECT_EQ(zv::model::FModelParam, nullptr);
   EXPECT_EQ(zv::model::TheoDispInfo, nullptr);
@@ -66,13 +66,13 @@ void ExpectEverythingReleased() {
 using StartUpWithoutDriver = StartedShell;
 
 TEST_F(StartUpWithoutDriver, CreatesTheFirstMeasurementWithItsThreeRecords) {
-  ASSERT_NE(DataBase, nullptr);
-  const DataBaseRecord& db = *DataBase;
+  ASSERT_NE(project::DataBase, nullptr);
+  const project::DataBaseRecord& db = *project::DataBase;
   ASSERT_EQ(ListNumItems(db.IDList), 1);
-  const IDInfo* id = ListGetItem(db.IDList, 1);
+  const project::IDInfo* id = ListGetItem(db.IDList, 1);
   EXPECT_EQ(id->key, 1);
-  EXPECT_EQ(zv::analysis::FieldText(id->ProjID), "ProjID");
-  EXPECT_EQ(zv::analysis::FieldText(id->measID), "measID");
+  EXPECT_EQ(zv::project::FieldText(id->ProjID), "ProjID");
+  EXPECT_EQ(zv::project::FieldText(id->measID), "measID");
   ASSERT_EQ(ListNumItems(db.HWSetupList), 1);
   ASSERT_EQ(ListNumItems(db.MeasList), 1);
   ASSERT_EQ(ListNumItems(db.RawDataList), 1);
@@ -82,11 +82,11 @@ TEST_F(StartUpWithoutDriver, CreatesTheFirstMeasurementWithItsThreeRecords) {
   for (int count : {ListNumItems(db.MaskingInfoList), ListNumItems(db.PMeasInfoList),
                     ListNumItems(db.GDispList), ListNumItems(db.ADispList)})
     EXPECT_EQ(count, 0);
-  EXPECT_EQ(ProjID, "ProjID");
-  EXPECT_EQ(measID, "measID");
+  EXPECT_EQ(project::ProjID, "ProjID");
+  EXPECT_EQ(project::measID, "measID");
 
   // No device: four channels, the fixed span and the 10 V range on every channel.
-  const HWSetup& hw = *ListGetItem(db.HWSetupList, 1);
+  const project::HWSetup& hw = *ListGetItem(db.HWSetupList, 1);
   EXPECT_EQ(hw.nChannels, 4);
   EXPECT_DOUBLE_EQ(hw.freqSpan, 52100.0);
   EXPECT_EQ(hw.inputRange, (std::vector<double>(4, 10.0)));
@@ -94,12 +94,12 @@ TEST_F(StartUpWithoutDriver, CreatesTheFirstMeasurementWithItsThreeRecords) {
   EXPECT_EQ(hw.groundFloat, (std::vector<int>(4, 1)));
   EXPECT_EQ(ListGetItem(db.RawDataList, 1)->CrossPowerRe.size(), 4u * 1024u);
   // The raw data of four channels grew the work arrays to 4096 points.
-  EXPECT_EQ(WorkArrayLength, 4096);
-  EXPECT_EQ(DefaultFreqLines, 3000);
-  EXPECT_EQ(AcqBuffer.size(), 4u * 1024u);
+  EXPECT_EQ(project::WorkArrayLength, 4096);
+  EXPECT_EQ(project::DefaultFreqLines, 3000);
+  EXPECT_EQ(project::AcqBuffer.size(), 4u * 1024u);
   EXPECT_TRUE(DeviceName.empty());
   // One input range offered: 10 V.
-  const int hwsetup = PanelHandle(kSlotHWSETUP);
+  const int hwsetup = project::PanelHandle(project::kSlotHWSETUP);
   int ranges = 0;
   double range = 0.0;
   zv::ui::GetNumListItems(hwsetup, zv::res::HWSETUP_INPUTRANGE, ranges);
@@ -109,7 +109,7 @@ TEST_F(StartUpWithoutDriver, CreatesTheFirstMeasurementWithItsThreeRecords) {
 }
 
 TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
-  const int panel = PanelHandle(kSlotPANEL);
+  const int panel = project::PanelHandle(project::kSlotPANEL);
   std::string title;
   zv::ui::GetPanelAttribute(panel, zv::ui::Attr::Title, title);
   EXPECT_EQ(title, "Roravav 4.1 - ProjID:measID");
@@ -119,15 +119,15 @@ TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
   int page = -1;
   zv::ui::GetActiveTabPage(panel, zv::res::PANEL_KiroqPANEL, page);
   EXPECT_EQ(page, 1);
-  zv::ui::GetPanelAttribute(PanelHandle(kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(project::PanelHandle(project::kSlotDEVPANEL), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
 
-  const int hmsetup = PanelHandle(kSlotHMSETUP);
+  const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
   EXPECT_EQ(CtrlText(hmsetup, zv::res::HMSETUP_PROJID), "ProjID");
   EXPECT_EQ(CtrlText(hmsetup, zv::res::HMSETUP_MEASID), "measID");
   EXPECT_EQ(SelectedLabel(hmsetup, zv::res::HMSETUP_MEASIDLISTBOX), "measID");
-  const int sasw = PanelHandle(kSlotSASW);
-  const int meas = PanelHandle(kSlotMEASPANEL);
+  const int sasw = project::PanelHandle(project::kSlotSASW);
+  const int meas = project::PanelHandle(project::kSlotMEASPANEL);
   EXPECT_EQ(SelectedLabel(sasw, zv::res::SASW_DISPAID), "measID");
   EXPECT_EQ(SelectedLabel(sasw, zv::res::SASW_DISPBID), "measID");
   EXPECT_EQ(SelectedLabel(meas, zv::res::MEASPANEL_DISPAID), "measID");
@@ -146,29 +146,29 @@ TEST_F(StartUpWithoutDriver, ShowsTheFirstMeasurementOnTheAnalysisPage) {
   zv::ui::GetCtrlVal(sasw, zv::res::SASW_AUTOSCALE_X, value);
   EXPECT_EQ(value, 1);
   // The hardware page shows the record.
-  EXPECT_EQ(CtrlText(PanelHandle(kSlotHWSETUP), zv::res::HWSETUP_DELTA_F), "101.758");
+  EXPECT_EQ(CtrlText(project::PanelHandle(project::kSlotHWSETUP), zv::res::HWSETUP_DELTA_F), "101.758");
 }
 
 TEST_F(StartUpWithoutDriver, SetsTheStartValuesOfTheAnalysisAndModelingRecords) {
-  ASSERT_NE(zv::analysis::PickedMask, nullptr);
-  ASSERT_NE(zv::analysis::DispCurvDisplay, nullptr);
+  ASSERT_NE(zv::project::PickedMask, nullptr);
+  ASSERT_NE(zv::project::DispCurvDisplay, nullptr);
   ASSERT_NE(zv::model::EXDTHDScale, nullptr);
-  for (const zv::analysis::DispAxisSettings* axes :
-       {zv::analysis::DispCurvDisplay.get(), zv::model::EXDTHDScale.get()}) {
+  for (const zv::project::DispAxisSettings* axes :
+       {zv::project::DispCurvDisplay.get(), zv::model::EXDTHDScale.get()}) {
     EXPECT_EQ(axes->XType, 2);
     EXPECT_EQ(axes->YType, 0);
     EXPECT_EQ(axes->XLinLog, 1);
     EXPECT_EQ(axes->YAutoScale, 1);
   }
-  EXPECT_EQ(zv::analysis::GaborColorScale.INTCOLOR1, 0x0000FF);
-  EXPECT_EQ(zv::analysis::TMGConfig.HICOLOR, 0xFFFF00);
+  EXPECT_EQ(zv::project::GaborColorScale.INTCOLOR1, 0x0000FF);
+  EXPECT_EQ(zv::project::TMGConfig.HICOLOR, 0xFFFF00);
   // SITECAT starts on "Geotechnical Site".
-  EXPECT_DOUBLE_EQ(zv::analysis::IRFVelocities.Sm[0], 2500.0);
-  EXPECT_DOUBLE_EQ(zv::analysis::IRFVelocities.BB[3], 100.0);
+  EXPECT_DOUBLE_EQ(zv::project::IRFVelocities.Sm[0], 2500.0);
+  EXPECT_DOUBLE_EQ(zv::project::IRFVelocities.BB[3], 100.0);
   ASSERT_NE(zv::model::FModelParam, nullptr);
   ASSERT_NE(zv::model::INV, nullptr);
   // The new forward-model record emptied the model-source lists: INV_SMP holds the given model.
-  const int inversion = PanelHandle(kSlotINVERSION);
+  const int inversion = project::PanelHandle(project::kSlotINVERSION);
   int count = 0;
   zv::ui::GetNumListItems(inversion, zv::res::INVERSION_INV_SMP, count);
   EXPECT_EQ(count, 1);
@@ -178,14 +178,14 @@ TEST_F(StartUpWithoutDriver, SetsTheStartValuesOfTheAnalysisAndModelingRecords) 
 
 TEST_F(StartUpWithoutDriver, NumericalRunTimeMessagesArePopupsTitledWithTheProgramTitle) {
   popups.ExpectMessage("Numerical run-time error");
-  zv::model::nrerror("singular matrix");
+  zv::numerics::nrerror("singular matrix");
   ASSERT_EQ(popups.Shown().size(), 1u);
   EXPECT_EQ(popups.Shown()[0].title, "Roravav 4.1");
 }
 
 TEST_F(StartUpWithoutDriver, FileExitAnsweredYesReleasesEverythingAndEndsTheLoop) {
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), bar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), bar), zv::ui::kOk);
   popups.ExpectConfirm(1, "Do you want to exit the program ?");
   ASSERT_EQ(zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_EXIT), zv::ui::kOk);
   EXPECT_EQ(zv::ui::RunUserInterface(), 0);
@@ -194,26 +194,29 @@ TEST_F(StartUpWithoutDriver, FileExitAnsweredYesReleasesEverythingAndEndsTheLoop
 
 TEST_F(StartUpWithoutDriver, TheExitButtonAnsweredNoChangesNothing) {
   popups.ExpectConfirm(0, "Do you want to exit the program ?");
-  ASSERT_EQ(zv::ui::PostUserClick(PanelHandle(kSlotPANEL), zv::res::PANEL_COMMANDBUTTON), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserClick(project::PanelHandle(project::kSlotPANEL), zv::res::PANEL_COMMANDBUTTON),
+            zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
   EXPECT_TRUE(ProgramStarted());
   EXPECT_FALSE(zv::ui::QuitRequested());
-  EXPECT_EQ(ListNumItems(DataBase->IDList), 1);
+  EXPECT_EQ(ListNumItems(project::DataBase->IDList), 1);
 }
 
 TEST_F(StartUpWithoutDriver, ClosingTheMainWindowAsksTheExitQuestion) {
   popups.ExpectConfirm(0, "Do you want to exit the program ?");
-  ASSERT_EQ(zv::ui::PostPanelEvent(PanelHandle(kSlotPANEL), zv::ui::kEventClose), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostPanelEvent(project::PanelHandle(project::kSlotPANEL), zv::ui::kEventClose),
+            zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
   EXPECT_TRUE(ProgramStarted());
   popups.ExpectConfirm(1, "Do you want to exit the program ?");
-  ASSERT_EQ(zv::ui::PostPanelEvent(PanelHandle(kSlotPANEL), zv::ui::kEventClose), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostPanelEvent(project::PanelHandle(project::kSlotPANEL), zv::ui::kEventClose),
+            zv::ui::kOk);
   EXPECT_EQ(zv::ui::RunUserInterface(), 0);
   ExpectEverythingReleased();
 }
 
 TEST_F(StartUpWithoutDriver, TheModelingPageFacesFollowTheAnalysisRing) {
-  const int exdthd = PanelHandle(kSlotEXDTHD);
+  const int exdthd = project::PanelHandle(project::kSlotEXDTHD);
   struct Case {
     int face;
     int runFModelDimmed;
@@ -232,12 +235,12 @@ TEST_F(StartUpWithoutDriver, TheModelingPageFacesFollowTheAnalysisRing) {
     zv::ui::GetCtrlAttribute(exdthd, zv::res::EXDTHD_ITERNO, zv::ui::Attr::Visible, value);
     EXPECT_EQ(value, c.iterNoVisible);
     // The modeling page is shown; the analysis page keeps its tab.
-    zv::ui::GetActiveTabPage(PanelHandle(kSlotPANEL), zv::res::PANEL_KiroqPANEL, value);
+    zv::ui::GetActiveTabPage(project::PanelHandle(project::kSlotPANEL), zv::res::PANEL_KiroqPANEL, value);
     EXPECT_EQ(value, 3);
-    zv::ui::GetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Visible, value);
+    zv::ui::GetPanelAttribute(project::PanelHandle(project::kSlotSASW), zv::ui::Attr::Visible, value);
     EXPECT_EQ(value, 1);
     std::string title;
-    zv::ui::GetPanelAttribute(PanelHandle(kSlotSASW), zv::ui::Attr::Title, title);
+    zv::ui::GetPanelAttribute(project::PanelHandle(project::kSlotSASW), zv::ui::Attr::Title, title);
     EXPECT_EQ(title, "Roravav 4.1 - ProjID [F. Modeling and Inversion Analysis]");
   }
 }
@@ -249,7 +252,7 @@ class OneActionFrontEnd : public zv::ui::FrontEnd {
     if (delivered_ || !ProgramStarted()) return;
     delivered_ = true;
     int bar = 0;
-    zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), bar);
+    zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), bar);
     zv::ui::PostUserMenu(bar, zv::res::MAINMENU_FILE_EXIT);
   }
   bool WaitForInput() override { return false; }

@@ -14,6 +14,7 @@
 #include "project/resource/fmodeling.h"
 #include "modeling/records/fmodel_record.h"
 #include "tests/analysis/panels/simulated_site.h"
+#include "tests/util/program_run.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
   ASSERT_EQ(zv::app::StartUp(), 0);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
-  const zv::analysis::GDisp* global = zv::lists::ListGetItem(data.global, 1);
+  const zv::project::GDisp* global = zv::lists::ListGetItem(data.global, 1);
   ASSERT_NE(global, nullptr);
   EXPECT_GT(global->NumPoints, 10);
   ASSERT_EQ(zv::lists::ListNumItems(data.arrays), 3);
@@ -54,7 +55,7 @@ TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
 
   // "Load curves" of the forward-modeling panel takes exactly these curves into the forward
   // model and shows the array face.
-  const int fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   ASSERT_EQ(zv::ui::CallCtrlCallback(fmodeling, zv::res::FMODELING_LOADDISPCURV, zv::ui::kEventCommit), 0);
   const zv::model::FModelRecord& f = *zv::model::FModelParam;
   EXPECT_EQ(f.DispCurvInfo, 1);
@@ -65,7 +66,7 @@ TEST(CalcVelEndToEnd, AnUnattendedRunMasksAveragesAndSavesTheCurves) {
   // Column c is the c-th pair of the pair list: here measurement c's pair, whatever the order
   // of the array curves' list.
   for (int c = 1; c <= 3; ++c) {
-    const zv::analysis::ADisp* a = nullptr;
+    const zv::project::ADisp* a = nullptr;
     for (int position = 1; position <= 3; ++position)
       if (zv::lists::ListGetItem(data.arrays, position)->Key == c)
         a = zv::lists::ListGetItem(data.arrays, position);

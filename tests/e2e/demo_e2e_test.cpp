@@ -109,15 +109,16 @@ struct ReportPageCounts {
 // saved with the project, as reopening it does.
 ReportPageCounts ExpectedReportPages(const zv::fileio::ProjectData& project) {
   ReportPageCounts pages;
-  const zv::app::DataBaseRecord& db = *project.db;
+  const zv::project::DataBaseRecord& db = *project.db;
   int drawn = 0;
   const int pairs = zv::lists::ListNumItems(db.PMeasInfoList.get());
   for (int position = 1; position <= pairs; ++position) {
-    const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(db.PMeasInfoList.get(), position);
-    zv::app::IDInfo* id = nullptr;
-    zv::app::HWSetup* hw = nullptr;
-    if (pair == nullptr || pair->Key <= 0 || zv::app::FindFirstByKey(db.IDList.get(), pair->Key, id) < 0 ||
-        zv::app::FindFirstByKey(db.HWSetupList.get(), pair->Key, hw) < 0 || !(hw->deltaF > 0.0))
+    const zv::project::PMeasInfo* pair = zv::lists::ListGetItem(db.PMeasInfoList.get(), position);
+    zv::project::IDInfo* id = nullptr;
+    zv::project::HWSetup* hw = nullptr;
+    if (pair == nullptr || pair->Key <= 0 ||
+        zv::project::FindFirstByKey(db.IDList.get(), pair->Key, id) < 0 ||
+        zv::project::FindFirstByKey(db.HWSetupList.get(), pair->Key, hw) < 0 || !(hw->deltaF > 0.0))
       continue;
     ++drawn;
   }
@@ -214,7 +215,7 @@ TEST(Demo, RunDemoImportsAndMasksEveryPairWithOneStderrLinePerCommandAndEndsWith
   const zv::fileio::ProjectDecode decoded = zv::fileio::DecodeProject(
       std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
   ASSERT_EQ(decoded.status, zv::fileio::ReadStatus::Ok) << decoded.message;
-  const zv::analysis::GDisp* global = zv::lists::ListGetItem(decoded.data.db->GDispList, 1);
+  const zv::project::GDisp* global = zv::lists::ListGetItem(decoded.data.db->GDispList, 1);
   ASSERT_NE(global, nullptr) << "calcVel saved a global curve";
   const std::vector<std::pair<double, double>> siteCurve = SiteCurve();
   ASSERT_GT(siteCurve.size(), 100u);

@@ -40,7 +40,7 @@ TEST(MaskingEndToEnd, AnUnattendedRunSavesThePointsOfAPureDelay) {
   InProgram([&] {
     const int key = zv::test::AddPairMeasurement({"pure", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
     zv::test::SetPureDelay(key, 0, 1, 20);
-    zv::app::CurrentProjectPath = project.string();
+    zv::project::CurrentProjectPath = project.string();
     ASSERT_EQ(zv::fileio::SaveRawData(), 0);
   });
   zv::test::WriteFileBytes(temp / "cmd.txt", "masking pure 0 1000 950 110 100\n");
@@ -55,8 +55,8 @@ TEST(MaskingEndToEnd, AnUnattendedRunSavesThePointsOfAPureDelay) {
 
   InProgram([&] {
     ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
-    const int key = zv::app::GetKeyFromID("ProjID", "pure");
-    const zv::analysis::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
+    const int key = zv::project::GetKeyFromID("ProjID", "pure");
+    const zv::project::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->NumDispPoints, 255);
     const double tau = 20.0 / 1024.0;

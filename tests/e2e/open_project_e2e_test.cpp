@@ -41,7 +41,7 @@ TEST(OpenProjectFromTheCommandLine, ReadsTheFileAndAnswersItsQuestionsUnattended
   // The same measurement ID twice: the question shows that the program reads the file, the
   // exit status that it read all of it.
   test::FixtureProject p = test::MakeFixtureProject();
-  zv::analysis::CopyTextField(zv::lists::ListGetItem(p.db->IDList, 2)->measID, "m1");
+  zv::project::CopyTextField(zv::lists::ListGetItem(p.db->IDList, 2)->measID, "m1");
   // The second measurement's pair record and curve name its stored key, which the answer drops.
   zv::lists::ListRemoveItem(p.db->PMeasInfoList, 2);
   zv::lists::ListRemoveItem(p.db->ADispList, 2);

@@ -29,7 +29,7 @@ struct Points {
   std::vector<double> frequency, velocity, wavelength;
 };
 
-Points PointsOf(const zv::analysis::PMeasInfo& r) {
+Points PointsOf(const zv::project::PMeasInfo& r) {
   const auto n = static_cast<std::ptrdiff_t>(r.NumDispPoints);
   return {{r.DispFreq.begin(), r.DispFreq.begin() + n},
           {r.DispVel.begin(), r.DispVel.begin() + n},
@@ -53,14 +53,14 @@ TEST_F(ReopenedProject, CalcDispGivesThePointsOfTheBatchMaskingThatSavedIt) {
   ASSERT_EQ(run.status, 0) << run.errors;
 
   ASSERT_EQ(zv::fileio::OpenFileProc((temp / "site.da").string()), 0);
-  const int key = zv::app::GetKeyFromID("ProjID", "2-4m");
-  zv::analysis::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
+  const int key = zv::project::GetKeyFromID("ProjID", "2-4m");
+  zv::project::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
   ASSERT_NE(record, nullptr);
   const Points saved = PointsOf(*record);
   ASSERT_GT(saved.frequency.size(), 100u);
 
   // The user shows the pair in window A and presses "Calc. Disp.".
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   int count = 0;
   zv::ui::GetNumListItems(sasw, zv::res::SASW_DISPAID, count);
   int item = -1;

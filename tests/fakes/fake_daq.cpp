@@ -21,7 +21,7 @@ namespace {
 // Attribute and value codes: those of the driver layer (its header only declares, so the fake
 // links nothing of the program).
 using namespace zv::daq;
-using namespace zv::daqdriver;
+using namespace zv::simdaq;
 
 struct Settings {
   std::vector<DeviceRecord> devices;
@@ -31,7 +31,7 @@ struct Settings {
 struct Channel {
   std::string physical;
   std::string name;
-  const DeviceRecord* device = nullptr;
+  const zv::simdaq::DeviceRecord* device = nullptr;
   bool accel = false;
   int32_t terminal = 0;
   double minValue = 0.0;
@@ -59,7 +59,7 @@ struct Task {
 };
 
 Settings g_settings;
-TaskTable<Task> g_tasks;
+zv::simdaq::TaskTable<Task> g_tasks;
 
 // ---- settings text ----------------------------------------------------------------------
 
@@ -185,7 +185,7 @@ void Reset() {
 
 // ---- helpers ------------------------------------------------------------------------------
 
-const DeviceRecord* DeviceOfChannel(const char* physical) {
+const zv::simdaq::DeviceRecord* DeviceOfChannel(const char* physical) {
   if (physical == nullptr) return nullptr;
   for (const DeviceRecord& device : g_settings.devices) {
     for (const std::string& channel : device.channels) {
@@ -198,12 +198,12 @@ const DeviceRecord* DeviceOfChannel(const char* physical) {
 int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name, int32_t terminal,
                    double minValue, double maxValue, int32_t units, bool accel, double excitation = 0.0) {
   Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  const DeviceRecord* device = DeviceOfChannel(physical);
-  if (device == nullptr) return Status(Failure::kUnknownPhysicalChannel);
-  if (!(minValue < maxValue)) return Status(Failure::kBadArgument);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
+  const zv::simdaq::DeviceRecord* device = DeviceOfChannel(physical);
+  if (device == nullptr) return Status(zv::simdaq::Failure::kUnknownPhysicalChannel);
+  if (!(minValue < maxValue)) return Status(zv::simdaq::Failure::kBadArgument);
   const std::optional<std::string> chosen = NewChannelName(t->channels, physical, name);
-  if (!chosen) return Status(Failure::kBadArgument);
+  if (!chosen) return Status(zv::simdaq::Failure::kBadArgument);
   Channel channel;
   channel.physical = physical;
   channel.name = *chosen;
@@ -220,7 +220,7 @@ int32_t AddChannel(ZvDaqTaskHandle task, const char* physical, const char* name,
 
 int32_t SetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, double value) {
   Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
   t->trigAttributes.emplace_back(attribute, value);
   return 0;
 }
@@ -238,25 +238,25 @@ __attribute__((constructor)) void LoadSettingsFile() {
 }  // namespace
 
 // Status codes of the fake count down from here.
-const int32_t zv::daqdriver::kStatusBase = -201000;
+const int32_t zv::simdaq::kStatusBase = -201000;
 
-const std::vector<DeviceRecord>& zv::daqdriver::Devices() {
+const std::vector<DeviceRecord>& zv::simdaq::Devices() {
   return g_settings.devices;
 }
 
-int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
+int32_t zv::simdaq::SetChannelAttribute(void* task, const char* channel, int32_t attribute, double value) {
   Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
   std::vector<Channel*> matched = MatchChannels(t->channels, channel);
-  if (matched.empty()) return Status(Failure::kUnknownChannel);
+  if (matched.empty()) return Status(zv::simdaq::Failure::kUnknownChannel);
   if (attribute == DAQmx_AI_Coupling) {
     const int32_t bit = value == DAQmx_Val_AC      ? kCouplingBitAC
                         : value == DAQmx_Val_DC    ? kCouplingBitDC
                         : value == kCouplingGround ? kCouplingBitGround
                                                    : 0;
-    if (bit == 0) return Status(Failure::kBadArgument);
+    if (bit == 0) return Status(zv::simdaq::Failure::kBadArgument);
     for (const Channel* c : matched) {
-      if ((c->device->couplings & bit) == 0) return Status(Failure::kUnsupportedCoupling);
+      if ((c->device->couplings & bit) == 0) return Status(zv::simdaq::Failure::kUnsupportedCoupling);
     }
   }
   for (Channel* c : matched) c->attributes.emplace_back(attribute, value);
@@ -265,7 +265,8 @@ int32_t zv::daqdriver::SetChannelAttribute(void* task, const char* channel, int3
 
 ZV_EXPORT int32_t zv_daq_configure(const char* settings) {
   Settings parsed;
-  if (settings == nullptr || !ParseSettings(settings, parsed)) return Status(Failure::kBadSettings);
+  if (settings == nullptr || !ParseSettings(settings, parsed))
+    return Status(zv::simdaq::Failure::kBadSettings);
   g_settings = parsed;
   g_tasks.Clear();
   return 0;
@@ -280,7 +281,7 @@ ZV_EXPORT int32_t DAQmxGetErrorString(int32_t status, char* buffer, uint32_t siz
 }
 
 ZV_EXPORT int32_t DAQmxCreateTask(const char* name, ZvDaqTaskHandle* task) {
-  if (task == nullptr) return Status(Failure::kBadArgument);
+  if (task == nullptr) return Status(zv::simdaq::Failure::kBadArgument);
   g_tasks.Add(name, task);
   return 0;
 }
@@ -298,7 +299,7 @@ ZV_EXPORT int32_t DAQmxCreateAIAccelChan(ZvDaqTaskHandle task, const char* physi
 }
 
 ZV_EXPORT int32_t DAQmxSetTrigAttribute(ZvDaqTaskHandle task, int32_t attribute, ...) {
-  if (attribute != DAQmx_RefTrig_Type) return Status(Failure::kUnknownAttribute);
+  if (attribute != DAQmx_RefTrig_Type) return Status(zv::simdaq::Failure::kUnknownAttribute);
   va_list args;
   va_start(args, attribute);
   const int32_t value = va_arg(args, int32_t);
@@ -313,8 +314,8 @@ ZV_EXPORT int32_t DAQmxGetTaskAttribute(ZvDaqTaskHandle task, int32_t attribute,
 ZV_EXPORT int32_t DAQmxCfgSampClkTiming(ZvDaqTaskHandle task, const char*, double rate, int32_t edge,
                                         int32_t mode, uint64_t samples) {
   Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return Status(Failure::kBadArgument);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
+  if (!(rate > 0.0) || samples == 0 || samples > (1u << 28)) return Status(zv::simdaq::Failure::kBadArgument);
   t->timed = true;
   t->rate = rate;
   t->edge = edge;
@@ -334,8 +335,8 @@ ZV_EXPORT int32_t DAQmxCfgAnlgEdgeRefTrig(ZvDaqTaskHandle task, const char* sour
 
 ZV_EXPORT int32_t DAQmxStartTask(ZvDaqTaskHandle task) {
   Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
-  if (t->channels.empty()) return Status(Failure::kNotReady);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
+  if (t->channels.empty()) return Status(zv::simdaq::Failure::kNotReady);
   t->running = true;
   return 0;
 }
@@ -345,7 +346,7 @@ ZV_EXPORT int32_t DAQmxStopTask(ZvDaqTaskHandle task) {
 }
 
 ZV_EXPORT int32_t DAQmxClearTask(ZvDaqTaskHandle task) {
-  return g_tasks.Remove(task) ? 0 : Status(Failure::kInvalidTask);
+  return g_tasks.Remove(task) ? 0 : Status(zv::simdaq::Failure::kInvalidTask);
 }
 
 ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerChannel, double,
@@ -355,9 +356,9 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
   if (const int32_t status = CheckRead(t, values, samplesRead); status != 0) return status;
   if (g_settings.readStatus != 0) return g_settings.readStatus;
   const uint64_t n = samplesPerChannel < 0 ? t->samples : static_cast<uint64_t>(samplesPerChannel);
-  if (n > t->samples) return Status(Failure::kBadArgument);
+  if (n > t->samples) return Status(zv::simdaq::Failure::kBadArgument);
   const uint64_t channels = t->channels.size();
-  if (channels * n > count) return Status(Failure::kBufferTooSmall);
+  if (channels * n > count) return Status(zv::simdaq::Failure::kBufferTooSmall);
   for (uint64_t c = 0; c < channels; ++c) {
     for (uint64_t i = 0; i < n; ++i) {
       const uint64_t at = fillMode == 0 ? c * n + i : i * channels + c;
@@ -370,7 +371,7 @@ ZV_EXPORT int32_t DAQmxReadAnalogF64(ZvDaqTaskHandle task, int32_t samplesPerCha
 
 ZV_EXPORT int32_t zv_fake_daq_task_report(ZvDaqTaskHandle task, char* buffer, uint32_t size) {
   const Task* t = g_tasks.Find(task);
-  if (t == nullptr) return Status(Failure::kInvalidTask);
+  if (t == nullptr) return Status(zv::simdaq::Failure::kInvalidTask);
   std::ostringstream out;
   out << "task " << t->name << "\n";
   for (const Channel& c : t->channels) {

@@ -35,7 +35,7 @@ namespace zv::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 std::string Encoded() {
   const ByteBuffer bytes = EncodeCurrentProject();
@@ -51,8 +51,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 class AutoSave : public zv::test::StartedProgram {
  protected:
-  static int Page() { return PanelHandle(zv::app::kSlotMEASPANEL); }
-  static int Dialog() { return PanelHandle(zv::app::kSlotASAVEDLG); }
+  static int Page() { return PanelHandle(zv::project::kSlotMEASPANEL); }
+  static int Dialog() { return PanelHandle(zv::project::kSlotASAVEDLG); }
   static std::string Text(int panel, int control) {
     std::string text;
     zv::ui::GetCtrlVal(panel, control, text);
@@ -60,7 +60,7 @@ class AutoSave : public zv::test::StartedProgram {
   }
   static std::string Title() {
     std::string title;
-    zv::ui::GetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+    zv::ui::GetPanelAttribute(PanelHandle(zv::project::kSlotPANEL), zv::ui::Attr::Title, title);
     return title;
   }
   static void PressF10() {
@@ -76,7 +76,7 @@ class AutoSave : public zv::test::StartedProgram {
   }
   // The project's own file, saved with Save.
   void SaveOwnProject(const fs::path& path) {
-    zv::app::CurrentProjectPath = path.string();
+    zv::project::CurrentProjectPath = path.string();
     ASSERT_EQ(SaveRawData(), 0);
   }
 
@@ -95,15 +95,15 @@ TEST(AutoSaveNames, TheNextNameCountsTheSecondPartOn) {
 }
 
 TEST(AutoSaveNames, TheFolderIsJoinedByOneSeparatorAndAnEmptyOneMeansTheProjectFolder) {
-  const std::string kept = zv::app::CurrentProjectPath;
-  zv::app::CurrentProjectPath = "/projects/site.da";
+  const std::string kept = zv::project::CurrentProjectPath;
+  zv::project::CurrentProjectPath = "/projects/site.da";
   EXPECT_EQ(AutoSavePathFor("/data", "Trace_2"), "/data/Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("/data/", "Trace_2"), "/data/Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("C:\\data\\", "Trace_2"), "C:\\data\\Trace_2.da");
   EXPECT_EQ(AutoSavePathFor("", "Trace_2"), "/projects/Trace_2.da");
   const std::string longName(300, 'n');
   EXPECT_EQ(AutoSavePathFor("/data", longName), "/data/" + longName + ".da") << "no length limit";
-  zv::app::CurrentProjectPath = kept;
+  zv::project::CurrentProjectPath = kept;
 }
 
 TEST_F(AutoSave, EveryOpeningOfTheDialogCountsOnAndShowsTheProjectFolder) {
@@ -111,7 +111,7 @@ TEST_F(AutoSave, EveryOpeningOfTheDialogCountsOnAndShowsTheProjectFolder) {
   PressF10();
   EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_FILENAME), "Trace_2");
   EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "Trace_2");
-  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_PATHNAME), zv::app::ProjectDir);
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_PATHNAME), zv::project::ProjectDir);
   int visible = 0;
   zv::ui::GetPanelAttribute(Dialog(), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
@@ -141,14 +141,14 @@ TEST_F(AutoSave, LeavesTheProjectsUnsavedChangesWhichOnlySaveClears) {
   const fs::path own = folder / "own.da";
   SaveOwnProject(own);
   EXPECT_FALSE(ProjectHasUnsavedChanges());
-  zv::app::WavelengthFilter += 0.25;  // any change of what the project file keeps
+  zv::project::WavelengthFilter += 0.25;  // any change of what the project file keeps
   ASSERT_TRUE(ProjectHasUnsavedChanges());
   OpenDialogFor(folder.path());
   PressSave();
   EXPECT_TRUE(ProjectHasUnsavedChanges()) << "an auto-save writes another file";
   ASSERT_EQ(SaveRawData(), 0);
   EXPECT_FALSE(ProjectHasUnsavedChanges());
-  zv::app::WavelengthFilter -= 0.25;  // back to what the file now differs from
+  zv::project::WavelengthFilter -= 0.25;  // back to what the file now differs from
   EXPECT_TRUE(ProjectHasUnsavedChanges());
 }
 
@@ -161,8 +161,8 @@ TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForS
   const fs::path autoFile = folder / "Trace_2.da";
   const std::string written = zv::test::ReadFileBytes(autoFile);
   EXPECT_TRUE(written == Encoded());
-  EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
-  EXPECT_EQ(Title(), zv::app::ProgramTitle + " - " + autoFile.string());
+  EXPECT_EQ(zv::project::CurrentProjectPath, own.string());
+  EXPECT_EQ(Title(), zv::project::ProgramTitle + " - " + autoFile.string());
   EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Trace_2.da", "own.da"})) << "no backup copy";
 
   // A second auto-save under the same name overwrites silently (no popup is scripted).
@@ -180,7 +180,7 @@ TEST_F(AutoSave, TheFileIsTheProjectAndReopensWhileTheProjectKeepsItsOwnPathForS
 
   // It reopens as a project (the theoretical record's reset aside, the same records).
   ASSERT_EQ(OpenFileProc(autoFile.string()), 0);
-  EXPECT_EQ(zv::app::CurrentProjectPath, autoFile.string());
+  EXPECT_EQ(zv::project::CurrentProjectPath, autoFile.string());
   EXPECT_EQ(zv::model::FModelParam->layerVs[0], 321.0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(AutoSave, AFullDiskKeepsTitlePathAndEarlierFileAndLeavesNoTemporaryFile) 
   }
   EXPECT_TRUE(zv::test::ReadFileBytes(autoFile) == earlier);
   EXPECT_EQ(Title(), title);
-  EXPECT_EQ(zv::app::CurrentProjectPath, own.string());
+  EXPECT_EQ(zv::project::CurrentProjectPath, own.string());
   EXPECT_EQ(zv::model::FModelParam->layerVs[0], 999.0) << "the project in memory stays";
   EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Trace_2.da", "own.da"}));
 }
@@ -223,7 +223,8 @@ TEST_F(AutoSave, AFolderThatCannotBeWrittenFailsWithTheMessageOnStandardErrorWit
     if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
     zv::ui::UnattendedPopups unattended;
     zv::ui::SetPopupHandler(&unattended);
-    const bool ok = AutoSaveMeasurements() == -1 && Title() == title && zv::app::CurrentProjectPath.empty();
+    const bool ok =
+        AutoSaveMeasurements() == -1 && Title() == title && zv::project::CurrentProjectPath.empty();
     ::_exit(ok ? 0 : 1);
   }
   ::close(pipeFds[1]);

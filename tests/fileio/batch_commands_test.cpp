@@ -72,7 +72,7 @@ TEST_F(BatchCommands, ImportLinesMakeMeasurementsWithTheFilesValuesAndAMissingFi
   };
   for (const Expected& e : {Expected{"p1", &near, 1.0, 2.0, 4.0}, Expected{"p3", &far, 0.5, 8.0, 16.0}}) {
     SCOPED_TRACE(e.id);
-    const zv::app::KeyRecords r = Records(e.id);
+    const zv::project::KeyRecords r = Records(e.id);
     ASSERT_NE(r.hw, nullptr);
     ASSERT_NE(r.raw, nullptr);
     ASSERT_NE(r.meas, nullptr);
@@ -151,7 +151,7 @@ TEST_F(BatchCommands, AnImportLackingARowIsRefusedAtTheLineAfterTheGapWithItsWho
 TEST_F(BatchCommands, ExportSelectsTheNamedMeasurementsChannelsAndDisplayTypeInWindowA) {
   Write("near.hyx", test::Columns(0.0, 1.0, Values(9, 1.0), true));
   ASSERT_EQ(Run("import " + Stem("near") + " p1 2 4\n"), 0) << errors;
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   ASSERT_EQ(WindowAMeasID(), "p1");
 
   EXPECT_EQ(Run("export " + Stem("out.txt") + " measID 3 4 5\n"), 0) << errors;
@@ -164,7 +164,7 @@ TEST_F(BatchCommands, ExportSelectsTheNamedMeasurementsChannelsAndDisplayTypeInW
   zv::ui::GetCtrlVal(sasw, zv::res::SASW_DISPATYPE, type);
   EXPECT_EQ(ref, 2);
   EXPECT_EQ(ch, 3);
-  EXPECT_EQ(type, zv::app::kPowerSpectrum);
+  EXPECT_EQ(type, zv::project::kPowerSpectrum);
 
   // The analysis types need the pair's record, which nothing has made yet.
   EXPECT_EQ(Run("export " + Stem("tf.txt") + " p1 1 2 3\n"), 1);

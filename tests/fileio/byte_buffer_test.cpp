@@ -25,7 +25,7 @@ TEST(ByteWriter, WritesIntegersAndDoublesLittleEndian) {
 }
 
 TEST(ByteWriter, WritesATextFieldAsItsTextThenZerosWhateverFollowedTheNulInMemory) {
-  zv::analysis::TextField field{};
+  zv::project::TextField field{};
   field.fill('#');
   field[0] = 'A';
   field[1] = 'b';
@@ -60,27 +60,27 @@ TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
   int i = 0;
   double negativeZero = 1.0;
   double nan = 0.0;
-  zv::analysis::TextField text{};
+  zv::project::TextField text{};
   ASSERT_TRUE(in.Int32(i, "i") && in.Double(negativeZero, "z") && in.Double(nan, "n") && in.Text(text, "t"));
   EXPECT_EQ(i, std::numeric_limits<int>::min());
   EXPECT_TRUE(std::signbit(negativeZero));
   EXPECT_TRUE(std::isnan(nan));
-  EXPECT_EQ(zv::analysis::FieldText(text), "Site A");
+  EXPECT_EQ(zv::project::FieldText(text), "Site A");
   EXPECT_TRUE(in.AtEnd());
 }
 
 TEST(ByteReader, CutsATextWithoutNulAtItsLastByteAndClearsWhatFollowsTheNul) {
   ByteBuffer bytes(kTextSize, 'x');
   ByteReader in(bytes);
-  zv::analysis::TextField text{};
+  zv::project::TextField text{};
   ASSERT_TRUE(in.Text(text, "t"));
-  EXPECT_EQ(zv::analysis::FieldText(text).size(), kTextSize - 1);
+  EXPECT_EQ(zv::project::FieldText(text).size(), kTextSize - 1);
   EXPECT_EQ(text[kTextSize - 1], '\0');
 
   bytes[3] = '\0';
   ByteReader again(bytes);
   ASSERT_TRUE(again.Text(text, "t"));
-  EXPECT_EQ(zv::analysis::FieldText(text), "xxx");
+  EXPECT_EQ(zv::project::FieldText(text), "xxx");
   for (std::size_t i = 3; i < kTextSize; ++i) ASSERT_EQ(text[i], '\0');
 }
 

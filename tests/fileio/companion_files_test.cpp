@@ -55,7 +55,7 @@ int GetInt32(const ByteBuffer& bytes, std::size_t offset) {
 
 // Sections 1 to 3 of a database as the project file writes them: every field the companion
 // files hold, so equal images mean equal records.
-ByteBuffer Sections(const zv::app::DataBaseRecord& db) {
+ByteBuffer Sections(const zv::project::DataBaseRecord& db) {
   ByteWriter w;
   StoreMHWSetup(w, db);
   StoreRawData(w, db);
@@ -65,13 +65,13 @@ ByteBuffer Sections(const zv::app::DataBaseRecord& db) {
 
 // The fixture project with its measurement keys given by `keys` (companion key -> project key),
 // its measurements in the project "ProjID", as an import into the start-up project gives them.
-std::unique_ptr<zv::app::DataBaseRecord> Rekeyed(const std::map<int, int>& keys) {
+std::unique_ptr<zv::project::DataBaseRecord> Rekeyed(const std::map<int, int>& keys) {
   auto db = MakeCompanionProject();
   auto map = [&keys](int& key) {
     if (keys.contains(key)) key = keys.at(key);
   };
   for (int i = 1; i <= zv::lists::ListNumItems(db->IDList); ++i) {
-    zv::analysis::CopyTextField(zv::lists::ListGetItem(db->IDList, i)->ProjID, "ProjID");
+    zv::project::CopyTextField(zv::lists::ListGetItem(db->IDList, i)->ProjID, "ProjID");
     map(zv::lists::ListGetItem(db->IDList, i)->key);
     map(zv::lists::ListGetItem(db->HWSetupList, i)->key);
     map(zv::lists::ListGetItem(db->MeasList, i)->key);
@@ -132,32 +132,33 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    if (c.empty) zv::app::EmptyDataBase();
+    if (c.empty) zv::project::EmptyDataBase();
     // Analysis records of the start-up measurement, which the analysis import replaces too.
-    zv::lists::ListInsertItem(zv::app::DataBase->ADispList, zv::analysis::AllocateADispArray(1, 0, 1, 2),
+    zv::lists::ListInsertItem(zv::project::DataBase->ADispList, zv::project::AllocateADispArray(1, 0, 1, 2),
                               zv::lists::kEndOfList);
-    zv::lists::ListInsertItem(zv::app::DataBase->GDispList, zv::analysis::MakeGlobalDisp("ProjID", 2),
+    zv::lists::ListInsertItem(zv::project::DataBase->GDispList, zv::project::MakeGlobalDisp("ProjID", 2),
                               zv::lists::kEndOfList);
     const std::string srd = Write(files);
     ASSERT_EQ(LoadPrevRawData(srd), 0);
     EXPECT_EQ(CompanionKeyMap(), c.keys);
-    ASSERT_EQ(zv::lists::ListNumItems(zv::app::LoadKeyList), 2);
+    ASSERT_EQ(zv::lists::ListNumItems(zv::project::LoadKeyList), 2);
     int first = 0;
     int second = 0;
-    zv::lists::ListGetItem(zv::app::LoadKeyList.get(), 1, first);
-    zv::lists::ListGetItem(zv::app::LoadKeyList.get(), 2, second);
+    zv::lists::ListGetItem(zv::project::LoadKeyList.get(), 1, first);
+    zv::lists::ListGetItem(zv::project::LoadKeyList.get(), 2, second);
     EXPECT_EQ(first, c.keys.at(1));
     EXPECT_EQ(second, c.keys.at(2));
-    EXPECT_EQ(zv::app::measID, "line 2") << "the panels show the second entry";
-    EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->ADispList), 1) << "analysis records stay until .ia";
+    EXPECT_EQ(zv::project::measID, "line 2") << "the panels show the second entry";
+    EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->ADispList), 1)
+        << "analysis records stay until .ia";
 
     ASSERT_EQ(LoadAnalysis(AnalysisPath()), 0);
     EXPECT_TRUE(popups.Shown().empty()) << "nothing asked, nothing shown";
     // The start-up measurement keeps its ID, set-ups and raw data, and no analysis record.
     if (!c.empty) {
-      EXPECT_EQ(zv::app::RemoveMeasurement(1), 4);
+      EXPECT_EQ(zv::project::RemoveMeasurement(1), 4);
     }
-    const ByteBuffer actual = Sections(*zv::app::DataBase);
+    const ByteBuffer actual = Sections(*zv::project::DataBase);
     const ByteBuffer expected = Sections(*Rekeyed(c.keys));
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_TRUE(actual == expected) << "first difference at byte " << FirstDifference(actual, expected);
@@ -167,19 +168,19 @@ TEST_F(CompanionImport, BothImportsGiveTheFilesRecordsFieldByFieldWithKeysRemapp
 TEST_F(CompanionImport, AnAnalysisFileSavedFromTheProjectReadsBackToTheSameAnalysis) {
   // Into an empty project the measurements keep the set-up file's keys, which the analysis file's
   // records refer to, so the saved file is the one read.
-  zv::app::EmptyDataBase();
+  zv::project::EmptyDataBase();
   ASSERT_EQ(LoadPrevRawData(Write(files)), 0);
   ASSERT_EQ(LoadAnalysis(AnalysisPath()), 0);
-  const ByteBuffer before = Sections(*zv::app::DataBase);
+  const ByteBuffer before = Sections(*zv::project::DataBase);
   const std::string saved = (dir / "saved.ia").string();
   ASSERT_EQ(SaveAnalysis(saved), 0);
   EXPECT_EQ(zv::test::ReadFileBytes(saved), zv::test::ReadFileBytes(AnalysisPath()))
       << "the companion program's layout, pair keys stored plus one";
 
-  zv::lists::ListClear(zv::app::DataBase->MaskingInfoList);
-  zv::lists::ListClear(zv::app::DataBase->PMeasInfoList);
+  zv::lists::ListClear(zv::project::DataBase->MaskingInfoList);
+  zv::lists::ListClear(zv::project::DataBase->PMeasInfoList);
   ASSERT_EQ(LoadAnalysis(saved), 0);
-  EXPECT_TRUE(Sections(*zv::app::DataBase) == before);
+  EXPECT_TRUE(Sections(*zv::project::DataBase) == before);
 
   popups.ExpectMessage("The analysis could not be saved.");
   EXPECT_EQ(SaveAnalysis((dir / "no such folder" / "x.ia").string()), -1);
@@ -192,11 +193,11 @@ TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithIt
   ASSERT_EQ(LoadMHWSetup((dir / "site.sms").string(), read), 0);
   EXPECT_TRUE(EncodeCurrentProject() == before) << "the open project is not changed";
   EXPECT_EQ(read.setup.loadKeys, (std::vector<int>{3, 2})) << "key 1 is the start-up measurement's";
-  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "ProjID", "line 2"), 2) << "in the open project";
-  zv::app::MeasSetup* ms = nullptr;
-  ASSERT_GT(zv::app::FindFirstByKey(read.db->MeasList.get(), 3, ms), 0);
+  EXPECT_EQ(zv::project::GetKeyFromID(*read.db, "ProjID", "line 2"), 2) << "in the open project";
+  zv::project::MeasSetup* ms = nullptr;
+  ASSERT_GT(zv::project::FindFirstByKey(read.db->MeasList.get(), 3, ms), 0);
   EXPECT_EQ(ms->recLoc.size(), 2U);
-  EXPECT_EQ(zv::app::GetKeyFromID(*read.db, "ProjID", "measID"), 1) << "the project's own measurements";
+  EXPECT_EQ(zv::project::GetKeyFromID(*read.db, "ProjID", "measID"), 1) << "the project's own measurements";
 
   popups.ExpectMessage((dir / "none.sms").string());
   EXPECT_EQ(LoadMHWSetup((dir / "none.sms").string(), read), -1);
@@ -205,12 +206,12 @@ TEST_F(CompanionImport, TheSetUpFileIsReadIntoACopyThatTheProjectTakesOnlyWithIt
 }
 
 TEST_F(CompanionImport, AnImportIntoAFeetProjectConvertsTheFilesLocations) {
-  zv::app::LengthUnitFactor = 0.3048;
+  zv::project::LengthUnitFactor = 0.3048;
   files = WriteCompanionFiles(*MakeCompanionProject(1.0));
   ASSERT_EQ(LoadPrevRawData(Write(files)), 0);
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048) << "the project's unit stays";
-  zv::app::MeasSetup* ms = nullptr;
-  ASSERT_GT(zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), 3, ms), 0);
+  EXPECT_EQ(zv::project::LengthUnitFactor, 0.3048) << "the project's unit stays";
+  zv::project::MeasSetup* ms = nullptr;
+  ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), 3, ms), 0);
   EXPECT_EQ(ms->unitFactor, 0.3048);
   EXPECT_DOUBLE_EQ(ms->sourceLoc, -2.0 / 0.3048);
   ASSERT_EQ(ms->recLoc.size(), 2U);
@@ -218,7 +219,7 @@ TEST_F(CompanionImport, AnImportIntoAFeetProjectConvertsTheFilesLocations) {
 }
 
 TEST_F(CompanionImport, TheQuestionsOverwriteRenameOrAbandonTheWholeImport) {
-  zv::app::EmptyDataBase();
+  zv::project::EmptyDataBase();
   const std::string srd = Write(files);
   ASSERT_EQ(LoadPrevRawData(srd), 0);
   ASSERT_EQ(LoadAnalysis(AnalysisPath()), 0);
@@ -238,53 +239,53 @@ TEST_F(CompanionImport, TheQuestionsOverwriteRenameOrAbandonTheWholeImport) {
   Write(WriteCompanionFiles(*moved), "moved");
   popups.ExpectConfirm(1).ExpectConfirm(0).ExpectPrompt("line 2b", "Enter a new measurement ID.");
   ASSERT_EQ(LoadPrevRawData((dir / "moved.srd").string()), 0);
-  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "line 1"), 1) << "Yes keeps the key";
-  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "line 2b"), 3);
+  EXPECT_EQ(zv::project::GetKeyFromID("ProjID", "line 1"), 1) << "Yes keeps the key";
+  EXPECT_EQ(zv::project::GetKeyFromID("ProjID", "line 2b"), 3);
   EXPECT_EQ(CompanionKeyMap(), (std::map<int, int>{{1, 1}, {2, 3}}));
   auto source = [](int key) {
-    zv::app::MeasSetup* ms = nullptr;
-    zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+    zv::project::MeasSetup* ms = nullptr;
+    zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), key, ms);
     return ms != nullptr ? ms->sourceLoc : 0.0;
   };
   EXPECT_EQ(source(1), -9.0) << "the overwritten measurement takes the file's geometry";
   EXPECT_EQ(source(2), -4.0) << "the measurement asked about with No is untouched";
   EXPECT_EQ(source(3), -7.0);
-  zv::analysis::PMeasInfo* pair = nullptr;
-  ASSERT_GT(zv::app::FindFirstByKey(zv::app::DataBase->PMeasInfoList.get(), 1, pair), 0);
+  zv::project::PMeasInfo* pair = nullptr;
+  ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->PMeasInfoList.get(), 1, pair), 0);
   EXPECT_EQ(pair->NumDispPoints, 4) << "the overwritten measurement keeps its pair records";
-  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->MaskingInfoList), 2);
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->MaskingInfoList), 2);
 }
 
 TEST_F(CompanionImport, TheMeasurementsJoinTheOpenProjectAndAreAskedAboutAgainstItsIDs) {
   // The file's first entry, of the project "Quorvet site", has the measurement ID of the open
   // project's start-up measurement.
   auto other = MakeCompanionProject();
-  zv::analysis::CopyTextField(zv::lists::ListGetItem(other->IDList, 1)->measID, "measID");
+  zv::project::CopyTextField(zv::lists::ListGetItem(other->IDList, 1)->measID, "measID");
   popups.ExpectConfirm(0, "Overwrite it ?").ExpectPrompt("line 1", "Enter a new measurement ID.");
   ASSERT_EQ(LoadPrevRawData(Write(WriteCompanionFiles(*other), "other")), 0);
-  EXPECT_EQ(zv::app::GetKeyFromID("ProjID", "measID"), 1) << "No keeps the project's measurement";
-  EXPECT_GT(zv::app::GetKeyFromID("ProjID", "line 1"), 1);
-  EXPECT_GT(zv::app::GetKeyFromID("ProjID", "line 2"), 1);
-  EXPECT_EQ(zv::app::GetKeyFromID("Quorvet site", "line 2"), -1);
-  EXPECT_EQ(zv::test::ListItems(zv::app::PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID),
+  EXPECT_EQ(zv::project::GetKeyFromID("ProjID", "measID"), 1) << "No keeps the project's measurement";
+  EXPECT_GT(zv::project::GetKeyFromID("ProjID", "line 1"), 1);
+  EXPECT_GT(zv::project::GetKeyFromID("ProjID", "line 2"), 1);
+  EXPECT_EQ(zv::project::GetKeyFromID("Quorvet site", "line 2"), -1);
+  EXPECT_EQ(zv::test::ListItems(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPAID),
             (zv::test::ListItemPairs{{"measID", 0}, {"line 1", 1}, {"line 2", 2}}));
 }
 
 TEST_F(CompanionImport, AnOverwriteWithAnotherLineCountResizesThePairRecords) {
-  zv::app::EmptyDataBase();
+  zv::project::EmptyDataBase();
   ASSERT_EQ(LoadPrevRawData(Write(files)), 0);
   ASSERT_EQ(LoadAnalysis(AnalysisPath()), 0);
   auto longer = MakeCompanionProject();
   for (int i = 1; i <= 2; ++i) {
-    zv::app::HWSetup* hw = zv::lists::ListGetItem(longer->HWSetupList, i);
+    zv::project::HWSetup* hw = zv::lists::ListGetItem(longer->HWSetupList, i);
     hw->nLines = 32;
     for (std::vector<double>* v : {&zv::lists::ListGetItem(longer->RawDataList, i)->TimeData})
       v->resize(static_cast<std::size_t>(hw->nChannels) * 64);
   }
   popups.ExpectConfirm(1).ExpectConfirm(1);
   ASSERT_EQ(LoadPrevRawData(Write(WriteCompanionFiles(*longer), "longer")), 0);
-  zv::analysis::PMeasInfo* pair = nullptr;
-  ASSERT_GT(zv::app::FindFirstByKey(zv::app::DataBase->PMeasInfoList.get(), 2, pair), 0);
+  zv::project::PMeasInfo* pair = nullptr;
+  ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->PMeasInfoList.get(), 2, pair), 0);
   EXPECT_GE(pair->MaskFlag.size(), 32U);
   EXPECT_GE(pair->TransRe.size(), 64U);
 }
@@ -349,7 +350,7 @@ TEST_F(CompanionImport, RefusedFilesLeaveTheProjectAsItWas) {
     const std::string named =
         c.analysis ? AnalysisPath() : (dir / (rawData ? "site.srd" : "site.sms")).string();
     EXPECT_NE(LastMessage().find(named + ": "), std::string::npos) << LastMessage();
-    if (c.analysis) zv::app::EmptyDataBase();
+    if (c.analysis) zv::project::EmptyDataBase();
   }
 
   // A missing set-up file is named, and nothing is read.
@@ -373,7 +374,7 @@ TEST(CompanionReaders, EveryCutOfTheFixtureFilesIsRefused) {
       DecodeCompanionMeasurements(files.sms, files.srd, *project, "ProjID", 1.0, fuzz::OverwriteAll, read)
           .status,
       ReadStatus::Ok);
-  std::unique_ptr<zv::app::DataBaseRecord> analysis;
+  std::unique_ptr<zv::project::DataBaseRecord> analysis;
   ASSERT_EQ(DecodeCompanionAnalysis(files.ia, *read.db, read.keyMap, analysis).status, ReadStatus::Ok);
   fuzz::FuzzSetupFile(files.sms);
   fuzz::FuzzRawDataFile(files.srd);

@@ -29,12 +29,12 @@ struct CompanionFiles {
 
 namespace companion_detail {
 
-inline void AddMeasurement(zv::app::DataBaseRecord& db, int key, int nch, double unitFactor) {
-  using namespace zv::app;
+inline void AddMeasurement(zv::project::DataBaseRecord& db, int key, int nch, double unitFactor) {
+  using namespace zv::project;
   auto id = std::make_unique<IDInfo>();
   id->key = key;
-  zv::analysis::CopyTextField(id->ProjID, "Quorvet site");
-  zv::analysis::CopyTextField(id->measID, "line " + std::to_string(key));
+  zv::project::CopyTextField(id->ProjID, "Quorvet site");
+  zv::project::CopyTextField(id->measID, "line " + std::to_string(key));
   zv::lists::ListInsertItem(db.IDList, std::move(id), zv::lists::kEndOfList);
 
   auto hw = std::make_unique<HWSetup>();
@@ -82,14 +82,14 @@ inline void AddMeasurement(zv::app::DataBaseRecord& db, int key, int nch, double
   zv::lists::ListInsertItem(db.RawDataList, std::move(rd), zv::lists::kEndOfList);
 }
 
-inline void AddPair(zv::app::DataBaseRecord& db, int key, int chA, int chB) {
-  auto r = std::make_unique<zv::analysis::PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*r, kCompanionLines);
+inline void AddPair(zv::project::DataBaseRecord& db, int key, int chA, int chB) {
+  auto r = std::make_unique<zv::project::PMeasInfo>();
+  zv::project::SetupPairMeasArrays(*r, kCompanionLines);
   r->Key = key;
   r->ChA = chA;
   r->ChB = chB;
   int array = 0;
-  for (std::vector<double>* v : zv::analysis::PairSpectrumArrays(*r)) {
+  for (std::vector<double>* v : zv::project::PairSpectrumArrays(*r)) {
     for (std::size_t i = 0; i < v->size(); ++i) (*v)[i] = key + array * 0.01 + static_cast<double>(i) * 1e-4;
     ++array;
   }
@@ -108,7 +108,7 @@ inline void AddPair(zv::app::DataBaseRecord& db, int key, int chA, int chB) {
   r->GaborConfig.FINALTIME = 0.25;
   r->GaborConfig.FINALFREQ = 150.0;
   r->GaborConfig.BETA = 2.5;
-  for (int slot = 0; slot < zv::analysis::kGaborMapCount; ++slot)
+  for (int slot = 0; slot < zv::project::kGaborMapCount; ++slot)
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) r->GaborMap[slot][i][j] = slot * 10.0 + i + 0.1 * j + key;
   r->PhaseOption = 2;
@@ -121,7 +121,7 @@ inline void AddPair(zv::app::DataBaseRecord& db, int key, int chA, int chB) {
   zv::lists::ListInsertItem(db.PMeasInfoList, std::move(r), zv::lists::kEndOfList);
 }
 
-inline void FillCurve(zv::analysis::DispCurveRecord& c, double base) {
+inline void FillCurve(zv::project::DispCurveRecord& c, double base) {
   for (long i = 1; i <= c.NumPoints; ++i) {
     c.Freq[i] = base + 10.0 * i;
     c.Vel[i] = 200.0 + i + base;
@@ -135,29 +135,29 @@ inline void FillCurve(zv::analysis::DispCurveRecord& c, double base) {
 }  // namespace companion_detail
 
 /// The small project the companion files hold (length-unit factor of both set-ups as given).
-inline std::unique_ptr<zv::app::DataBaseRecord> MakeCompanionProject(double unitFactor = 1.0) {
+inline std::unique_ptr<zv::project::DataBaseRecord> MakeCompanionProject(double unitFactor = 1.0) {
   using namespace companion_detail;
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   AddMeasurement(*db, 1, 2, unitFactor);
   AddMeasurement(*db, 2, 3, unitFactor);
   zv::lists::ListInsertItem(
       db->MaskingInfoList,
-      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{1, 0, 1, 30.0, 60.0, 1, 2, 3}),
+      std::make_unique<zv::project::MaskingInfo>(zv::project::MaskingInfo{1, 0, 1, 30.0, 60.0, 1, 2, 3}),
       zv::lists::kEndOfList);
   zv::lists::ListInsertItem(
       db->MaskingInfoList,
-      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{2, 1, 2, 40.0, 90.0, 0, 1, 4}),
+      std::make_unique<zv::project::MaskingInfo>(zv::project::MaskingInfo{2, 1, 2, 40.0, 90.0, 0, 1, 4}),
       zv::lists::kEndOfList);
   AddPair(*db, 1, 0, 1);
   AddPair(*db, 2, 1, 2);
-  auto global = zv::analysis::MakeGlobalDisp("Quorvet site", 3);
+  auto global = zv::project::MakeGlobalDisp("Quorvet site", 3);
   FillCurve(*global, 5.0);
   global->Position = 12.5;
   zv::lists::ListInsertItem(db->GDispList, std::move(global), zv::lists::kEndOfList);
-  auto a1 = zv::analysis::AllocateADispArray(1, 0, 1, 2);
+  auto a1 = zv::project::AllocateADispArray(1, 0, 1, 2);
   FillCurve(*a1, 7.0);
   zv::lists::ListInsertItem(db->ADispList, std::move(a1), zv::lists::kEndOfList);
-  auto a2 = zv::analysis::AllocateADispArray(2, 1, 2, 4);
+  auto a2 = zv::project::AllocateADispArray(2, 1, 2, 4);
   FillCurve(*a2, 9.0);
   zv::lists::ListInsertItem(db->ADispList, std::move(a2), zv::lists::kEndOfList);
   return db;
@@ -192,7 +192,7 @@ inline bool ShiftPairKeys(ByteBuffer& ia, int delta) {
 }
 
 /// The three files of `db` in the companion layout.
-inline CompanionFiles WriteCompanionFiles(const zv::app::DataBaseRecord& db) {
+inline CompanionFiles WriteCompanionFiles(const zv::project::DataBaseRecord& db) {
   CompanionFiles files;
   ByteWriter sms;
   StoreMHWSetup(sms, db);

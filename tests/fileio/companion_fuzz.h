@@ -25,23 +25,25 @@ inline void CompanionCheck(bool condition, const char* what) {
 }
 
 // A project holding one measurement of its own under key 1, as after start-up.
-inline std::unique_ptr<zv::app::DataBaseRecord> StartUpLikeProject() {
-  auto db = zv::app::MakeDataBase();
-  zv::app::InsertNewIDInfo(*db, "ProjID", "measID", 1);
+inline std::unique_ptr<zv::project::DataBaseRecord> StartUpLikeProject() {
+  auto db = zv::project::MakeDataBase();
+  zv::project::InsertNewIDInfo(*db, "ProjID", "measID", 1);
   return db;
 }
 
 inline void CheckMeasurements(const CompanionMeasurements& read) {
   for (int key : read.setup.loadKeys) {
-    zv::app::HWSetup* hw = nullptr;
-    zv::app::MeasSetup* ms = nullptr;
-    zv::app::RawData* rd = nullptr;
-    CompanionCheck(zv::app::FindFirstByKey(read.db->HWSetupList.get(), key, hw) > 0, "a set-up per entry");
+    zv::project::HWSetup* hw = nullptr;
+    zv::project::MeasSetup* ms = nullptr;
+    zv::project::RawData* rd = nullptr;
+    CompanionCheck(zv::project::FindFirstByKey(read.db->HWSetupList.get(), key, hw) > 0,
+                   "a set-up per entry");
     CompanionCheck(hw->nChannels >= 1 && hw->nLines >= 1, "channels and lines of at least 1");
     CompanionCheck(hw->coupling.size() == static_cast<std::size_t>(hw->nChannels), "per-channel arrays");
-    CompanionCheck(zv::app::FindFirstByKey(read.db->MeasList.get(), key, ms) > 0, "a geometry per entry");
+    CompanionCheck(zv::project::FindFirstByKey(read.db->MeasList.get(), key, ms) > 0, "a geometry per entry");
     CompanionCheck(ms->recLoc.size() == static_cast<std::size_t>(hw->nChannels), "a receiver per channel");
-    CompanionCheck(zv::app::FindFirstByKey(read.db->RawDataList.get(), key, rd) > 0, "raw data per entry");
+    CompanionCheck(zv::project::FindFirstByKey(read.db->RawDataList.get(), key, rd) > 0,
+                   "raw data per entry");
     CompanionCheck(rd->TimeData.size() >= static_cast<std::size_t>(hw->nChannels) * 2 * hw->nLines,
                    "raw data of the set-up's size");
   }
@@ -53,13 +55,13 @@ inline DuplicateIdChoice OverwriteAll(const std::string&, const std::string&) {
 
 // The fixture project, its measurement lists and its three files, made once per process: the
 // bodies run once per input, and the readers take them as const.
-inline const zv::app::DataBaseRecord& FixtureProject() {
-  static const std::unique_ptr<zv::app::DataBaseRecord> project = test::MakeCompanionProject();
+inline const zv::project::DataBaseRecord& FixtureProject() {
+  static const std::unique_ptr<zv::project::DataBaseRecord> project = test::MakeCompanionProject();
   return *project;
 }
 
-inline const zv::app::DataBaseRecord& FixtureMeasurementLists() {
-  static const std::unique_ptr<zv::app::DataBaseRecord> lists = CopyMeasurementLists(FixtureProject());
+inline const zv::project::DataBaseRecord& FixtureMeasurementLists() {
+  static const std::unique_ptr<zv::project::DataBaseRecord> lists = CopyMeasurementLists(FixtureProject());
   return *lists;
 }
 
@@ -85,19 +87,20 @@ inline void FuzzRawDataFile(std::span<const unsigned char> bytes) {
 }
 
 inline void FuzzAnalysisFile(std::span<const unsigned char> bytes) {
-  const zv::app::DataBaseRecord& project = FixtureMeasurementLists();
-  std::unique_ptr<zv::app::DataBaseRecord> read;
+  const zv::project::DataBaseRecord& project = FixtureMeasurementLists();
+  std::unique_ptr<zv::project::DataBaseRecord> read;
   if (DecodeCompanionAnalysis(bytes, project, {{1, 1}, {2, 2}}, read).status != ReadStatus::Ok) return;
   for (int i = 1; i <= zv::lists::ListNumItems(read->PMeasInfoList); ++i) {
-    const zv::analysis::PMeasInfo& p = *zv::lists::ListGetItem(read->PMeasInfoList, i);
-    zv::app::HWSetup* hw = nullptr;
-    CompanionCheck(zv::app::FindFirstByKey(project.HWSetupList.get(), p.Key, hw) > 0, "a pair's measurement");
+    const zv::project::PMeasInfo& p = *zv::lists::ListGetItem(read->PMeasInfoList, i);
+    zv::project::HWSetup* hw = nullptr;
+    CompanionCheck(zv::project::FindFirstByKey(project.HWSetupList.get(), p.Key, hw) > 0,
+                   "a pair's measurement");
     CompanionCheck(p.ChA >= 0 && p.ChA < hw->nChannels && p.ChB >= 0 && p.ChB < hw->nChannels,
                    "pair channels");
     CompanionCheck(p.MaskFlag.size() >= static_cast<std::size_t>(hw->nLines), "pair arrays of the lines");
     CompanionCheck(p.NumDispPoints >= 0 && p.NumDispPoints <= hw->nLines, "points within the lines");
-    CompanionCheck(p.GaborConfig.TIMEDIV <= zv::analysis::kGaborDivisionsMax &&
-                       p.GaborConfig.FREQDIV <= zv::analysis::kGaborDivisionsMax,
+    CompanionCheck(p.GaborConfig.TIMEDIV <= zv::project::kGaborDivisionsMax &&
+                       p.GaborConfig.FREQDIV <= zv::project::kGaborDivisionsMax,
                    "Gabor grid within its maps");
   }
 }
@@ -110,7 +113,8 @@ inline void FuzzExdFile(std::span<const unsigned char> bytes) {
            .ok)
     return;
   for (const ExdCurve& c : file.curves) {
-    CompanionCheck(!c.id.empty() && c.id.size() + 1 + name.size() <= zv::app::kMaxMeasIDLength, "ID length");
+    CompanionCheck(!c.id.empty() && c.id.size() + 1 + name.size() <= zv::project::kMaxMeasIDLength,
+                   "ID length");
     CompanionCheck(c.frequency.size() == c.velocity.size() && c.wavelength.size() == c.velocity.size(),
                    "whole rows");
     for (std::size_t i = 0; i < c.velocity.size(); ++i)

@@ -109,19 +109,19 @@ class ExdImport : public zv::test::StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     if (HasFatalFailure()) return;
-    zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
                        std::string("Hill"));
   }
   std::string Write(const std::string& name, const std::string& text) const {
     zv::test::WriteFileBytes(dir / name, text);
     return (dir / name).string();
   }
-  static zv::analysis::PMeasInfo* Pair(int key) {
-    zv::analysis::PMeasInfo* p = nullptr;
-    zv::app::FindFirstByKey(zv::app::DataBase->PMeasInfoList.get(), key, p);
+  static zv::project::PMeasInfo* Pair(int key) {
+    zv::project::PMeasInfo* p = nullptr;
+    zv::project::FindFirstByKey(zv::project::DataBase->PMeasInfoList.get(), key, p);
     return p;
   }
-  static int Count() { return zv::lists::ListNumItems(zv::app::DataBase->IDList); }
+  static int Count() { return zv::lists::ListNumItems(zv::project::DataBase->IDList); }
 
   zv::test::TempDir dir;
 };
@@ -136,11 +136,11 @@ TEST_F(ExdImport, EveryCurveBecomesAMeasurementOfTheSetUpWindowsProject) {
   };
   for (const Expect& e : {Expect{"S1@site", 3, 120.5}, Expect{"S2@site", 2, 150.0}}) {
     SCOPED_TRACE(e.id);
-    const int key = zv::app::GetKeyFromID("Hill", e.id);
+    const int key = zv::project::GetKeyFromID("Hill", e.id);
     ASSERT_GT(key, 0);
-    zv::app::KeyRecords r;
+    zv::project::KeyRecords r;
     std::string p, m;
-    ASSERT_EQ(zv::app::GetInfoFromKey(key, p, m, r), key);
+    ASSERT_EQ(zv::project::GetInfoFromKey(key, p, m, r), key);
     ASSERT_NE(r.hw, nullptr);
     EXPECT_EQ(r.hw->nChannels, 2);
     EXPECT_EQ(r.hw->nLines, e.n + 1);
@@ -152,7 +152,7 @@ TEST_F(ExdImport, EveryCurveBecomesAMeasurementOfTheSetUpWindowsProject) {
     ASSERT_NE(r.meas, nullptr);
     EXPECT_EQ(r.meas->unitFactor, 1.0);
     ASSERT_NE(r.raw, nullptr);
-    const zv::analysis::PMeasInfo* pair = Pair(key);
+    const zv::project::PMeasInfo* pair = Pair(key);
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(pair->ChA, 0);
     EXPECT_EQ(pair->ChB, 1);
@@ -164,7 +164,7 @@ TEST_F(ExdImport, EveryCurveBecomesAMeasurementOfTheSetUpWindowsProject) {
 
 TEST_F(ExdImport, ACurveOfTheProgramsOwnExportImportsBackToItsPrintedPrecision) {
   ASSERT_EQ(LoadExdData(Write("site.exd", FixtureText()), "site"), 0);
-  zv::analysis::PMeasInfo* pair = Pair(zv::app::GetKeyFromID("Hill", "S1@site"));
+  zv::project::PMeasInfo* pair = Pair(zv::project::GetKeyFromID("Hill", "S1@site"));
   ASSERT_NE(pair, nullptr);
   const std::vector<double> vel = {123.456789, 98.7654321, 1.0e-3};
   const std::vector<double> freq = {3.14159265, 27.1828183, 1234.56789};
@@ -173,11 +173,11 @@ TEST_F(ExdImport, ACurveOfTheProgramsOwnExportImportsBackToItsPrintedPrecision) 
     pair->DispFreq[i] = freq[i];
     pair->DispWavelength[i] = vel[i] / freq[i];
   }
-  zv::analysis::PMeasInfo* other = Pair(zv::app::GetKeyFromID("Hill", "S2@site"));
+  zv::project::PMeasInfo* other = Pair(zv::project::GetKeyFromID("Hill", "S2@site"));
   ASSERT_NE(other, nullptr);
   other->Included = 0;
-  ASSERT_EQ(LoadExdData(Write("round.exd", ExdText(*zv::app::DataBase)), "round"), 0);
-  const zv::analysis::PMeasInfo* back = Pair(zv::app::GetKeyFromID("Hill", "S1@site@round"));
+  ASSERT_EQ(LoadExdData(Write("round.exd", ExdText(*zv::project::DataBase)), "round"), 0);
+  const zv::project::PMeasInfo* back = Pair(zv::project::GetKeyFromID("Hill", "S1@site@round"));
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->NumDispPoints, 3);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -217,12 +217,12 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
     EXPECT_EQ(LoadExdData(path, "bad"), -1);
     EXPECT_TRUE(popups.Shown().back().message.starts_with(kErrorInReadingText));
     EXPECT_TRUE(EncodeCurrentProject() == before);
-    EXPECT_EQ(zv::app::GetKeyFromID("Hill", "A@bad"), -1) << "the good block before is not imported";
+    EXPECT_EQ(zv::project::GetKeyFromID("Hill", "A@bad"), -1) << "the good block before is not imported";
   }
   popups.ExpectMessage(kErrorInReadingText);
   EXPECT_EQ(LoadExdData((dir / "none.exd").string(), "none"), -1);
   // A project ID too long to register stops the import before anything changes.
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID,
                      std::string(250, 'p'));
   popups.ExpectMessage("project ID is too long");
   EXPECT_EQ(LoadExdData(Write("good.exd", good), "good"), -1);
@@ -233,9 +233,9 @@ TEST_F(ExdImport, TheQuestionsAtARegisteredIdAndABlockOfNoPoints) {
   const std::string text = Block("Z0", "0", {}) + FixtureText();
   const std::string path = Write("site.exd", text);
   ASSERT_EQ(LoadExdData(path, "site"), 0);
-  EXPECT_EQ(zv::app::GetKeyFromID("Hill", "Z0@site"), -1) << "a block of 0 points makes no measurement";
-  const int s1 = zv::app::GetKeyFromID("Hill", "S1@site");
-  const int s2 = zv::app::GetKeyFromID("Hill", "S2@site");
+  EXPECT_EQ(zv::project::GetKeyFromID("Hill", "Z0@site"), -1) << "a block of 0 points makes no measurement";
+  const int s1 = zv::project::GetKeyFromID("Hill", "S1@site");
+  const int s2 = zv::project::GetKeyFromID("Hill", "S2@site");
   const int count = Count();
 
   // Twice: one question per curve; Yes keeps the keys and replaces the curves.
@@ -244,7 +244,7 @@ TEST_F(ExdImport, TheQuestionsAtARegisteredIdAndABlockOfNoPoints) {
   popups.ExpectConfirm(1, "The same measurement ID is in the list. Overwrite it ?").ExpectConfirm(1);
   ASSERT_EQ(LoadExdData(path, "site"), 0);
   EXPECT_EQ(Count(), count);
-  EXPECT_EQ(zv::app::GetKeyFromID("Hill", "S1@site"), s1);
+  EXPECT_EQ(zv::project::GetKeyFromID("Hill", "S1@site"), s1);
   EXPECT_EQ(Pair(s1)->DispVel[0], 120.5);
   EXPECT_EQ(Pair(s2)->DispVel[0], 150.0);
 
@@ -263,7 +263,7 @@ TEST_F(ExdImport, TheQuestionsAtARegisteredIdAndABlockOfNoPoints) {
   // A typed ID registers a new measurement of the set-up window's project.
   popups.ExpectConfirm(0).ExpectPrompt("S1 again").ExpectConfirm(1);
   ASSERT_EQ(LoadExdData(path, "site"), 0);
-  const int again = zv::app::GetKeyFromID("Hill", "S1 again");
+  const int again = zv::project::GetKeyFromID("Hill", "S1 again");
   ASSERT_GT(again, 0);
   EXPECT_EQ(Pair(again)->NumDispPoints, 3);
   EXPECT_EQ(Pair(s1)->DispVel[0], -1.0);
@@ -275,7 +275,7 @@ TEST_F(ExdImport, AReusedPairRecordIsRebuiltForALongerCurve) {
   for (int i = 1; i <= 40; ++i) rows.push_back(std::to_string(100 + i) + " " + std::to_string(i) + " 1");
   popups.ExpectConfirm(1);
   ASSERT_EQ(LoadExdData(Write("site.exd", Block("L", "40", rows)), "site"), 0);
-  const zv::analysis::PMeasInfo* pair = Pair(zv::app::GetKeyFromID("Hill", "L@site"));
+  const zv::project::PMeasInfo* pair = Pair(zv::project::GetKeyFromID("Hill", "L@site"));
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->NumDispPoints, 40);
   ASSERT_GE(pair->DispVel.size(), 40U);
@@ -283,43 +283,45 @@ TEST_F(ExdImport, AReusedPairRecordIsRebuiltForALongerCurve) {
 }
 
 TEST_F(ExdImport, AFeetFileIntoAMetreProjectConvertsItAndStaysInFeetAfterSaveAndReopen) {
-  zv::app::MeasSetup* startUp = zv::lists::ListGetItem(zv::app::DataBase->MeasList, 1);
+  zv::project::MeasSetup* startUp = zv::lists::ListGetItem(zv::project::DataBase->MeasList, 1);
   ASSERT_NE(startUp, nullptr);
   startUp->sourceLoc = -0.3048;
   startUp->recLoc.assign(startUp->recLoc.size(), 3.048);
-  ASSERT_EQ(zv::app::LengthUnitFactor, 1.0);
+  ASSERT_EQ(zv::project::LengthUnitFactor, 1.0);
   ASSERT_EQ(LoadExdData(Write("feet.exd", "unit = 0\n" + Block("F", "1", {"100 10 10"})), "feet"), 0);
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  EXPECT_EQ(zv::project::LengthUnitFactor, 0.3048);
   EXPECT_DOUBLE_EQ(startUp->sourceLoc, -1.0);
   EXPECT_DOUBLE_EQ(startUp->recLoc[0], 10.0);
   EXPECT_EQ(startUp->unitFactor, 0.3048);
-  zv::app::KeyRecords r;
+  zv::project::KeyRecords r;
   std::string p, m;
-  ASSERT_GT(zv::app::GetInfoFromKey(zv::app::GetKeyFromID("Hill", "F@feet"), p, m, r), 0);
+  ASSERT_GT(zv::project::GetInfoFromKey(zv::project::GetKeyFromID("Hill", "F@feet"), p, m, r), 0);
   EXPECT_EQ(r.meas->unitFactor, 0.3048);
-  EXPECT_EQ(Pair(zv::app::GetKeyFromID("Hill", "F@feet"))->DispVel[0], 100.0)
+  EXPECT_EQ(Pair(zv::project::GetKeyFromID("Hill", "F@feet"))->DispVel[0], 100.0)
       << "the curve is in the file's unit";
 
-  zv::app::CurrentProjectPath = (dir / "feet.da").string();
+  zv::project::CurrentProjectPath = (dir / "feet.da").string();
   ASSERT_EQ(SaveRawData(), 0);
-  zv::app::LengthUnitFactor = 1.0;
+  zv::project::LengthUnitFactor = 1.0;
   ASSERT_EQ(OpenFileProc((dir / "feet.da").string()), 0);
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
+  EXPECT_EQ(zv::project::LengthUnitFactor, 0.3048);
 }
 
 TEST_F(ExdImport, TheMenuCommandImportsAndShowsTheDispersionCurvePage) {
   const std::string path = Write("site.exd", FixtureText());
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "Load EXD file from Zelvora Ver 1.");
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_FILE_IMPORT_EXDFILE), zv::ui::kOk);
-  EXPECT_GT(zv::app::GetKeyFromID("Hill", "S1@site"), 0);
+  EXPECT_GT(zv::project::GetKeyFromID("Hill", "S1@site"), 0);
   int visible = 0;
-  zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotDISPCURV), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotDISPCURV), zv::ui::Attr::Visible,
+                            visible);
   EXPECT_EQ(visible, 1);
-  zv::ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), zv::res::PANEL_KiroqPANEL, visible);
+  zv::ui::GetActiveTabPage(zv::project::PanelHandle(zv::project::kSlotPANEL), zv::res::PANEL_KiroqPANEL,
+                           visible);
   EXPECT_EQ(visible, 2) << "the dispersion-curve page is shown";
-  zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotSASW), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1) << "the analysis page keeps its tab";
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (dir / "nothing.exd").string())
       .ExpectMessage("File does not exist.");

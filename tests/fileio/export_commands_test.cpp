@@ -51,7 +51,7 @@ class TraceExport : public test::ImportDialogTest {
     ASSERT_EQ(PressOk(), 0);
   }
   void SelectWindowA(int type, int ref, int ch) {
-    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+    const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
     zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, type);
     zv::ui::SetCtrlVal(sasw, SASW_DISPA_REFCHNL, ref);
     zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, ch);
@@ -59,17 +59,17 @@ class TraceExport : public test::ImportDialogTest {
   std::string Read(const std::string& name) const { return zv::test::ReadFileBytes(folder / name); }
   // A pair record of the measurement with arrays 100 x array + index.
   void AddPair(const std::string& id, int chA, int chB) {
-    auto p = std::make_unique<zv::analysis::PMeasInfo>();
-    zv::analysis::SetupPairMeasArrays(*p, Records(id).hw->nLines);
-    p->Key = zv::app::GetKeyFromID(zv::app::ProjID, id);
+    auto p = std::make_unique<zv::project::PMeasInfo>();
+    zv::project::SetupPairMeasArrays(*p, Records(id).hw->nLines);
+    p->Key = zv::project::GetKeyFromID(zv::project::ProjID, id);
     p->ChA = chA;
     p->ChB = chB;
     int array = 0;
-    for (std::vector<double>* v : zv::analysis::PairSpectrumArrays(*p)) {
+    for (std::vector<double>* v : zv::project::PairSpectrumArrays(*p)) {
       for (std::size_t i = 0; i < v->size(); ++i) (*v)[i] = 100.0 * array + 0.5 * static_cast<double>(i);
       ++array;
     }
-    zv::lists::ListInsertItem(zv::app::DataBase->PMeasInfoList, std::move(p), zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(zv::project::DataBase->PMeasInfoList, std::move(p), zv::lists::kEndOfList);
   }
 };
 
@@ -117,7 +117,7 @@ TEST_F(TraceExport, EachDisplayTypeWritesItsFilesRowsAndFirstRow) {
 
 TEST_F(TraceExport, CrossPowerAndCoherenceAreZeroWhereChannelZeroHasNoPower) {
   ImportTimeHistories("T1", 0.0);
-  zv::app::RawData& raw = *Records("T1").raw;
+  zv::project::RawData& raw = *Records("T1").raw;
   raw.AutoPower[3] = 0.0;
   SelectWindowA(6, 0, 1);
   ASSERT_EQ(SaveTraceA((folder / "k.txt").string()), 0);
@@ -171,10 +171,10 @@ TEST_F(TraceExport, AnUnwritableFolderIsReportedAndTheBatchFormFails) {
 TEST_F(TraceExport, TraceBUsesWindowBsSelectionAndSettings) {
   ImportTimeHistories("T1", 0.0);
   SelectWindowA(0, 0, 0);
-  const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+  const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, 5);
   zv::ui::SetCtrlVal(sasw, SASW_DISPBCHNL, 1);
-  zv::app::MeasDispInfoB->LogLinear = 1;  // dB
+  zv::project::MeasDispInfoB->LogLinear = 1;  // dB
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "b.txt").string(),
                           "Save the Data on Display B");
   Save_TraceBCallback(0, 0, nullptr, 0);
@@ -196,13 +196,13 @@ TEST_F(TraceExport, TimeTraceExportsOfEachChannelImportBackToTheSameRawData) {
   Name(1, (folder / "ch1.tim").string());
   EvenLocations(2);
   ASSERT_EQ(PressOk(), 0);
-  const zv::app::RawData& a = *Records("T1").raw;
-  const zv::app::RawData& b = *Records("T2").raw;
+  const zv::project::RawData& a = *Records("T1").raw;
+  const zv::project::RawData& b = *Records("T2").raw;
   EXPECT_EQ(b.TimeData, a.TimeData);
   EXPECT_EQ(Records("T2").hw->trigDelay, Records("T1").hw->trigDelay);
   for (const auto field :
-       {&zv::app::RawData::LinSpecRe, &zv::app::RawData::LinSpecIm, &zv::app::RawData::AutoPower,
-        &zv::app::RawData::CrossPowerRe, &zv::app::RawData::CrossPowerIm})
+       {&zv::project::RawData::LinSpecRe, &zv::project::RawData::LinSpecIm, &zv::project::RawData::AutoPower,
+        &zv::project::RawData::CrossPowerRe, &zv::project::RawData::CrossPowerIm})
     EXPECT_TRUE(zv::test::NearAll(a.*field, b.*field, 1e-12, 1e-15));
 }
 
@@ -221,11 +221,11 @@ TEST_F(TraceExport, TransferFunctionAndCrossPowerExportsImportWithTheSameValues)
   Name(0, (folder / "rt.hyx").string());
   EvenLocations(2);
   ASSERT_EQ(PressOk(), 0);
-  const zv::analysis::PMeasInfo* pair = zv::lists::ListGetItem(
-      zv::app::DataBase->PMeasInfoList, zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList));
+  const zv::project::PMeasInfo* pair = zv::lists::ListGetItem(
+      zv::project::DataBase->PMeasInfoList, zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList));
   const std::vector<std::string> hyx = TextLines(Read("rt.hyx"));
   const int n = 2 * Records("H2").hw->nLines;
-  const zv::app::RawData& back = *Records("H2").raw;
+  const zv::project::RawData& back = *Records("H2").raw;
   for (std::size_t i = 0; i < hyx.size(); ++i) {
     EXPECT_EQ(back.CrossPowerRe[static_cast<std::size_t>(n) + i], pair->TransRe[i]) << i;
     EXPECT_EQ(back.CrossPowerIm[static_cast<std::size_t>(n) + i], pair->TransIm[i]) << i;
@@ -240,7 +240,7 @@ TEST_F(TraceExport, TransferFunctionAndCrossPowerExportsImportWithTheSameValues)
   ASSERT_EQ(PressOk(), 0);
   const std::vector<std::string> gyx = TextLines(Read("g.gyx"));
   const int ng = 2 * Records("G2").hw->nLines;
-  const zv::app::RawData& g = *Records("G2").raw;
+  const zv::project::RawData& g = *Records("G2").raw;
   for (std::size_t i = 0; i < gyx.size(); ++i) {
     const std::vector<double> row = Row(gyx[i]);
     EXPECT_EQ(g.CrossPowerRe[static_cast<std::size_t>(ng) + i], row[1]) << i;
@@ -251,14 +251,14 @@ TEST_F(TraceExport, TransferFunctionAndCrossPowerExportsImportWithTheSameValues)
 TEST_F(TraceExport, ExpDispersionDataWritesTheIncludedCurves) {
   ImportTimeHistories("L1", 0.0);
   AddPair("L1", 0, 1);
-  zv::analysis::PMeasInfo* p = zv::lists::ListGetItem(zv::app::DataBase->PMeasInfoList, 1);
+  zv::project::PMeasInfo* p = zv::lists::ListGetItem(zv::project::DataBase->PMeasInfoList, 1);
   p->Included = 1;
   p->NumDispPoints = 3;
   const std::string path = (folder / "curves.exd").string();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "Export Experimental Dispersion Curve.");
   Export_ExdDataCallback(0, 0, nullptr, 0);
   const std::string text = Read("curves.exd");
-  EXPECT_EQ(text, ExdText(*zv::app::DataBase));
+  EXPECT_EQ(text, ExdText(*zv::project::DataBase));
   EXPECT_EQ(TextLines(text)[0], "ID : L1_[0:1]");
   EXPECT_EQ(TextLines(text).size(), 9u);
   // An existing file: No leaves it; a folder that does not exist is reported.
@@ -277,7 +277,7 @@ TEST_F(TraceExport, ExpDispersionDataWritesTheIncludedCurves) {
 TEST_F(TraceExport, ExpDispersionDataWithNothingToWriteSaysSoAndWritesNoFile) {
   ImportTimeHistories("L1", 0.0);
   AddPair("L1", 0, 1);
-  zv::lists::ListGetItem(zv::app::DataBase->PMeasInfoList, 1)->Included = 0;
+  zv::lists::ListGetItem(zv::project::DataBase->PMeasInfoList, 1)->Included = 0;
   popups.ExpectMessage(kNoExdDataText);
   Export_ExdDataCallback(0, 0, nullptr, 0);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

@@ -27,7 +27,7 @@ inline constexpr int kFixtureChannels = 2;
 inline constexpr int kFixtureLines = 8;
 
 struct FixtureProject {
-  std::unique_ptr<zv::app::DataBaseRecord> db;
+  std::unique_ptr<zv::project::DataBaseRecord> db;
   zv::model::FModelRecord fmodel;
   zv::model::FModelRecord theo;
   zv::model::InvAnalRecord smp;
@@ -39,13 +39,13 @@ struct FixtureProject {
 
 namespace detail {
 
-inline void AddMeasurement(zv::app::DataBaseRecord& db, int key, const std::string& measID, double span,
+inline void AddMeasurement(zv::project::DataBaseRecord& db, int key, const std::string& measID, double span,
                            int overSampling, double unitFactor) {
-  using namespace zv::app;
+  using namespace zv::project;
   auto id = std::make_unique<IDInfo>();
   id->key = key;
-  zv::analysis::CopyTextField(id->ProjID, "Site A");
-  zv::analysis::CopyTextField(id->measID, measID);
+  zv::project::CopyTextField(id->ProjID, "Site A");
+  zv::project::CopyTextField(id->measID, measID);
   zv::lists::ListInsertItem(db.IDList, std::move(id), zv::lists::kEndOfList);
 
   auto hw = std::make_unique<HWSetup>();
@@ -94,15 +94,15 @@ inline void AddMeasurement(zv::app::DataBaseRecord& db, int key, const std::stri
   zv::lists::ListInsertItem(db.RawDataList, std::move(rd), zv::lists::kEndOfList);
 }
 
-inline void AddPair(zv::app::DataBaseRecord& db, int key) {
-  auto r = std::make_unique<zv::analysis::PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*r, kFixtureLines);
-  zv::analysis::SetNewPairDefaults(*r, 1, 75.0);
+inline void AddPair(zv::project::DataBaseRecord& db, int key) {
+  auto r = std::make_unique<zv::project::PMeasInfo>();
+  zv::project::SetupPairMeasArrays(*r, kFixtureLines);
+  zv::project::SetNewPairDefaults(*r, 1, 75.0);
   r->Key = key;
   r->ChA = 0;
   r->ChB = 1;
   int array = 0;
-  for (std::vector<double>* v : zv::analysis::PairSpectrumArrays(*r)) {
+  for (std::vector<double>* v : zv::project::PairSpectrumArrays(*r)) {
     for (std::size_t i = 0; i < v->size(); ++i) (*v)[i] = key + array * 0.01 + static_cast<double>(i) * 1e-4;
     ++array;
   }
@@ -119,7 +119,7 @@ inline void AddPair(zv::app::DataBaseRecord& db, int key) {
   r->GaborConfig.TIMEDIV = 3;
   r->GaborConfig.FREQDIV = 2;
   r->GaborConfig.FINALTIME = 0.05;
-  for (int slot = 0; slot < zv::analysis::kGaborMapCount; ++slot)
+  for (int slot = 0; slot < zv::project::kGaborMapCount; ++slot)
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 3; ++j) r->GaborMap[slot][i][j] = slot * 10.0 + i + 0.1 * j + key;
   r->Color = 4;
@@ -127,7 +127,7 @@ inline void AddPair(zv::app::DataBaseRecord& db, int key) {
   zv::lists::ListInsertItem(db.PMeasInfoList, std::move(r), zv::lists::kEndOfList);
 }
 
-inline void FillCurve(zv::analysis::DispCurveRecord& c, double base) {
+inline void FillCurve(zv::project::DispCurveRecord& c, double base) {
   for (long i = 1; i <= c.NumPoints; ++i) {
     c.Freq[i] = base + 10.0 * i;
     c.Vel[i] = 200.0 + i;
@@ -230,26 +230,24 @@ inline zv::model::InvAnalRecord SmallHistoryRecord(bool smp) {
 /// The fixture project.
 inline FixtureProject MakeFixtureProject() {
   FixtureProject p;
-  p.db = zv::app::MakeDataBase();
-  zv::app::DataBaseRecord& db = *p.db;
+  p.db = zv::project::MakeDataBase();
+  zv::project::DataBaseRecord& db = *p.db;
   detail::AddMeasurement(db, 1, "m1", 800.0, 2, 1.0);
   detail::AddMeasurement(db, 3, "m2 imported", -400.0, 1, 0.3048);
   auto mask =
-      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{1, 0, 1, 100.0, 200.0, 1, 1, 2});
+      std::make_unique<zv::project::MaskingInfo>(zv::project::MaskingInfo{1, 0, 1, 100.0, 200.0, 1, 1, 2});
   zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
-  mask =
-      std::make_unique<zv::analysis::MaskingInfo>(zv::analysis::MaskingInfo{3, 0, 1, 50.0, 150.0, 0, 0, 1});
+  mask = std::make_unique<zv::project::MaskingInfo>(zv::project::MaskingInfo{3, 0, 1, 50.0, 150.0, 0, 0, 1});
   zv::lists::ListInsertItem(db.MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
   detail::AddPair(db, 1);
   detail::AddPair(db, 3);
-  auto global = zv::analysis::MakeGlobalDisp("Site A", 4);
+  auto global = zv::project::MakeGlobalDisp("Site A", 4);
   detail::FillCurve(*global, 5.0);
   zv::lists::ListInsertItem(db.GDispList, std::move(global), zv::lists::kEndOfList);
-  auto pair1 = zv::analysis::AllocateADispArray(1, 0, 1, 3);
+  auto pair1 = zv::project::AllocateADispArray(1, 0, 1, 3);
   detail::FillCurve(*pair1, 7.0);
   zv::lists::ListInsertItem(db.ADispList, std::move(pair1), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(db.ADispList, zv::analysis::AllocateADispArray(3, 0, 1, 0),
-                            zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(db.ADispList, zv::project::AllocateADispArray(3, 0, 1, 0), zv::lists::kEndOfList);
 
   p.fmodel = detail::SmallModelRecord(false);
   p.theo = detail::SmallModelRecord(true);

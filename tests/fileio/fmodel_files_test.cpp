@@ -31,8 +31,8 @@ class FModelFiles : public zv::test::FModelPanel {
  protected:
   void SetUp() override {
     FModelPanel::SetUp();
-    zv::app::CurrentProjectPath.clear();
-    zv::app::StartDir = dir.path().string();
+    zv::project::CurrentProjectPath.clear();
+    zv::project::StartDir = dir.path().string();
     SetLayers(zv::test::ThreeLayers());
     Record().DispCurvInfo = 0;  // no experimental curve: the generated sampling is saved
     for (std::size_t c = 0; c < 7; ++c) {
@@ -134,8 +134,9 @@ TEST_F(FModelFiles, TheRepresentativeCurveFileReadsBackIntoTheCurvesItWasWritten
   AddPair(key, 0, 1, 5.0, 50.0);
   AddPair(key, 1, 2, 10.0, 100.0);
   AddPair(key, 2, 3, 21.0, 200.0);
-  const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
-  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotDISPCURV), DISPCURV_REPDISPCURV, ui::kEventCommit);
+  const int cdisp = zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
+  ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotDISPCURV), DISPCURV_REPDISPCURV,
+                       ui::kEventCommit);
   ui::CallCtrlCallback(cdisp, CDISPPNL_CDISP_CALCUPD, ui::kEventCommit);
   const auto red = dir / "proj.old" / "site.red";
   std::filesystem::create_directory(dir / "proj.old");

@@ -28,7 +28,7 @@ class ImportDialogTest : public zv::test::StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     if (HasFatalFailure()) return;
-    dialog = zv::app::PanelHandle(zv::app::kSlotLOADTXDATA);
+    dialog = zv::project::PanelHandle(zv::project::kSlotLOADTXDATA);
   }
 
   std::string Write(const std::string& name, const std::string& text) const {
@@ -73,16 +73,16 @@ class ImportDialogTest : public zv::test::StartedProgram {
     return v != 0;
   }
   /// The records of a measurement of the project "ProjID"; null when it is not registered.
-  zv::app::KeyRecords Records(const std::string& id) const {
-    zv::app::KeyRecords r;
+  zv::project::KeyRecords Records(const std::string& id) const {
+    zv::project::KeyRecords r;
     std::string p, m;
-    const int key = zv::app::GetKeyFromID(zv::app::ProjID, id);
-    if (key > 0) zv::app::GetInfoFromKey(key, p, m, r);
+    const int key = zv::project::GetKeyFromID(zv::project::ProjID, id);
+    if (key > 0) zv::project::GetInfoFromKey(key, p, m, r);
     return r;
   }
   /// The measurement ID window A of the analysis page shows.
   std::string WindowAMeasID() const {
-    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+    const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
     int index = -1;
     zv::ui::GetCtrlIndex(sasw, zv::res::SASW_DISPAID, index);
     std::string label;

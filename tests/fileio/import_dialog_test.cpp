@@ -35,7 +35,7 @@ std::string TimeFile(int count, double t0, double dt, double scale) {
   return test::Columns(t0, dt, v, false);
 }
 
-Cx Line(const zv::app::RawData& raw, int n, int c, int j) {
+Cx Line(const zv::project::RawData& raw, int n, int c, int j) {
   const std::size_t i = static_cast<std::size_t>(c * n + j);
   return {raw.CrossPowerRe[i], raw.CrossPowerIm[i]};
 }
@@ -127,10 +127,10 @@ TEST_F(ImportDialog, OkChecksLocationsChannelsNamesAndTheWavelengthFilter) {
     for (int r = 0; r < c.nch - 1; ++r) Name(r, h);
     Locations(c.boxes);
     zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.3048);
-    zv::app::LengthUnitFactor = 1.0;
+    zv::project::LengthUnitFactor = 1.0;
     if (*c.message) popups.ExpectMessage(c.message);
     EXPECT_EQ(PressOk(), *c.message ? -1 : 0);
-    EXPECT_EQ(zv::app::LengthUnitFactor, *c.message ? 1.0 : 0.3048) << "a refused dialog keeps the unit";
+    EXPECT_EQ(zv::project::LengthUnitFactor, *c.message ? 1.0 : 0.3048) << "a refused dialog keeps the unit";
     EXPECT_EQ(Records(c.name).hw != nullptr, *c.message == 0);
   }
   // Other refusals of OK.
@@ -157,9 +157,10 @@ TEST_F(ImportDialog, OkChecksLocationsChannelsNamesAndTheWavelengthFilter) {
     if (filter < 0) popups.ExpectMessage(kInvalidWavelengthFilterText);
     EXPECT_EQ(PressOk(), 0);
     const double expected = filter < 0 ? 0.25 : 0.0;
-    EXPECT_EQ(zv::app::WavelengthFilter, expected);
+    EXPECT_EQ(zv::project::WavelengthFilter, expected);
     double shown = -1.0, dialogValue = -1.0;
-    zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, shown);
+    zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER,
+                       shown);
     zv::ui::GetCtrlVal(dialog, LOADTXDATA_WLENGTHFILTER, dialogValue);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(dialogValue, expected);
@@ -219,13 +220,13 @@ TEST_F(ImportDialog, ImportsOfEveryKindRegisterTheMeasurementAndShowIt) {
     EvenLocations(c.nch);
     zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.01);
     ASSERT_EQ(PressOk(), 0);
-    const zv::app::KeyRecords r = Records(c.id);
+    const zv::project::KeyRecords r = Records(c.id);
     ASSERT_NE(r.hw, nullptr);
     EXPECT_EQ(r.hw->nLines, c.lines);
     EXPECT_EQ(r.hw->nChannels, c.nch);
     EXPECT_EQ(r.meas->recLoc, (std::vector<double>{5.0, 10.0}));
     EXPECT_EQ(r.meas->unitFactor, 0.01);
-    EXPECT_EQ(zv::app::LengthUnitFactor, 0.01);
+    EXPECT_EQ(zv::project::LengthUnitFactor, 0.01);
     const int n = 2 * c.lines;
     if (c.type == 0) {
       EXPECT_NEAR(r.raw->TimeData[static_cast<std::size_t>(c.channel * n + c.line)], c.value.real(), 1e-15);
@@ -233,7 +234,7 @@ TEST_F(ImportDialog, ImportsOfEveryKindRegisterTheMeasurementAndShowIt) {
       EXPECT_EQ(Line(*r.raw, n, c.channel, c.line), c.value);
       EXPECT_EQ(Line(*r.raw, n, c.channel, n - c.line), std::conj(c.value)) << "the mirror";
     }
-    EXPECT_EQ(zv::app::measID, c.id);
+    EXPECT_EQ(zv::project::measID, c.id);
     EXPECT_EQ(WindowAMeasID(), c.id) << "the analysis page shows the measurement";
   }
 }
@@ -341,7 +342,7 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (existing ? " over an existing ID" : ""));
       const ByteBuffer before = EncodeCurrentProject();
-      const double unit = zv::app::LengthUnitFactor;
+      const double unit = zv::project::LengthUnitFactor;
       Open(c.type, 3, 0, "L1");
       const int rows = c.type == 0 ? 3 : 2;
       for (int r = 0; r < rows; ++r) {
@@ -357,7 +358,7 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
       EXPECT_NE(popups.Shown().back().message.find(c.detail), std::string::npos)
           << popups.Shown().back().message;
       EXPECT_EQ(EncodeCurrentProject(), before) << "the project is byte-identical";
-      EXPECT_EQ(zv::app::LengthUnitFactor, unit);
+      EXPECT_EQ(zv::project::LengthUnitFactor, unit);
       EXPECT_EQ(Records("L1").hw != nullptr, existing);
     }
   }
@@ -371,13 +372,13 @@ TEST_F(ImportDialog, TrimDataBaseRemovesTheMeasurementWithAllItsRecords) {
     EvenLocations(2);
     ASSERT_EQ(PressOk(), 0);
   }
-  const int ids = zv::lists::ListNumItems(zv::app::DataBase->IDList);
-  TrimDataBase(zv::app::ProjID, "L1");
-  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->IDList), ids - 1);
+  const int ids = zv::lists::ListNumItems(zv::project::DataBase->IDList);
+  TrimDataBase(zv::project::ProjID, "L1");
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->IDList), ids - 1);
   EXPECT_EQ(Records("L1").hw, nullptr);
   EXPECT_NE(Records("L2").hw, nullptr);
-  TrimDataBase(zv::app::ProjID, "unknown");
-  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->IDList), ids - 1);
+  TrimDataBase(zv::project::ProjID, "unknown");
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->IDList), ids - 1);
 }
 
 TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnValues) {
@@ -387,11 +388,11 @@ TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnV
   EvenLocations(2);
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 1.0);
   ASSERT_EQ(PressOk(), 0);
-  auto curve = zv::analysis::MakeGlobalDisp("ProjID", 1);
+  auto curve = zv::project::MakeGlobalDisp("ProjID", 1);
   curve->Vel[1] = 300.0;
   curve->WaveL[1] = 10.0;
   curve->Freq[1] = 30.0;
-  zv::lists::ListInsertItem(zv::app::DataBase->GDispList, std::move(curve), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(zv::project::DataBase->GDispList, std::move(curve), zv::lists::kEndOfList);
 
   Open(1, 2, 0, "feet");
   Name(0, Write("f.hyx", test::Columns(0, 1, v, true)));
@@ -399,17 +400,17 @@ TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnV
   zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, 0.3048);
   ASSERT_EQ(PressOk(), 0);
 
-  EXPECT_EQ(zv::app::LengthUnitFactor, 0.3048);
-  const zv::app::KeyRecords before = Records("metres");
+  EXPECT_EQ(zv::project::LengthUnitFactor, 0.3048);
+  const zv::project::KeyRecords before = Records("metres");
   ASSERT_NE(before.meas, nullptr);
   EXPECT_EQ(before.meas->unitFactor, 0.3048);
   EXPECT_NEAR(before.meas->recLoc[0], 5.0 / 0.3048, 1e-12);
   EXPECT_NEAR(before.meas->recLoc[1], 10.0 / 0.3048, 1e-12);
-  const zv::analysis::GDisp* g = zv::lists::ListGetItem(zv::app::DataBase->GDispList, 1);
+  const zv::project::GDisp* g = zv::lists::ListGetItem(zv::project::DataBase->GDispList, 1);
   EXPECT_NEAR(g->Vel[1], 984.251968503937, 1e-9);
   EXPECT_NEAR(g->WaveL[1], 32.80839895013123, 1e-11);
   EXPECT_EQ(g->Freq[1], 30.0) << "frequencies stay";
-  const zv::app::KeyRecords imported = Records("feet");
+  const zv::project::KeyRecords imported = Records("feet");
   ASSERT_NE(imported.meas, nullptr);
   EXPECT_EQ(imported.meas->recLoc, (std::vector<double>{5.0, 10.0})) << "typed in feet, kept as typed";
   EXPECT_EQ(imported.meas->unitFactor, 0.3048);
@@ -423,10 +424,10 @@ struct StoredValues {
       xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, smT1, bbT4,
       gaborFinalTime, maskFreq;
 
-  static StoredValues Now(zv::analysis::PMeasInfo& pair) {
+  static StoredValues Now(zv::project::PMeasInfo& pair) {
     const zv::model::FModelRecord& f = *zv::model::FModelParam;
     const zv::model::InvAnalRecord& inv = *zv::model::INV;
-    const zv::analysis::MaskingInfo* mask = zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, 1);
+    const zv::project::MaskingInfo* mask = zv::lists::ListGetItem(zv::project::DataBase->MaskingInfoList, 1);
     return {f.layerH[0],
             f.layerVs[1],
             f.layerRho[0],
@@ -463,14 +464,14 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
     return PressOk();
   };
   ASSERT_EQ(importIn("metres", 1.0), 0);
-  zv::analysis::PMeasInfo* pair = nullptr;
-  ASSERT_EQ(zv::analysis::GetOrCreatePairRecord(zv::app::ProjID, "metres", 0, 1, pair), 0);
+  zv::project::PMeasInfo* pair = nullptr;
+  ASSERT_EQ(zv::analysis::GetOrCreatePairRecord(zv::project::ProjID, "metres", 0, 1, pair), 0);
   pair->IrfParam.SmT1 = 0.0008;
   pair->IrfParam.BBT4 = 0.02;
   pair->GaborConfig.FINALTIME = 0.25;
-  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                            std::make_unique<zv::analysis::MaskingInfo>(
-                                zv::analysis::MaskingInfo{pair->Key, 0, 1, 20.0, 40.0, 1, 1, 2}),
+  zv::lists::ListInsertItem(zv::project::DataBase->MaskingInfoList,
+                            std::make_unique<zv::project::MaskingInfo>(
+                                zv::project::MaskingInfo{pair->Key, 0, 1, 20.0, 40.0, 1, 1, 2}),
                             zv::lists::kEndOfList);
   zv::model::FModelRecord& f = *zv::model::FModelParam;
   f.layerH[0] = 2.0;
@@ -532,10 +533,11 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
   }
   // The forward-model and inversion panels show the record's numbers under the new unit.
   double cell = 0.0;
-  zv::ui::GetTableCellVal(zv::app::PanelHandle(zv::app::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, cell);
+  zv::ui::GetTableCellVal(zv::project::PanelHandle(zv::project::kSlotFMODELING), FMODELING_SOILPROFILE,
+                          {3, 2}, cell);
   EXPECT_EQ(cell, feet.layerVs);
   double lower = 0.0;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_LB_VS, lower);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_LB_VS, lower);
   EXPECT_EQ(lower, feet.lbVs);
 
   // Back to metres with the next import: nothing is left in feet.
@@ -551,7 +553,7 @@ TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {
   Name(0, a);
   EvenLocations(1);
   ASSERT_EQ(PressOk(), 0);
-  const zv::app::RawData imported = *Records("T1").raw;
+  const zv::project::RawData imported = *Records("T1").raw;
   // The first open resets the theoretical-dispersion record as every open does; from then on a
   // save reads back to the same bytes.
   ByteBuffer saved = EncodeCurrentProject();

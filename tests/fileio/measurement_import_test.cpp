@@ -47,11 +47,11 @@ ImportRequest Request(ImportDataType type, int nch, int source, std::vector<Impo
 }
 
 // Values of one spectral line of channel c (index j of the row) and its mirror.
-Cx RawLine(const zv::app::RawData& raw, int n, int c, int j) {
+Cx RawLine(const zv::project::RawData& raw, int n, int c, int j) {
   const std::size_t i = static_cast<std::size_t>(c * n + j);
   return {raw.CrossPowerRe[i], raw.CrossPowerIm[i]};
 }
-Cx Mirror(const zv::app::RawData& raw, int n, int c, int j) {
+Cx Mirror(const zv::project::RawData& raw, int n, int c, int j) {
   return RawLine(raw, n, c, n - j);
 }
 
@@ -435,38 +435,38 @@ class ImportRegistration : public testing::Test {
 
 TEST_F(ImportRegistration, ANewIdAppendsItsRecordsAndBecomesCurrent) {
   using namespace zv::app;
-  const int before = zv::lists::ListNumItems(DataBase->IDList);
+  const int before = zv::lists::ListNumItems(project::DataBase->IDList);
   const int key = RegisterImportedMeasurement("Site", "L1", Imported(1.0));
   ASSERT_GT(key, 0);
-  EXPECT_EQ(zv::lists::ListNumItems(DataBase->IDList), before + 1);
-  for (int count :
-       {zv::lists::ListNumItems(DataBase->HWSetupList), zv::lists::ListNumItems(DataBase->MeasList),
-        zv::lists::ListNumItems(DataBase->RawDataList)})
+  EXPECT_EQ(zv::lists::ListNumItems(project::DataBase->IDList), before + 1);
+  for (int count : {zv::lists::ListNumItems(project::DataBase->HWSetupList),
+                    zv::lists::ListNumItems(project::DataBase->MeasList),
+                    zv::lists::ListNumItems(project::DataBase->RawDataList)})
     EXPECT_EQ(count, before + 1);
-  KeyRecords r;
+  project::KeyRecords r;
   std::string p, mid;
-  ASSERT_EQ(GetInfoFromKey(key, p, mid, r), key);
+  ASSERT_EQ(project::GetInfoFromKey(key, p, mid, r), key);
   EXPECT_EQ(r.hw->nLines, 8);
   EXPECT_EQ(r.raw->key, key);
   EXPECT_EQ(r.meas->key, key);
-  EXPECT_EQ(ProjID, "Site");
-  EXPECT_EQ(measID, "L1");
+  EXPECT_EQ(project::ProjID, "Site");
+  EXPECT_EQ(project::measID, "L1");
 }
 
 TEST_F(ImportRegistration, ARegisteredIdKeepsItsKeyAndPlacesAndTakesTheNewData) {
   using namespace zv::app;
   const int key = RegisterImportedMeasurement("Site", "L1", Imported(1.0));
   const int other = RegisterImportedMeasurement("Site", "L2", Imported(1.0));
-  const int hwCount = zv::lists::ListNumItems(DataBase->HWSetupList);
+  const int hwCount = zv::lists::ListNumItems(project::DataBase->HWSetupList);
   EXPECT_EQ(RegisterImportedMeasurement("Site", "L1", Imported(2.0)), key);
-  EXPECT_EQ(zv::lists::ListNumItems(DataBase->HWSetupList), hwCount);
-  KeyRecords r;
+  EXPECT_EQ(zv::lists::ListNumItems(project::DataBase->HWSetupList), hwCount);
+  project::KeyRecords r;
   std::string p, mid;
-  GetInfoFromKey(key, p, mid, r);
+  project::GetInfoFromKey(key, p, mid, r);
   EXPECT_EQ(r.raw->CrossPowerRe[16 + 4], 2.0 * test::SampleValues(9)[4].real());
   EXPECT_LT(r.hwPos, [&] {
-    KeyRecords o;
-    GetInfoFromKey(other, p, mid, o);
+    project::KeyRecords o;
+    project::GetInfoFromKey(other, p, mid, o);
     return o.hwPos;
   }());
 }

@@ -20,7 +20,7 @@
 namespace zv::fileio {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 using Look = std::array<int, kGraphLookCount>;
 
 // Records every print with the graph look the printed control had at that moment.
@@ -74,9 +74,9 @@ class PrintCommands : public zv::test::StartedProgram {
 
 TEST_F(PrintCommands, EachItemPrintsItsPageOrGraphAndAGraphPrintsInThePrintLook) {
   using zv::ui::MenuCallback;
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const Look screen{0x202020, 0x303030, 0x404040, 0x00FF00};
   SetScreenLook(dispcurv, zv::res::DISPCURV_GRAPH, screen);
   SetScreenLook(exdthd, zv::res::EXDTHD_GRAPH, screen);
@@ -111,7 +111,7 @@ TEST_F(PrintCommands, EachItemPrintsItsPageOrGraphAndAGraphPrintsInThePrintLook)
 }
 
 TEST_F(PrintCommands, AFailedOrCancelledGraphPrintRestoresTheLookAndOnlyAFailureIsShown) {
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const Look screen{0x123456, 0x654321, 0x0F0F0F, 0xF0F0F0};
   SetScreenLook(exdthd, zv::res::EXDTHD_PROFILE, screen);
   frontEnd.result = zv::ui::kErrCancelled;
@@ -127,7 +127,7 @@ TEST_F(PrintCommands, AFailedOrCancelledGraphPrintRestoresTheLookAndOnlyAFailure
 }
 
 TEST_F(PrintCommands, PlotToPrinterPrintsTheDispersionGraphThenTheAnalysisPageUnlessTheGraphFailed) {
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
   const Look screen{0x111111, 0x222222, 0x333333, 0x444444};
   SetScreenLook(dispcurv, zv::res::DISPCURV_GRAPH, screen);
   PlotToPrinterCallback(0, 0, nullptr, 0);
@@ -136,7 +136,7 @@ TEST_F(PrintCommands, PlotToPrinterPrintsTheDispersionGraphThenTheAnalysisPageUn
   EXPECT_EQ(frontEnd.prints[0].control, zv::res::DISPCURV_GRAPH);
   EXPECT_EQ(frontEnd.prints[0].scaling, 1);
   EXPECT_EQ(frontEnd.prints[0].look, GraphPrintLook());
-  EXPECT_EQ(frontEnd.prints[1].panel, PanelHandle(zv::app::kSlotSASW));
+  EXPECT_EQ(frontEnd.prints[1].panel, PanelHandle(zv::project::kSlotSASW));
   EXPECT_EQ(frontEnd.prints[1].control, 0);
   EXPECT_TRUE(frontEnd.prints[0].dialog && frontEnd.prints[1].dialog);
   EXPECT_EQ(GraphLook(dispcurv, zv::res::DISPCURV_GRAPH), screen) << "restored after the print";
@@ -156,7 +156,7 @@ TEST_F(PrintCommands, PlotToPrinterPrintsTheDispersionGraphThenTheAnalysisPageUn
 
 TEST_F(PrintCommands, WithoutAWindowThePrintFailsWithItsMessageAndTheLookStays) {
   zv::ui::SetFrontEnd(nullptr);
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
   const Look before = GraphLook(dispcurv, zv::res::DISPCURV_GRAPH);
   popups.ExpectMessage(kPrintFailedText);
   PrintDispCurveCallback(0, 0, nullptr, 0);

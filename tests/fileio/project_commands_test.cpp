@@ -43,9 +43,9 @@ namespace zv::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-using zv::app::PanelHandle;
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
+using zv::project::PanelHandle;
 using Items = zv::test::ListItemPairs;
 
 using test::D;
@@ -63,7 +63,7 @@ void WriteBytes(const fs::path& path, const ByteBuffer& bytes) {
 
 std::string MainTitle() {
   std::string title;
-  zv::ui::GetPanelAttribute(PanelHandle(zv::app::kSlotPANEL), zv::ui::Attr::Title, title);
+  zv::ui::GetPanelAttribute(PanelHandle(zv::project::kSlotPANEL), zv::ui::Attr::Title, title);
   return title;
 }
 
@@ -73,9 +73,9 @@ Items ListItems(int slot, int control) {
 
 std::vector<int> LoadKeys() {
   std::vector<int> keys;
-  for (int i = 1; i <= ListNumItems(zv::app::LoadKeyList); ++i) {
+  for (int i = 1; i <= ListNumItems(zv::project::LoadKeyList); ++i) {
     int key = 0;
-    zv::lists::ListGetItem(zv::app::LoadKeyList, i, key);
+    zv::lists::ListGetItem(zv::project::LoadKeyList, i, key);
     keys.push_back(key);
   }
   return keys;
@@ -101,15 +101,15 @@ class ProjectCommands : public testing::Test {
 
   // The save button of the measurement page, as the user or an automated chain presses it.
   void PressSave() {
-    SaveRawDataCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_SAVE, zv::ui::kEventCommit,
-                        nullptr, 0, 0);
+    SaveRawDataCallback(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_SAVE,
+                        zv::ui::kEventCommit, nullptr, 0, 0);
   }
   void PressSaveAs() {
-    SaveAsRawDataCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_SAVEAS,
+    SaveAsRawDataCallback(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_SAVEAS,
                           zv::ui::kEventCommit, nullptr, 0, 0);
   }
   void PressRecall() {
-    RecallCallback(PanelHandle(zv::app::kSlotMEASPANEL), zv::res::MEASPANEL_RECALL, zv::ui::kEventCommit,
+    RecallCallback(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_RECALL, zv::ui::kEventCommit,
                    nullptr, 0, 0);
   }
   void SaveAsNewFile(const std::string& path) {
@@ -121,15 +121,15 @@ class ProjectCommands : public testing::Test {
   // its modeling records and list items labelled as the modeling side labels them.
   void UseFixtureProject() {
     test::FixtureProject p = test::MakeFixtureProject();
-    zv::app::DataBase = std::move(p.db);
+    zv::project::DataBase = std::move(p.db);
     zv::model::FModelParam = std::make_unique<zv::model::FModelRecord>(std::move(p.fmodel));
     zv::model::TheoDispInfo = std::make_unique<zv::model::FModelRecord>(std::move(p.theo));
     zv::model::SMP = std::make_unique<zv::model::InvAnalRecord>(std::move(p.smp));
     zv::model::INV = std::make_unique<zv::model::InvAnalRecord>(std::move(p.inv));
     zv::model::ClearIterBox();
-    const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
-    const int fmodeling = PanelHandle(zv::app::kSlotFMODELING);
-    const int inversion = PanelHandle(zv::app::kSlotINVERSION);
+    const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
+    const int fmodeling = PanelHandle(zv::project::kSlotFMODELING);
+    const int inversion = PanelHandle(zv::project::kSlotINVERSION);
     // A forward run from the menu leaves the single item "0"; an inversion adds "INV %d".
     zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "0", 0);
     for (int k : {1, 2, 3})
@@ -170,7 +170,7 @@ TEST_F(ProjectCommands, TheStartUpProjectSavesToTheSizeItsLayoutImplies) {
   StoreModeling(modeling, *zv::model::FModelParam, *zv::model::TheoDispInfo, *zv::model::SMP, *zv::model::INV,
                 CurrentModelSourceValues());
   EXPECT_EQ(modeling.Size(), kStartUpModelingSection);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
   EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + path);
   EXPECT_FALSE(fs::exists(path + ".bkup"));
 }
@@ -184,22 +184,22 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   SaveAsNewFile(f1);
   zv::model::LastInvIteration = 9;
   ASSERT_EQ(OpenFileProc(f1), 0);
-  EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
+  EXPECT_EQ(ListItems(zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO),
             (Items{{"INV 0", 0}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
   EXPECT_EQ(zv::model::LastInvIteration, 3) << "the last row, as the run left it";
-  EXPECT_EQ(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
+  EXPECT_EQ(ListItems(zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF),
             (Items{{"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}}));
   EXPECT_EQ(
-      ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP),
+      ListItems(zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP),
       (Items{{"Given Model P.", 0}, {"SMP 1", -1}, {"SMP 2", -2}, {"INV 1", 1}, {"INV 2", 2}, {"INV 3", 3}}));
-  EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ARRAYDISPID),
+  EXPECT_EQ(ListItems(zv::project::kSlotEXDTHD, zv::res::EXDTHD_ARRAYDISPID),
             (Items{{"All", -1}, {"Array R. [1:2]", 0}, {"Array R. [2:3]", 1}}));
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
-  EXPECT_EQ(zv::app::ProjID, "Site A");
-  EXPECT_EQ(zv::app::measID, "m1");
+  EXPECT_EQ(zv::project::ProjID, "Site A");
+  EXPECT_EQ(zv::project::measID, "m1");
   // The redraw after opening takes the length unit that MEASSETUP shows for m1.
-  EXPECT_EQ(zv::app::LengthUnitFactor, 1.0);
-  EXPECT_EQ(zv::app::CurrentProjectPath, f1);
+  EXPECT_EQ(zv::project::LengthUnitFactor, 1.0);
+  EXPECT_EQ(zv::project::CurrentProjectPath, f1);
   EXPECT_EQ(MainTitle(), "Roravav 4.1 - " + f1);
   EXPECT_EQ(zv::model::FModelParam->layerVs[1], 321.0);
   SaveAsNewFile(f2);
@@ -240,8 +240,8 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheProjectAsItWas) {
   const ByteBuffer before = EncodeCurrentProject();
   const std::string title = MainTitle();
   const std::vector<int> keys = LoadKeys();
-  const Items iterNo = ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO);
-  const std::string projID = zv::app::ProjID;
+  const Items iterNo = ListItems(zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO);
+  const std::string projID = zv::project::ProjID;
 
   const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
   ByteBuffer absurd = fixture;
@@ -256,10 +256,10 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheProjectAsItWas) {
   auto expectUnchanged = [&] {
     EXPECT_EQ(EncodeCurrentProject(), before);
     EXPECT_EQ(MainTitle(), title);
-    EXPECT_EQ(zv::app::CurrentProjectPath, saved);
+    EXPECT_EQ(zv::project::CurrentProjectPath, saved);
     EXPECT_EQ(LoadKeys(), keys);
-    EXPECT_EQ(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO), iterNo);
-    EXPECT_EQ(zv::app::ProjID, projID);
+    EXPECT_EQ(ListItems(zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO), iterNo);
+    EXPECT_EQ(zv::project::ProjID, projID);
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
@@ -301,9 +301,10 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(zv::model::TheoDispInfo->plotMarker, 11);
   EXPECT_EQ(zv::model::INV->runCount, 5);
   EXPECT_EQ(zv::model::SMP->runCount, 10);
-  EXPECT_TRUE(ListItems(zv::app::kSlotEXDTHD, zv::res::EXDTHD_ITERNO).empty());
-  EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
+  EXPECT_TRUE(ListItems(zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO).empty());
+  EXPECT_EQ(ListItems(zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP),
+            (Items{{"Given Model P.", 0}}));
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->PMeasInfoList), 2);
 
   UseFixtureProject();
   zv::model::LastInvIteration = 3;
@@ -312,14 +313,15 @@ TEST_F(ProjectCommands, FilesEndingWhereOlderFilesEndOpenWithDefaultRecords) {
   EXPECT_EQ(zv::model::FModelParam->capLayers, 4) << "the records the file holds";
   EXPECT_EQ(zv::model::INV->capRows, 4);
   EXPECT_EQ(zv::model::LastInvIteration, 0) << "no items name the rows";
-  EXPECT_TRUE(ListItems(zv::app::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
-  EXPECT_EQ(ListItems(zv::app::kSlotINVERSION, zv::res::INVERSION_INV_SMP), (Items{{"Given Model P.", 0}}));
+  EXPECT_TRUE(ListItems(zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF).empty());
+  EXPECT_EQ(ListItems(zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP),
+            (Items{{"Given Model P.", 0}}));
 }
 
 TEST_F(ProjectCommands, TheLastInversionRowComesFromTheFileWhateverTheListsHold) {
   // A candidate search replaced the items of the inversion's rows 0..3 by its own.
   UseFixtureProject();
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);
   for (int k : {1, 2})
     zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "SMP " + std::to_string(k), -k);
@@ -364,7 +366,7 @@ TEST_F(ProjectCommands, AFailedWriteLeavesThePreviousFileAndTheTitle) {
   }
   EXPECT_EQ(FileBytes(path), previous);
   EXPECT_EQ(MainTitle(), title);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"project.da"}) << "no backup, no temporary file, no other file";
@@ -398,20 +400,20 @@ TEST_F(ProjectCommands, ARefusedOverwriteKeepsTheProjectPathForTheNextSave) {
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, other, "File Save As");
   popups.ExpectConfirm(0, "The file exists. Do you want to overwrite it?");
   PressSaveAs();
-  EXPECT_EQ(zv::app::CurrentProjectPath, mine);
+  EXPECT_EQ(zv::project::CurrentProjectPath, mine);
   PressSave();
   EXPECT_EQ(FileBytes(other), otherBytes) << "the next save writes the project's own file";
   EXPECT_TRUE(fs::exists(mine + ".bkup"));
 
   // Without a path: cancelled, then an existing file confirmed (its backup copy made).
-  zv::app::CurrentProjectPath.clear();
+  zv::project::CurrentProjectPath.clear();
   popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Save");
   PressSave();
-  EXPECT_TRUE(zv::app::CurrentProjectPath.empty());
+  EXPECT_TRUE(zv::project::CurrentProjectPath.empty());
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, other, "File Save");
   popups.ExpectConfirm(1, "overwrite");
   PressSave();
-  EXPECT_EQ(zv::app::CurrentProjectPath, other);
+  EXPECT_EQ(zv::project::CurrentProjectPath, other);
   EXPECT_EQ(FileBytes(other + ".bkup"), otherBytes);
   EXPECT_EQ(FileBytes(other), FileBytes(mine));
 }
@@ -420,18 +422,18 @@ TEST_F(ProjectCommands, NewAsksBeforeItEmptiesTheDatabaseAndForgetsThePath) {
   const std::string path = PathOf("project.da");
   SaveAsNewFile(path);
   int menuBar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::app::kSlotPANEL), menuBar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::project::kSlotPANEL), menuBar), zv::ui::kOk);
   popups.ExpectConfirm(0, "All the measurements will be removed. Do you want to proceed ?");
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 1);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->MeasList), 1);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
 
   popups.ExpectConfirm(1, "All the measurements will be removed");
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 0);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 0);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->RawDataList), 0);
-  EXPECT_TRUE(zv::app::CurrentProjectPath.empty());
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->IDList), 0);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->MeasList), 0);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->RawDataList), 0);
+  EXPECT_TRUE(zv::project::CurrentProjectPath.empty());
   EXPECT_EQ(MainTitle(), "Roravav 4.1");
   EXPECT_NE(zv::model::FModelParam, nullptr) << "the modeling records stay";
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);  // an empty database asks nothing
@@ -439,8 +441,8 @@ TEST_F(ProjectCommands, NewAsksBeforeItEmptiesTheDatabaseAndForgetsThePath) {
   // The menu's Open and Save As reach the same commands.
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "File Open");
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_OPEN);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->MeasList), 1);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->MeasList), 1);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
 }
 
 TEST_F(ProjectCommands, FileDialogsStartBesideTheProjectOrWhereTheProgramStarted) {
@@ -448,20 +450,20 @@ TEST_F(ProjectCommands, FileDialogsStartBesideTheProjectOrWhereTheProgramStarted
   const fs::path projects = PathOf("projects");
   fs::create_directories(started);
   fs::create_directories(projects);
-  zv::app::StartDir = started.string();
-  zv::app::CurrentProjectPath.clear();
-  EXPECT_EQ(zv::app::GetProjectDir(), started.string()) << "a project without a path";
+  zv::project::StartDir = started.string();
+  zv::project::CurrentProjectPath.clear();
+  EXPECT_EQ(zv::project::GetProjectDir(), started.string()) << "a project without a path";
 
   const std::string path = (projects / "site.da").string();
   SaveAsNewFile(path);
-  EXPECT_EQ(zv::app::GetProjectDir(), projects.string());
+  EXPECT_EQ(zv::project::GetProjectDir(), projects.string());
   int menuBar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::app::kSlotPANEL), menuBar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(PanelHandle(zv::project::kSlotPANEL), menuBar), zv::ui::kOk);
   popups.ExpectFileSelect(zv::ui::kNoFileSelected, "", "File Open");
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_OPEN);
   ASSERT_FALSE(popups.Shown().empty());
   EXPECT_EQ(popups.Shown().back().folder, projects.string()) << "the dialog starts beside the project";
-  EXPECT_EQ(zv::app::ProjectDir, projects.string());
+  EXPECT_EQ(zv::project::ProjectDir, projects.string());
 
   popups.ExpectConfirm(1, "All the measurements will be removed");
   zv::ui::CallMenuCallback(menuBar, zv::res::MAINMENU_FILE_NEW);
@@ -478,15 +480,15 @@ TEST_F(ProjectCommands, AProjectFileNamedOnTheCommandLineIsOpened) {
   char* argv[] = {program.data(), missing.data(), nullptr};
   popups.ExpectMessage("File does not exist.");
   EXPECT_EQ(zv::app::HandleCommandLine(2, argv), zv::app::CommandLineOutcome::Failed);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 1);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->IDList), 1);
 
   std::string named = path;
   argv[1] = named.data();
   EXPECT_EQ(zv::app::HandleCommandLine(2, argv), zv::app::CommandLineOutcome::GoOn);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 2);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->IDList), 2);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
   std::string shown;
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_MEASID, shown);
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_MEASID, shown);
   EXPECT_EQ(shown, "m1") << "the set-up window shows the file's first measurement";
 }
 
@@ -494,10 +496,10 @@ TEST_F(ProjectCommands, AMaskEndingBelowItsStartIsLeftOutWithAMessageAndTheRestO
   // Such a mask masks no line; an earlier editor could store it. The measurement's ID holds a
   // double quote and a backslash, and the file lies in a folder whose path is about 200 bytes.
   test::FixtureProject p = test::MakeFixtureProject();
-  zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m2 \"x\\y\"");
+  zv::project::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m2 \"x\\y\"");
   zv::lists::ListInsertItem(p.db->MaskingInfoList,
-                            std::make_unique<zv::analysis::MaskingInfo>(
-                                zv::analysis::MaskingInfo{3, 0, 1, 150.0, 100.0, 2, 300, 200}),
+                            std::make_unique<zv::project::MaskingInfo>(
+                                zv::project::MaskingInfo{3, 0, 1, 150.0, 100.0, 2, 300, 200}),
                             2);
   const fs::path inside = folder / ("site-07-embankment-crest-" + std::string(160, 'f'));
   fs::create_directory(inside);
@@ -511,16 +513,16 @@ TEST_F(ProjectCommands, AMaskEndingBelowItsStartIsLeftOutWithAMessageAndTheRestO
   ASSERT_EQ(OpenFileProc(path), 0);
   ASSERT_FALSE(popups.Shown().empty());
   EXPECT_EQ(popups.Shown().back().message.rfind(path + ": ", 0), 0u) << "the message names the whole file";
-  ASSERT_EQ(ListNumItems(zv::app::DataBase->MaskingInfoList), 2);
-  EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 1)->FreqInit, 100.0);
-  EXPECT_EQ(ListGetItem(zv::app::DataBase->MaskingInfoList, 2)->FreqInit, 50.0);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->PMeasInfoList), 2);
-  EXPECT_EQ(zv::app::CurrentProjectPath, path);
+  ASSERT_EQ(ListNumItems(zv::project::DataBase->MaskingInfoList), 2);
+  EXPECT_EQ(ListGetItem(zv::project::DataBase->MaskingInfoList, 1)->FreqInit, 100.0);
+  EXPECT_EQ(ListGetItem(zv::project::DataBase->MaskingInfoList, 2)->FreqInit, 50.0);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->PMeasInfoList), 2);
+  EXPECT_EQ(zv::project::CurrentProjectPath, path);
 }
 
 TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   test::FixtureProject p = test::MakeFixtureProject();
-  zv::analysis::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m1");
+  zv::project::CopyTextField(ListGetItem(p.db->IDList, 2)->measID, "m1");
   // The second measurement's pair record and curve name its stored key, which the overwrite
   // answer below drops.
   zv::lists::ListRemoveItem(p.db->PMeasInfoList, 2);
@@ -538,12 +540,12 @@ TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   popups.ExpectPrompt("m9", "Enter a new measurement ID.");
   ASSERT_EQ(OpenFileProc(path), 0);
   // The renamed entry keeps its stored key 3, which no measurement of the file has taken.
-  EXPECT_EQ(zv::app::GetKeyFromID("Site A", "m9"), 3);
+  EXPECT_EQ(zv::project::GetKeyFromID("Site A", "m9"), 3);
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 3}));
 
   popups.ExpectConfirm(1, "Overwrite it ?");
   ASSERT_EQ(OpenFileProc(path), 0);
-  EXPECT_EQ(ListNumItems(zv::app::DataBase->IDList), 1);
+  EXPECT_EQ(ListNumItems(zv::project::DataBase->IDList), 1);
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 1}));
 }
 

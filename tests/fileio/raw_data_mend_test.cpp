@@ -24,9 +24,9 @@ constexpr int kFullLines = 512;
 
 // Gives the second fixture measurement 500 lines and arrays of their full length, 2 x 2 x 512;
 // `tail` fills the values beyond the first 2 x 500 x 2 too.
-void MakeOddRecord(zv::app::DataBaseRecord& db, bool tail) {
-  zv::app::HWSetup* hw = ListGetItem(db.HWSetupList, 2);
-  zv::app::RawData* rd = ListGetItem(db.RawDataList, 2);
+void MakeOddRecord(zv::project::DataBaseRecord& db, bool tail) {
+  zv::project::HWSetup* hw = ListGetItem(db.HWSetupList, 2);
+  zv::project::RawData* rd = ListGetItem(db.RawDataList, 2);
   hw->nLines = kOddLines;
   const std::size_t stored = 2 * kOddLines * 2;
   int array = 0;
@@ -45,11 +45,11 @@ TEST(RawDataMend, ARecordWithDataInItsTailSavesWithItsFullLineCount) {
   EXPECT_EQ(MendRawDataLineCounts(*p.db), 1);
   const ProjectDecode back = DecodeProject(EncodeProject(p.Source()));
   ASSERT_EQ(back.status, ReadStatus::Ok) << back.message;
-  const zv::app::HWSetup* hw = ListGetItem(back.data.db->HWSetupList, 2);
-  const zv::app::RawData* rd = ListGetItem(back.data.db->RawDataList, 2);
-  const zv::app::RawData* original = ListGetItem(p.db->RawDataList, 2);
+  const zv::project::HWSetup* hw = ListGetItem(back.data.db->HWSetupList, 2);
+  const zv::project::RawData* rd = ListGetItem(back.data.db->RawDataList, 2);
+  const zv::project::RawData* original = ListGetItem(p.db->RawDataList, 2);
   EXPECT_EQ(hw->nLines, kFullLines);
-  const zv::app::HWSetup* before = ListGetItem(p.db->HWSetupList, 2);
+  const zv::project::HWSetup* before = ListGetItem(p.db->HWSetupList, 2);
   EXPECT_EQ(hw->deltaF, before->deltaF) << "step, interval, span and band are unchanged";
   EXPECT_EQ(hw->freqSpan, before->freqSpan);
   EXPECT_EQ(hw->freqStart, before->freqStart);
@@ -79,12 +79,12 @@ TEST(RawDataMend, TheProgramsSavePathRaisesTheRecordBeforeWriting) {
   ASSERT_EQ(zv::app::StartUp(), 0);
   test::FixtureProject p = test::MakeFixtureProject();
   MakeOddRecord(*p.db, true);
-  zv::app::DataBase = std::move(p.db);
+  zv::project::DataBase = std::move(p.db);
   const ProjectDecode back = DecodeProject(EncodeCurrentProject());
   ASSERT_EQ(back.status, ReadStatus::Ok) << back.message;
   EXPECT_EQ(ListGetItem(back.data.db->HWSetupList, 2)->nLines, kFullLines);
   EXPECT_EQ(ListGetItem(back.data.db->RawDataList, 2)->AutoPower,
-            ListGetItem(zv::app::DataBase->RawDataList, 2)->AutoPower);
+            ListGetItem(zv::project::DataBase->RawDataList, 2)->AutoPower);
   zv::app::ClearAllMemories();
   zv::ui::ResetUserInterface();
 }

@@ -25,11 +25,12 @@ class CurveFileButtons : public zv::test::DispersionProject {
     AddPair(key, 0, 1);
     AddGlobal(2);
     AddArray(key, 0, 1, 2);
-    zv::app::CurrentProjectPath.clear();
-    zv::app::StartDir = dir.path().string();
+    zv::project::CurrentProjectPath.clear();
+    zv::project::StartDir = dir.path().string();
   }
   int Press(int button) {
-    return ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotCDISPPNL), button, ui::kEventCommit);
+    return ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotCDISPPNL), button,
+                                ui::kEventCommit);
   }
   zv::test::TempDir dir;
 };

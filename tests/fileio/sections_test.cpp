@@ -29,13 +29,13 @@ using test::T;
 constexpr std::size_t kHWSetupFixedBytes = 3 * I + 4 * D + D + 2 * I + 2 * D + 3 * I;
 constexpr std::size_t kHWSetupPerChannelBytes = 2 * I + D;
 
-ByteBuffer Section1(const zv::app::DataBaseRecord& db) {
+ByteBuffer Section1(const zv::project::DataBaseRecord& db) {
   ByteWriter out;
   StoreMHWSetup(out, db);
   return out.Take();
 }
 
-int ReadSection1(const ByteBuffer& bytes, zv::app::DataBaseRecord& db, SetupSectionState& state,
+int ReadSection1(const ByteBuffer& bytes, zv::project::DataBaseRecord& db, SetupSectionState& state,
                  const DuplicateIdHandler& onDuplicate = {}) {
   ByteReader in(bytes);
   const int status = ReadMHWSetup(in, db, state, onDuplicate);
@@ -78,10 +78,10 @@ TEST(SetupSection, AChannelCountOfZeroOrLessReadsAsEightChannels) {
     test::FixtureProject project = test::MakeFixtureProject();
     ListGetItem(project.db->HWSetupList, 1)->nChannels = stored;
     const ByteBuffer bytes = Section1(*project.db);
-    auto db = zv::app::MakeDataBase();
+    auto db = zv::project::MakeDataBase();
     SetupSectionState state;
     ASSERT_EQ(ReadSection1(bytes, *db, state), 0);
-    const zv::app::HWSetup* hw = ListGetItem(db->HWSetupList, 1);
+    const zv::project::HWSetup* hw = ListGetItem(db->HWSetupList, 1);
     EXPECT_EQ(hw->nChannels, 8);
     EXPECT_EQ(hw->coupling.size(), 8u);
     EXPECT_EQ(hw->inputRange.size(), 8u);
@@ -98,13 +98,13 @@ TEST(SetupSection, OnlyANegativeSpanCarriesTheThreeFieldsOfImportedSpectra) {
       {-1000.0, true}, {0.0, false}, {1000.0, false}, {std::numeric_limits<double>::quiet_NaN(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.span);
-    auto db = zv::app::MakeDataBase();
-    auto id = std::make_unique<zv::app::IDInfo>();
+    auto db = zv::project::MakeDataBase();
+    auto id = std::make_unique<zv::project::IDInfo>();
     id->key = 5;
-    zv::analysis::CopyTextField(id->ProjID, "P");
-    zv::analysis::CopyTextField(id->measID, "M");
+    zv::project::CopyTextField(id->ProjID, "P");
+    zv::project::CopyTextField(id->measID, "M");
     zv::lists::ListInsertItem(db->IDList, std::move(id), zv::lists::kEndOfList);
-    auto hw = std::make_unique<zv::app::HWSetup>();
+    auto hw = std::make_unique<zv::project::HWSetup>();
     hw->key = 5;
     hw->nChannels = 1;
     hw->freqSpan = c.span;
@@ -116,10 +116,10 @@ TEST(SetupSection, OnlyANegativeSpanCarriesTheThreeFieldsOfImportedSpectra) {
         I + 2 * T + kHWSetupFixedBytes + kHWSetupPerChannelBytes + (c.extra ? 2 * D + I : 0);
     EXPECT_EQ(bytes.size(), I + entry + I);
 
-    auto read = zv::app::MakeDataBase();
+    auto read = zv::project::MakeDataBase();
     SetupSectionState state;
     ASSERT_EQ(ReadSection1(bytes, *read, state), 0);
-    const zv::app::HWSetup* back = ListGetItem(read->HWSetupList, 1);
+    const zv::project::HWSetup* back = ListGetItem(read->HWSetupList, 1);
     EXPECT_EQ(back->freqStart, c.extra ? 7.5 : 0.0);
     EXPECT_EQ(back->bandOffset, c.extra ? 1 : 0);
   }
@@ -128,7 +128,7 @@ TEST(SetupSection, OnlyANegativeSpanCarriesTheThreeFieldsOfImportedSpectra) {
 TEST(SetupSection, IdsNewToTheDatabaseGetTheirStoredKeysAndTheSetUpsFollowByPosition) {
   const test::FixtureProject project = test::MakeFixtureProject();
   const ByteBuffer bytes = Section1(*project.db);
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   ASSERT_EQ(ReadSection1(bytes, *db, state), 0);
   EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 3}));
@@ -146,13 +146,13 @@ class DuplicateIds : public testing::Test {
  protected:
   ByteBuffer TwoEntriesWithTheSameIds() {
     test::FixtureProject project = test::MakeFixtureProject();
-    zv::analysis::CopyTextField(ListGetItem(project.db->IDList, 2)->measID, "m1");
+    zv::project::CopyTextField(ListGetItem(project.db->IDList, 2)->measID, "m1");
     return Section1(*project.db);
   }
 };
 
 TEST_F(DuplicateIds, OverwriteGivesTheEntryTheFirstEntrysKeyAndSetUp) {
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   int asked = 0;
   ASSERT_EQ(ReadSection1(TwoEntriesWithTheSameIds(), *db, state,
@@ -172,7 +172,7 @@ TEST_F(DuplicateIds, OverwriteGivesTheEntryTheFirstEntrysKeyAndSetUp) {
 }
 
 TEST_F(DuplicateIds, ANewIdKeepsTheEntrysStoredKeyWhenNoMeasurementHasIt) {
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   ASSERT_EQ(ReadSection1(TwoEntriesWithTheSameIds(), *db, state,
                          [](const std::string&, const std::string&) {
@@ -181,7 +181,7 @@ TEST_F(DuplicateIds, ANewIdKeepsTheEntrysStoredKeyWhenNoMeasurementHasIt) {
             0);
   // The second entry stores key 3; its analysis records, which keep stored keys, stay with it.
   EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 3}));
-  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m9"), 3);
+  EXPECT_EQ(zv::project::GetKeyFromID(*db, "Site A", "m9"), 3);
   EXPECT_EQ(ListGetItem(db->MeasList, 2)->key, 3);
 }
 
@@ -189,11 +189,11 @@ TEST_F(DuplicateIds, ARenamedEntryTakesAKeyNoLaterEntryOfTheFileStores) {
   // Entries: key 1 "m1", key 1 "m1" again, key 2 "m3". The renamed second entry must not take
   // key 2, which the third entry stores.
   test::FixtureProject project = test::MakeFixtureProject();
-  zv::app::DataBaseRecord& source = *project.db;
+  zv::project::DataBaseRecord& source = *project.db;
   ListGetItem(source.IDList, 2)->key = 1;
-  zv::analysis::CopyTextField(ListGetItem(source.IDList, 2)->measID, "m1");
+  zv::project::CopyTextField(ListGetItem(source.IDList, 2)->measID, "m1");
   test::detail::AddMeasurement(source, 2, "m3", 500.0, 1, 1.0);
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   ASSERT_EQ(ReadSection1(Section1(source), *db, state,
                          [](const std::string&, const std::string&) {
@@ -201,12 +201,12 @@ TEST_F(DuplicateIds, ARenamedEntryTakesAKeyNoLaterEntryOfTheFileStores) {
                          }),
             0);
   EXPECT_EQ(state.loadKeys, (std::vector<int>{1, 3, 2}));
-  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m9"), 3);
-  EXPECT_EQ(zv::app::GetKeyFromID(*db, "Site A", "m3"), 2);
+  EXPECT_EQ(zv::project::GetKeyFromID(*db, "Site A", "m9"), 3);
+  EXPECT_EQ(zv::project::GetKeyFromID(*db, "Site A", "m3"), 2);
 }
 
 TEST_F(DuplicateIds, CancellingStopsTheRead) {
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   const ByteBuffer bytes = TwoEntriesWithTheSameIds();
   ByteReader in(bytes);
@@ -219,7 +219,7 @@ TEST_F(DuplicateIds, CancellingStopsTheRead) {
 TEST(SetupSection, RefusesAKeyClaimedByTwoMeasurementsAndSetUpsBeyondTheIds) {
   test::FixtureProject project = test::MakeFixtureProject();
   ListGetItem(project.db->IDList, 2)->key = 1;
-  auto db = zv::app::MakeDataBase();
+  auto db = zv::project::MakeDataBase();
   SetupSectionState state;
   ByteBuffer bytes = Section1(*project.db);
   ByteReader in(bytes);
@@ -229,11 +229,11 @@ TEST(SetupSection, RefusesAKeyClaimedByTwoMeasurementsAndSetUpsBeyondTheIds) {
 
   // A third measurement set-up for two ID entries.
   project = test::MakeFixtureProject();
-  zv::lists::ListInsertItem(project.db->MeasList, std::make_unique<zv::app::MeasSetup>(),
+  zv::lists::ListInsertItem(project.db->MeasList, std::make_unique<zv::project::MeasSetup>(),
                             zv::lists::kEndOfList);
   bytes = Section1(*project.db);
   ByteReader again(bytes);
-  db = zv::app::MakeDataBase();
+  db = zv::project::MakeDataBase();
   SetupSectionState fresh;
   EXPECT_EQ(ReadMHWSetup(again, *db, fresh, {}), -1);
   EXPECT_EQ(again.Status(), ReadStatus::Damaged);
@@ -250,10 +250,10 @@ TEST(RawDataSection, StoresTwiceLinesTimesChannelsValuesOfEachArray) {
 // Section 3 of a database, and the database read back with sections 1 and 2 before it.
 struct AnalysisImage {
   ByteBuffer bytes;
-  std::unique_ptr<zv::app::DataBaseRecord> measurements;
+  std::unique_ptr<zv::project::DataBaseRecord> measurements;
 };
 
-AnalysisImage WriteAnalysis(const zv::app::DataBaseRecord& db) {
+AnalysisImage WriteAnalysis(const zv::project::DataBaseRecord& db) {
   AnalysisImage image;
   ByteWriter out;
   StoreAnalysis(out, db);
@@ -261,7 +261,7 @@ AnalysisImage WriteAnalysis(const zv::app::DataBaseRecord& db) {
   ByteWriter setup;
   StoreMHWSetup(setup, db);
   StoreRawData(setup, db);
-  image.measurements = zv::app::MakeDataBase();
+  image.measurements = zv::project::MakeDataBase();
   ByteReader in(setup.Bytes());
   SetupSectionState state;
   EXPECT_EQ(ReadMHWSetup(in, *image.measurements, state, {}), 0);
@@ -272,8 +272,8 @@ AnalysisImage WriteAnalysis(const zv::app::DataBaseRecord& db) {
 TEST(AnalysisSection, LeavesOutPairRecordsThatCannotBeSized) {
   test::FixtureProject project = test::MakeFixtureProject();
   for (int key : {0, -4, 7}) {
-    auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-    zv::analysis::SetupPairMeasArrays(*pair, 8);
+    auto pair = std::make_unique<zv::project::PMeasInfo>();
+    zv::project::SetupPairMeasArrays(*pair, 8);
     pair->Key = key;
     zv::lists::ListInsertItem(project.db->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
   }
@@ -306,8 +306,8 @@ TEST(AnalysisSection, APairRecordHoldsItsArraysForTheLinesAndItsGaborCellsRowByR
   test::FixtureProject project = test::MakeFixtureProject();
   for (int i = 1; i <= 2; ++i) ListGetItem(project.db->HWSetupList, i)->nLines = 512;
   zv::lists::ListClear(project.db->PMeasInfoList);
-  auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-  zv::analysis::SetupPairMeasArrays(*pair, 512);
+  auto pair = std::make_unique<zv::project::PMeasInfo>();
+  zv::project::SetupPairMeasArrays(*pair, 512);
   pair->Key = 1;
   pair->GaborConfig.FREQDIV = 20;
   pair->GaborConfig.TIMEDIV = 30;
@@ -341,8 +341,8 @@ TEST(AnalysisSection, APairRecordHoldsItsArraysForTheLinesAndItsGaborCellsRowByR
 }
 
 TEST(AnalysisSection, ACurveWithoutPointsStoresOnlyItsFixedFields) {
-  auto db = zv::app::MakeDataBase();
-  zv::lists::ListInsertItem(db->ADispList, zv::analysis::AllocateADispArray(3, 0, 1, 0),
+  auto db = zv::project::MakeDataBase();
+  zv::lists::ListInsertItem(db->ADispList, zv::project::AllocateADispArray(3, 0, 1, 0),
                             zv::lists::kEndOfList);
   ByteWriter out;
   StoreAnalysis(out, *db);
@@ -359,7 +359,7 @@ TEST(AnalysisSection, ReadingTwiceReplacesPairsAndCurvesButAddsTheMasksAgain) {
   EXPECT_EQ(ListNumItems(image.measurements->MaskingInfoList), 4);
   EXPECT_EQ(ListNumItems(image.measurements->PMeasInfoList), 2);
   EXPECT_EQ(ListNumItems(image.measurements->ADispList), 2);
-  const zv::analysis::PMeasInfo& pair = *ListGetItem(image.measurements->PMeasInfoList, 2);
+  const zv::project::PMeasInfo& pair = *ListGetItem(image.measurements->PMeasInfoList, 2);
   EXPECT_EQ(pair.GaborMap[2][1][2], 20.0 + 1 + 0.2 + 3);
   EXPECT_EQ(pair.GaborConfig.NCONTLEVEL, 10) << "not stored: the default of a new record";
   EXPECT_EQ(pair.NumDispPoints, 3);

@@ -13,18 +13,18 @@
 namespace zv::fileio {
 namespace {
 
-using zv::analysis::PMeasInfo;
+using zv::project::PMeasInfo;
 
 // A pair record of `lines` lines whose arrays hold 100 x array + index.
 PMeasInfo Pair(int key, int chA, int chB, int lines = 8) {
   PMeasInfo p;
-  zv::analysis::SetupPairMeasArrays(p, lines);
-  zv::analysis::SetNewPairDefaults(p, 0, 75.0);
+  zv::project::SetupPairMeasArrays(p, lines);
+  zv::project::SetNewPairDefaults(p, 0, 75.0);
   p.Key = key;
   p.ChA = chA;
   p.ChB = chB;
   int array = 0;
-  for (std::vector<double>* v : zv::analysis::PairSpectrumArrays(p)) {
+  for (std::vector<double>* v : zv::project::PairSpectrumArrays(p)) {
     for (std::size_t i = 0; i < v->size(); ++i) (*v)[i] = 100.0 * array + static_cast<double>(i);
     ++array;
   }
@@ -34,14 +34,14 @@ PMeasInfo Pair(int key, int chA, int chB, int lines = 8) {
 using zv::test::TextLines;
 
 TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
-  zv::app::HWSetup imported;
+  zv::project::HWSetup imported;
   imported.nLines = 8;
   imported.deltaF = 2.0;
   imported.deltaT = 0.03125;
   imported.freqSpan = -14.0;
   imported.freqStart = 4.0;
   imported.freqEnd = 12.0;
-  zv::app::HWSetup acquired = imported;
+  zv::project::HWSetup acquired = imported;
   acquired.freqSpan = 16.0;
   PMeasInfo p = Pair(1, 0, 1);
   p.GaborConfig.TIMEDIV = 3;
@@ -54,7 +54,7 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
   struct Case {
     const char* name;
     int type;
-    const zv::app::HWSetup* hw;
+    const zv::project::HWSetup* hw;
     int option;
     std::vector<std::string> extensions;
     int rows;
@@ -117,7 +117,7 @@ TEST(PairTraceFiles, AGaborGridOfOneDivisionHasStepZero) {
   p.GaborConfig.FREQDIV = 2;
   p.GaborConfig.INITTIME = 0.02;
   p.GaborConfig.FINALTIME = 0.05;
-  const std::vector<TraceFile> files = PairTraceFiles(10, zv::app::HWSetup{}, p, 0);
+  const std::vector<TraceFile> files = PairTraceFiles(10, zv::project::HWSetup{}, p, 0);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].rows, 2);
   for (const std::string& line : TextLines(files[0].text))
@@ -127,8 +127,8 @@ TEST(PairTraceFiles, AGaborGridOfOneDivisionHasStepZero) {
 class ExdExport : public testing::Test {
  protected:
   void SetUp() override {
-    db = zv::app::MakeDataBase();
-    zv::app::InsertNewIDInfo(*db, "Site", "L1", 0);
+    db = zv::project::MakeDataBase();
+    zv::project::InsertNewIDInfo(*db, "Site", "L1", 0);
   }
   PMeasInfo& AddPair(int chA, int chB, int points, int included) {
     auto p = std::make_unique<PMeasInfo>(Pair(1, chA, chB, 32));
@@ -144,7 +144,7 @@ class ExdExport : public testing::Test {
     zv::lists::ListInsertItem(db->PMeasInfoList, std::move(p), zv::lists::kEndOfList);
     return ref;
   }
-  std::unique_ptr<zv::app::DataBaseRecord> db;
+  std::unique_ptr<zv::project::DataBaseRecord> db;
 };
 
 TEST_F(ExdExport, IncludedPairsAreWrittenAsGoldenTextAndExcludedOnesSkipped) {

@@ -26,7 +26,7 @@ namespace {
 
 namespace ui = zv::ui;
 using namespace zv::res;
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 // What a command could change: the project as it would be saved, its path, and every panel's
 // visibility and every control's value, list and plots.
@@ -34,7 +34,7 @@ std::vector<std::string> ProgramState() {
   std::vector<std::string> state;
   const zv::fileio::ByteBuffer bytes = zv::fileio::EncodeCurrentProject();
   state.push_back("project: " + std::string(bytes.begin(), bytes.end()));
-  state.push_back("path: " + zv::app::CurrentProjectPath);
+  state.push_back("path: " + zv::project::CurrentProjectPath);
   for (int handle : ui::GetPanelHandles()) {
     const ui::PanelModel* panel = ui::InspectPanel(handle);
     if (panel == nullptr) continue;
@@ -99,7 +99,7 @@ class CancelledDialogs : public ProjectWindow {};
 TEST_F(CancelledDialogs, ChangeNothingAndSayNothing) {
   OpenDemoCopy();
   int bar = 0;
-  ASSERT_EQ(ui::GetPanelMenuBar(PanelHandle(zv::app::kSlotPANEL), bar), ui::kOk);
+  ASSERT_EQ(ui::GetPanelMenuBar(PanelHandle(zv::project::kSlotPANEL), bar), ui::kOk);
 
   struct Command {
     const char* name;
@@ -110,13 +110,13 @@ TEST_F(CancelledDialogs, ChangeNothingAndSayNothing) {
   const Command commands[] = {
       {"File > Open...", MAINMENU_FILE_OPEN, 0, 0},
       {"File > Save As...", MAINMENU_FILE_SAVEAS, 0, 0},
-      {"Save As", 0, zv::app::kSlotMEASPANEL, MEASPANEL_SAVEAS},
-      {"Recall", 0, zv::app::kSlotMEASPANEL, MEASPANEL_RECALL},
+      {"Save As", 0, zv::project::kSlotMEASPANEL, MEASPANEL_SAVEAS},
+      {"Recall", 0, zv::project::kSlotMEASPANEL, MEASPANEL_RECALL},
       {"File > Import > Measurements from [Quorvet]", MAINMENU_FILE_IMPORT_PREVRAWDATA, 0, 0},
       {"File > Import > Analysis Data from [Quorvet]", MAINMENU_FILE_IMPORT_ANALYSIS, 0, 0},
       {"File > Import > Exp. Dispersion Data [Zelvora 1.0]", MAINMENU_FILE_IMPORT_EXDFILE, 0, 0},
-      {"ASCII import, file of the source row", 0, zv::app::kSlotLOADTXDATA, LOADTXDATA_FILEOPEN_SRC},
-      {"ASCII import, file of a receiver row", 0, zv::app::kSlotLOADTXDATA, LOADTXDATA_FILEOPEN_SRC + 2},
+      {"ASCII import, file of the source row", 0, zv::project::kSlotLOADTXDATA, LOADTXDATA_FILEOPEN_SRC},
+      {"ASCII import, file of a receiver row", 0, zv::project::kSlotLOADTXDATA, LOADTXDATA_FILEOPEN_SRC + 2},
       {"File > Export > Trace A", MAINMENU_FILE_EXPORT_TRACEA, 0, 0},
       {"File > Export > Trace B", MAINMENU_FILE_EXPORT_TRACEB, 0, 0},
       {"File > Export > Exp. Dispersion Data", MAINMENU_FILE_EXPORT_EXDDATA, 0, 0},
@@ -124,15 +124,15 @@ TEST_F(CancelledDialogs, ChangeNothingAndSayNothing) {
       {"File > Plot to PostScript File > Phase Vel. Dispersion Curves", MAINMENU_FILE_PRINTPS_DISPCURV, 0, 0},
       {"File > Plot to PostScript File > Results of Inversion Analysis", MAINMENU_FILE_PRINTPS_SVELPRF, 0, 0},
       {"File > Plot to PostScript File > Report", MAINMENU_FILE_PRINTPS_ALLABOVE, 0, 0},
-      {"Auto save: Change Path, File Name", 0, zv::app::kSlotASAVEDLG, ASAVEDLG_CHANGEPATH},
-      {"Representative curves: Save Global", 0, zv::app::kSlotCDISPPNL, CDISPPNL_SAVEGCD},
-      {"Representative curves: Save Array", 0, zv::app::kSlotCDISPPNL, CDISPPNL_SAVEICD},
-      {"Representative curves: Save Both", 0, zv::app::kSlotCDISPPNL, CDISPPNL_SAVERED},
-      {"Forward model: Save", 0, zv::app::kSlotFMODELING, FMODELING_SAVE},
-      {"Forward model: Read", 0, zv::app::kSlotFMODELING, FMODELING_SAVE_2},
-      {"Inversion: Save Results", 0, zv::app::kSlotINVERSION, INVERSION_SAVE_RESULT},
-      {"Results: Save", 0, zv::app::kSlotANALRESULT, ANALRESULT_SAVE_RESULT},
-      {"Waveform: Browse...", 0, zv::app::kSlotPULSE, PULSE_BROWSE},
+      {"Auto save: Change Path, File Name", 0, zv::project::kSlotASAVEDLG, ASAVEDLG_CHANGEPATH},
+      {"Representative curves: Save Global", 0, zv::project::kSlotCDISPPNL, CDISPPNL_SAVEGCD},
+      {"Representative curves: Save Array", 0, zv::project::kSlotCDISPPNL, CDISPPNL_SAVEICD},
+      {"Representative curves: Save Both", 0, zv::project::kSlotCDISPPNL, CDISPPNL_SAVERED},
+      {"Forward model: Save", 0, zv::project::kSlotFMODELING, FMODELING_SAVE},
+      {"Forward model: Read", 0, zv::project::kSlotFMODELING, FMODELING_SAVE_2},
+      {"Inversion: Save Results", 0, zv::project::kSlotINVERSION, INVERSION_SAVE_RESULT},
+      {"Results: Save", 0, zv::project::kSlotANALRESULT, ANALRESULT_SAVE_RESULT},
+      {"Waveform: Browse...", 0, zv::project::kSlotPULSE, PULSE_BROWSE},
   };
   CancelEveryDialog cancel;
   struct Handler {

@@ -93,7 +93,7 @@ class DemoProjectViews : public ::testing::Test {
     zv::ui::ResetUserInterface();
   }
 
-  static int Page(int slot) { return PanelHandle(slot); }
+  static int Page(int slot) { return project::PanelHandle(slot); }
   static const zv::ui::GraphModel& Graph(int slot, int graph) {
     return zv::ui::InspectCtrl(Page(slot), graph)->graph;
   }
@@ -101,7 +101,7 @@ class DemoProjectViews : public ::testing::Test {
   // The modeling page on its inversion face with the last iteration chosen and view `view`
   // (0 profile, 1 resolution, 2 RMS error) drawn.
   static void ShowLastIteration(int view) {
-    const int page = Page(kSlotEXDTHD);
+    const int page = Page(project::kSlotEXDTHD);
     zv::ui::SetCtrlVal(page, zv::res::EXDTHD_FMDORINV, 2);
     zv::ui::CallCtrlCallback(page, zv::res::EXDTHD_FMDORINV, zv::ui::kEventCommit);
     int rows = 0;
@@ -119,7 +119,7 @@ class DemoProjectViews : public ::testing::Test {
   void Shoot(int slot, const std::string& name) {
     zv::ui::DisplayPanel(Page(slot));
     frontEnd->Flush();
-    PanelWindow* window = frontEnd->Window(PanelHandle(kSlotPANEL));
+    PanelWindow* window = frontEnd->Window(project::PanelHandle(project::kSlotPANEL));
     ASSERT_NE(window, nullptr);
     window->resize(1400, 900);
     QApplication::processEvents();
@@ -180,29 +180,29 @@ class DemoProjectViews : public ::testing::Test {
 TEST_F(DemoProjectViews, TheDispersionAndModelingGraphsNameTheirAxesWithTheProjectsUnits) {
   zv::analysis::DispersionModeCallback(0, 0, nullptr, 0);
   ShowLastIteration(0);
-  EXPECT_EQ(Graph(kSlotDISPCURV, zv::res::DISPCURV_GRAPH).xAxis.name, "Wavelength (m)");
-  EXPECT_EQ(Graph(kSlotDISPCURV, zv::res::DISPCURV_GRAPH).yAxis.name, "Phase Velocity (m/s)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_GRAPH).xAxis.name, "Wavelength (m)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_GRAPH).yAxis.name, "Phase Velocity (m/s)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_PROFILE).xAxis.name, "Shear Wave Velocity (m/s)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (m)");
+  EXPECT_EQ(Graph(project::kSlotDISPCURV, zv::res::DISPCURV_GRAPH).xAxis.name, "Wavelength (m)");
+  EXPECT_EQ(Graph(project::kSlotDISPCURV, zv::res::DISPCURV_GRAPH).yAxis.name, "Phase Velocity (m/s)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_GRAPH).xAxis.name, "Wavelength (m)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_GRAPH).yAxis.name, "Phase Velocity (m/s)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_PROFILE).xAxis.name, "Shear Wave Velocity (m/s)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (m)");
   ShowLastIteration(1);
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (m)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (m)");
 
   // A project in feet names feet.
-  LengthUnitFactor = 0.3048;
+  project::LengthUnitFactor = 0.3048;
   zv::analysis::DispersionModeCallback(0, 0, nullptr, 0);
   ShowLastIteration(0);
-  EXPECT_EQ(Graph(kSlotDISPCURV, zv::res::DISPCURV_GRAPH).yAxis.name, "Phase Velocity (ft/s)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_GRAPH).xAxis.name, "Wavelength (ft)");
-  EXPECT_EQ(Graph(kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (ft)");
+  EXPECT_EQ(Graph(project::kSlotDISPCURV, zv::res::DISPCURV_GRAPH).yAxis.name, "Phase Velocity (ft/s)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_GRAPH).xAxis.name, "Wavelength (ft)");
+  EXPECT_EQ(Graph(project::kSlotEXDTHD, zv::res::EXDTHD_PROFILE).yAxis.name, "Depth (ft)");
 }
 
 TEST_F(DemoProjectViews, EveryTraceOfTheAnalysisPageStandsOutFromItsPlotArea) {
-  const int sasw = Page(kSlotSASW);
-  measID = "2-4m";
-  UpdateMeasSetup(ProjID, measID, kBothWindows);
-  const PageCtrls& c = PageControlsOf(kAnalysisPage);
+  const int sasw = Page(project::kSlotSASW);
+  project::measID = "2-4m";
+  UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
+  const PageCtrls& c = PageControlsOf(project::kAnalysisPage);
   zv::ui::SetCtrlVal(sasw, c.a.channelRing, 1);
   zv::ui::SetCtrlVal(sasw, c.b.channelRing, 1);
   for (int curve : {zv::res::SASW_PHASE_ORIGINAL, zv::res::SASW_PHASE_ENHANCED, zv::res::SASW_PHASE_BACKBONE})
@@ -210,22 +210,22 @@ TEST_F(DemoProjectViews, EveryTraceOfTheAnalysisPageStandsOutFromItsPlotArea) {
   const struct {
     int typeA, typeB;
     const char* name;
-  } views[] = {{kFreqRespPhase, kImpulseResponse, "gui_analysis_phase_impulse.png"},
-               {kCoherence, kFreqRespAmp, "gui_analysis_coherence_amplitude.png"}};
+  } views[] = {{project::kFreqRespPhase, project::kImpulseResponse, "gui_analysis_phase_impulse.png"},
+               {project::kCoherence, project::kFreqRespAmp, "gui_analysis_coherence_amplitude.png"}};
   for (const auto& v : views) {
     SCOPED_TRACE(v.name);
     zv::ui::SetCtrlVal(sasw, c.a.typeRing, v.typeA);
     zv::ui::SetCtrlVal(sasw, c.b.typeRing, v.typeB);
-    DoPlotting(kAnalysisPage);
-    Shoot(kSlotSASW, v.name);
-    ExpectTracesStandOut(kSlotSASW, c.a.graph, "window A");
-    ExpectTracesStandOut(kSlotSASW, c.b.graph, "window B");
+    DoPlotting(project::kAnalysisPage);
+    Shoot(project::kSlotSASW, v.name);
+    ExpectTracesStandOut(project::kSlotSASW, c.a.graph, "window A");
+    ExpectTracesStandOut(project::kSlotSASW, c.b.graph, "window B");
   }
   // The coherence axis reaches below 0 and above 1, so that those values stand clear of the frame.
-  zv::ui::SetCtrlVal(sasw, c.a.typeRing, kCoherence);
-  DoPlotting(kAnalysisPage);
-  EXPECT_LT(Graph(kSlotSASW, c.a.graph).yAxis.min, 0.0);
-  EXPECT_GT(Graph(kSlotSASW, c.a.graph).yAxis.max, 1.0);
+  zv::ui::SetCtrlVal(sasw, c.a.typeRing, project::kCoherence);
+  DoPlotting(project::kAnalysisPage);
+  EXPECT_LT(Graph(project::kSlotSASW, c.a.graph).yAxis.min, 0.0);
+  EXPECT_GT(Graph(project::kSlotSASW, c.a.graph).yAxis.max, 1.0);
 }
 
 TEST_F(DemoProjectViews, EveryTraceOfTheModelingPageStandsOutFromItsPlotArea) {
@@ -234,19 +234,19 @@ TEST_F(DemoProjectViews, EveryTraceOfTheModelingPageStandsOutFromItsPlotArea) {
   for (int view = 0; view < 3; ++view) {
     SCOPED_TRACE(view);
     ShowLastIteration(view);
-    Shoot(kSlotEXDTHD, names[view]);
-    ExpectTracesStandOut(kSlotEXDTHD, zv::res::EXDTHD_PROFILE, "history view");
-    ExpectTracesStandOut(kSlotEXDTHD, zv::res::EXDTHD_GRAPH, "dispersion curves");
+    Shoot(project::kSlotEXDTHD, names[view]);
+    ExpectTracesStandOut(project::kSlotEXDTHD, zv::res::EXDTHD_PROFILE, "history view");
+    ExpectTracesStandOut(project::kSlotEXDTHD, zv::res::EXDTHD_GRAPH, "dispersion curves");
   }
 }
 
 TEST_F(DemoProjectViews, TheResultsWindowShowsItsTablesWholeInFixedWidthCharacters) {
   ShowLastIteration(0);
-  const int page = Page(kSlotEXDTHD);
+  const int page = Page(project::kSlotEXDTHD);
   ASSERT_EQ(zv::ui::CallCtrlCallback(page, zv::res::EXDTHD_RESULT_BOX, zv::ui::kEventCommit), 0);
   frontEnd->Flush();
   QApplication::processEvents();
-  const int results = Page(kSlotANALRESULT);
+  const int results = Page(project::kSlotANALRESULT);
   PanelWindow* window = frontEnd->Window(results);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->isVisible());

@@ -27,8 +27,8 @@ TEST_F(DispCurvPageShot, TheCompositeAndArrayCurvesAreDrawnAndWrittenAsAScreensh
     ++k;
     FillCurve(AddArray(key, a, b, 20), 20, 2.0 * k * k + 3.0, 3.0 * k);  // each over its own band
   }
-  const int main = zv::app::PanelHandle(zv::app::kSlotPANEL);
-  const int page = zv::app::PanelHandle(zv::app::kSlotDISPCURV);
+  const int main = zv::project::PanelHandle(zv::project::kSlotPANEL);
+  const int page = zv::project::PanelHandle(zv::project::kSlotDISPCURV);
   zv::ui::SetActiveTabPage(main, zv::res::PANEL_KiroqPANEL, 2);
   zv::ui::SetCtrlVal(page, zv::res::DISPCURV_DISPCURVTYPE, 4);
   ASSERT_EQ(zv::analysis::DispCurvPlot(1), 0);

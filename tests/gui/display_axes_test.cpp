@@ -23,16 +23,16 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
-using zv::app::Printf;
+using zv::project::PanelHandle;
+using zv::project::Printf;
 using namespace zv::res;
 
 class DisplayAxes : public ProjectWindow {
  protected:
-  static int Sasw() { return PanelHandle(zv::app::kSlotSASW); }
-  static int Gabor() { return PanelHandle(zv::app::kSlotGABORPNL); }
+  static int Sasw() { return PanelHandle(zv::project::kSlotSASW); }
+  static int Gabor() { return PanelHandle(zv::project::kSlotGABORPNL); }
   static const zv::app::WindowCtrls& Window(int window) {
-    const zv::app::PageCtrls& c = zv::app::PageControlsOf(zv::app::kAnalysisPage);
+    const zv::app::PageCtrls& c = zv::app::PageControlsOf(zv::project::kAnalysisPage);
     return window == 0 ? c.a : c.b;
   }
   static std::string Text(int control) {
@@ -55,7 +55,7 @@ class DisplayAxes : public ProjectWindow {
   }
 
   // The pair record a window shows, with the inputs its maps are computed from.
-  static zv::analysis::PMeasInfo* PairOf(int window, zv::analysis::GaborPairInputs& inputs) {
+  static zv::project::PMeasInfo* PairOf(int window, zv::analysis::GaborPairInputs& inputs) {
     const zv::app::WindowCtrls& w = Window(window);
     int index = -1, ref = 0, ch = 0;
     std::string meas;
@@ -63,13 +63,13 @@ class DisplayAxes : public ProjectWindow {
     zv::ui::GetLabelFromIndex(Sasw(), w.idRing, index, meas);
     zv::ui::GetCtrlVal(Sasw(), w.refRing, ref);
     zv::ui::GetCtrlVal(Sasw(), w.channelRing, ch);
-    const int key = zv::app::GetKeyFromID(zv::app::ProjID, meas);
+    const int key = zv::project::GetKeyFromID(zv::project::ProjID, meas);
     std::string p, m;
-    zv::app::KeyRecords records;
-    zv::app::GetInfoFromKey(key, p, m, records);
-    zv::analysis::PMeasInfo* pair = nullptr;
+    zv::project::KeyRecords records;
+    zv::project::GetInfoFromKey(key, p, m, records);
+    zv::project::PMeasInfo* pair = nullptr;
     int position = -1;
-    zv::app::GetPairMInfoFromKey(key, ref, ch, p, m, pair, position);
+    zv::project::GetPairMInfoFromKey(key, ref, ch, p, m, pair, position);
     if (pair != nullptr && records.hw != nullptr && records.meas != nullptr)
       inputs = zv::analysis::GaborInputsOf(*records.hw, *records.meas, ref, ch);
     return pair;
@@ -80,10 +80,10 @@ class DisplayAxes : public ProjectWindow {
   // read-outs give their frequencies (Hz) and times (ms).
   void ExpectMapOfItsSettings(int window) {
     zv::analysis::GaborPairInputs inputs;
-    const zv::analysis::PMeasInfo* pair = PairOf(window, inputs);
+    const zv::project::PMeasInfo* pair = PairOf(window, inputs);
     ASSERT_NE(pair, nullptr);
-    const zv::analysis::GaborConfigSet& g = pair->GaborConfig;
-    zv::analysis::PMeasInfo fresh = *pair;
+    const zv::project::GaborConfigSet& g = pair->GaborConfig;
+    zv::project::PMeasInfo fresh = *pair;
     zv::analysis::RefreshGaborMaps(fresh, inputs);
     for (std::size_t slot = 0; slot < fresh.GaborMap.size(); ++slot)
       for (int f = 0; f < g.FREQDIV; ++f)
@@ -111,9 +111,9 @@ TEST_F(DisplayAxes, EachQuantityDrawsAroundAllItsPointsOnTheAxesItsReadOutsGive)
   OpenDemoCopy();
   const zv::app::WindowCtrls& w = Window(0);
   // Each type after one of another range: the phases' -180..180 before the amplitudes.
-  for (int type :
-       {zv::app::kFreqRespPhase, zv::app::kCrossPowerAmp, zv::app::kCrossPowerPhase, zv::app::kCrossPowerAmp,
-        zv::app::kFreqRespAmp, zv::app::kCoherence, zv::app::kFreqRespPhase}) {
+  for (int type : {zv::project::kFreqRespPhase, zv::project::kCrossPowerAmp, zv::project::kCrossPowerPhase,
+                   zv::project::kCrossPowerAmp, zv::project::kFreqRespAmp, zv::project::kCoherence,
+                   zv::project::kFreqRespPhase}) {
     SCOPED_TRACE(type);
     ShowType(0, type);
     const zv::ui::GraphModel& graph = Graph(0);
@@ -131,13 +131,13 @@ TEST_F(DisplayAxes, EachQuantityDrawsAroundAllItsPointsOnTheAxesItsReadOutsGive)
     // The read-outs give the axes (in the unit of their prefix, which the axis gain shows).
     EXPECT_EQ(Text(w.xMin), Printf("%g", graph.xAxis.min * graph.xAxis.gain));
     EXPECT_EQ(Text(w.xMaxUnit).rfind(Printf("%g ", graph.xAxis.max * graph.xAxis.gain), 0), 0u);
-    if (type != zv::app::kCoherence) {
+    if (type != zv::project::kCoherence) {
       EXPECT_EQ(Text(w.yMin), Printf("%g", graph.yAxis.min * graph.yAxis.gain));
       EXPECT_EQ(Text(w.yMax), Printf("%g", graph.yAxis.max * graph.yAxis.gain));
     }
     const std::string unit = Text(w.yUnit);
     if (!unit.empty()) {
-      EXPECT_EQ(graph.yAxis.name, std::string(zv::app::kDisplayTypeLabels[type]) + " (" + unit + ")");
+      EXPECT_EQ(graph.yAxis.name, std::string(zv::project::kDisplayTypeLabels[type]) + " (" + unit + ")");
     }
   }
 }
@@ -161,7 +161,7 @@ TEST_F(DisplayAxes, MarkerReadOutsGiveThePointsTheMarkersSitOnAfterEveryRedraw) 
   zv::ui::SetCtrlVal(sasw, SASW_MARKERS_ONOFF, 2);
   zv::ui::CallCtrlCallback(sasw, SASW_MARKERS_ONOFF, zv::ui::kEventCommit);
   Settle();
-  for (int type : {zv::app::kFreqRespPhase, zv::app::kFreqRespAmp, zv::app::kCrossPowerPhase}) {
+  for (int type : {zv::project::kFreqRespPhase, zv::project::kFreqRespAmp, zv::project::kCrossPowerPhase}) {
     SCOPED_TRACE(type);
     ShowType(0, type);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -191,13 +191,13 @@ TEST_F(DisplayAxes, AGaborMapIsDrawnOnlyWithTheSettingsItWasComputedWith) {
   Press(GABORPNL_CALC);
   int typeB = 0;
   zv::ui::GetCtrlVal(Sasw(), SASW_DISPBTYPE, typeB);
-  ASSERT_EQ(typeB, zv::app::kGaborSpectrum) << "Calc shows the map in window B";
+  ASSERT_EQ(typeB, zv::project::kGaborSpectrum) << "Calc shows the map in window B";
   {
     SCOPED_TRACE("Calc for 50-100 Hz and 10-50 ms, window B");
     ExpectMapOfItsSettings(1);
     EXPECT_EQ(Text(SASW_DISPB_XMIN), "50");
   }
-  ShowType(0, zv::app::kGaborSpectrum);
+  ShowType(0, zv::project::kGaborSpectrum);
   {
     SCOPED_TRACE("the same map in window A");
     ExpectMapOfItsSettings(0);

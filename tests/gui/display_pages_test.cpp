@@ -33,23 +33,23 @@ class DisplayPagesTest : public ::testing::Test {
     zv::ui::SetPopupHandler(&popups);
     frontEnd = std::make_unique<QtFrontEnd>();
     ASSERT_EQ(StartUp(), 0);
-    const int key = zv::app::test::AddSignalMeasurement(ProjID, "signals");
+    const int key = zv::app::test::AddSignalMeasurement(project::ProjID, "signals");
     for (auto [fi, ff] : {std::pair{20.0, 40.0}, std::pair{70.0, 90.0}}) {
-      auto mask = std::make_unique<zv::analysis::MaskingInfo>();
-      *mask = zv::analysis::MaskingInfo{key, 0, 1, fi, ff, 1, 0, 0};
-      zv::lists::ListInsertItem(DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+      auto mask = std::make_unique<zv::project::MaskingInfo>();
+      *mask = zv::project::MaskingInfo{key, 0, 1, fi, ff, 1, 0, 0};
+      zv::lists::ListInsertItem(project::DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
     }
-    measID = "signals";
-    UpdateMeasSetup(ProjID, measID, kBothWindows);
-    for (int page : {kMeasurementPage, kAnalysisPage}) {
+    project::measID = "signals";
+    UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
+    for (int page : {project::kMeasurementPage, project::kAnalysisPage}) {
       const PageCtrls& c = PageControlsOf(page);
       const int panel = PanelOfPage(page);
-      zv::ui::SetCtrlVal(panel, c.a.typeRing, kLinearSpectrumAmp);
+      zv::ui::SetCtrlVal(panel, c.a.typeRing, project::kLinearSpectrumAmp);
       zv::ui::SetCtrlVal(panel, c.a.channelRing, 1);
-      zv::ui::SetCtrlVal(panel, c.b.typeRing, kFreqRespPhase);
+      zv::ui::SetCtrlVal(panel, c.b.typeRing, project::kFreqRespPhase);
     }
-    MeasDispInfoA->Markers = 2;
-    MeasDispInfoA->LogLinear = 1;
+    project::MeasDispInfoA->Markers = 2;
+    project::MeasDispInfoA->LogLinear = 1;
   }
   void TearDown() override {
     ClearAllMemories();
@@ -59,7 +59,7 @@ class DisplayPagesTest : public ::testing::Test {
 
   // Shows page `page` in the main window, redraws it and saves the window's picture.
   QImage Shoot(int page, const std::string& name) {
-    const int main = PanelHandle(kSlotPANEL);
+    const int main = project::PanelHandle(project::kSlotPANEL);
     zv::ui::DisplayPanel(PanelOfPage(page));
     DoPlotting(page);
     TraceIDSetup(PanelOfPage(page));
@@ -99,22 +99,22 @@ class DisplayPagesTest : public ::testing::Test {
 };
 
 TEST_F(DisplayPagesTest, BothPagesShowTheSpectrumWithMarkersAndTheAnalysisPageTheMaskBands) {
-  const QImage measurementB = Shoot(kMeasurementPage, "display_measurement_page.png");
-  const QImage analysisB = Shoot(kAnalysisPage, "display_analysis_page.png");
+  const QImage measurementB = Shoot(project::kMeasurementPage, "display_measurement_page.png");
+  const QImage analysisB = Shoot(project::kAnalysisPage, "display_analysis_page.png");
   ASSERT_FALSE(analysisB.isNull());
   EXPECT_GT(CyanPixels(analysisB), 1000) << "the two mask bands of the pair";
   EXPECT_EQ(CyanPixels(measurementB), 0) << "no masks on the measurement page";
   const zv::ui::GraphModel& a =
-      zv::ui::InspectCtrl(PanelOfPage(kAnalysisPage), zv::res::SASW_DISPLAY_A)->graph;
+      zv::ui::InspectCtrl(PanelOfPage(project::kAnalysisPage), zv::res::SASW_DISPLAY_A)->graph;
   EXPECT_EQ(a.cursors.size(), 2u);
   EXPECT_EQ(a.xAxis.name, "Frequency (Hz)");
   EXPECT_EQ(a.yAxis.name, "Linear Spectrum (Amp) (Vrms dB)");
 }
 
 TEST_F(DisplayPagesTest, TheWaveformPanelShowsTheCurrentMeasurementInItsTwoWindows) {
-  const int pulse = PanelHandle(kSlotPULSE);
+  const int pulse = project::PanelHandle(project::kSlotPULSE);
   zv::model::Pulse_WaveformMenuCallback(0, 0, nullptr, 0);
-  ASSERT_EQ(zv::ui::PostUserIndex(pulse, zv::res::PULSE_DISPBTYPE, kPowerSpectrum), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::PostUserIndex(pulse, zv::res::PULSE_DISPBTYPE, project::kPowerSpectrum), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
   frontEnd->Flush();
   PanelWindow* window = frontEnd->Window(pulse);

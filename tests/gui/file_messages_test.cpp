@@ -11,7 +11,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 class FileMessages : public ProjectWindow {
  protected:
@@ -35,9 +35,9 @@ TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
   };
   const Case cases[] = {
       {"File > Plot to PostScript File > Report", "report.ps", "Print the report to PS file", 0,
-       MAINMENU_FILE_PRINTPS_ALLABOVE},
-      {"the results panel's Save", "site_f.results", "File Save ", zv::app::kSlotANALRESULT,
-       ANALRESULT_SAVE_RESULT},
+       zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE},
+      {"the results panel's Save", "site_f.results", "File Save ", zv::project::kSlotANALRESULT,
+       zv::res::ANALRESULT_SAVE_RESULT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

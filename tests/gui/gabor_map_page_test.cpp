@@ -33,10 +33,10 @@ class GaborMapPageTest : public ::testing::Test {
     zv::ui::SetPopupHandler(&popups);
     frontEnd = std::make_unique<QtFrontEnd>();
     ASSERT_EQ(StartUp(), 0);
-    const int key = zv::app::test::AddSignalMeasurement(ProjID, "signals");
-    auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-    zv::analysis::SetupPairMeasArrays(*pair, 64);
-    zv::analysis::SetNewPairDefaults(*pair, 1, 75.0);
+    const int key = zv::app::test::AddSignalMeasurement(project::ProjID, "signals");
+    auto pair = std::make_unique<zv::project::PMeasInfo>();
+    zv::project::SetupPairMeasArrays(*pair, 64);
+    zv::project::SetNewPairDefaults(*pair, 1, 75.0);
     pair->Key = key;
     pair->ChA = 0;
     pair->ChB = 1;
@@ -53,16 +53,16 @@ class GaborMapPageTest : public ::testing::Test {
     inputs.smV4 = 10.0;
     inputs.upperFrequency = 128.0;
     zv::analysis::RefreshGaborMaps(*pair, inputs);
-    zv::lists::ListInsertItem(DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
-    measID = "signals";
-    UpdateMeasSetup(ProjID, measID, kBothWindows);
-    const PageCtrls& c = PageControlsOf(kAnalysisPage);
-    const int panel = PanelOfPage(kAnalysisPage);
-    zv::ui::SetCtrlVal(panel, c.a.typeRing, kFreqRespPhase);
+    zv::lists::ListInsertItem(project::DataBase->PMeasInfoList, std::move(pair), zv::lists::kEndOfList);
+    project::measID = "signals";
+    UpdateMeasSetup(project::ProjID, project::measID, kBothWindows);
+    const PageCtrls& c = PageControlsOf(project::kAnalysisPage);
+    const int panel = PanelOfPage(project::kAnalysisPage);
+    zv::ui::SetCtrlVal(panel, c.a.typeRing, project::kFreqRespPhase);
     zv::ui::SetCtrlVal(panel, c.a.channelRing, 1);
     zv::ui::SetCtrlVal(panel, c.b.refRing, 0);
     zv::ui::SetCtrlVal(panel, c.b.channelRing, 1);
-    zv::ui::SetCtrlVal(panel, c.b.typeRing, kGaborSpectrum);
+    zv::ui::SetCtrlVal(panel, c.b.typeRing, project::kGaborSpectrum);
   }
   void TearDown() override {
     ClearAllMemories();
@@ -75,10 +75,10 @@ class GaborMapPageTest : public ::testing::Test {
 };
 
 TEST_F(GaborMapPageTest, WindowBShowsThePairsMapInTheGaborColours) {
-  const int main = PanelHandle(kSlotPANEL);
-  const int panel = PanelOfPage(kAnalysisPage);
+  const int main = project::PanelHandle(project::kSlotPANEL);
+  const int panel = PanelOfPage(project::kAnalysisPage);
   zv::ui::DisplayPanel(panel);
-  EXPECT_EQ(DoPlotting(kAnalysisPage), 0);
+  EXPECT_EQ(DoPlotting(project::kAnalysisPage), 0);
   frontEnd->Flush();
   PanelWindow* window = frontEnd->Window(main);
   ASSERT_NE(window, nullptr);
@@ -86,7 +86,7 @@ TEST_F(GaborMapPageTest, WindowBShowsThePairsMapInTheGaborColours) {
   QApplication::processEvents();
   const QString path = QString::fromStdString((zv::test::BinaryDir() / "gabor_map_window_b.png").string());
   EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
-  ControlView* graphB = frontEnd->Control(panel, PageControlsOf(kAnalysisPage).b.graph);
+  ControlView* graphB = frontEnd->Control(panel, PageControlsOf(project::kAnalysisPage).b.graph);
   ASSERT_NE(graphB, nullptr);
   const QImage image = graphB->Widget()->grab().toImage();
   int yellow = 0;

@@ -26,7 +26,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 using namespace zv::res;
 
 constexpr char kReportDialog[] = "Print the report to PS file";
@@ -48,9 +48,9 @@ std::vector<int> ListValues(int slot, int control) {
 // Values above 0 in the three model-source lists: the rows of an inversion they offer.
 std::vector<int> InversionRowsListed() {
   std::vector<int> rows;
-  for (auto [slot, control] :
-       {std::pair{zv::app::kSlotEXDTHD, EXDTHD_ITERNO}, std::pair{zv::app::kSlotINVERSION, INVERSION_INV_SMP},
-        std::pair{zv::app::kSlotFMODELING, FMODELING_COPYPRF}})
+  for (auto [slot, control] : {std::pair{zv::project::kSlotEXDTHD, EXDTHD_ITERNO},
+                               std::pair{zv::project::kSlotINVERSION, INVERSION_INV_SMP},
+                               std::pair{zv::project::kSlotFMODELING, FMODELING_COPYPRF}})
     for (int v : ListValues(slot, control))
       if (v > 0) rows.push_back(v);
   return rows;
@@ -91,18 +91,18 @@ class InversionHistory : public ProjectWindow {
 
   static int Face() {
     int face = 0;
-    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_FMDORINV, face);
+    zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_FMDORINV, face);
     return face;
   }
   static bool RowsListed() {
     int visible = 0;
-    zv::ui::GetCtrlAttribute(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_ITERNO, zv::ui::Attr::Visible,
+    zv::ui::GetCtrlAttribute(PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_ITERNO, zv::ui::Attr::Visible,
                              visible);
     return visible == 1;
   }
   static double ShownRms() {
     double rms = 0.0;
-    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_RMSERROR, rms);
+    zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_RMSERROR, rms);
     return rms;
   }
 };
@@ -123,7 +123,7 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
   EXPECT_EQ(Face(), 2) << "the inversion face";
   EXPECT_TRUE(RowsListed());
   EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
-  EXPECT_EQ(ListValues(zv::app::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+  EXPECT_EQ(ListValues(zv::project::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
 }
 
 TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversionNoRow) {
@@ -134,7 +134,7 @@ TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversio
   // Fewer iterations typed for a next inversion, then a starting-model search, which reads the
   // panel: the five rows of the inversion stay the project's result.
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
-  Type(zv::app::kSlotINVERSION, INVERSION_NITER, 3);
+  Type(zv::project::kSlotINVERSION, INVERSION_NITER, 3);
   Menu(MAINMENU_INVERSION_DETERMINSMP);
   ASSERT_GT(zv::model::SMP->rowRMS[10], 0.0) << "the ten candidates were evaluated";
 
@@ -149,9 +149,9 @@ TEST_F(InversionHistory, EveryRunStartsFromTheInversionSettingsTheProjectHolds) 
   const fs::path project = OpenDemoCopy();
   // An inversion of three iterations that solves for Vs and H, saved with the project.
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
-  Type(zv::app::kSlotINVERSION, INVERSION_NITER, 3);
-  Type(zv::app::kSlotINVERSION, INVERSION_MODELPARM, 3);
-  Click(zv::app::kSlotINVERSION, INVERSION_RUN_INV);
+  Type(zv::project::kSlotINVERSION, INVERSION_NITER, 3);
+  Type(zv::project::kSlotINVERSION, INVERSION_MODELPARM, 3);
+  Click(zv::project::kSlotINVERSION, INVERSION_RUN_INV);
   ASSERT_EQ(zv::model::LastInvIteration, 3);
   SaveAndStartAgainWith(project);
   ASSERT_EQ(zv::model::INV->runCount, 3);
@@ -180,12 +180,12 @@ TEST_F(InversionHistory, EveryRunStartsFromTheInversionSettingsTheProjectHolds) 
 TEST_F(InversionHistory, OpeningTheProjectAgainInTheSameRunShowsAndPrintsTheSame) {
   const fs::path project = OpenDemoCopy();
   const int demoPages = ReportPages("demo.ps");
-  const int pairs = zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList);
+  const int pairs = zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList);
 
   // File > Open of the same file, with the windows left on what the first open showed.
   popups.ExpectFileSelect(zv::ui::kExistingFileSelected, project.string(), "File Open");
   Menu(MAINMENU_FILE_OPEN);
-  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList), pairs)
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), pairs)
       << "the open adds no pair record";
   EXPECT_EQ(ReportPages("again.ps"), demoPages);
   EXPECT_EQ(zv::model::LastInvIteration, 5);
@@ -201,7 +201,7 @@ TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedPr
     ASSERT_FALSE(InversionRowsListed().empty()) << "the demo lists its iterations";
     if (button) {
       Menu(MAINMENU_MODELING_OPENDISPCURV);
-      Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+      Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
     } else {
       Menu(MAINMENU_MODELING_RUN_FMODELING);
     }
@@ -213,11 +213,11 @@ TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedPr
 
     // The results box of the inversion face reports the forward run's row.
     Menu(MAINMENU_INVERSION_OPENDISPCURV);
-    Click(zv::app::kSlotEXDTHD, EXDTHD_RESULT_BOX);
+    Click(zv::project::kSlotEXDTHD, EXDTHD_RESULT_BOX);
     std::string row0;
     zv::model::GetResultTextBox(0, 0, row0, *zv::model::INV);
     std::string box;
-    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+    zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_RESULTS, box);
     EXPECT_EQ(box.rfind(row0, 0), 0u) << box;
 
     SaveAndStartAgainWith(project);
@@ -236,7 +236,7 @@ TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedPr
 
 TEST_F(InversionHistory, TheRmsPlotDrawsTheRowsOfTheHistoryTheProjectHolds) {
   const fs::path project = OpenDemoCopy();
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   // The Plot ring on "RMS Error": one point (RMS error, row) per row on an axis to the last row
   // plus one.
   auto showRmsView = [exdthd] {

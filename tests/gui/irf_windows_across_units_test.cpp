@@ -21,22 +21,22 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 using namespace zv::res;
 
 constexpr double kFoot = 0.3048;
 
 class IrfWindowsAcrossUnits : public ProjectWindow {
  protected:
-  static zv::analysis::PMeasInfo& PairOf(const std::string& id) {
-    zv::analysis::PMeasInfo* record =
-        zv::analysis::FindPairRecord(zv::app::GetKeyFromID(zv::app::ProjID, id), 0, 1);
+  static zv::project::PMeasInfo& PairOf(const std::string& id) {
+    zv::project::PMeasInfo* record =
+        zv::analysis::FindPairRecord(zv::project::GetKeyFromID(zv::project::ProjID, id), 0, 1);
     EXPECT_NE(record, nullptr) << id;
     return *record;
   }
-  static zv::analysis::PMeasInfo& Pair24() { return PairOf("2-4m"); }
-  static std::array<double, 8> Corners(const zv::analysis::PMeasInfo& pair) {
-    const zv::analysis::IrfParamSet& p = pair.IrfParam;
+  static zv::project::PMeasInfo& Pair24() { return PairOf("2-4m"); }
+  static std::array<double, 8> Corners(const zv::project::PMeasInfo& pair) {
+    const zv::project::IrfParamSet& p = pair.IrfParam;
     return {p.BBT1, p.BBT2, p.BBT3, p.BBT4, p.SmT1, p.SmT2, p.SmT3, p.SmT4};
   }
   static std::array<double, 8> PanelVelocities() {
@@ -44,7 +44,7 @@ class IrfWindowsAcrossUnits : public ProjectWindow {
     const int fields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4,
                           IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4};
     for (std::size_t k = 0; k < 8; ++k)
-      zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotIRFSETPNL), fields[k], v[k]);
+      zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotIRFSETPNL), fields[k], v[k]);
     return v;
   }
 };
@@ -59,8 +59,8 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
     ShowOnAnalysisPage(SASW_DISPAID, "2-4m");
     Menu(MAINMENU_MASKING_IRF);
     if (defaults) {
-      Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_COMMANDBUTTON_3);
-      Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
+      Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_COMMANDBUTTON_3);
+      Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
       ASSERT_EQ(Pair24().IrfParam.IRFMODE, 1);
     }
     const std::array<double, 8> corners = Corners(Pair24());
@@ -69,15 +69,15 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
     // Another measurement in feet: the panel follows window A onto its pair, whose velocities it
     // shows in ft/s over its spacing of 4 ft; OK with nothing typed keeps both pairs' windows.
     ImportDemoPair("4-8ft", "pair2.hyx", kFoot, 4.0, 8.0);
-    ASSERT_EQ(zv::app::LengthUnitFactor, kFoot);
+    ASSERT_EQ(zv::project::LengthUnitFactor, kFoot);
     std::string named;
-    zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotIRFSETPNL), IRFSETPNL_MEASID, named);
+    zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotIRFSETPNL), IRFSETPNL_MEASID, named);
     EXPECT_EQ(named, "4-8ft");
     const std::array<double, 8> corners48 = Corners(PairOf("4-8ft"));
     const std::array<double, 8> feet = PanelVelocities();
     for (std::size_t k = 0; k < 8; ++k)
       EXPECT_NEAR(feet[k], 4.0 / corners48[k], 1e-9 * feet[k]) << "field " << k;
-    Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
+    Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
     const std::array<double, 8> kept48 = Corners(PairOf("4-8ft"));
     const std::array<double, 8> kept24 = Corners(Pair24());
     for (std::size_t k = 0; k < 8; ++k) {
@@ -96,7 +96,7 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
     for (const auto& step : imports) {
       SCOPED_TRACE(step.name);
       ImportDemoPair("2-4m", "pair1.hyx", step.factor, step.near, step.far);
-      Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
+      Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
       const std::array<double, 8> now = Corners(Pair24());
       for (std::size_t k = 0; k < 8; ++k)
         EXPECT_NEAR(now[k], corners[k], 1e-12 * corners[k]) << "corner " << k;

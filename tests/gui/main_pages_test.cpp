@@ -25,10 +25,10 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
-constexpr int kPageSlots[] = {zv::app::kSlotMEASPANEL, zv::app::kSlotSASW, zv::app::kSlotDISPCURV,
-                              zv::app::kSlotEXDTHD};
+constexpr int kPageSlots[] = {zv::project::kSlotMEASPANEL, zv::project::kSlotSASW, zv::project::kSlotDISPCURV,
+                              zv::project::kSlotEXDTHD};
 
 // Answers every popup so that nothing is started or lost: No, Cancel, no file.
 class DeclineEverything : public zv::ui::PopupHandler {
@@ -122,13 +122,13 @@ TEST_F(MainPages, CommandsSwitchToTheirPageAndSeparateViewsLeaveThePageShownInPl
     EXPECT_TRUE(frontEnd->Window(Main())->windowTitle().endsWith("[" + Tabs()->tabText(s.page) + "]"));
   }
 
-  zv::app::ShowMainPage(zv::app::kSlotDISPCURV);
+  zv::app::ShowMainPage(zv::project::kSlotDISPCURV);
   Settle();
   const struct {
     void (*command)(int, int, void*, int);
     int slot;
-  } views[] = {{&zv::analysis::DrawTomoGrafCallback, zv::app::kSlotTMGRAFPNL},
-               {&zv::model::Pulse_WaveformMenuCallback, zv::app::kSlotPULSE}};
+  } views[] = {{&zv::analysis::DrawTomoGrafCallback, zv::project::kSlotTMGRAFPNL},
+               {&zv::model::Pulse_WaveformMenuCallback, zv::project::kSlotPULSE}};
   for (const auto& v : views) {
     SCOPED_TRACE(v.slot);
     v.command(0, 0, nullptr, 0);

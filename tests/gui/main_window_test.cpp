@@ -19,7 +19,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zv::ui::ResetUserInterface();
-    ASSERT_EQ(zv::res::RegisterProgramCallbacks(), zv::ui::kOk);
+    ASSERT_EQ(zv::app::RegisterProgramCallbacks(), zv::ui::kOk);
     ASSERT_EQ(zv::res::RegisterResource(), zv::ui::kOk);
     frontEnd = std::make_unique<QtFrontEnd>();
     main = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::PANEL);

@@ -61,14 +61,14 @@ class MeasurementRunPage : public ::testing::Test {
 };
 
 TEST_F(MeasurementRunPage, TheMeasurementPageAfterASimulatedRunShowsTheRecordAndTheAverages) {
-  const int hw = PanelHandle(kSlotHWSETUP);
-  const int ms = PanelHandle(kSlotMEASSETUP);
-  const int meas = PanelHandle(kSlotMEASPANEL);
-  const int dev = PanelHandle(kSlotDEVPANEL);
+  const int hw = project::PanelHandle(project::kSlotHWSETUP);
+  const int ms = project::PanelHandle(project::kSlotMEASSETUP);
+  const int meas = project::PanelHandle(project::kSlotMEASPANEL);
+  const int dev = project::PanelHandle(project::kSlotDEVPANEL);
   Post(zv::ui::PostUserIndex(dev, DEVPANEL_DEVICEID, 0));
   Post(zv::ui::PostUserClick(dev, DEVPANEL_COMMANDBUTTON));
   int bar = 0;
-  zv::ui::GetPanelMenuBar(PanelHandle(kSlotPANEL), bar);
+  zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), bar);
   Post(zv::ui::PostUserMenu(bar, MAINMENU_MEASUREMENT_HWSETUP));
   zv::ui::ProcessSystemEvents();
   Post(zv::ui::PostUserIndex(hw, HWSETUP_FREQLINES, 1));
@@ -91,7 +91,7 @@ TEST_F(MeasurementRunPage, TheMeasurementPageAfterASimulatedRunShowsTheRecordAnd
   EXPECT_EQ(count, "Averages: 5");
   zv::ui::DisplayPanel(meas);
   frontEnd->Flush();
-  PanelWindow* window = frontEnd->Window(PanelHandle(kSlotPANEL));
+  PanelWindow* window = frontEnd->Window(project::PanelHandle(project::kSlotPANEL));
   ASSERT_NE(window, nullptr);
   window->resize(1400, 900);
   QApplication::processEvents();

@@ -26,7 +26,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 // Points of every curve plot of a graph.
 std::size_t PlottedPoints(int panel, int graph) {
@@ -66,9 +66,9 @@ int InkedPixels(const QImage& image) {
 class OpenedProject : public ProjectWindow {};
 
 TEST_F(OpenedProject, ShowsItsMeasurementPointsCurvesAndLastInversionRowWithoutAFurtherCommand) {
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   // The start-up measurement "measID" comes first in the demo's project and has no data.
   OpenDemoCopy();
   std::string shownA;
@@ -103,9 +103,9 @@ TEST_F(OpenedProject, ShowsItsMeasurementPointsCurvesAndLastInversionRowWithoutA
 
 TEST_F(OpenedProject, TheProfileStandsOutFromALightPlotAreaWithDepthGrowingDownwards) {
   OpenDemoCopy();
-  zv::app::ShowMainPage(zv::app::kSlotEXDTHD);
+  zv::app::ShowMainPage(zv::project::kSlotEXDTHD);
   Settle();
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const zv::ui::ControlModel* profile = zv::ui::InspectCtrl(exdthd, zv::res::EXDTHD_PROFILE);
   ASSERT_NE(profile, nullptr);
   ASSERT_FALSE(profile->graph.plots.empty());
@@ -185,7 +185,7 @@ TEST_F(ModelingPrintOuts, OfAFreshlyOpenedProjectHoldTheDrawnCurves) {
   std::map<std::string, int> empty;
   for (const auto& p : prints) empty[p.name] = Print(p.command, std::string("empty_") + p.name);
   OpenDemoCopy();
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   for (const auto& p : prints) {
     SCOPED_TRACE(p.name);
     // Graphs with nothing drawn, as before the page was first shown: the print draws them.

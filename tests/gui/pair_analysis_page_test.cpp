@@ -34,15 +34,15 @@ class PairAnalysisPageTest : public ::testing::Test {
     ASSERT_EQ(StartUp(), 0);
     key = zv::test::AddPairMeasurement({"pure", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
     zv::test::SetPureDelay(key, 0, 1, 20);
-    zv::lists::ListInsertItem(DataBase->MaskingInfoList,
-                              std::make_unique<zv::analysis::MaskingInfo>(
-                                  zv::analysis::MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 50, 70}),
+    zv::lists::ListInsertItem(project::DataBase->MaskingInfoList,
+                              std::make_unique<zv::project::MaskingInfo>(
+                                  zv::project::MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 50, 70}),
                               zv::lists::kEndOfList);
-    UpdateMeasSetup(ProjID, "pure", kBothWindows);
-    const int sasw = PanelHandle(kSlotSASW);
+    UpdateMeasSetup(project::ProjID, "pure", kBothWindows);
+    const int sasw = project::PanelHandle(project::kSlotSASW);
     zv::ui::SetCtrlVal(sasw, SASW_DISPA_REFCHNL, 0);
     zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, 1);
-    zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, kFreqRespPhase);
+    zv::ui::SetCtrlVal(sasw, SASW_DISPATYPE, project::kFreqRespPhase);
     for (int box : {SASW_PHASE_ORIGINAL, SASW_PHASE_ENHANCED, SASW_PHASE_BACKBONE})
       zv::ui::SetCtrlVal(sasw, box, 1);
   }
@@ -66,11 +66,11 @@ class PairAnalysisPageTest : public ::testing::Test {
 };
 
 TEST_F(PairAnalysisPageTest, ThePageShowsThreePhasesOverTheMaskAndTheButtonMakesThePoints) {
-  const int sasw = PanelHandle(kSlotSASW);
+  const int sasw = project::PanelHandle(project::kSlotSASW);
   zv::ui::DisplayPanel(sasw);
-  ASSERT_EQ(DoPlotting(kAnalysisPage), 0);
+  ASSERT_EQ(DoPlotting(project::kAnalysisPage), 0);
   frontEnd->Flush();
-  PanelWindow* window = frontEnd->Window(PanelHandle(kSlotPANEL));
+  PanelWindow* window = frontEnd->Window(project::PanelHandle(project::kSlotPANEL));
   ASSERT_NE(window, nullptr);
   window->resize(1400, 900);
   QApplication::processEvents();
@@ -101,7 +101,7 @@ TEST_F(PairAnalysisPageTest, ThePageShowsThreePhasesOverTheMaskAndTheButtonMakes
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button->Widget(), Qt::LeftButton);
   Settle();
-  const zv::analysis::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
+  const zv::project::PMeasInfo* record = zv::analysis::FindPairRecord(key, 0, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->NumDispPoints, 255 - 21) << "every line but line 0 and the 21 masked lines";
   EXPECT_EQ(record->Included, 1);

@@ -22,8 +22,8 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::analysis::PMeasInfo;
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
+using zv::project::PMeasInfo;
 using namespace zv::res;
 
 using Corners = std::array<double, 8>;
@@ -45,7 +45,7 @@ class PanelsOnWindowAPair : public ProjectWindow {
     return v;
   }
   static std::string WindowAMeasurement() {
-    const int sasw = PanelHandle(zv::app::kSlotSASW);
+    const int sasw = PanelHandle(zv::project::kSlotSASW);
     int index = -1;
     std::string label;
     zv::ui::GetCtrlIndex(sasw, SASW_DISPAID, index);
@@ -53,15 +53,15 @@ class PanelsOnWindowAPair : public ProjectWindow {
     return label;
   }
   static Corners CornersOf(const PMeasInfo& pair) {
-    const zv::analysis::IrfParamSet& p = pair.IrfParam;
+    const zv::project::IrfParamSet& p = pair.IrfParam;
     return {p.BBT1, p.BBT2, p.BBT3, p.BBT4, p.SmT1, p.SmT2, p.SmT3, p.SmT4};
   }
   static PMeasInfo* Pair(const std::string& id, int chA = 0, int chB = 1) {
-    return zv::analysis::FindPairRecord(zv::app::GetKeyFromID(zv::app::ProjID, id), chA, chB);
+    return zv::analysis::FindPairRecord(zv::project::GetKeyFromID(zv::project::ProjID, id), chA, chB);
   }
   static std::map<PairKey, Corners> AllCorners() {
     std::map<PairKey, Corners> all;
-    const auto* list = zv::app::DataBase->PMeasInfoList.get();
+    const auto* list = zv::project::DataBase->PMeasInfoList.get();
     for (int i = 1; i <= zv::lists::ListNumItems(list); ++i) {
       const PMeasInfo* pair = zv::lists::ListGetItem(list, i);
       all[{pair->Key, pair->ChA, pair->ChB}] = CornersOf(*pair);
@@ -72,21 +72,21 @@ class PanelsOnWindowAPair : public ProjectWindow {
   // OK of the IRF panel: the pair the panel names takes the corner times its velocities give
   // over the pair's spacing, and no other pair changes or appears.
   void ExpectOkActsOnTheNamedPair() {
-    const std::string named = Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID);
+    const std::string named = Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID);
     ASSERT_FALSE(named.empty());
-    const int key = zv::app::GetKeyFromID(zv::app::ProjID, named);
-    const int chA = static_cast<int>(Number(zv::app::kSlotIRFSETPNL, IRFSETPNL_REFCHNL)) - 1;
-    const int chB = static_cast<int>(Number(zv::app::kSlotIRFSETPNL, IRFSETPNL_DSPCHNL)) - 1;
+    const int key = zv::project::GetKeyFromID(zv::project::ProjID, named);
+    const int chA = static_cast<int>(Number(zv::project::kSlotIRFSETPNL, IRFSETPNL_REFCHNL)) - 1;
+    const int chB = static_cast<int>(Number(zv::project::kSlotIRFSETPNL, IRFSETPNL_DSPCHNL)) - 1;
     zv::analysis::PairData data;
-    ASSERT_EQ(zv::analysis::FindPairData(zv::app::ProjID, named, chA, chB, data), 0) << named;
+    ASSERT_EQ(zv::analysis::FindPairData(zv::project::ProjID, named, chA, chB, data), 0) << named;
     const int fields[] = {IRFSETPNL_BBIRF_V1, IRFSETPNL_BBIRF_V2, IRFSETPNL_BBIRF_V3, IRFSETPNL_BBIRF_V4,
                           IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4};
     Corners shown{};
     for (std::size_t k = 0; k < 8; ++k)
-      shown[k] = data.Spacing() / Number(zv::app::kSlotIRFSETPNL, fields[k]);
+      shown[k] = data.Spacing() / Number(zv::project::kSlotIRFSETPNL, fields[k]);
     std::map<PairKey, Corners> before = AllCorners();
 
-    Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
+    Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
     const PMeasInfo* pair = zv::analysis::FindPairRecord(key, chA, chB);
     ASSERT_NE(pair, nullptr) << named;
     const Corners now = CornersOf(*pair);
@@ -103,11 +103,11 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementOkActsOnThePairTheIrfP
   for (const int type : {kFreqRespPhase, kCoherence}) {
     SCOPED_TRACE(type == kCoherence ? "window A draws the coherence" : "window A draws the phase");
     OpenDemoCopy();
-    Type(zv::app::kSlotSASW, SASW_DISPATYPE, type);
-    Click(zv::app::kSlotSASW, SASW_MASKINGLIST);
-    ASSERT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
+    Type(zv::project::kSlotSASW, SASW_DISPATYPE, type);
+    Click(zv::project::kSlotSASW, SASW_MASKINGLIST);
+    ASSERT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
     // 2-4m's windows made unlike those a new pair gets from the site's velocities.
-    Type(zv::app::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
+    Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
     ExpectOkActsOnTheNamedPair();
     ASSERT_NEAR(Pair("2-4m")->IrfParam.SmT3, 2.0 / 40.0, 1e-15);
 
@@ -115,11 +115,11 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementOkActsOnThePairTheIrfP
     ASSERT_EQ(WindowAMeasurement(), "8-16new");
     if (type == kFreqRespPhase) {
       ASSERT_NE(Pair("8-16new"), nullptr);
-      EXPECT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16new");
+      EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16new");
     }
     ExpectOkActsOnTheNamedPair();
     if (const PMeasInfo* imported = Pair("8-16new")) {
-      EXPECT_EQ(imported->IrfParam.SmT3, zv::ui::NiceNumber(8.0 / 35.0, 4)) << "the site's velocity";
+      EXPECT_EQ(imported->IrfParam.SmT3, zv::numerics::NiceNumber(8.0 / 35.0, 4)) << "the site's velocity";
     }
   }
 }
@@ -127,26 +127,26 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementOkActsOnThePairTheIrfP
 TEST_F(PanelsOnWindowAPair, WithWindowBActiveTheIrfPanelsCommandsActOnThePairItNames) {
   OpenDemoCopy();
   ShowOnAnalysisPage(SASW_DISPBID, "8-16m");
-  Click(zv::app::kSlotSASW, SASW_MASKINGLIST);
-  Type(zv::app::kSlotSASW, SASW_TRACE_ONOFF, 1);
+  Click(zv::project::kSlotSASW, SASW_MASKINGLIST);
+  Type(zv::project::kSlotSASW, SASW_TRACE_ONOFF, 1);
   const Corners corners816 = CornersOf(*Pair("8-16m"));
 
   // The IRF button shows window A's pair, which OK changes.
-  ASSERT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
-  Type(zv::app::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
+  ASSERT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
+  Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
   ExpectOkActsOnTheNamedPair();
   EXPECT_EQ(CornersOf(*Pair("8-16m")), corners816);
 
   // A site category forces the windows of the pair the panel then shows, window A's.
-  Type(zv::app::kSlotIRFSETPNL, IRFSETPNL_SITECAT, 1);
-  EXPECT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
-  EXPECT_EQ(Pair("2-4m")->IrfParam.BBT4, zv::ui::NiceNumber(2.0 / 1500.0, 4));
+  Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SITECAT, 1);
+  EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
+  EXPECT_EQ(Pair("2-4m")->IrfParam.BBT4, zv::numerics::NiceNumber(2.0 / 1500.0, 4));
   EXPECT_EQ(CornersOf(*Pair("8-16m")), corners816);
 
   // The menu command shows the active window's pair, and names it.
   Menu(MAINMENU_MASKING_IRF);
-  EXPECT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16m");
-  Type(zv::app::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 45.0);
+  EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16m");
+  Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 45.0);
   ExpectOkActsOnTheNamedPair();
   EXPECT_NEAR(Pair("8-16m")->IrfParam.SmT3, 8.0 / 45.0, 1e-15);
 }
@@ -154,18 +154,18 @@ TEST_F(PanelsOnWindowAPair, WithWindowBActiveTheIrfPanelsCommandsActOnThePairItN
 TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementTheGaborPanelShowsAndStoresItsPair) {
   OpenDemoCopy();
   Menu(MAINMENU_MASKING_GABOR);
-  ASSERT_EQ(Text(zv::app::kSlotGABORPNL, GABORPNL_MEASID), "2-4m");
-  Type(zv::app::kSlotGABORPNL, GABORPNL_TIMEDIV, 10);
-  Click(zv::app::kSlotGABORPNL, GABORPNL_UPDATE);
+  ASSERT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "2-4m");
+  Type(zv::project::kSlotGABORPNL, GABORPNL_TIMEDIV, 10);
+  Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
   ASSERT_EQ(Pair("2-4m")->GaborConfig.TIMEDIV, 10);
 
   ImportDemoPair("8-16new", "pair3.hyx", 1.0, 8.0, 16.0);
   const PMeasInfo* imported = Pair("8-16new");
   ASSERT_NE(imported, nullptr);
-  const zv::analysis::GaborConfigSet settings = imported->GaborConfig;
-  EXPECT_EQ(Text(zv::app::kSlotGABORPNL, GABORPNL_MEASID), "8-16new");
-  EXPECT_EQ(Number(zv::app::kSlotGABORPNL, GABORPNL_TIMEDIV), settings.TIMEDIV);
-  Click(zv::app::kSlotGABORPNL, GABORPNL_UPDATE);
+  const zv::project::GaborConfigSet settings = imported->GaborConfig;
+  EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "8-16new");
+  EXPECT_EQ(Number(zv::project::kSlotGABORPNL, GABORPNL_TIMEDIV), settings.TIMEDIV);
+  Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
   EXPECT_EQ(imported->GaborConfig.TIMEDIV, settings.TIMEDIV);
   EXPECT_EQ(imported->GaborConfig.FINALTIME, settings.FINALTIME);
   EXPECT_EQ(Pair("2-4m")->GaborConfig.TIMEDIV, 10);
@@ -184,17 +184,17 @@ TEST_F(PanelsOnWindowAPair, TheOpenPanelsFollowARenameARemovalAndFileNew) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     OpenDemoCopy();
-    Click(zv::app::kSlotSASW, SASW_MASKINGLIST);
+    Click(zv::project::kSlotSASW, SASW_MASKINGLIST);
     Menu(MAINMENU_MASKING_GABOR);
-    ASSERT_EQ(Text(zv::app::kSlotHMSETUP, HMSETUP_MEASID), "2-4m");
+    ASSERT_EQ(Text(zv::project::kSlotHMSETUP, HMSETUP_MEASID), "2-4m");
     switch (s.step) {
       case Step::Rename:
         popups.ExpectConfirm(1, "rename").ExpectPrompt("a[b");
-        Click(zv::app::kSlotHMSETUP, HMSETUP_MEASUPDATE);
+        Click(zv::project::kSlotHMSETUP, HMSETUP_MEASUPDATE);
         break;
       case Step::Remove:
         popups.ExpectConfirm(1, "remove");
-        Click(zv::app::kSlotHMSETUP, HMSETUP_MEASREMOVE_4);
+        Click(zv::project::kSlotHMSETUP, HMSETUP_MEASREMOVE_4);
         EXPECT_EQ(WindowAMeasurement(), s.named);
         break;
       case Step::New:
@@ -203,10 +203,10 @@ TEST_F(PanelsOnWindowAPair, TheOpenPanelsFollowARenameARemovalAndFileNew) {
         break;
     }
     ASSERT_TRUE(popups.Pending().empty());
-    EXPECT_EQ(Text(zv::app::kSlotIRFSETPNL, IRFSETPNL_MEASID), s.named);
-    EXPECT_EQ(Text(zv::app::kSlotGABORPNL, GABORPNL_MEASID), s.named);
+    EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), s.named);
+    EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), s.named);
     if (s.step == Step::Rename) {
-      Type(zv::app::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
+      Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
       ExpectOkActsOnTheNamedPair();
       EXPECT_NEAR(Pair("a[b")->IrfParam.SmT3, 2.0 / 40.0, 1e-15);
     }

@@ -24,7 +24,7 @@ namespace zv::gui::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 class PrintToFolder : public zv::test::StartedProgram {
  protected:
@@ -32,7 +32,7 @@ class PrintToFolder : public zv::test::StartedProgram {
     StartedProgram::SetUp();
     ::setenv(kPrintDirVariable, folder.path().c_str(), 1);
     frontEnd = std::make_unique<QtFrontEnd>();
-    zv::ui::DisplayPanel(PanelHandle(zv::app::kSlotPANEL));
+    zv::ui::DisplayPanel(PanelHandle(zv::project::kSlotPANEL));
     frontEnd->Flush();
     QApplication::processEvents();
   }
@@ -53,8 +53,8 @@ class PrintToFolder : public zv::test::StartedProgram {
 };
 
 TEST_F(PrintToFolder, EachCommandWritesANumberedPdfThatRendersAndGraphsKeepTheirLook) {
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const double x[] = {2.0, 5.0, 10.0, 20.0}, y[] = {180.0, 210.0, 260.0, 320.0};
   zv::ui::PlotXY(dispcurv, zv::res::DISPCURV_GRAPH, x, y, 4, zv::ui::PlotStyle::ConnectedPoints,
                  zv::ui::PointStyle::SolidCircle, zv::ui::LineStyle::Solid, 1, 0x0000FF);

@@ -34,7 +34,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 std::string ChosenLabel(int panel, int control) {
   int index = -1;
@@ -77,11 +77,11 @@ void ExpectDrawsTheMeasurementItNames(int page, int windowIndex, bool orNothing 
   const std::string named = ChosenLabel(panel, w.idRing);
   SCOPED_TRACE("page " + std::to_string(page) + ", window " + "AB"[windowIndex] + ", measurement " + named);
   std::string project;
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, project);
-  zv::app::KeyRecords records;
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, project);
+  zv::project::KeyRecords records;
   std::string p, m;
-  const int key = zv::app::GetKeyFromID(project, named);
-  ASSERT_GE(zv::app::GetInfoFromKey(key, p, m, records), 0);
+  const int key = zv::project::GetKeyFromID(project, named);
+  ASSERT_GE(zv::project::GetInfoFromKey(key, p, m, records), 0);
   ASSERT_TRUE(records.hw != nullptr && records.raw != nullptr);
   int type = -1, ref = -1, channel = -1;
   zv::ui::GetCtrlVal(panel, w.typeRing, type);
@@ -94,19 +94,19 @@ void ExpectDrawsTheMeasurementItNames(int page, int windowIndex, bool orNothing 
   const zv::ui::PlotModel& curve = graph->graph.plots.back();
   ASSERT_GE(curve.x.size(), 2u);
   const double step = curve.x[1] - curve.x[0];
-  if (type == zv::app::kTimeTrace) {
+  if (type == zv::project::kTimeTrace) {
     const int n = 2 * zv::dsp::FullTimeLines(records.hw->nLines);
     ASSERT_EQ(curve.x.size(), static_cast<std::size_t>(n));
     EXPECT_NEAR(step, records.hw->deltaT, 1e-9 * records.hw->deltaT);
     for (int i = 0; i < n; ++i)
       ASSERT_DOUBLE_EQ(curve.y[i], records.raw->TimeData[static_cast<std::size_t>(channel * n + i)]) << i;
   } else {
-    ASSERT_EQ(type, zv::app::kFreqRespPhase);
+    ASSERT_EQ(type, zv::project::kFreqRespPhase);
     EXPECT_EQ(curve.x[0], 0.0);
     EXPECT_NEAR(step, records.hw->deltaF, 1e-9 * records.hw->deltaF);
-    zv::analysis::PMeasInfo* pair = nullptr;
+    zv::project::PMeasInfo* pair = nullptr;
     int position = -1;
-    ASSERT_GE(zv::app::GetPairMInfoFromKey(key, ref, channel, p, m, pair, position), 0);
+    ASSERT_GE(zv::project::GetPairMInfoFromKey(key, ref, channel, p, m, pair, position), 0);
     for (std::size_t i = 1; i < curve.x.size(); ++i) {
       const double phase = std::atan2(pair->TransIm[i], pair->TransRe[i]) * 180.0 / std::numbers::pi;
       ASSERT_NEAR(std::remainder(curve.y[i] - phase, 360.0), 0.0, 1e-6) << "line " << i;
@@ -117,14 +117,14 @@ void ExpectDrawsTheMeasurementItNames(int page, int windowIndex, bool orNothing 
 // Every window of both display pages; those of `drawnPage` must draw, those of the other page
 // may show nothing (-1: every window must draw).
 void ExpectEveryWindowDrawsTheMeasurementItNames(int drawnPage = -1) {
-  for (int page : {zv::app::kMeasurementPage, zv::app::kAnalysisPage})
+  for (int page : {zv::project::kMeasurementPage, zv::project::kAnalysisPage})
     for (int window : {0, 1})
       ExpectDrawsTheMeasurementItNames(page, window, drawnPage >= 0 && page != drawnPage);
 }
 
 double RmsShown() {
   double rms = -1.0;
-  zv::ui::GetCtrlVal(PanelHandle(zv::app::kSlotEXDTHD), zv::res::EXDTHD_RMSERROR, rms);
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotEXDTHD), zv::res::EXDTHD_RMSERROR, rms);
   return rms;
 }
 
@@ -147,7 +147,7 @@ class ProjectState : public ProjectWindow {
 };
 
 TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSavingAndReopening) {
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
   const fs::path project = OpenDemoCopy();
   std::vector<std::string> expected = ListLabels(sasw, zv::res::SASW_DISPAID);
   ASSERT_EQ(expected.size(), 5u) << "measID and the demo's four pairs";
@@ -159,9 +159,9 @@ TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSav
   EXPECT_EQ(ListLabels(sasw, zv::res::SASW_DISPBID), expected);
   EXPECT_EQ(ChosenLabel(sasw, zv::res::SASW_DISPAID), "line 2") << "the set-up file's second entry";
   // The measurement page's window A, whose box names it too, draws it.
-  const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
+  const int meas = PanelHandle(zv::project::kSlotMEASPANEL);
   EXPECT_EQ(ChosenLabel(meas, zv::res::MEASPANEL_DISPAID), "line 2");
-  ExpectDrawsTheMeasurementItNames(zv::app::kMeasurementPage, 0);
+  ExpectDrawsTheMeasurementItNames(zv::project::kMeasurementPage, 0);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_FILE_SAVE);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
@@ -172,10 +172,10 @@ TEST_F(ProjectState, ImportedMeasurementsJoinTheOpenProjectAndStayListedAfterSav
 
 TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAnyPage) {
   OpenDemoCopy();
-  const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int meas = PanelHandle(zv::project::kSlotMEASPANEL);
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const struct {
     int panel;
     int control;
@@ -184,7 +184,7 @@ TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAn
                {meas, zv::res::MEASPANEL_DISPBID, "measurement page, Meas. ID B"},
                {sasw, zv::res::SASW_DISPAID, "analysis page, Meas. ID A"},
                {sasw, zv::res::SASW_DISPBID, "analysis page, Meas. ID B"},
-               {PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX, "set-up window"},
+               {PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_MEASIDLISTBOX, "set-up window"},
                {dispcurv, zv::res::DISPCURV_LIST_INCLUDED, "included pairs"},
                {dispcurv, zv::res::DISPCURV_LIST_EXCLUDED, "excluded pairs"},
                {exdthd, zv::res::EXDTHD_ITERNO, "iterations"}};
@@ -220,7 +220,7 @@ TEST_F(ProjectState, FileNewLeavesNoPairMeasurementOrCurveOfTheProjectBeforeOnAn
 TEST_F(ProjectState, AnAnalysisImportShowsTheFilesPairsOnTheDispersionCurvePage) {
   OpenDemoCopy();
   ImportCompanionMeasurements();
-  const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+  const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
   const std::vector<std::string> demoPairs = ListLabels(dispcurv, zv::res::DISPCURV_LIST_INCLUDED);
   ASSERT_EQ(demoPairs.size(), 4u);
 
@@ -241,12 +241,12 @@ TEST_F(ProjectState, AnAnalysisImportShowsTheFilesPairsOnTheDispersionCurvePage)
 
 TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardModelOnTheModelingPage) {
   OpenDemoCopy();
-  const int exdthd = PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
   const double inverted = RmsShown();
   ASSERT_GT(inverted, 0.0);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_DISPERSION_REPR_DISP);
-  zv::ui::CallCtrlCallback(PanelHandle(zv::app::kSlotCDISPPNL), zv::res::CDISPPNL_CDISP_CALCUPD,
+  zv::ui::CallCtrlCallback(PanelHandle(zv::project::kSlotCDISPPNL), zv::res::CDISPPNL_CDISP_CALCUPD,
                            zv::ui::kEventCommit);
   Settle();
   EXPECT_TRUE(ListLabels(exdthd, zv::res::EXDTHD_ITERNO).empty());
@@ -256,7 +256,7 @@ TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardM
   EXPECT_EQ(face, 1) << "the forward-modeling face";
   // The curves graph draws the new model's observed curve, the global representative curve
   // (phase velocity over wavelength) ...
-  const zv::analysis::GDisp* global = zv::lists::ListGetItem(zv::app::DataBase->GDispList, 1);
+  const zv::project::GDisp* global = zv::lists::ListGetItem(zv::project::DataBase->GDispList, 1);
   ASSERT_NE(global, nullptr);
   const zv::ui::ControlModel* curves = zv::ui::InspectCtrl(exdthd, zv::res::EXDTHD_GRAPH);
   const bool drawsGlobal = std::any_of(curves->graph.plots.begin(), curves->graph.plots.end(),
@@ -292,16 +292,17 @@ TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardM
 
 TEST_F(ProjectState, AMeasurementPickedInTheSetUpWindowIsDrawnInTheWindowsThatNameIt) {
   OpenDemoCopy();
-  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = PanelHandle(zv::project::kSlotHMSETUP);
   const struct {
     int slot;
     int idList;
     int graph;
     int page;
-  } windows[] = {{zv::app::kSlotSASW, zv::res::SASW_DISPAID, zv::res::SASW_DISPLAY_A, zv::app::kAnalysisPage},
-                 {zv::app::kSlotMEASPANEL, zv::res::MEASPANEL_DISPAID, zv::res::MEASPANEL_DISPLAY_A,
-                  zv::app::kMeasurementPage}};
-  const int sasw = PanelHandle(zv::app::kSlotSASW);
+  } windows[] = {
+      {zv::project::kSlotSASW, zv::res::SASW_DISPAID, zv::res::SASW_DISPLAY_A, zv::project::kAnalysisPage},
+      {zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_DISPAID, zv::res::MEASPANEL_DISPLAY_A,
+       zv::project::kMeasurementPage}};
+  const int sasw = PanelHandle(zv::project::kSlotSASW);
   ASSERT_EQ(ChosenLabel(sasw, zv::res::SASW_DISPAID), "2-4m");
   const auto before = Plotted(sasw, zv::res::SASW_DISPLAY_A);
 
@@ -334,21 +335,21 @@ TEST_F(ProjectState, AfterSavingAndOpeningInANewRunEveryDisplayWindowDrawsTheMea
   // And so after picking a measurement of the companion files in window B, and in window A, of
   // the measurement page (the analysis page's windows, which the pick names it in too, are
   // drawn when that page is).
-  const int meas = PanelHandle(zv::app::kSlotMEASPANEL);
+  const int meas = PanelHandle(zv::project::kSlotMEASPANEL);
   for (int ring : {zv::res::MEASPANEL_DISPBID, zv::res::MEASPANEL_DISPAID}) {
     int index = -1;
     ASSERT_EQ(zv::ui::GetIndexFromLabel(meas, ring, index, "line 2"), zv::ui::kOk);
     zv::ui::SetCtrlIndex(meas, ring, index);
     zv::ui::CallCtrlCallback(meas, ring, zv::ui::kEventCommit);
     Settle();
-    ExpectEveryWindowDrawsTheMeasurementItNames(zv::app::kMeasurementPage);
+    ExpectEveryWindowDrawsTheMeasurementItNames(zv::project::kMeasurementPage);
   }
 }
 
 TEST_F(ProjectState, TheSetUpWindowsListHighlightsTheMeasurementItShows) {
   OpenDemoCopy();
   ImportCompanionMeasurements();
-  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = PanelHandle(zv::project::kSlotHMSETUP);
   auto shown = [hmsetup] {
     std::string id;
     zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, id);

@@ -104,7 +104,7 @@ class ProjectWindow : public zv::test::StartedProgram {
     StartedProgram::TearDown();
   }
 
-  static int Main() { return zv::app::PanelHandle(zv::app::kSlotPANEL); }
+  static int Main() { return zv::project::PanelHandle(zv::project::kSlotPANEL); }
 
   /// Lets Qt and the runtime finish what is pending.
   void Settle() {
@@ -124,19 +124,19 @@ class ProjectWindow : public zv::test::StartedProgram {
   }
   /// A click on button `control` of the panel in `slot`.
   void Click(int slot, int control) {
-    ASSERT_EQ(zv::ui::PostUserClick(zv::app::PanelHandle(slot), control), zv::ui::kOk) << control;
+    ASSERT_EQ(zv::ui::PostUserClick(zv::project::PanelHandle(slot), control), zv::ui::kOk) << control;
     Settle();
   }
   /// `value` typed into `control` of the panel in `slot` and committed.
   template <class T>
   void Type(int slot, int control, T value) {
-    ASSERT_EQ(zv::ui::PostUserValue(zv::app::PanelHandle(slot), control, value), zv::ui::kOk) << control;
+    ASSERT_EQ(zv::ui::PostUserValue(zv::project::PanelHandle(slot), control, value), zv::ui::kOk) << control;
     Settle();
   }
 
   /// Meas. ID A (`ring` SASW_DISPAID) or B (SASW_DISPBID) of the analysis page set to `id`.
   void ShowOnAnalysisPage(int ring, const std::string& id) {
-    const int sasw = zv::app::PanelHandle(zv::app::kSlotSASW);
+    const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
     const std::vector<std::string> ids = ListLabels(sasw, ring);
     const auto at = std::find(ids.begin(), ids.end(), id);
     ASSERT_NE(at, ids.end()) << id;
@@ -150,9 +150,9 @@ class ProjectWindow : public zv::test::StartedProgram {
   /// (metres per unit); an ID the project holds is overwritten.
   void ImportDemoPair(const std::string& id, const char* file, double factor, double near, double far) {
     using namespace zv::res;
-    const bool exists = zv::app::GetKeyFromID(zv::app::ProjID, id) > 0;
+    const bool exists = zv::project::GetKeyFromID(zv::project::ProjID, id) > 0;
     Menu(MAINMENU_FILE_IMPORT_ASCII);
-    const int dialog = zv::app::kSlotLOADTXDATA;
+    const int dialog = zv::project::kSlotLOADTXDATA;
     Type(dialog, LOADTXDATA_MEASID, id);
     Type(dialog, LOADTXDATA_LENGTHUNIT, factor);
     Type(dialog, LOADTXDATA_FNAMESRC, (DemoProject().parent_path() / file).string());

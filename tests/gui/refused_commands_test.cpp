@@ -18,7 +18,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 using namespace zv::res;
 
 const std::vector<std::string> kDemoRows = {"INV 0", "INV 1", "INV 2", "INV 3", "INV 4", "INV 5"};
@@ -37,7 +37,7 @@ class RefusedCommands : public ProjectWindow {
     return zv::test::ReadFileBytes(path);
   }
   static std::vector<std::string> IterationList() {
-    return ListLabels(PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_ITERNO);
+    return ListLabels(PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_ITERNO);
   }
 };
 
@@ -46,7 +46,7 @@ TEST_F(RefusedCommands, AVsOfMinusFiveIsRefusedByEveryRunAndSaveAsWritesWhatTypi
   ASSERT_EQ(IterationList(), kDemoRows);
   Menu(MAINMENU_MODELING_FMODELPARAM);
   ASSERT_EQ(
-      zv::ui::SetTableCellVal(PanelHandle(zv::app::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, -5.0),
+      zv::ui::SetTableCellVal(PanelHandle(zv::project::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, -5.0),
       zv::ui::kOk);
   const std::string typed = SaveAs("typed.da");
   ASSERT_FALSE(typed.empty());
@@ -54,16 +54,16 @@ TEST_F(RefusedCommands, AVsOfMinusFiveIsRefusedByEveryRunAndSaveAsWritesWhatTypi
   const char* refusal = "Invalid value of Vp, Vs or Poisson's Ratio !";
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
   popups.ExpectMessage(refusal);
-  Click(zv::app::kSlotINVERSION, INVERSION_RUN_SMP);
+  Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
   popups.ExpectMessage(refusal);
   Menu(MAINMENU_MODELING_RUN_FMODELING);
   Menu(MAINMENU_MODELING_OPENDISPCURV);
   popups.ExpectMessage(refusal);
-  Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+  Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
   EXPECT_TRUE(popups.Pending().empty());
 
   EXPECT_EQ(IterationList(), kDemoRows);
-  EXPECT_EQ(ListLabels(PanelHandle(zv::app::kSlotFMODELING), FMODELING_COPYPRF), kDemoRows);
+  EXPECT_EQ(ListLabels(PanelHandle(zv::project::kSlotFMODELING), FMODELING_COPYPRF), kDemoRows);
   EXPECT_TRUE(SaveAs("refused.da") == typed) << "the refused commands changed the project";
 }
 
@@ -78,11 +78,11 @@ TEST_F(RefusedCommands, RunsThatCannotWorkAreRefusedAndTheIterationListStillOffe
     const char* refusal;
   };
   const Case cases[] = {
-      {"Vs bounds 500 to 100", zv::app::kSlotINVERSION, INVERSION_LB_VS, 500.0,
+      {"Vs bounds 500 to 100", zv::project::kSlotINVERSION, INVERSION_LB_VS, 500.0,
        "The bounds of Vs must lie above 0 and at most 1e+09, the lower below the upper (not 500 to 100)."},
-      {"uncertainty factor 0", zv::app::kSlotINVERSION, INVERSION_UF_VS, 0.0,
+      {"uncertainty factor 0", zv::project::kSlotINVERSION, INVERSION_UF_VS, 0.0,
        "The uncertainty factor of Vs must lie above 0 and at most 1e+06."},
-      {"no iterations", zv::app::kSlotINVERSION, INVERSION_NITER, 0.0,
+      {"no iterations", zv::project::kSlotINVERSION, INVERSION_NITER, 0.0,
        "Please enter the number of iterations."},
   };
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
@@ -99,7 +99,7 @@ TEST_F(RefusedCommands, RunsThatCannotWorkAreRefusedAndTheIterationListStillOffe
       if (menu)
         Menu(MAINMENU_INVERSION_INVANAL);
       else
-        Click(zv::app::kSlotINVERSION, INVERSION_RUN_INV);
+        Click(zv::project::kSlotINVERSION, INVERSION_RUN_INV);
       EXPECT_EQ(IterationList(), kDemoRows) << (menu ? "menu" : "button");
     }
     EXPECT_EQ(zv::model::LastInvIteration, 5);
@@ -108,10 +108,10 @@ TEST_F(RefusedCommands, RunsThatCannotWorkAreRefusedAndTheIterationListStillOffe
 
   // A forward run of no layer.
   Menu(MAINMENU_MODELING_FMODELPARAM);
-  Type(zv::app::kSlotFMODELING, FMODELING_NLAYERS, 0);
+  Type(zv::project::kSlotFMODELING, FMODELING_NLAYERS, 0);
   Menu(MAINMENU_MODELING_OPENDISPCURV);
   popups.ExpectMessage("The number of layers must lie in 1..10000.");
-  Click(zv::app::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+  Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
   EXPECT_EQ(zv::model::LastInvIteration, 5);
   EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
   Menu(MAINMENU_INVERSION_OPENDISPCURV);

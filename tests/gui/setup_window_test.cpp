@@ -59,7 +59,7 @@ couplings = 3
       QApplication::processEvents();
     }
   }
-  static int Panel(int slot) { return zv::app::PanelHandle(slot); }
+  static int Panel(int slot) { return zv::project::PanelHandle(slot); }
   void Click(int slot, int control) {
     ASSERT_EQ(zv::ui::PostUserClick(Panel(slot), control), zv::ui::kOk);
     Settle();
@@ -74,7 +74,7 @@ couplings = 3
   int Shot(int slot, const std::string& name) {
     zv::ui::DisplayPanel(Panel(slot));
     Settle();
-    PanelWindow* window = frontEnd->Window(Panel(zv::app::kSlotHMSETUP));
+    PanelWindow* window = frontEnd->Window(Panel(zv::project::kSlotHMSETUP));
     EXPECT_NE(window, nullptr);
     if (window == nullptr) return -1;
     window->resize(window->sizeHint().expandedTo(QSize(1000, 700)));
@@ -83,7 +83,7 @@ couplings = 3
     EXPECT_FALSE(image.isNull());
     const QString path = QString::fromStdString((zv::test::BinaryDir() / name).string());
     EXPECT_TRUE(image.save(path)) << path.toStdString();
-    QTabWidget* tabs = frontEnd->View(Panel(zv::app::kSlotHMSETUP))->Tabs(zv::res::HMSETUP_TAB);
+    QTabWidget* tabs = frontEnd->View(Panel(zv::project::kSlotHMSETUP))->Tabs(zv::res::HMSETUP_TAB);
     return tabs != nullptr ? tabs->currentIndex() : -1;
   }
 
@@ -94,20 +94,20 @@ couplings = 3
 TEST_F(SetUpWindowShots, BothPagesOfTheSetUpWindowAreDrawnAfterAScriptedSession) {
   using namespace zv::res;
   popups.ExpectPrompt("M2", "new measurement ID");
-  Click(zv::app::kSlotMEASPANEL, MEASPANEL_F1);
-  ASSERT_EQ(zv::app::GetKeyFromID("ProjID", "M2"), 2);
-  ASSERT_EQ(zv::ui::PostUserIndex(Panel(zv::app::kSlotHWSETUP), HWSETUP_FREQLINES, 3), zv::ui::kOk);
-  Type(zv::app::kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
-  Click(zv::app::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
-  Type(zv::app::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
-  Click(zv::app::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+  Click(zv::project::kSlotMEASPANEL, MEASPANEL_F1);
+  ASSERT_EQ(zv::project::GetKeyFromID("ProjID", "M2"), 2);
+  ASSERT_EQ(zv::ui::PostUserIndex(Panel(zv::project::kSlotHWSETUP), HWSETUP_FREQLINES, 3), zv::ui::kOk);
+  Type(zv::project::kSlotHWSETUP, HWSETUP_FREQSPAN, 10000.0);
+  Click(zv::project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Type(zv::project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.5);
+  Click(zv::project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
 
-  EXPECT_EQ(Shot(zv::app::kSlotHWSETUP, "gui_setup_hardware_page.png"), 0);
-  ControlView* span = frontEnd->Control(Panel(zv::app::kSlotHWSETUP), HWSETUP_TIMELENGTH);
+  EXPECT_EQ(Shot(zv::project::kSlotHWSETUP, "gui_setup_hardware_page.png"), 0);
+  ControlView* span = frontEnd->Control(Panel(zv::project::kSlotHWSETUP), HWSETUP_TIMELENGTH);
   ASSERT_NE(span, nullptr);
   EXPECT_TRUE(span->Widget()->isVisible());
-  EXPECT_EQ(Shot(zv::app::kSlotMEASSETUP, "gui_setup_measurement_page.png"), 1);
-  ControlView* locations = frontEnd->Control(Panel(zv::app::kSlotMEASSETUP), MEASSETUP_RECLOCLIST);
+  EXPECT_EQ(Shot(zv::project::kSlotMEASSETUP, "gui_setup_measurement_page.png"), 1);
+  ControlView* locations = frontEnd->Control(Panel(zv::project::kSlotMEASSETUP), MEASSETUP_RECLOCLIST);
   ASSERT_NE(locations, nullptr);
   EXPECT_TRUE(locations->Widget()->isVisible());
 }

@@ -29,7 +29,7 @@ class TomographyShot : public zv::test::TomographyProject {
  protected:
   void Shoot(QtFrontEnd& frontEnd, const std::string& name) {
     frontEnd.Flush();
-    PanelWindow* window = frontEnd.Window(zv::app::PanelHandle(zv::app::kSlotTMGRAFPNL));
+    PanelWindow* window = frontEnd.Window(zv::project::PanelHandle(zv::project::kSlotTMGRAFPNL));
     ASSERT_NE(window, nullptr);
     window->resize(window->sizeHint().expandedTo(QSize(1000, 700)));
     QApplication::processEvents();
@@ -44,7 +44,7 @@ TEST_F(TomographyShot, TheStackedCurvesAndTheKrigedImageAreDrawnAndWrittenAsScre
   AddSites(6, 10);
   auto frontEnd = std::make_unique<QtFrontEnd>();
   zv::analysis::DrawTomoGrafCallback(0, 0, nullptr, 0);
-  const int panel = zv::app::PanelHandle(zv::app::kSlotTMGRAFPNL);
+  const int panel = zv::project::PanelHandle(zv::project::kSlotTMGRAFPNL);
   EXPECT_EQ(zv::ui::InspectCtrl(panel, zv::res::TMGRAFPNL_TOMOGRAPH)->graph.plots.size(), 12u);
   Shoot(*frontEnd, "gui_tomography_curves.png");
   zv::analysis::TMGrafCallback(panel, zv::res::TMGRAFPNL_DRAWTOMOGRAF, zv::ui::kEventCommit, nullptr, 0, 0);
@@ -70,7 +70,7 @@ TEST_F(TomographyShot, TheImageIsThatOfTheOpenProjectsIncludedCurvesOrNone) {
   AddSite(1);
   AddSite(2);
   auto frontEnd = std::make_unique<QtFrontEnd>();
-  const int panel = zv::app::PanelHandle(zv::app::kSlotTMGRAFPNL);
+  const int panel = zv::project::PanelHandle(zv::project::kSlotTMGRAFPNL);
   auto image = [panel]() -> const zv::ui::PlotModel* {
     for (const zv::ui::PlotModel& p : zv::ui::InspectCtrl(panel, zv::res::TMGRAFPNL_TOMOGRAPH)->graph.plots)
       if (p.kind == zv::ui::PlotKind::Intensity) return &p;
@@ -84,7 +84,7 @@ TEST_F(TomographyShot, TheImageIsThatOfTheOpenProjectsIncludedCurvesOrNone) {
   zv::analysis::DrawTomoGrafCallback(0, 0, nullptr, 0);
   zv::analysis::TMGrafCallback(panel, zv::res::TMGRAFPNL_DRAWTOMOGRAF, zv::ui::kEventCommit, nullptr, 0, 0);
   ASSERT_NE(image(), nullptr);
-  EXPECT_EQ(zv::analysis::TMGConfig.TMGGridX.back(), 20.0);
+  EXPECT_EQ(zv::project::TMGConfig.TMGGridX.back(), 20.0);
 
   // Site 2 excluded, the view opened again on the image: kriged from sites 0 and 1, over the
   // 0 to 10 m the fields show.
@@ -96,15 +96,15 @@ TEST_F(TomographyShot, TheImageIsThatOfTheOpenProjectsIncludedCurvesOrNone) {
   zv::analysis::DrawTomoGrafCallback(0, 0, nullptr, 0);
   EXPECT_EQ(field(zv::res::TMGRAFPNL_DMAX), 10.0);
   ASSERT_NE(image(), nullptr);
-  EXPECT_EQ(zv::analysis::TMGConfig.TMGGridX.front(), 0.0);
-  EXPECT_EQ(zv::analysis::TMGConfig.TMGGridX.back(), 10.0);
-  EXPECT_EQ(image()->nx, static_cast<int>(zv::analysis::TMGConfig.TMGGridX.size()));
+  EXPECT_EQ(zv::project::TMGConfig.TMGGridX.front(), 0.0);
+  EXPECT_EQ(zv::project::TMGConfig.TMGGridX.back(), 10.0);
+  EXPECT_EQ(image()->nx, static_cast<int>(zv::project::TMGConfig.TMGGridX.size()));
 
   // File > Open of a project with one site, the view still open: its image is gone at once, and
   // drawing it says why there is none.
   ASSERT_EQ(zv::fileio::OpenFileProc(other.string()), 0);
   EXPECT_EQ(image(), nullptr);
-  EXPECT_TRUE(zv::analysis::TMGConfig.TMGGridZ.empty());
+  EXPECT_TRUE(zv::project::TMGConfig.TMGGridZ.empty());
   for (int reopen : {0, 1}) {
     SCOPED_TRACE(reopen ? "the view opened again" : "Draw Image");
     popups.ExpectMessage(zv::analysis::kTomoRangeText);

@@ -15,7 +15,7 @@
 namespace zv::gui::testing {
 namespace {
 
-using zv::app::PanelHandle;
+using zv::project::PanelHandle;
 
 constexpr char kExitQuestion[] = "Do you want to exit the program ?";
 constexpr char kSaveQuestion[] = "Save the changes to";
@@ -40,7 +40,7 @@ class UnsavedChanges : public ProjectWindow {
  protected:
   // Excludes the first included curve on the dispersion-curve page, as its button does.
   void ExcludeACurve() {
-    const int dispcurv = PanelHandle(zv::app::kSlotDISPCURV);
+    const int dispcurv = PanelHandle(zv::project::kSlotDISPCURV);
     zv::ui::SetCtrlIndex(dispcurv, zv::res::DISPCURV_LIST_INCLUDED, 0);
     zv::ui::CallCtrlCallback(dispcurv, zv::res::DISPCURV_EXCLUDE_BUTTON, zv::ui::kEventCommit);
   }
@@ -112,7 +112,7 @@ TEST_F(UnsavedChanges, EachAnswerDoesWhatItSaysBeforeOpenNewAndExit) {
       EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), !a.saved);
       // Cancel leaves the project in use as it was: New removed no measurement.
       int measurements = 0;
-      zv::ui::GetNumListItems(PanelHandle(zv::app::kSlotSASW), zv::res::SASW_DISPAID, measurements);
+      zv::ui::GetNumListItems(PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPAID, measurements);
       if (c == Command::New && !a.goesOn) {
         EXPECT_GT(measurements, 0);
       }
@@ -122,7 +122,7 @@ TEST_F(UnsavedChanges, EachAnswerDoesWhatItSaysBeforeOpenNewAndExit) {
 }
 
 TEST_F(UnsavedChanges, YesSavesAProjectWithoutAFileThroughSaveAsAndTheExitThenEndsTheProgram) {
-  const int hmsetup = PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = PanelHandle(zv::project::kSlotHMSETUP);
   popups.ExpectPrompt("second", "new measurement ID");
   zv::ui::CallCtrlCallback(hmsetup, zv::res::HMSETUP_MEASADD, zv::ui::kEventCommit);
   Settle();

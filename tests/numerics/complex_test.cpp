@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 TEST(ComplexArithmetic, ZdivTakesTheBranchOfTheLargerDivisorPart) {
@@ -123,4 +123,4 @@ TEST(ComplexArithmetic, ExponentialAndValueOperations) {
 }
 
 }  // namespace
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 using test::NearAll;
@@ -333,4 +333,4 @@ TEST(SingularValueDecomposition, NonFiniteEntriesAreReportedAndTheRunGoesOn) {
 }
 
 }  // namespace
-}  // namespace zv::model
+}  // namespace zv::numerics

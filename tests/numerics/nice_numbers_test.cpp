@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::ui {
+namespace zv::numerics {
 namespace {
 
 constexpr double kUnset = -12345.0;  // marks an output the call must not write
@@ -152,4 +152,4 @@ TEST(NiceNumbers, DivisionCountsForLinearAndLogAxes) {
 }
 
 }  // namespace
-}  // namespace zv::ui
+}  // namespace zv::numerics

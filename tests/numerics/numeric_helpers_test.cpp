@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 // 1-based copy of values (element 0 unused).
@@ -132,4 +132,4 @@ TEST(FileNames, BareNameAndFolderOfPaths) {
 }
 
 }  // namespace
-}  // namespace zv::model
+}  // namespace zv::numerics

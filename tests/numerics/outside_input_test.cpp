@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(OutsideInput, TruncationKeepsEveryValueTheTypeHoldsAndNothingBeyond) {
@@ -19,7 +19,8 @@ TEST(OutsideInput, TruncationKeepsEveryValueTheTypeHoldsAndNothingBeyond) {
   EXPECT_EQ(TruncatedTo<int>(2147483647.9), 2147483647);
   EXPECT_EQ(TruncatedTo<int>(-2147483648.0), -2147483647 - 1);
   EXPECT_EQ(TruncatedTo<int>(-2147483648.9), -2147483647 - 1);
-  for (const double beyond : {2147483648.0, -2147483649.0, 1e300, -1e300, 2.2e48, kInf, -kInf, kNaN}) {
+  for (const double beyond :
+       {2147483648.0, -2147483649.0, 1e300, -1e300, 2.2e48, kInfinity, -kInfinity, kNaN}) {
     SCOPED_TRACE(beyond);
     EXPECT_FALSE(TruncatedTo<int>(beyond).has_value());
   }
@@ -38,7 +39,7 @@ TEST(OutsideInput, TruncationKeepsEveryValueTheTypeHoldsAndNothingBeyond) {
 TEST(OutsideInput, AWholeNumberMustHaveNoFraction) {
   EXPECT_EQ(WholeNumberTo<int>(-7.0), -7);
   EXPECT_EQ(WholeNumberTo<int>(1e9), 1000000000);
-  for (const double value : {2.5, -0.1, 1e300, kNaN, kInf})
+  for (const double value : {2.5, -0.1, 1e300, kNaN, kInfinity})
     EXPECT_FALSE(WholeNumberTo<int>(value).has_value()) << value;
 }
 
@@ -125,4 +126,4 @@ TEST(OutsideInput, AQuotedInputShowsNoControlByteRawAndNoBackslashThatReadsAsAnE
 }
 
 }  // namespace
-}  // namespace zv::model
+}  // namespace zv::numerics

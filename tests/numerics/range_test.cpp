@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zv::model {
+namespace zv::numerics {
 namespace {
 
 TEST(RangeVectors, VectorsAreZeroFilledAndAddressedByTheirRange) {
@@ -71,4 +71,4 @@ TEST(RangeVectors, MallocOrDieGivesAClearedBlockOrRaisesTheNumericalFailure) {
 }
 
 }  // namespace
-}  // namespace zv::model
+}  // namespace zv::numerics

@@ -10,18 +10,18 @@
 #include "project/work_arrays.h"
 #include "tests/app/shell_fixture.h"
 
-namespace zv::app {
+namespace zv::project {
 namespace {
 
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
 
-class Database : public ShellDatabase {
+class Database : public app::ShellDatabase {
  protected:
   // A measurement of project P with its three records.
   int AddMeasurement(const std::string& measurement, int nChannels = 4) {
     const int key = InsertNewIDInfo("P", measurement, 0);
-    CreateMeasurementRecords(key, nChannels);
+    app::CreateMeasurementRecords(key, nChannels);
     return key;
   }
 
@@ -33,7 +33,7 @@ class Database : public ShellDatabase {
   }
 
   void AddPair(int key, int chA, int chB) {
-    auto pair = std::make_unique<zv::analysis::PMeasInfo>();
+    auto pair = std::make_unique<zv::project::PMeasInfo>();
     pair->Key = key;
     pair->ChA = chA;
     pair->ChB = chB;
@@ -41,7 +41,7 @@ class Database : public ShellDatabase {
   }
 
   void AddMask(int key, int chA, int chB, double from) {
-    auto mask = std::make_unique<zv::analysis::MaskingInfo>();
+    auto mask = std::make_unique<zv::project::MaskingInfo>();
     mask->Key = key;
     mask->ChA = chA;
     mask->ChB = chB;
@@ -138,7 +138,7 @@ TEST_F(Database, PairLookupTakesTheLastMatchingRecord) {
   AddPair(1, 0, 1);
   AddPair(1, 0, 2);
   AddPair(1, 0, 1);
-  zv::analysis::PMeasInfo* record = nullptr;
+  zv::project::PMeasInfo* record = nullptr;
   int position = 0;
   std::string p;
   std::string m;
@@ -161,10 +161,10 @@ TEST_F(Database, RemovingAMeasurementDropsItsRecordsFromAllEightLists) {
   for (int key : {kept, removed}) {
     AddPair(key, 0, 1);
     AddMask(key, 0, 1, 10.0);
-    zv::lists::ListInsertItem(DataBase->ADispList, zv::analysis::AllocateADispArray(key, 0, 1, 5),
+    zv::lists::ListInsertItem(DataBase->ADispList, zv::project::AllocateADispArray(key, 0, 1, 5),
                               zv::lists::kEndOfList);
   }
-  zv::lists::ListInsertItem(DataBase->GDispList, zv::analysis::MakeGlobalDisp("P", 5), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(DataBase->GDispList, zv::project::MakeGlobalDisp("P", 5), zv::lists::kEndOfList);
 
   EXPECT_EQ(RemoveMeasurement(removed), 7);
   const DataBaseRecord& db = *DataBase;
@@ -225,4 +225,4 @@ TEST_F(Database, EmptyingKeepsTheListsAndReleasesEveryRecord) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::project

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zv::app {
+namespace zv::project {
 namespace {
 
 TEST(MeasurementBand, AcquiredSpectraRunToTheSpanAndImportedOnesToTheLastLineOfTheirFile) {
@@ -56,4 +56,4 @@ TEST(MeasurementBand, AcquiredSpectraRunToTheSpanAndImportedOnesToTheLastLineOfT
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::project

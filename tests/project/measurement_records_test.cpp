@@ -13,13 +13,13 @@
 #include "project/work_arrays.h"
 #include "tests/app/shell_fixture.h"
 
-namespace zv::app {
+namespace zv::project {
 namespace {
 
 using zv::lists::ListGetItem;
 using zv::lists::ListNumItems;
 
-class MeasurementRecords : public ShellDatabase {
+class MeasurementRecords : public app::ShellDatabase {
  protected:
   HWSetup& NewHWSetup(int key, int nChannels) {
     SetupOutcome<HWSetup> hw = SetupHWSetupArrays(key, nChannels);
@@ -51,17 +51,17 @@ TEST_F(MeasurementRecords, HardwareDefaultsFollowTheDeviceCategory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DeviceCategory = c.category;
-    DeviceMaxRate = c.maxRate;
-    DeviceRanges.fill(0.0);
-    std::copy(c.ranges.begin(), c.ranges.end(), DeviceRanges.begin());
+    app::DeviceCategory = c.category;
+    app::DeviceMaxRate = c.maxRate;
+    app::DeviceRanges.fill(0.0);
+    std::copy(c.ranges.begin(), c.ranges.end(), app::DeviceRanges.begin());
     HWSetup hw;
     hw.nChannels = c.nChannels;
     hw.coupling.assign(c.nChannels, 7);
     hw.groundFloat.assign(c.nChannels, 7);
     hw.inputRange.assign(c.nChannels, 0.0);
     hw.overSampling = 3;
-    InitHWSetup(hw);
+    app::InitHWSetup(hw);
     EXPECT_DOUBLE_EQ(hw.freqSpan, c.span);
     EXPECT_EQ(hw.nLines, 512);
     EXPECT_DOUBLE_EQ(hw.deltaT, 0.5 / c.span);
@@ -85,7 +85,7 @@ TEST_F(MeasurementRecords, ANewSetUpAfterTheWorkArraysGrewKeepsItsOwnRecordTime)
   SetupAuxiallyArrays(10240);
   EXPECT_EQ(DefaultFreqLines, 8000);
   HWSetup hw;
-  InitHWSetup(hw);
+  app::InitHWSetup(hw);
   EXPECT_EQ(hw.nLines, 512);
   EXPECT_DOUBLE_EQ(hw.deltaF, 52100.0 / 512);
   EXPECT_DOUBLE_EQ(hw.timeLength, 1023 * hw.deltaT);
@@ -159,8 +159,8 @@ TEST_F(MeasurementRecords, PairRecordsOfAKeyAreRebuiltForANewLineCountKeepingThe
   const int key = InsertNewIDInfo("P", "M", 0);
   const int other = InsertNewIDInfo("P", "N", 0);
   for (auto [k, chA, chB] : {std::tuple{key, 0, 1}, std::tuple{other, 0, 1}, std::tuple{key, 2, 3}}) {
-    auto pair = std::make_unique<zv::analysis::PMeasInfo>();
-    zv::analysis::SetupPairMeasArrays(*pair, 512);
+    auto pair = std::make_unique<zv::project::PMeasInfo>();
+    zv::project::SetupPairMeasArrays(*pair, 512);
     pair->Key = k;
     pair->ChA = chA;
     pair->ChB = chB;
@@ -169,14 +169,14 @@ TEST_F(MeasurementRecords, PairRecordsOfAKeyAreRebuiltForANewLineCountKeepingThe
   }
   EXPECT_EQ(UpdatePairMeasArrays(key, 1024), 0);
   EXPECT_EQ(measID, "M");
-  const zv::analysis::PMeasInfo& first = *ListGetItem(DataBase->PMeasInfoList, 1);
-  const zv::analysis::PMeasInfo& untouched = *ListGetItem(DataBase->PMeasInfoList, 2);
-  const zv::analysis::PMeasInfo& third = *ListGetItem(DataBase->PMeasInfoList, 3);
+  const zv::project::PMeasInfo& first = *ListGetItem(DataBase->PMeasInfoList, 1);
+  const zv::project::PMeasInfo& untouched = *ListGetItem(DataBase->PMeasInfoList, 2);
+  const zv::project::PMeasInfo& third = *ListGetItem(DataBase->PMeasInfoList, 3);
   EXPECT_EQ(first.Key, key);
   EXPECT_EQ(first.ChB, 1);
   EXPECT_EQ(third.ChA, 2);
   EXPECT_EQ(third.ChB, 3);
-  for (const zv::analysis::PMeasInfo* pair : {&first, &third}) {
+  for (const zv::project::PMeasInfo* pair : {&first, &third}) {
     EXPECT_EQ(pair->PhaseEnhanced.size(), 2048u);
     EXPECT_EQ(pair->DispVel.size(), 1024u);
     EXPECT_EQ(pair->NumDispPoints, 0);
@@ -194,17 +194,17 @@ TEST_F(MeasurementRecords, SetUpsOfAKeyWithoutHardwareSetUpAreRefused) {
   ms.key = key;
   ms.sourceLoc = 4.0;
   popups.ExpectMessage("Software configuation for the hardware was not completed.");
-  InitMeasSetup(ms);
+  app::InitMeasSetup(ms);
   EXPECT_DOUBLE_EQ(ms.sourceLoc, 4.0);
   RawData rd;
   rd.key = key;
   popups.ExpectMessage("Software configuation for the hardware was not completed.");
-  InitRawData(rd);
+  app::InitRawData(rd);
 }
 
 TEST_F(MeasurementRecords, CopiesGiveANewKeyTheWholeSetUpsAndRawDataOfAnother) {
   const int source = InsertNewIDInfo("P", "A", 0);
-  CreateMeasurementRecords(source, 3);
+  app::CreateMeasurementRecords(source, 3);
   KeyRecords from;
   std::string p;
   std::string m;
@@ -270,7 +270,7 @@ TEST_F(MeasurementRecords, CopiesGiveANewKeyTheWholeSetUpsAndRawDataOfAnother) {
 
 TEST_F(MeasurementRecords, CopiesThatCannotBeMadeChangeNothing) {
   const int source = InsertNewIDInfo("P", "A", 0);
-  CreateMeasurementRecords(source, 2);
+  app::CreateMeasurementRecords(source, 2);
   KeyRecords from;
   std::string p;
   std::string m;
@@ -290,7 +290,7 @@ TEST_F(MeasurementRecords, CopiesThatCannotBeMadeChangeNothing) {
   EXPECT_EQ(none.record, nullptr);
 
   const int longer = InsertNewIDInfo("P", "C", 0);
-  CreateMeasurementRecords(longer, 2);
+  app::CreateMeasurementRecords(longer, 2);
   KeyRecords other;
   GetInfoFromKey(longer, p, m, other);
   other.hw->nLines = 1024;
@@ -311,7 +311,7 @@ TEST_F(MeasurementRecords, CopiesThatCannotBeMadeChangeNothing) {
 }
 
 TEST_F(MeasurementRecords, ListReleasesLeaveTheListsEmpty) {
-  for (const char* m : {"A", "B", "C"}) CreateMeasurementRecords(InsertNewIDInfo("P", m, 0), 2);
+  for (const char* m : {"A", "B", "C"}) app::CreateMeasurementRecords(InsertNewIDInfo("P", m, 0), 2);
   EXPECT_EQ(ListNumItems(DataBase->HWSetupList), 3);
   FreeHWSetupList();
   FreeMeasList();
@@ -337,7 +337,7 @@ TEST(LineCounts, PowersOfTwoAndTheFrequencyLineRing) {
     int index;
   };
   for (const Id& c : {Id{100, 0}, Id{512, 0}, Id{513, 1}, Id{4096, 3}, Id{524288, 10}, Id{600000, 2}}) {
-    EXPECT_EQ(FreqLinesID(c.lines), c.index) << c.lines;
+    EXPECT_EQ(app::FreqLinesID(c.lines), c.index) << c.lines;
   }
 }
 
@@ -349,9 +349,9 @@ TEST(InputRanges, EachRangeFallsInTheClassOfTheSmallestLimitNotBelowIt) {
   for (const Case& c : {Case{0.001, 6}, Case{0.01, 6}, Case{0.02, 5}, Case{0.0316, 5}, Case{0.05, 4},
                         Case{0.1, 4}, Case{0.2, 3}, Case{0.316, 3}, Case{0.5, 2}, Case{1.0, 2}, Case{2.0, 1},
                         Case{3.16, 1}, Case{3.2, 0}, Case{10.0, 0}}) {
-    EXPECT_EQ(VoltRangeID(c.range), c.id) << c.range;
+    EXPECT_EQ(app::VoltRangeID(c.range), c.id) << c.range;
   }
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::project

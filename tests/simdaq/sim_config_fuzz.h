@@ -26,7 +26,7 @@ inline void SettingsCheck(bool condition, const char* what) {
 
 // A refusal quotes a key and a value at most: each whole up to kQuotedWholeLength bytes (an
 // escape takes at most four bytes a byte), else shortened.
-inline constexpr std::size_t kLongestMessage = 2 * 4 * zv::model::kQuotedWholeLength + 200;
+inline constexpr std::size_t kLongestMessage = 2 * 4 * zv::numerics::kQuotedWholeLength + 200;
 
 inline void FuzzSimSettings(std::span<const unsigned char> bytes) {
   const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -54,7 +54,7 @@ std::vector<FarPairPoint> FarPairDeviations(const MeshProfile& profile, const mo
       model::SetupReceiverSlots(ctx.receivers, 1, slotCount, slots, 4, r1, r2);
       double freq[2] = {0.0, point.v2 / point.wavelength};
       double vel[2] = {0.0, 0.0}, amp[2] = {0.0, 0.0}, wl[2] = {0.0, point.wavelength};
-      model::DComplex buffer[4] = {};
+      numerics::DComplex buffer[4] = {};
       model::FS_SASW3D(in, ctx, freq, vel, amp, wl, -1, 1, 1, 0, buffer, nullptr);
       point.v3 = vel[1];
       if (point.v3 > 0.0) point.deviation = (point.v3 - point.v2) / point.v2;

@@ -10,7 +10,8 @@ namespace {
 LayeredModel Allocate(int n) {
   LayeredModel m;
   m.nLayers = n;
-  for (model::DVector* v : {&m.H, &m.Vs, &m.Vp, &m.Mu, &m.Rho, &m.Emod, &m.Nu}) *v = model::dvector(1, n);
+  for (numerics::DVector* v : {&m.H, &m.Vs, &m.Vp, &m.Mu, &m.Rho, &m.Emod, &m.Nu})
+    *v = numerics::dvector(1, n);
   return m;
 }
 

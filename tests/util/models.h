@@ -11,7 +11,7 @@ namespace zv::test {
 
 struct LayeredModel {
   int nLayers = 0;
-  model::DVector H, Vs, Vp, Mu, Rho, Emod, Nu;
+  numerics::DVector H, Vs, Vp, Mu, Rho, Emod, Nu;
 };
 
 /// A model from per-layer thickness, Vp, Vs and density (the half-space's thickness is carried

@@ -9,7 +9,7 @@
 namespace zv::test {
 
 int AddPairMeasurement(const PairMeasurementSpec& model) {
-  using namespace zv::app;
+  using namespace zv::project;
   const int key = InsertNewIDInfo("ProjID", model.measID, 0);
   const std::size_t channels = static_cast<std::size_t>(model.channels);
   auto hw = std::make_unique<HWSetup>();
@@ -42,10 +42,10 @@ int AddPairMeasurement(const PairMeasurementSpec& model) {
 }
 
 void SetPureDelay(int key, int a, int b, int m) {
-  zv::app::RawData* raw = nullptr;
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->RawDataList.get(), key, raw);
-  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+  zv::project::RawData* raw = nullptr;
+  zv::project::HWSetup* hw = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), key, raw);
+  zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, hw);
   if (raw == nullptr || hw == nullptr) return;
   const std::size_t stride = 2 * static_cast<std::size_t>(zv::dsp::FullTimeLines(hw->nLines));
   const int n = 2 * hw->nLines;

@@ -57,7 +57,7 @@ void ExpectNoRawControlBytes(const std::string& errors) {
       const std::size_t lineEnd = errors.find('\n', at);
       ADD_FAILURE() << "a raw control byte 0x" << std::hex
                     << static_cast<int>(static_cast<unsigned char>(errors[at])) << " on stderr, in the line: "
-                    << zv::model::QuotedInput(
+                    << zv::numerics::QuotedInput(
                            std::string_view(errors).substr(lineStart, lineEnd - lineStart));
       if (lineEnd == std::string::npos) return;
       at = lineEnd;

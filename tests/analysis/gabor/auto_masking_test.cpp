@@ -17,8 +17,9 @@ constexpr double kDT = 1.0 / 16.0;  // column step of the constructed maps (FINA
 
 // An enhanced map whose rows peak at column time(f) with level profile(f), falling by 3 per
 // column on either side to 0; with a 100 somewhere and a 0 its scale is its own.
-GaborMapTable ConstructedMap(const std::function<double(int)>& profile, const std::function<int(int)>& time) {
-  GaborMapTable map{};
+project::GaborMapTable ConstructedMap(const std::function<double(int)>& profile,
+                                      const std::function<int(int)>& time) {
+  project::GaborMapTable map{};
   for (int f = 0; f < 50; ++f)
     for (int t = 0; t < 50; ++t) map[f][t] = std::max(0.0, profile(f) - 3.0 * std::abs(t - time(f)));
   return map;
@@ -47,7 +48,7 @@ AutoMaskInputs Inputs() {
 
 TEST(AutoMasking, WaveGroupsOfTheRowProfileWithTheVelocityGate) {
   // Group 12 arrives at column 4 (v = 30 / 0.25 = 120 = SmV1), group 32 at 16 (v = 30 = SmV4).
-  const GaborMapTable map = ConstructedMap(TwoGroups, [](int f) { return f < 22 ? 4 : 16; });
+  const project::GaborMapTable map = ConstructedMap(TwoGroups, [](int f) { return f < 22 ? 4 : 16; });
   const WaveGroupTable table = IdentifyWaveGroup(50, 50, kDT, map, 30.0, 30.0, 120.0, 30.0);
   ASSERT_EQ(table.groups.size(), 3u);
   EXPECT_EQ(table.nPeaks, 2);
@@ -67,7 +68,8 @@ TEST(AutoMasking, WaveGroupsOfTheRowProfileWithTheVelocityGate) {
 
 TEST(AutoMasking, RejectedGroupHasItsBandMaskedAndAKeptOneNot) {
   auto rows = [](int arrival) {
-    const GaborMapTable map = ConstructedMap(TwoGroups, [&](int f) { return f < 22 ? arrival : 16; });
+    const project::GaborMapTable map =
+        ConstructedMap(TwoGroups, [&](int f) { return f < 22 ? arrival : 16; });
     return FlagRows(IdentifyWaveGroup(50, 50, kDT, map, 30.0, 30.0, 120.0, 30.0), 30.0);
   };
   const std::vector<int> rejected = rows(4);  // v = 120
@@ -157,14 +159,14 @@ TEST(AutoMasking, BackgroundRowsAreFlagged) {
 TEST(AutoMasking, LinesFromRowsDeadLinesTopFifthLastLineAndWeakBackbone) {
   // 200 lines of 0.5 Hz, 50 rows of 1 Hz (FINALFREQ 49): the top fifth is rows 39.2..49 Hz,
   // lines 78..98.
-  PMeasInfo pair;
+  project::PMeasInfo pair;
   pair.TransMag.assign(200, 1.0);
   pair.BBMag.assign(200, 1.0);
   AutoMaskInputs in = Inputs();
   std::vector<int> rows(50, 0);
   std::vector<int> lines = FlagLines(rows, pair, in, 1.0);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(lines[i], (i >= 78 && i <= 98) || i == 199 ? 1 : 0) << i;
-  std::vector<MaskingInfo> masks = LinesToMasks(lines, in);
+  std::vector<project::MaskingInfo> masks = LinesToMasks(lines, in);
   ASSERT_EQ(masks.size(), 1u) << "the last line alone makes no mask";
   EXPECT_EQ(masks[0].FreqInit, 77 * 0.5);
   EXPECT_EQ(masks[0].FreqFinal, 98 * 0.5);
@@ -201,9 +203,9 @@ TEST(AutoMasking, LinesFromRowsDeadLinesTopFifthLastLineAndWeakBackbone) {
 }
 
 TEST(AutoMasking, JumpCountsFromTheBackbonePhaseAtTheFinalLine) {
-  PMeasInfo pair;
+  project::PMeasInfo pair;
   pair.PhaseBackbone = {100.0, 179.9, 180.0, 539.9, 540.0, 899.0, 900.0};
-  std::vector<MaskingInfo> masks(8);
+  std::vector<project::MaskingInfo> masks(8);
   for (int i = 0; i < 8; ++i) masks[i].LineFinal = i;
   UpdateJumpNo(pair, masks);
   const std::vector<int> expected = {0, 0, 1, 1, 2, 2, 3, 0};
@@ -214,7 +216,7 @@ TEST(AutoMasking, BackgroundNoiseIsTheSpectrumOfWhatTheSmWindowRemoves) {
   // Sm corners 30 / {120, 110, 35, 30} s -> samples 25, 27, 86, 100 of dt 0.01; a pulse inside
   // the window and a line-40 tone after it: only the tone remains.
   AutoMaskInputs in = Inputs();
-  PMeasInfo pair;
+  project::PMeasInfo pair;
   pair.IrRe.assign(400, 0.0);
   pair.IrRe[50] = 5.0;
   for (int i = 200; i < 400; ++i) pair.IrRe[i] = std::cos(2.0 * std::numbers::pi * 40.0 * i / 400.0);
@@ -228,10 +230,10 @@ TEST(AutoMasking, BackgroundNoiseIsTheSpectrumOfWhatTheSmWindowRemoves) {
 }
 
 // A pair record holding a constructed enhanced map with the grid of the constructed maps.
-PMeasInfo PairWithMap(const GaborMapTable& map) {
-  PMeasInfo pair;
-  SetupPairMeasArrays(pair, 200);
-  SetNewPairDefaults(pair, 1, 30.0);
+project::PMeasInfo PairWithMap(const project::GaborMapTable& map) {
+  project::PMeasInfo pair;
+  project::SetupPairMeasArrays(pair, 200);
+  project::SetNewPairDefaults(pair, 1, 30.0);
   pair.GaborConfig.FINALTIME = 49.0 * kDT;
   pair.GaborConfig.FINALFREQ = 98.0;
   pair.GaborMap[2] = map;
@@ -243,7 +245,7 @@ PMeasInfo PairWithMap(const GaborMapTable& map) {
 TEST(AutoMasking, WindowsFromThe92And93CrossingsOfTheStrongestGroup) {
   // The strongest group, row 12 (the first of the two of level 100), peaks at column 12
   // (v = 40) and falls 1.5 per column: <= 93 from columns 7 and 17 outwards, <= 92 from 6 and 18.
-  GaborMapTable map = ConstructedMap(TwoGroups, [](int f) { return f < 22 ? 12 : 20; });
+  project::GaborMapTable map = ConstructedMap(TwoGroups, [](int f) { return f < 22 ? 12 : 20; });
   for (int t = 0; t < 50; ++t) map[12][t] = std::max(0.0, 100.0 - 1.5 * std::abs(t - 12));
   const AutoMaskInputs in = Inputs();
   const AutoMaskRound round = AutoMaskingRound(PairWithMap(map), in);
@@ -256,26 +258,26 @@ TEST(AutoMasking, WindowsFromThe92And93CrossingsOfTheStrongestGroup) {
   EXPECT_EQ(round.windows.SmT1, 0.0);
   EXPECT_EQ(round.windows.SmT2, 6 * kDT);
   EXPECT_EQ(round.windows.SmT3, 18 * kDT);
-  EXPECT_EQ(round.windows.SmT4, std::min(zv::ui::NiceNumber(30.0 / 30.0, 7), 2 * 18 * kDT));
+  EXPECT_EQ(round.windows.SmT4, std::min(zv::numerics::NiceNumber(30.0 / 30.0, 7), 2 * 18 * kDT));
   EXPECT_FALSE(round.masks.empty());
 
   // A map without groups: the strongest is row 0, whose profile never exceeds 92, so the
   // windows stay those of the corner velocities.
-  GaborMapTable flat{};
+  project::GaborMapTable flat{};
   for (int f = 0; f < 50; ++f)
     for (int t = 0; t < 50; ++t) flat[f][t] = 2.0 * f;
   flat[49][0] = 100.0;
   const AutoMaskRound plain = AutoMaskingRound(PairWithMap(flat), in);
   EXPECT_EQ(plain.strongest, -1);
-  EXPECT_EQ(plain.windows.BBT1, zv::ui::NiceNumber(30.0 / 100.0, 7));
-  EXPECT_EQ(plain.windows.BBT4, zv::ui::NiceNumber(30.0 / 35.0, 7));
-  EXPECT_EQ(plain.windows.SmT1, zv::ui::NiceNumber(30.0 / 120.0, 7));
+  EXPECT_EQ(plain.windows.BBT1, zv::numerics::NiceNumber(30.0 / 100.0, 7));
+  EXPECT_EQ(plain.windows.BBT4, zv::numerics::NiceNumber(30.0 / 35.0, 7));
+  EXPECT_EQ(plain.windows.SmT1, zv::numerics::NiceNumber(30.0 / 120.0, 7));
   EXPECT_EQ(plain.windows.SmT4, 1.0);
 }
 
 // A pair whose spectra are a pulse 0.1 s late (256 lines, 100 Hz, dt 0.005 s, record 2.555 s).
 struct PulsePair {
-  PMeasInfo pair;
+  project::PMeasInfo pair;
   GaborPairInputs gabor;
   AutoMaskInputs in = Inputs();
   PulsePair() {
@@ -304,7 +306,7 @@ TEST(AutoMasking, RangeQuestionYesRecomputesOnceAndNoChangesNothing) {
     std::vector<double> finalTimes;
     int questions = 0;
     AutoMaskHooks hooks;
-    hooks.prepare = [&](PMeasInfo& pair) {
+    hooks.prepare = [&](project::PMeasInfo& pair) {
       finalTimes.push_back(pair.GaborConfig.FINALTIME);
       RefreshGaborMaps(pair, p.gabor);
     };
@@ -312,7 +314,7 @@ TEST(AutoMasking, RangeQuestionYesRecomputesOnceAndNoChangesNothing) {
       ++questions;
       return yes;
     };
-    std::vector<MaskingInfo> masks;
+    std::vector<project::MaskingInfo> masks;
     const int rounds = RunAutoMasking(p.pair, p.in, hooks, masks);
     EXPECT_EQ(questions, 1) << yes;
     if (yes) {
@@ -335,13 +337,13 @@ TEST(AutoMasking, ARangeQuestionThatKeepsFailingStopsAfterFiveReruns) {
   int prepared = 0;
   int questions = 0;
   AutoMaskHooks hooks;
-  hooks.prepare = [&](PMeasInfo& pair) {
+  hooks.prepare = [&](project::PMeasInfo& pair) {
     ++prepared;
     pair.GaborConfig.FINALTIME = 1.2;
     RefreshGaborMaps(pair, p.gabor);
   };
   hooks.confirm = [&] { return ++questions > 0; };
-  std::vector<MaskingInfo> masks;
+  std::vector<project::MaskingInfo> masks;
   EXPECT_EQ(RunAutoMasking(p.pair, p.in, hooks, masks), 1 + kAutoMaskMaxReruns);
   EXPECT_EQ(prepared, 1 + kAutoMaskMaxReruns);
   EXPECT_EQ(questions, kAutoMaskMaxReruns);

@@ -12,7 +12,7 @@ namespace {
 
 // A pair record of 512 lines at 100 Hz span whose three spectra are pulses of different delays.
 struct PairFixture {
-  PMeasInfo record;
+  project::PMeasInfo record;
   GaborPairInputs inputs;
   PairFixture() {
     SetupPairMeasArrays(record, 512);

@@ -37,8 +37,8 @@ inline std::vector<double> ReferenceEnvelope(const std::vector<double>& weights,
   return envelope;
 }
 
-inline void ReferenceMap(const double* re, const double* im, int lines, double dt, const GaborConfigSet& g,
-                         GaborMapTable& map) {
+inline void ReferenceMap(const double* re, const double* im, int lines, double dt,
+                         const project::GaborConfigSet& g, project::GaborMapTable& map) {
   const int n = 2 * lines;
   const double dT = (g.FINALTIME - g.INITTIME) / (g.TIMEDIV - 1);
   const double dF = (g.FINALFREQ - g.INITFREQ) / (g.FREQDIV - 1);

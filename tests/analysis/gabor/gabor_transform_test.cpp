@@ -35,8 +35,8 @@ struct Spectrum {
   }
 };
 
-GaborConfigSet Settings(double finalTime, double finalFreq) {
-  GaborConfigSet g;
+project::GaborConfigSet Settings(double finalTime, double finalFreq) {
+  project::GaborConfigSet g;
   g.TIMEDIV = 50;
   g.FREQDIV = 50;
   g.BETA = 3.0;
@@ -47,7 +47,7 @@ GaborConfigSet Settings(double finalTime, double finalFreq) {
   return g;
 }
 
-int PeakColumn(const GaborMapTable& map, int f, int nT) {
+int PeakColumn(const project::GaborMapTable& map, int f, int nT) {
   int best = 0;
   for (int t = 1; t < nT; ++t)
     if (map[f][t] > map[f][best]) best = t;
@@ -94,8 +94,8 @@ TEST(GaborTransform, SingleLineGivesTheWeightedAmplitudeInsideTheFilterAndTheFlo
   const double amplitude = 2.5;
   s.re[k1] = 0.6 * amplitude;
   s.im[k1] = -0.8 * amplitude;
-  GaborConfigSet g = Settings(0.5 * (2 * s.lines - 1) * s.dt, 100.0);
-  GaborMapTable map{};
+  project::GaborConfigSet g = Settings(0.5 * (2 * s.lines - 1) * s.dt, 100.0);
+  project::GaborMapTable map{};
   ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, map), 0);
   const double sigma = GaborHalfWidth(0.5, 0.0, 100.0);
   const double w = 2.0 * kPi * k1 * s.Df();
@@ -119,9 +119,9 @@ TEST(GaborTransform, BandOfOneOrMoreGivesAnAllFloorMap) {
   Spectrum s(256, 100.0);
   s.Fill([](double f) { return -2.0 * kPi * 0.3 * f; });
   for (const double band : {1.0, 2.0}) {
-    GaborConfigSet g = Settings(1.0, 100.0);
+    project::GaborConfigSet g = Settings(1.0, 100.0);
     g.BAND = band;
-    GaborMapTable map{};
+    project::GaborMapTable map{};
     ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, map), 0);
     for (int f = 0; f < 50; ++f)
       for (int t = 0; t < 50; ++t) ASSERT_EQ(map[f][t], kGaborFloorLevel);
@@ -133,8 +133,8 @@ TEST(GaborTransform, LinearChirpPeaksAtItsGroupDelay) {
   const double tau0 = 1.0;
   const double kappa = 0.05;
   s.Fill([&](double f) { return -2.0 * kPi * (tau0 * f + kappa * f * f / 2.0); });
-  GaborConfigSet g = Settings(8.0, 100.0);
-  GaborMapTable map{};
+  project::GaborConfigSet g = Settings(8.0, 100.0);
+  project::GaborMapTable map{};
   ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, map), 0);
   const double halfBand = GaborHalfWidth(0.5, 0.0, 100.0) / (2.0 * kPi);
   const double dT = 8.0 / 49.0;
@@ -156,8 +156,8 @@ TEST(GaborTransform, DispersivePairPeaksAtTheGroupDelay) {
   auto dV = [](double f) { return -320.0 / 15.0 * std::exp(-f / 15.0); };
   s.Fill([&](double f) { return -2.0 * kPi * f * d / V(f); });
   const double finalTime = 0.6;
-  GaborConfigSet g = Settings(finalTime, 100.0);
-  GaborMapTable map{};
+  project::GaborConfigSet g = Settings(finalTime, 100.0);
+  project::GaborMapTable map{};
   ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, map), 0);
   const double halfBand = GaborHalfWidth(0.5, 0.0, 100.0) / (2.0 * kPi);
   const double dT = finalTime / 49.0;
@@ -195,14 +195,14 @@ TEST(GaborTransform, DirectSumsAgreeWithTheTwoTransformMethod) {
       s.re[i] = s.re[i] + 0.05 * noise(random);
       s.im[i] = s.im[i] + 0.05 * noise(random);
     }
-    GaborConfigSet g = Settings(c.finalTime, c.finalFreq);
+    project::GaborConfigSet g = Settings(c.finalTime, c.finalFreq);
     g.INITTIME = c.initTime;
     g.INITFREQ = c.initFreq;
     g.BAND = c.band;
     g.FREQDIV = c.nF;
     g.TIMEDIV = c.nT;
-    GaborMapTable fast{};
-    GaborMapTable reference{};
+    project::GaborMapTable fast{};
+    project::GaborMapTable reference{};
     ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, fast), 0);
     testing::ReferenceMap(s.re.data(), s.im.data(), s.lines, s.dt, g, reference);
     double largest = kGaborFloorLevel;
@@ -300,10 +300,10 @@ TEST(GaborTransform, ColumnsOutsideTheRecordKeepZeroAndBadDivisionsChangeNothing
   Spectrum s(256, 100.0);
   s.Fill([](double f) { return -2.0 * kPi * 0.2 * f; });
   // The record lasts 511 dt = 2.555 s; columns run from -1 s to 4 s.
-  GaborConfigSet g = Settings(4.0, 100.0);
+  project::GaborConfigSet g = Settings(4.0, 100.0);
   g.INITTIME = -1.0;
   g.FREQDIV = 30;
-  GaborMapTable map{};
+  project::GaborMapTable map{};
   for (auto& row : map) row.fill(7.0);
   ASSERT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, map), 0);
   const double dT = 5.0 / 49.0;
@@ -317,7 +317,7 @@ TEST(GaborTransform, ColumnsOutsideTheRecordKeepZeroAndBadDivisionsChangeNothing
   for (const auto& [nF, nT] : std::vector<std::pair<int, int>>{{1, 50}, {50, 0}, {51, 10}, {10, 51}}) {
     g.FREQDIV = nF;
     g.TIMEDIV = nT;
-    GaborMapTable untouched{};
+    project::GaborMapTable untouched{};
     for (auto& row : untouched) row.fill(7.0);
     EXPECT_EQ(GaborTransformMap(s.re.data(), s.im.data(), s.lines, s.dt, g, untouched), -1);
     EXPECT_EQ(untouched[0][0], 7.0);

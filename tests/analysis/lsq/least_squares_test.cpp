@@ -13,8 +13,8 @@
 namespace zv::analysis {
 namespace {
 
-using model::DVector;
-using model::dvector;
+using numerics::DVector;
+using numerics::dvector;
 
 // 1-based copy of values (element 0 unused).
 std::vector<double> OneBased(std::vector<double> values) {

@@ -7,11 +7,11 @@
 namespace zv::analysis {
 namespace {
 
-using MaskList = zv::lists::RecordList<MaskingInfo>;
+using MaskList = zv::lists::RecordList<project::MaskingInfo>;
 
 void Add(MaskList* list, int key, int chA, int chB, double fi, double ff, int jumps) {
-  auto mask = std::make_unique<MaskingInfo>();
-  *mask = MaskingInfo{key, chA, chB, fi, ff, jumps, 0, 0};
+  auto mask = std::make_unique<project::MaskingInfo>();
+  *mask = project::MaskingInfo{key, chA, chB, fi, ff, jumps, 0, 0};
   zv::lists::ListInsertItem(list, std::move(mask), zv::lists::kEndOfList);
 }
 
@@ -29,12 +29,12 @@ TEST(FindMaskAt, PicksTheFirstMaskOfThePairHoldingTheFrequencyWithBothEndsInclus
   for (const Case& c : {Case{10.0, 0, 1}, Case{20.0, 0, 1}, Case{17.0, 0, 1}, Case{25.0, 0, 2},
                         Case{30.0, 0, 2}, Case{9.99, 1, -1}, Case{31.0, 1, -1}, Case{std::nan(""), 1, -1}}) {
     SCOPED_TRACE(c.f);
-    MaskingInfo picked;
+    project::MaskingInfo picked;
     picked.JumpNo = -1;
     EXPECT_EQ(FindMaskAt(list.get(), 1, 0, 1, c.f, picked), c.result);
     EXPECT_EQ(picked.JumpNo, c.jumps);
   }
-  MaskingInfo picked;
+  project::MaskingInfo picked;
   ASSERT_EQ(FindMaskAt(list.get(), 1, 1, 2, 6.0, picked), 0);
   EXPECT_EQ(picked.Key, 1);
   EXPECT_EQ(picked.ChA, 1);
@@ -45,7 +45,7 @@ TEST(FindMaskAt, PicksTheFirstMaskOfThePairHoldingTheFrequencyWithBothEndsInclus
 
 TEST(FindMaskAt, WithoutAnyMaskReportsMinusOne) {
   auto list = zv::lists::ListCreate<MaskList>();
-  MaskingInfo picked;
+  project::MaskingInfo picked;
   EXPECT_EQ(FindMaskAt(list.get(), 1, 0, 1, 10.0, picked), -1);
   EXPECT_EQ(FindMaskAt(nullptr, 1, 0, 1, 10.0, picked), -1);
 }

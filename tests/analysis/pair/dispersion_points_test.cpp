@@ -96,8 +96,8 @@ TEST(DispersionPoints, EveryLineWithoutAPointIsCountedByItsReason) {
 }
 
 TEST(CheckMaskingData, FlagsOfACandidateAgainstTheMasksOfItsPair) {
-  const MaskingInfo existing{1, 0, 1, 15.0, 30.0, 3, 0, 0};
-  const MaskingInfo* masks[] = {&existing};
+  const project::MaskingInfo existing{1, 0, 1, 15.0, 30.0, 3, 0, 0};
+  const project::MaskingInfo* masks[] = {&existing};
   struct Case {
     const char* name;
     double fi, ff;

@@ -74,13 +74,13 @@ TEST(IrfWindow, CornerIndexesStayWithinTheRecordForAnyTime) {
 }
 
 TEST(CornerTimes, VelocitiesBecomeRoundedTravelTimesInTheCurrentUnit) {
-  IRFVelocitySet v;
+  project::IRFVelocitySet v;
   v.BB = {1000.0, 950.0, 110.0, 100.0};
   v.Sm = {2500.0, 2400.0, 35.0, 30.0};
-  PMeasInfo r;
+  project::PMeasInfo r;
   r.IrfParam.IRFMODE = 1;
   SetCornerTimes(r, 10.0, 0.5, v, 1.0, 0);
-  const IrfParamSet& p = r.IrfParam;
+  const project::IrfParamSet& p = r.IrfParam;
   EXPECT_EQ(p.IRFMODE, 0);
   EXPECT_DOUBLE_EQ(p.BBT1, 0.01);
   EXPECT_DOUBLE_EQ(p.BBT2, 0.01053);
@@ -88,17 +88,17 @@ TEST(CornerTimes, VelocitiesBecomeRoundedTravelTimesInTheCurrentUnit) {
   EXPECT_DOUBLE_EQ(p.BBT4, 0.1);
   EXPECT_DOUBLE_EQ(p.SmT4, 0.3333);
   // Feet: the velocities are divided by 0.3048 before they meet the spacing.
-  PMeasInfo feet;
+  project::PMeasInfo feet;
   SetCornerTimes(feet, 10.0, 0.5, v, 0.3048, 0);
   EXPECT_DOUBLE_EQ(feet.IrfParam.BBT1, 0.003048);
   EXPECT_DOUBLE_EQ(feet.IrfParam.BBT4, 0.03048);
 }
 
 TEST(CornerTimes, SetTimesStayUnlessForcedAndCoincidingReceiversTakeFractionsOfTheRecord) {
-  IRFVelocitySet v;
+  project::IRFVelocitySet v;
   v.BB = {1000.0, 950.0, 110.0, 100.0};
   v.Sm = {2500.0, 2400.0, 35.0, 30.0};
-  PMeasInfo r;
+  project::PMeasInfo r;
   r.IrfParam = {1, 0.0, 0.0, 0.02, 0.03, 0.2, 0.3, 0.01, 0.02, 0.3, 0.4};
   SetCornerTimes(r, 10.0, 0.5, v, 1.0, 0);
   EXPECT_DOUBLE_EQ(r.IrfParam.BBT4, 0.3);
@@ -110,7 +110,7 @@ TEST(CornerTimes, SetTimesStayUnlessForcedAndCoincidingReceiversTakeFractionsOfT
   EXPECT_EQ(r.IrfParam.IRFMODE, 0);
 
   SetCornerTimes(r, 0.0, 0.5, v, 1.0, 0);
-  const IrfParamSet& p = r.IrfParam;
+  const project::IrfParamSet& p = r.IrfParam;
   EXPECT_EQ(p.IRFMODE, 1);
   for (const auto& t :
        {std::array<double, 4>{p.BBT1, p.BBT2, p.BBT3, p.BBT4}, {p.SmT1, p.SmT2, p.SmT3, p.SmT4}}) {

@@ -51,9 +51,10 @@ int TrueJumps(int line) {
 }
 
 void AppendMask(int key, int chA, int chB, double fi, double ff) {
-  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                            std::make_unique<MaskingInfo>(MaskingInfo{key, chA, chB, fi, ff, 3, 0, 0}),
-                            zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(
+      zv::project::DataBase->MaskingInfoList,
+      std::make_unique<project::MaskingInfo>(project::MaskingInfo{key, chA, chB, fi, ff, 3, 0, 0}),
+      zv::lists::kEndOfList);
 }
 
 class AutoMaskingButton : public PairAnalysisProgram {
@@ -65,11 +66,11 @@ class AutoMaskingButton : public PairAnalysisProgram {
     ShowPairInWindowA("m", 0, 1);
   }
 
-  PMeasInfo* Record() const { return FindPairRecord(key, 0, 1); }
+  project::PMeasInfo* Record() const { return FindPairRecord(key, 0, 1); }
 
   // Types a final time on the Gabor panel and stores it with UPDATE, as the user does.
   void SetFinalTime(double finalTime) {
-    const int gabor = zv::app::PanelHandle(zv::app::kSlotGABORPNL);
+    const int gabor = zv::project::PanelHandle(zv::project::kSlotGABORPNL);
     GaborSetupCallback(0, 0, nullptr, 0);
     zv::ui::SetCtrlVal(gabor, GABORPNL_FINALTIME, finalTime);
     ASSERT_EQ(Commit(GaborSetupUpdateCallback, gabor), 0);
@@ -78,8 +79,8 @@ class AutoMaskingButton : public PairAnalysisProgram {
   // Cross powers of channel 2 whose impulse response from channel 0 is a ramp over the first
   // half of the record: every row of its maps rises to the end of any short time range.
   void SetRamp() {
-    zv::app::RawData* raw = nullptr;
-    zv::app::FindFirstByKey(zv::app::DataBase->RawDataList.get(), key, raw);
+    zv::project::RawData* raw = nullptr;
+    zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), key, raw);
     ASSERT_NE(raw, nullptr);
     const int n = 2 * kLines;
     for (int i = 0; i < n; ++i) {
@@ -95,16 +96,16 @@ class AutoMaskingButton : public PairAnalysisProgram {
   }
 
   GaborPairInputs Gabor() const {
-    zv::app::KeyRecords records;
+    zv::project::KeyRecords records;
     std::string project, measurement;
-    zv::app::GetInfoFromKey(key, project, measurement, records);
+    zv::project::GetInfoFromKey(key, project, measurement, records);
     return GaborInputsOf(*records.hw, *records.meas, 0, 1);
   }
 
   // The three maps a round of automatic masking computes over `finalTime`: those of a copy of
   // the record with the windows of the corner velocities.
-  std::array<GaborMapTable, kGaborMapCount> RoundMaps(double finalTime) const {
-    PMeasInfo copy = *Record();
+  std::array<project::GaborMapTable, project::kGaborMapCount> RoundMaps(double finalTime) const {
+    project::PMeasInfo copy = *Record();
     copy.GaborConfig.FINALTIME = finalTime;
     PairData data;
     EXPECT_EQ(FindPairData("ProjID", "m", 0, 1, data), 0);
@@ -125,13 +126,13 @@ TEST_F(AutoMaskingButton, ReplacesOnlyThePairsMasksWithJumpCountsOfTheBackbonePh
   popups.ExpectConfirm(0, kRangeQuestion);
   EXPECT_EQ(Commit(MaskingAutoCallback, Sasw()), 0);
 
-  PMeasInfo* r = Record();
+  project::PMeasInfo* r = Record();
   ASSERT_NE(r, nullptr) << "the pair got its record";
   EXPECT_EQ(r->IrfParam.IRFMODE, 0);
-  const std::vector<MaskingInfo*> masks = PairMasks(key, 0, 1);
+  const std::vector<project::MaskingInfo*> masks = PairMasks(key, 0, 1);
   ASSERT_FALSE(masks.empty());
   bool sawAJump = false;
-  for (const MaskingInfo* m : masks) {
+  for (const project::MaskingInfo* m : masks) {
     SCOPED_TRACE(m->FreqInit);
     EXPECT_FALSE(m->FreqInit == 10.0 && m->FreqFinal == 30.0 && m->JumpNo == 3)
         << "the hand-made mask is gone";
@@ -148,7 +149,7 @@ TEST_F(AutoMaskingButton, ReplacesOnlyThePairsMasksWithJumpCountsOfTheBackbonePh
   // The maps are those of the round (the windows of the corner velocities), and the IRF panel
   // shows the windows the round chose.
   EXPECT_EQ(r->GaborMap, RoundMaps(r->GaborConfig.FINALTIME));
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
   double t4 = 0.0;
   zv::ui::GetCtrlVal(irf, IRFSETPNL_SMIRF_T4, t4);
   EXPECT_EQ(t4, r->IrfParam.SmT4);
@@ -160,7 +161,7 @@ TEST_F(AutoMaskingButton, ReplacesOnlyThePairsMasksWithJumpCountsOfTheBackbonePh
 TEST_F(AutoMaskingButton, TheRangeQuestionAnsweredYesRecomputesOnceAndNoKeepsTheRange) {
   for (const int answer : {1, 0}) {
     SCOPED_TRACE(answer);
-    PMeasInfo* r = nullptr;
+    project::PMeasInfo* r = nullptr;
     ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 1, r), 0);
     // A range over four times longer than the arrival, below half the record: the check asks.
     const double before = 0.24;
@@ -183,7 +184,7 @@ TEST_F(AutoMaskingButton, TheRangeQuestionAnsweredYesRecomputesOnceAndNoKeepsThe
 TEST_F(AutoMaskingButton, ARangeQuestionThatKeepsFailingIsAskedFiveTimes) {
   SetRamp();
   zv::ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 2);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 2, r), 0);
   // Each map ends before the ramp's peak, so each check asks for twice the range; a sixth
   // question would be asked too.
@@ -208,12 +209,12 @@ TEST_F(AutoMaskingButton, WithoutAMeasurementInWindowANothingHappens) {
 
 // OK and APPLY of the IRF panel end with the three maps of the pair's new windows.
 TEST_F(AutoMaskingButton, IrfOkAndApplyRefreshTheThreeMapsAndKeepThePhaseOption) {
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 1, r), 0);
   r->PhaseOption = 2;
   const int sasw = Sasw();
   Commit(CalcIRFCallback, sasw);
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
   for (const auto callback : {&IRFsetupOkCallback, &UpdateIrfParamCallback}) {
     r->GaborMap = {};
     // APPLY takes the smoothed times as entered: a window ending before the arrival empties the
@@ -224,7 +225,7 @@ TEST_F(AutoMaskingButton, IrfOkAndApplyRefreshTheThreeMapsAndKeepThePhaseOption)
     EXPECT_EQ(r->PhaseOption, 2);
     for (int option : {0, 1, 2}) {
       SCOPED_TRACE(option);
-      PMeasInfo copy = *r;
+      project::PMeasInfo copy = *r;
       copy.PhaseOption = option;
       CalcGaborMap(copy, Gabor());
       EXPECT_EQ(copy.GaborMap, r->GaborMap);

@@ -86,23 +86,23 @@ class AutoMaskingOnTheSimulatedSite : public ::testing::Test {
     ASSERT_EQ(zv::app::StartUp(), 0);
     // 4 channels, 1,024 lines over 200 Hz, trigger on channel 1 at 10 % and 20 mV rising, five
     // averages, inputs of 10 V; the source at 0 and receivers every 2 m.
-    Pick(zv::app::kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
-    Click(zv::app::kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
+    Pick(zv::project::kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
+    Click(zv::project::kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
     Menu(MAINMENU_MEASUREMENT_HWSETUP);
-    Pick(zv::app::kSlotHWSETUP, HWSETUP_FREQLINES, 1);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
-    Type(zv::app::kSlotHWSETUP, HWSETUP_INPUTRANGE, 10.0);
-    Click(zv::app::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+    Pick(zv::project::kSlotHWSETUP, HWSETUP_FREQLINES, 1);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
+    Type(zv::project::kSlotHWSETUP, HWSETUP_INPUTRANGE, 10.0);
+    Click(zv::project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
     Menu(MAINMENU_MEASUREMENT_MEASSETUP);
-    Type(zv::app::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
-    Type(zv::app::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.0);
-    Click(zv::app::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
-    Click(zv::app::kSlotMEASPANEL, MEASPANEL_SASWSTART);
-    measID = zv::app::measID;
+    Type(zv::project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+    Type(zv::project::kSlotMEASSETUP, MEASSETUP_EVENSPACING, 2.0);
+    Click(zv::project::kSlotMEASSETUP, MEASSETUP_SINGLECHNLLOCUPDATE);
+    Click(zv::project::kSlotMEASPANEL, MEASPANEL_SASWSTART);
+    measID = zv::project::measID;
     std::string message;
     ASSERT_EQ(site.Setup(sim::SiteSettings{}, message), 0) << message;
   }
@@ -116,17 +116,17 @@ class AutoMaskingOnTheSimulatedSite : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_FALSE(HasFailure());
-    zv::app::KeyRecords records;
+    zv::project::KeyRecords records;
     std::string project, measurement;
-    key = zv::app::GetKeyFromID(zv::app::ProjID, measID);
+    key = zv::project::GetKeyFromID(zv::project::ProjID, measID);
     ASSERT_GE(key, 0) << "the run made its measurement";
-    zv::app::GetInfoFromKey(key, project, measurement, records);
+    zv::project::GetInfoFromKey(key, project, measurement, records);
     ASSERT_NE(records.hw, nullptr);
     df = records.hw->deltaF;
     popups.asked = 0;
   }
 
-  static int Panel(int slot) { return zv::app::PanelHandle(slot); }
+  static int Panel(int slot) { return zv::project::PanelHandle(slot); }
   static void Click(int slot, int control) {
     ASSERT_EQ(zv::ui::PostUserClick(Panel(slot), control), zv::ui::kOk);
     zv::ui::ProcessSystemEvents();
@@ -142,13 +142,13 @@ class AutoMaskingOnTheSimulatedSite : public ::testing::Test {
   }
   static void Menu(int item) {
     int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(zv::project::kSlotPANEL), bar), zv::ui::kOk);
     ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk);
     zv::ui::ProcessSystemEvents();
   }
 
   static int Commit(zv::ui::CtrlCallback callback) {
-    return callback(Panel(zv::app::kSlotSASW), 0, zv::ui::kEventCommit, nullptr, 0, 0);
+    return callback(Panel(zv::project::kSlotSASW), 0, zv::ui::kEventCommit, nullptr, 0, 0);
   }
 
   // The true phase lag of the pair at frequency f, degrees.
@@ -167,35 +167,35 @@ class AutoMaskingOnTheSimulatedSite : public ::testing::Test {
   // the points on lines 5..100 Hz with wavelength <= 2 d.
   void CheckPair(const PairCase& c) {
     popups.asked = 0;
-    const int sasw = Panel(zv::app::kSlotSASW);
-    zv::app::UpdateMeasSetup(zv::app::ProjID, measID, zv::app::kBothWindows);
+    const int sasw = Panel(zv::project::kSlotSASW);
+    zv::app::UpdateMeasSetup(zv::project::ProjID, measID, zv::app::kBothWindows);
     zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
     zv::ui::SetCtrlVal(sasw, SASW_DISPA_REFCHNL, c.chA);
     zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, c.chB);
-    zv::app::KeyRecords records;
+    zv::project::KeyRecords records;
     std::string project, measurement;
-    zv::app::GetInfoFromKey(key, project, measurement, records);
+    zv::project::GetInfoFromKey(key, project, measurement, records);
     records.hw->freqEnd = c.bandEnd;
     if (c.bandEnd > 0.0) {
       // A pair record keeps its maps' frequency range: the Gabor panel's defaults take the new
       // band's upper limit, as the user sets them after changing the band.
       Menu(MAINMENU_MASKING_GABOR);
-      Click(zv::app::kSlotGABORPNL, GABORPNL_DEFAULTVALUE);
-      Click(zv::app::kSlotGABORPNL, GABORPNL_CLOSE);
+      Click(zv::project::kSlotGABORPNL, GABORPNL_DEFAULTVALUE);
+      Click(zv::project::kSlotGABORPNL, GABORPNL_CLOSE);
     }
     ASSERT_EQ(Commit(MaskingAutoCallback), 0);
     records.hw->freqEnd = 0.0;
-    PMeasInfo* record = FindPairRecord(key, c.chA, c.chB);
+    project::PMeasInfo* record = FindPairRecord(key, c.chA, c.chB);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GaborConfig.FINALFREQ, c.bandEnd > 0.0 ? c.bandEnd : 200.0);
 
-    const std::vector<MaskingInfo*> masks = PairMasks(key, c.chA, c.chB);
+    const std::vector<project::MaskingInfo*> masks = PairMasks(key, c.chA, c.chB);
     ASSERT_FALSE(masks.empty());
     // Jump counts where the phase is measured: masks ending inside the analysis band, below
     // the source's upper limit (above it the phase is noise).
     const double measured = std::min(c.bandEnd > 0.0 ? c.bandEnd : 200.0, sim::kSourceHigh);
     int checked = 0;
-    for (const MaskingInfo* m : masks) {
+    for (const project::MaskingInfo* m : masks) {
       const double v = TruePhase(m->LineFinal * df, c.d);
       const int trueJumps = v >= 180.0 ? static_cast<int>((v - 180.0) / 360.0) + 1 : 0;
       const bool inBand = m->LineFinal * df <= measured;
@@ -211,8 +211,9 @@ class AutoMaskingOnTheSimulatedSite : public ::testing::Test {
     }
 
     auto masked = [&](double f) {
-      return std::any_of(masks.begin(), masks.end(),
-                         [f](const MaskingInfo* m) { return f >= m->FreqInit && f <= m->FreqFinal; });
+      return std::any_of(masks.begin(), masks.end(), [f](const project::MaskingInfo* m) {
+        return f >= m->FreqInit && f <= m->FreqFinal;
+      });
     };
     int candidates = 0;
     int unmasked = 0;

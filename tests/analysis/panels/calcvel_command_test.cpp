@@ -25,9 +25,11 @@ class CalcVelCommand : public zv::test::DispersionProject {
  protected:
   void SetUp() override {
     DispersionProject::SetUp();
-    zv::app::CurrentProjectPath = (temp / "curves.da").string();
+    zv::project::CurrentProjectPath = (temp / "curves.da").string();
   }
-  static zv::app::CommandResult Run() { return zv::app::RunBatchCommand({zv::app::kBatchCalcVel, {}, 1}); }
+  static zv::project::CommandResult Run() {
+    return zv::app::RunBatchCommand({zv::project::kBatchCalcVel, {}, 1});
+  }
   zv::test::TempDir temp;
 };
 
@@ -36,24 +38,26 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
   AddPair(a, 0, 1, 5.0, 40.0);
   AddPair(a, 1, 2, 8.0, 50.0);
   AddPair(a, 0, 2, 5.0, 50.0, 0);  // excluded: no array curve
-  ASSERT_TRUE(zv::app::BatchCommandRegistered(zv::app::kBatchCalcVel));
-  const zv::app::CommandResult r = Run();
-  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  ASSERT_TRUE(zv::project::BatchCommandRegistered(zv::project::kBatchCalcVel));
+  const zv::project::CommandResult r = Run();
+  ASSERT_EQ(r.status, zv::project::CommandStatus::Succeeded) << r.text;
 
-  const GDisp* global = zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  const project::GDisp* global = zv::lists::ListGetItem(Db().GDispList.get(), 1);
   ASSERT_NE(global, nullptr);
   ASSERT_GT(global->NumPoints, 0);
   for (int i = 1; i <= global->NumPoints; ++i)
     EXPECT_NEAR(global->Vel[i], zv::test::SiteVelocity(global->Freq[i]), 1e-4 * global->Vel[i]) << i;
   EXPECT_EQ(r.text, std::to_string(global->NumPoints) + " global points, 2 array curves");
   int type = -1, page = -1;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotDISPCURV), zv::res::DISPCURV_DISPCURVTYPE, type);
-  zv::ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), zv::res::PANEL_KiroqPANEL, page);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotDISPCURV), zv::res::DISPCURV_DISPCURVTYPE,
+                     type);
+  zv::ui::GetActiveTabPage(zv::project::PanelHandle(zv::project::kSlotPANEL), zv::res::PANEL_KiroqPANEL,
+                           page);
   EXPECT_EQ(type, 4);
   EXPECT_EQ(page, 2);
   // The starting layer table is laid out to half the longest array wavelength and the array
   // curves are in the forward-model record.
-  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   double maxDepth = 0.0;
   int nLayers = 0;
   zv::ui::GetCtrlVal(fm, zv::res::FMODELING_MAXDEPTH, maxDepth);
@@ -67,8 +71,8 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
   EXPECT_EQ(zv::model::FModelParam->nDispCurves, 2);
 
   const int points = global->NumPoints;
-  ASSERT_EQ(zv::fileio::OpenFileProc(zv::app::CurrentProjectPath), 0);
-  const GDisp* saved = zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  ASSERT_EQ(zv::fileio::OpenFileProc(zv::project::CurrentProjectPath), 0);
+  const project::GDisp* saved = zv::lists::ListGetItem(Db().GDispList.get(), 1);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->NumPoints, points);
 }
@@ -77,10 +81,10 @@ TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const int a = AddMeasurement("a", {2.0, 4.0});
   AddPair(a, 0, 1, 5.0, 40.0, 0);
   popups.ExpectMessage("Please fill in the required max. depth.");  // no curve to lay layers out from
-  const zv::app::CommandResult r = Run();
-  EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+  const zv::project::CommandResult r = Run();
+  EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
   EXPECT_EQ(r.text, "no point in the global curve");
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "a failed line saves nothing";
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "a failed line saves nothing";
 }
 
 }  // namespace

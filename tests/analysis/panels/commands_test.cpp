@@ -25,10 +25,10 @@ class PairCommands : public PairAnalysisProgram {
     key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
     SetPureDelay(key, 0, 1, 20);
     ShowPairInWindowA("m", 0, 1);
-    zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), menuBar);
+    zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), menuBar);
   }
 
-  PMeasInfo* Record() const { return FindPairRecord(key, 0, 1); }
+  project::PMeasInfo* Record() const { return FindPairRecord(key, 0, 1); }
 
   int key = 0;
   int menuBar = 0;
@@ -43,7 +43,7 @@ TEST_F(PairCommands, TheMaskingGroupsButtonMakesThePointsOfWindowAsPair) {
   EXPECT_NEAR(Record()->DispVel[0], 5.0 / (20.0 / 1024.0), 1e-9);
   // The dispersion-curve page shows the pair's points.
   const zv::ui::ControlModel* graph =
-      zv::ui::InspectCtrl(zv::app::PanelHandle(zv::app::kSlotDISPCURV), DISPCURV_GRAPH);
+      zv::ui::InspectCtrl(zv::project::PanelHandle(zv::project::kSlotDISPCURV), DISPCURV_GRAPH);
   ASSERT_NE(graph, nullptr);
   std::size_t points = 0;
   for (const zv::ui::PlotModel& p : graph->graph.plots) points += p.x.size();
@@ -57,8 +57,8 @@ TEST_F(PairCommands, TheMaskingGroupsButtonMakesThePointsOfWindowAsPair) {
 }
 
 TEST_F(PairCommands, TheButtonRefusesMissingLocationsAndTheMenuCommandMakesNoPointsThen) {
-  zv::app::MeasSetup* ms = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  zv::project::MeasSetup* ms = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), key, ms);
   ms->recLoc[0] = 0.0;  // receiver A on the source: d_S = 0
   popups.ExpectMessage("Source and/or Receiver locations are not specified.");
   zv::ui::PostUserClick(Sasw(), SASW_MASKINGCALCDISP);
@@ -66,8 +66,8 @@ TEST_F(PairCommands, TheButtonRefusesMissingLocationsAndTheMenuCommandMakesNoPoi
   ASSERT_NE(Record(), nullptr);
   EXPECT_EQ(Record()->NumDispPoints, 0);
   // The menu command checks nothing: with WF > 0 no wavelength passes d_S = 0.
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, 1.0);
-  zv::app::WavelengthFilter = 1.0;
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, 1.0);
+  zv::project::WavelengthFilter = 1.0;
   Record()->Included = 1;
   ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
@@ -76,7 +76,7 @@ TEST_F(PairCommands, TheButtonRefusesMissingLocationsAndTheMenuCommandMakesNoPoi
 }
 
 TEST_F(PairCommands, TheMenuCommandUsesTheStoredPhaseOptionAndTheLinesOfTheBand) {
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   r->PhaseOption = 2;
   zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC);
@@ -84,8 +84,8 @@ TEST_F(PairCommands, TheMenuCommandUsesTheStoredPhaseOptionAndTheLinesOfTheBand)
   EXPECT_EQ(r->NumDispPoints, 255);  // lines 1..255 of the band up to the span
   EXPECT_EQ(r->PhaseOption, 2);
   // An end frequency below the span bounds both commands: lines 1..trunc(100 / 2 + 0.5).
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+  zv::project::HWSetup* hw = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, hw);
   hw->freqEnd = 100.0;
   zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC);
   zv::ui::ProcessSystemEvents();
@@ -101,7 +101,7 @@ TEST_F(PairCommands, ThePhaseChoicesKeepTheChosenBoxOnAndNeedARecord) {
   zv::ui::SetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, 1);
   popups.ExpectMessage("Perform IRF first.");
   EXPECT_EQ(DispCurveOptionCallback(Sasw(), SASW_DISPCURV_OPTION, zv::ui::kEventCommit, nullptr, 0, 0), -1);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   ASSERT_EQ(zv::ui::PostUserIndex(Sasw(), SASW_DISPCURV_OPTION, 2), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
@@ -131,7 +131,7 @@ TEST_F(PairCommands, ThePhaseChoicesKeepTheChosenBoxOnAndNeedARecord) {
 }
 
 TEST_F(PairCommands, TheIrfMenuItemAndButtonShowThePanelForWindowAsPair) {
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
   ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_MASKING_IRF), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
   int visible = 0;
@@ -149,7 +149,7 @@ TEST_F(PairCommands, TheIrfMenuItemAndButtonShowThePanelForWindowAsPair) {
 }
 
 TEST_F(PairCommands, WindowAsSelectionKeepsTheIrfPanelOnItsPairUnseen) {
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
   zv::ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 0);
   ASSERT_EQ(zv::ui::PostUserIndex(Sasw(), SASW_DISPACHNL, 1), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();

@@ -28,8 +28,8 @@ namespace ui = zv::ui;
 
 class DispCurvPage : public zv::test::DispersionProject {
  protected:
-  int Page() const { return zv::app::PanelHandle(zv::app::kSlotDISPCURV); }
-  int Dialog() const { return zv::app::PanelHandle(zv::app::kSlotDSP_MSCALE); }
+  int Page() const { return zv::project::PanelHandle(zv::project::kSlotDISPCURV); }
+  int Dialog() const { return zv::project::PanelHandle(zv::project::kSlotDSP_MSCALE); }
   const ui::GraphModel& Graph() const { return ui::InspectCtrl(Page(), DISPCURV_GRAPH)->graph; }
   std::vector<std::string> Labels(int list) const {
     std::vector<std::string> out;
@@ -64,8 +64,8 @@ class DispCurvPage : public zv::test::DispersionProject {
 
 TEST_F(DispCurvPage, EachCurveTypeDrawsItsCurvesInItsColours) {
   TwoPairsAndCurves();
-  const int red = CurveColorTable[0], green = CurveColorTable[1], blue = CurveColorTable[2],
-            gray = CurveColorTable[12];
+  const int red = project::CurveColorTable[0], green = project::CurveColorTable[1],
+            blue = project::CurveColorTable[2], gray = project::CurveColorTable[12];
   const struct {
     int type;
     std::vector<int> colors;
@@ -112,13 +112,14 @@ TEST_F(DispCurvPage, ArrayCurvesTakeTheirPairsColourModuloEighteenAndAColourless
   const int key = AddMeasurement("mA", {2.0, 4.0, 8.0, 16.0});
   AddPair(key, 0, 1).Color = 18;
   AddPair(key, 1, 2).Color = 19;
-  PMeasInfo& pointless = AddPair(key, 2, 3, 1.0, 0.0);  // included, no points, no colour
+  project::PMeasInfo& pointless = AddPair(key, 2, 3, 1.0, 0.0);  // included, no points, no colour
   ASSERT_EQ(pointless.Color, -1);
   for (auto [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 3}}) AddArray(key, a, b).Key = key;
   ui::SetCtrlVal(Page(), DISPCURV_DISPCURVTYPE, 2);
   ASSERT_EQ(DispCurvPlot(1), 0);
   EXPECT_EQ(pointless.Color, 0) << "the next colour of the cycle";
-  EXPECT_EQ(PlotColors(), (std::vector<int>{CurveColorTable[0], CurveColorTable[1], CurveColorTable[0]}));
+  EXPECT_EQ(PlotColors(), (std::vector<int>{project::CurveColorTable[0], project::CurveColorTable[1],
+                                            project::CurveColorTable[0]}));
   EXPECT_EQ(Labels(DISPCURV_LIST_INCLUDED).size(), 2u) << "a pair without points is not listed";
 }
 
@@ -197,7 +198,7 @@ TEST_F(DispCurvPage, AMeasurementIdWithBracketsIsExcludedIncludedAndRestyled) {
   for (std::size_t k = 0; k < ids.size(); ++k) {
     const std::string label = ids[k] + "[1:2]";
     SCOPED_TRACE(label);
-    zv::analysis::PMeasInfo& pair = Pair(static_cast<int>(k) + 1);
+    zv::project::PMeasInfo& pair = Pair(static_cast<int>(k) + 1);
     int index = -1;
     ASSERT_EQ(ui::GetIndexFromLabel(Page(), DISPCURV_LIST_INCLUDED, index, label), ui::kOk);
     Select(DISPCURV_LIST_INCLUDED, index);
@@ -218,7 +219,7 @@ TEST_F(DispCurvPage, AMeasurementIdWithBracketsIsExcludedIncludedAndRestyled) {
 TEST_F(DispCurvPage, AMeasurementRenamedWithBracketsIsListedUnderItsNewIdAndExcludedByIt) {
   AddPair(AddMeasurement("m1", {2.0, 4.0}), 0, 1);
   ASSERT_EQ(DispCurvPlot(1), 0);
-  const int hmsetup = zv::app::PanelHandle(zv::app::kSlotHMSETUP);
+  const int hmsetup = zv::project::PanelHandle(zv::project::kSlotHMSETUP);
   ui::SetCtrlVal(hmsetup, HMSETUP_PROJID, "ProjID");
   ui::SetCtrlVal(hmsetup, HMSETUP_MEASID, "m1");
   popups.ExpectConfirm(1, "rename the measurement ID of [m1]").ExpectPrompt("a[b", "new measurement ID");
@@ -248,7 +249,7 @@ TEST_F(DispCurvPage, TheCursorReadOutFormatsByMagnitude) {
 
 TEST_F(DispCurvPage, AutoscaleStartsALinearAxisAtZeroAndALogAxisWithAZeroAtTheSecondSmallestValue) {
   const int key = AddMeasurement("mA", {2.0, 4.0});
-  PMeasInfo& pair = AddPair(key, 0, 1, 5.0, 10.0);
+  project::PMeasInfo& pair = AddPair(key, 0, 1, 5.0, 10.0);
   pair.DispWavelength[0] = 0.0;
   pair.DispWavelength[1] = std::nan("");  // neither drawn nor scaled
   ASSERT_EQ(DispCurvPlot(1), 0);
@@ -259,7 +260,7 @@ TEST_F(DispCurvPage, AutoscaleStartsALinearAxisAtZeroAndALogAxisWithAZeroAtTheSe
   EXPECT_EQ(Graph().xAxis.map, ui::MapMode::Log);
   EXPECT_EQ(Graph().xAxis.scaling, ui::ScaleMode::Manual);
   EXPECT_EQ(Graph().xAxis.min, second);
-  EXPECT_EQ(DispCurvDisplay->XMin[kAxisWavelength], second);
+  EXPECT_EQ(project::DispCurvDisplay->XMin[project::kAxisWavelength], second);
   EXPECT_EQ(Graph().yAxis.scaling, ui::ScaleMode::Manual);
   EXPECT_EQ(Graph().yAxis.min, 0.0);
   EXPECT_GE(Graph().yAxis.max, 1.2 * zv::test::SiteVelocity(10.0));
@@ -268,7 +269,7 @@ TEST_F(DispCurvPage, AutoscaleStartsALinearAxisAtZeroAndALogAxisWithAZeroAtTheSe
 
 TEST_F(DispCurvPage, TheAxisDialogKeepsLimitsPerQuantityAndCancelChangesNothing) {
   TwoPairsAndCurves();
-  ui::CallMenuCallback(ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar,
+  ui::CallMenuCallback(ui::InspectPanel(zv::project::PanelHandle(zv::project::kSlotPANEL))->menuBar,
                        MAINMENU_DISPERSION_AXISATTRIB);
   EXPECT_EQ(ui::GetActivePanel(), Dialog());
   // Manual velocity limits on y.
@@ -290,18 +291,18 @@ TEST_F(DispCurvPage, TheAxisDialogKeepsLimitsPerQuantityAndCancelChangesNothing)
   ShowDispAxisDialog();
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_YDISPLAY_TYPE, 0);
   ui::CallCtrlCallback(Dialog(), DSP_MSCALE_OK, ui::kEventCommit);  // "new" fields still 1..90
-  EXPECT_EQ(DispCurvDisplay->YMax[kAxisFrequency], 90.0);
+  EXPECT_EQ(project::DispCurvDisplay->YMax[project::kAxisFrequency], 90.0);
   ShowDispAxisDialog();
   std::string current;
   ui::GetCtrlVal(Dialog(), DSP_MSCALE_DSP_YMAX, current);
   EXPECT_EQ(current, "90");
   // Cancel: nothing changes.
-  const DispAxisSettings before = *DispCurvDisplay;
+  const project::DispAxisSettings before = *project::DispCurvDisplay;
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_DSP_YMAX_NEW, 7.0);
   ui::SetCtrlVal(Dialog(), DSP_MSCALE_DSP_XLINEARLOG, 0);
   EXPECT_EQ(ui::CallCtrlCallback(Dialog(), DSP_MSCALE_CANCEL, ui::kEventCommit), 0);
-  EXPECT_EQ(DispCurvDisplay->YMax, before.YMax);
-  EXPECT_EQ(DispCurvDisplay->XLinLog, 1);
+  EXPECT_EQ(project::DispCurvDisplay->YMax, before.YMax);
+  EXPECT_EQ(project::DispCurvDisplay->XLinLog, 1);
   int visible = 1;
   ui::GetPanelAttribute(Dialog(), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
@@ -309,17 +310,17 @@ TEST_F(DispCurvPage, TheAxisDialogKeepsLimitsPerQuantityAndCancelChangesNothing)
 
 TEST_F(DispCurvPage, ManualLimitsTheGraphCannotShowLeaveTheAxisAutoscaledAndAreKept) {
   TwoPairsAndCurves();
-  DispCurvDisplay->XAutoScale = 0;  // logarithmic wavelength axis from 0: cannot be shown
-  DispCurvDisplay->XMin[kAxisWavelength] = 0.0;
-  DispCurvDisplay->XMax[kAxisWavelength] = 50.0;
-  DispCurvDisplay->YAutoScale = 0;  // min >= max
-  DispCurvDisplay->YMin[kAxisPhaseVelocity] = 300.0;
-  DispCurvDisplay->YMax[kAxisPhaseVelocity] = 200.0;
+  project::DispCurvDisplay->XAutoScale = 0;  // logarithmic wavelength axis from 0: cannot be shown
+  project::DispCurvDisplay->XMin[project::kAxisWavelength] = 0.0;
+  project::DispCurvDisplay->XMax[project::kAxisWavelength] = 50.0;
+  project::DispCurvDisplay->YAutoScale = 0;  // min >= max
+  project::DispCurvDisplay->YMin[project::kAxisPhaseVelocity] = 300.0;
+  project::DispCurvDisplay->YMax[project::kAxisPhaseVelocity] = 200.0;
   ASSERT_EQ(DispCurvPlot(1), 0);
   EXPECT_EQ(Graph().xAxis.scaling, ui::ScaleMode::AutoScale);
   EXPECT_EQ(Graph().yAxis.scaling, ui::ScaleMode::AutoScale);
-  EXPECT_EQ(DispCurvDisplay->XMin[kAxisWavelength], 0.0);
-  EXPECT_EQ(DispCurvDisplay->YMin[kAxisPhaseVelocity], 300.0);
+  EXPECT_EQ(project::DispCurvDisplay->XMin[project::kAxisWavelength], 0.0);
+  EXPECT_EQ(project::DispCurvDisplay->YMin[project::kAxisPhaseVelocity], 300.0);
 }
 
 TEST_F(DispCurvPage, AnEmptyPairListClearsThePageAndNoIncludedPointLeavesIt) {
@@ -331,8 +332,8 @@ TEST_F(DispCurvPage, AnEmptyPairListClearsThePageAndNoIncludedPointLeavesIt) {
   EXPECT_EQ(Labels(DISPCURV_LIST_INCLUDED).size(), 2u);
   EXPECT_TRUE(Graph().refreshEnabled);
 
-  zv::app::FreePMeasInfoList();
-  zv::app::FreeDispList(Db().GDispList.get());
+  zv::project::FreePMeasInfoList();
+  zv::project::FreeDispList(Db().GDispList.get());
   EXPECT_EQ(DispCurvPlot(1), 0);
   EXPECT_TRUE(Graph().plots.empty());
   EXPECT_TRUE(Labels(DISPCURV_LIST_INCLUDED).empty());
@@ -341,17 +342,17 @@ TEST_F(DispCurvPage, AnEmptyPairListClearsThePageAndNoIncludedPointLeavesIt) {
 
 TEST_F(DispCurvPage, TheDispersionMenuShowsThePageAndTitlesIt) {
   TwoPairsAndCurves();
-  const int bar = ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar;
+  const int bar = ui::InspectPanel(zv::project::PanelHandle(zv::project::kSlotPANEL))->menuBar;
   ui::CallMenuCallback(bar, MAINMENU_DISPERSION_DISPCURV_MODE);
   int visible = 0;
   ui::GetPanelAttribute(Page(), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, visible);
+  ui::GetActiveTabPage(zv::project::PanelHandle(zv::project::kSlotPANEL), PANEL_KiroqPANEL, visible);
   EXPECT_EQ(visible, 2);
-  ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Visible, visible);
+  ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotSASW), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1) << "the analysis page keeps its tab";
   std::string title;
-  ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title, title);
+  ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotSASW), ui::Attr::Title, title);
   EXPECT_EQ(title, "Roravav 4.1 - ProjID [Dispersion Curve]");
   EXPECT_EQ(Graph().plots.size(), 2u);
   ui::DeleteGraphPlot(Page(), DISPCURV_GRAPH, -1);

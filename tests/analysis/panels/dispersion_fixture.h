@@ -31,32 +31,32 @@ inline double SiteVelocity(double f) {
 
 class DispersionProject : public zv::test::StartedProgram {
  protected:
-  static zv::app::DataBaseRecord& Db() { return *zv::app::DataBase; }
+  static zv::project::DataBaseRecord& Db() { return *zv::project::DataBase; }
 
   /// A measurement of the current project "ProjID" with receivers at `locations` (source 0),
   /// 0.25 Hz lines; returns its key.
   int AddMeasurement(const std::string& meas, const std::vector<double>& locations) {
-    const int key = zv::app::InsertNewIDInfo("ProjID", meas, 0);
+    const int key = zv::project::InsertNewIDInfo("ProjID", meas, 0);
     zv::app::CreateMeasurementRecords(key, static_cast<int>(locations.size()));
-    zv::app::MeasSetup* ms = nullptr;
-    zv::app::FindFirstByKey(Db().MeasList.get(), key, ms);
+    zv::project::MeasSetup* ms = nullptr;
+    zv::project::FindFirstByKey(Db().MeasList.get(), key, ms);
     ms->recLoc = locations;
     ms->sourceLoc = 0.0;
-    zv::app::HWSetup* hw = nullptr;
-    zv::app::FindFirstByKey(Db().HWSetupList.get(), key, hw);
+    zv::project::HWSetup* hw = nullptr;
+    zv::project::FindFirstByKey(Db().HWSetupList.get(), key, hw);
     hw->deltaF = 0.25;
     hw->nLines = 1024;
     return key;
   }
 
   /// A pair with points on every 0.25 Hz line from fLow to fHigh (none when fLow > fHigh).
-  zv::analysis::PMeasInfo& AddPair(int key, int chA, int chB, double fLow = 5.0, double fHigh = 50.0,
-                                   int included = 1) {
-    auto p = std::make_unique<zv::analysis::PMeasInfo>();
+  zv::project::PMeasInfo& AddPair(int key, int chA, int chB, double fLow = 5.0, double fHigh = 50.0,
+                                  int included = 1) {
+    auto p = std::make_unique<zv::project::PMeasInfo>();
     p->Key = key;
     p->ChA = chA;
     p->ChB = chB;
-    zv::analysis::SetNewPairDefaults(*p, 1, 75.0);
+    zv::project::SetNewPairDefaults(*p, 1, 75.0);
     p->Included = included;
     p->SmMag.assign(2048, 1.0);
     for (double f = fLow; f <= fHigh + 1e-9; f += 0.25) {
@@ -65,13 +65,13 @@ class DispersionProject : public zv::test::StartedProgram {
       p->DispWavelength.push_back(SiteVelocity(f) / f);
     }
     p->NumDispPoints = static_cast<int>(p->DispFreq.size());
-    zv::analysis::PMeasInfo& ref = *p;
+    zv::project::PMeasInfo& ref = *p;
     zv::lists::ListInsertItem(Db().PMeasInfoList.get(), std::move(p), zv::lists::kEndOfList);
     return ref;
   }
 
   /// A curve of n points on SiteVelocity from f0 in steps of df.
-  static void FillCurve(zv::analysis::DispCurveRecord& c, int n, double f0, double df) {
+  static void FillCurve(zv::project::DispCurveRecord& c, int n, double f0, double df) {
     for (int i = 1; i <= n; ++i) {
       const double f = f0 + df * (i - 1);
       c.Freq[i] = f;
@@ -81,23 +81,23 @@ class DispersionProject : public zv::test::StartedProgram {
     }
   }
 
-  zv::analysis::DispCurveRecord& AddGlobal(int n = 10) {
-    auto g = zv::analysis::MakeGlobalDisp("ProjID", n);
+  zv::project::DispCurveRecord& AddGlobal(int n = 10) {
+    auto g = zv::project::MakeGlobalDisp("ProjID", n);
     FillCurve(*g, n, 10.0, 4.0);
-    zv::analysis::DispCurveRecord& ref = *g;
+    zv::project::DispCurveRecord& ref = *g;
     zv::lists::ListInsertItem(Db().GDispList.get(), std::move(g), zv::lists::kEndOfList);
     return ref;
   }
 
-  zv::analysis::DispCurveRecord& AddArray(int key, int chA, int chB, int n = 8) {
-    auto a = zv::analysis::AllocateADispArray(key, chA, chB, n);
+  zv::project::DispCurveRecord& AddArray(int key, int chA, int chB, int n = 8) {
+    auto a = zv::project::AllocateADispArray(key, chA, chB, n);
     FillCurve(*a, n, 6.0, 5.0);
-    zv::analysis::DispCurveRecord& ref = *a;
+    zv::project::DispCurveRecord& ref = *a;
     zv::lists::ListInsertItem(Db().ADispList.get(), std::move(a), zv::lists::kEndOfList);
     return ref;
   }
 
-  static zv::analysis::PMeasInfo& Pair(int position) {
+  static zv::project::PMeasInfo& Pair(int position) {
     return *zv::lists::ListGetItem(Db().PMeasInfoList.get(), position);
   }
 };

@@ -48,18 +48,18 @@ class GaborPanelTest : public ::testing::Test {
     ui::SetPopupHandler(&popups);
     zv::daq::UnloadDriver();
     ASSERT_EQ(zv::app::StartUp(), 0);
-    key = zv::app::test::AddSignalMeasurement(zv::app::ProjID, "signals");
-    zv::app::measID = "signals";
-    zv::app::UpdateMeasSetup(zv::app::ProjID, zv::app::measID, zv::app::kBothWindows);
-    IRFVelocities.Sm = {2500.0, 2400.0, 35.0, 60.0};
+    key = zv::app::test::AddSignalMeasurement(zv::project::ProjID, "signals");
+    zv::project::measID = "signals";
+    zv::app::UpdateMeasSetup(zv::project::ProjID, zv::project::measID, zv::app::kBothWindows);
+    project::IRFVelocities.Sm = {2500.0, 2400.0, 35.0, 60.0};
     ui::SetCtrlVal(Sasw(), SASW_TRACE_ONOFF, 0);
     ui::SetCtrlVal(Sasw(), SASW_DISPA_REFCHNL, 0);
     ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 1);
-    ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::app::kFreqRespPhase);
-    ui::SetCtrlVal(Sasw(), SASW_DISPBTYPE, zv::app::kFreqRespPhase);
-    auto record = std::make_unique<PMeasInfo>();
-    SetupPairMeasArrays(*record, kGaborLines);
-    SetNewPairDefaults(*record, 1, 75.0);
+    ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::project::kFreqRespPhase);
+    ui::SetCtrlVal(Sasw(), SASW_DISPBTYPE, zv::project::kFreqRespPhase);
+    auto record = std::make_unique<project::PMeasInfo>();
+    project::SetupPairMeasArrays(*record, kGaborLines);
+    project::SetNewPairDefaults(*record, 1, 75.0);
     record->Key = key;
     record->ChA = 0;
     record->ChB = 1;
@@ -73,11 +73,11 @@ class GaborPanelTest : public ::testing::Test {
       }
     }
     pair = record.get();
-    zv::lists::ListInsertItem(zv::app::DataBase->PMeasInfoList, std::move(record), zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(zv::project::DataBase->PMeasInfoList, std::move(record), zv::lists::kEndOfList);
   }
 
-  static int Sasw() { return zv::app::PanelHandle(zv::app::kSlotSASW); }
-  static int Panel() { return zv::app::PanelHandle(zv::app::kSlotGABORPNL); }
+  static int Sasw() { return zv::project::PanelHandle(zv::project::kSlotSASW); }
+  static int Panel() { return zv::project::PanelHandle(zv::project::kSlotGABORPNL); }
   static double Double(int control) {
     double v = -99.0;
     ui::GetCtrlVal(Panel(), control, v);
@@ -95,7 +95,7 @@ class GaborPanelTest : public ::testing::Test {
   }
   static void Open() {
     int bar = 0;
-    ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+    ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
     ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MASKING_GABOR), 0);
   }
   static int Press(int control, int event = ui::kEventCommit) {
@@ -110,7 +110,7 @@ class GaborPanelTest : public ::testing::Test {
 
   zv::test::PopupScript popups;
   int key = 0;
-  PMeasInfo* pair = nullptr;
+  project::PMeasInfo* pair = nullptr;
 };
 
 TEST_F(GaborPanelTest, OpeningOnANewPairShowsTheDefaultWindow) {
@@ -157,7 +157,7 @@ TEST_F(GaborPanelTest, DefaultThenCalcComputesTheThreeMapsAndShowsThePairInWindo
   };
   auto expectMapsOf = [this](const Spectra& spectra) {
     for (int slot = 0; slot < 3; ++slot) {
-      GaborMapTable expected{};
+      project::GaborMapTable expected{};
       ASSERT_EQ(GaborTransformMap(spectra[2 * slot].data(), spectra[2 * slot + 1].data(), kGaborLines,
                                   1.0 / 256.0, pair->GaborConfig, expected),
                 0);
@@ -186,7 +186,7 @@ TEST_F(GaborPanelTest, DefaultThenCalcComputesTheThreeMapsAndShowsThePairInWindo
   }
 
   // Window B now shows the Gabor map of the same pair.
-  EXPECT_EQ(Int(Sasw(), SASW_DISPBTYPE), zv::app::kGaborSpectrum);
+  EXPECT_EQ(Int(Sasw(), SASW_DISPBTYPE), zv::project::kGaborSpectrum);
   EXPECT_EQ(Int(Sasw(), SASW_DISPB_REFCHNL), 0);
   EXPECT_EQ(Int(Sasw(), SASW_DISPBCHNL), 1);
   EXPECT_EQ(IntensityPlots(GraphB()), 1);
@@ -204,10 +204,10 @@ TEST_F(GaborPanelTest, CalcWithoutMeasurementsInWindowBFailsWithoutRedrawing) {
   EXPECT_NE(pair->GaborMap[0][20][5], 0.0) << "the maps are computed all the same";
 
   // A window already showing a Gabor map keeps window B as it is.
-  ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::app::kGaborSpectrum);
-  ui::SetCtrlVal(Sasw(), SASW_DISPBTYPE, zv::app::kFreqRespPhase);
+  ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::project::kGaborSpectrum);
+  ui::SetCtrlVal(Sasw(), SASW_DISPBTYPE, zv::project::kFreqRespPhase);
   EXPECT_EQ(Press(GABORPNL_CALC), 0);
-  EXPECT_EQ(Int(Sasw(), SASW_DISPBTYPE), zv::app::kFreqRespPhase);
+  EXPECT_EQ(Int(Sasw(), SASW_DISPBTYPE), zv::project::kFreqRespPhase);
 }
 
 TEST_F(GaborPanelTest, ThresholdSetsTheColourLevelsAndColoursRedrawTheBarAtOnce) {
@@ -230,7 +230,7 @@ TEST_F(GaborPanelTest, ThresholdSetsTheColourLevelsAndColoursRedrawTheBarAtOnce)
   ASSERT_EQ(IntensityPlots(bar), 1);
   ui::SetCtrlVal(Panel(), GABORPNL_INTCOLOR1, 0x00FF00);
   Press(GABORPNL_INTCOLOR1, ui::kEventValueChanged);
-  EXPECT_EQ(GaborColorScale.INTCOLOR1, 0x00FF00);
+  EXPECT_EQ(project::GaborColorScale.INTCOLOR1, 0x00FF00);
   ASSERT_EQ(bar.plots.size(), 1u);
   EXPECT_EQ(bar.plots[0].colorMap[1].color, 0x00FF00);
   EXPECT_EQ(bar.plots[0].nx, 2);
@@ -249,7 +249,7 @@ TEST_F(GaborPanelTest, DivisionsAreHeldToTwoToFiftyAndUpdateWithoutARecordKeepsO
   ui::SetCtrlVal(Panel(), GABORPNL_CNTTHRESHOLD, 60.0);
   ui::SetCtrlVal(Panel(), GABORPNL_BETA, 9.0);
   Press(GABORPNL_UPDATE);
-  EXPECT_EQ(GaborColorScale.defaultThreshold, 60.0);
+  EXPECT_EQ(project::GaborColorScale.defaultThreshold, 60.0);
   EXPECT_EQ(Text(GABORPNL_LOCOLORVAL), "60.0");
   EXPECT_EQ(pair->GaborConfig.BETA, 3.0);
   EXPECT_EQ(Press(GABORPNL_CALC), 0);

@@ -31,7 +31,7 @@ class IrfPanel : public PairAnalysisProgram {
     SetPureDelay(key, 0, 1, 10);
     ShowPairInWindowA("m", 0, 1);
     ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, record), 0);
-    irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+    irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
     Commit(CalcIRFCallback, Sasw(), kRefreshUnseen);
   }
 
@@ -56,7 +56,7 @@ class IrfPanel : public PairAnalysisProgram {
 
   int key = 0;
   int irf = 0;
-  PMeasInfo* record = nullptr;
+  project::PMeasInfo* record = nullptr;
 };
 
 TEST_F(IrfPanel, TheRefreshShowsWindowAsPairWithoutShowingThePanel) {
@@ -73,7 +73,7 @@ TEST_F(IrfPanel, TheRefreshShowsWindowAsPairWithoutShowingThePanel) {
   EXPECT_EQ(text, "* Total record length = 0.5");
   // Geotechnical site: BB V1 1000 m/s gives T1 = 0.005 s, shown back as 5 / 0.005.
   EXPECT_DOUBLE_EQ(Value(IRFSETPNL_BBIRF_V1), 1000.0);
-  EXPECT_DOUBLE_EQ(Value(IRFSETPNL_SMIRF_T4), zv::ui::NiceNumber(kSpacing / 30.0, 4));
+  EXPECT_DOUBLE_EQ(Value(IRFSETPNL_SMIRF_T4), zv::numerics::NiceNumber(kSpacing / 30.0, 4));
   Commit(CalcIRFCallback, Sasw(), 0);
   zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
@@ -97,7 +97,7 @@ TEST_F(IrfPanel, OkInComplementModeTakesT3AndT4FromTheRecordLength) {
   SetVelocities({1000, 950, 110, 100}, {kSpacing / 0.02, kSpacing / 0.03, 100, 50});
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
   ASSERT_EQ(Commit(IRFsetupOkCallback), 0);
-  const IrfParamSet& p = record->IrfParam;
+  const project::IrfParamSet& p = record->IrfParam;
   EXPECT_EQ(p.IRFMODE, 1);
   EXPECT_NEAR(p.SmT3, 0.47, 1e-15);
   EXPECT_NEAR(p.SmT4, 0.48, 1e-15);
@@ -107,7 +107,7 @@ TEST_F(IrfPanel, OkInComplementModeTakesT3AndT4FromTheRecordLength) {
 }
 
 TEST_F(IrfPanel, OkRefusesTimesBeyondTheRecordAndVelocitiesAtOrBelowZero) {
-  const IrfParamSet before = record->IrfParam;
+  const project::IrfParamSet before = record->IrfParam;
   struct Case {
     double smV4;
     const char* message;
@@ -138,7 +138,7 @@ TEST_F(IrfPanel, ApplyTakesTheSmoothedTimesAsEnteredAndShowsTheirVelocities) {
 }
 
 TEST_F(IrfPanel, ApplyRefusesTheTimesOkRefusesAndChangesNothing) {
-  const IrfParamSet before = record->IrfParam;
+  const project::IrfParamSet before = record->IrfParam;
   const std::vector<double> enhanced = record->PhaseEnhanced;
   const int fields[] = {IRFSETPNL_SMIRF_T1, IRFSETPNL_SMIRF_T2, IRFSETPNL_SMIRF_T3, IRFSETPNL_SMIRF_T4};
   struct Case {
@@ -162,7 +162,7 @@ TEST_F(IrfPanel, ApplyRefusesTheTimesOkRefusesAndChangesNothing) {
     for (std::size_t k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, fields[k], c.times[k]);
     popups.ExpectMessage(c.message);
     EXPECT_EQ(Commit(UpdateIrfParamCallback), -1);
-    const IrfParamSet& p = record->IrfParam;
+    const project::IrfParamSet& p = record->IrfParam;
     EXPECT_EQ(p.IRFMODE, before.IRFMODE);
     EXPECT_EQ((std::array<double, 4>{p.SmT1, p.SmT2, p.SmT3, p.SmT4}),
               (std::array<double, 4>{before.SmT1, before.SmT2, before.SmT3, before.SmT4}));
@@ -185,10 +185,10 @@ TEST_F(IrfPanel, CancelPutsThePanelBackAndTheModeStaysThatOfThePhases) {
 }
 
 TEST_F(IrfPanel, DefaultsTakeThePresetRowShownBeforeInTheCurrentUnitAndModeZeroUndims) {
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, 0.3048);
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, 0.3048);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_IRFMODE, 1);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_SITECAT, 2);
-  const IrfParamSet before = record->IrfParam;
+  const project::IrfParamSet before = record->IrfParam;
   ASSERT_EQ(Commit(DefaultIRFparmCallback), 0);
   // Rows 11 (mode 1, BB, pavement) and 8 (mode 1, Sm, pavement), m/s turned into ft/s.
   EXPECT_DOUBLE_EQ(Value(IRFSETPNL_BBIRF_V1), 1000.0 / 0.3048);
@@ -228,9 +228,9 @@ TEST_F(IrfPanel, ASiteCategoryChangeRecomputesTheCurrentPairsTimes) {
   record->IrfParam.BBT4 = 0.3;  // set by the user
   zv::ui::SetCtrlVal(irf, IRFSETPNL_SITECAT, 1);
   ASSERT_EQ(Commit(SetupSiteCatCallback, irf), 0);
-  EXPECT_DOUBLE_EQ(IRFVelocities.Sm[0], 4000.0);
-  EXPECT_DOUBLE_EQ(record->IrfParam.BBT4, zv::ui::NiceNumber(kSpacing / 1500.0, 4));
-  EXPECT_DOUBLE_EQ(Value(IRFSETPNL_BBIRF_V4), kSpacing / zv::ui::NiceNumber(kSpacing / 1500.0, 4));
+  EXPECT_DOUBLE_EQ(project::IRFVelocities.Sm[0], 4000.0);
+  EXPECT_DOUBLE_EQ(record->IrfParam.BBT4, zv::numerics::NiceNumber(kSpacing / 1500.0, 4));
+  EXPECT_DOUBLE_EQ(Value(IRFSETPNL_BBIRF_V4), kSpacing / zv::numerics::NiceNumber(kSpacing / 1500.0, 4));
 }
 
 TEST_F(IrfPanel, TheMenuCommandShowsThePanelWithThePairsWindows) {
@@ -240,7 +240,7 @@ TEST_F(IrfPanel, TheMenuCommandShowsThePanelWithThePairsWindows) {
   int visible = 0;
   zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  EXPECT_DOUBLE_EQ(record->IrfParam.SmT4, zv::ui::NiceNumber(kSpacing / 30.0, 4));
+  EXPECT_DOUBLE_EQ(record->IrfParam.SmT4, zv::numerics::NiceNumber(kSpacing / 30.0, 4));
   std::string text;
   zv::ui::GetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, text);
   EXPECT_EQ(text, "0.5");

@@ -41,7 +41,7 @@ class MaskingGroup : public PairAnalysisProgram {
     zv::ui::ProcessSystemEvents();
   }
 
-  int Masks() const { return zv::lists::ListNumItems(zv::app::DataBase->MaskingInfoList); }
+  int Masks() const { return zv::lists::ListNumItems(zv::project::DataBase->MaskingInfoList); }
   double Field(int control) const {
     double v = -1.0;
     zv::ui::GetCtrlVal(Sasw(), control, v);
@@ -78,7 +78,7 @@ TEST_F(MaskingGroup, NewUpdateDeleteAndResetWorkOnWindowAsPairAndTheUnwrappingFo
   ASSERT_EQ(PickUpMasking(120.0), 0);
   Enter(90.0, 150.0, 4);
   Click(SASW_MASKINGUPDATE);
-  const MaskingInfo& m = *zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, 1);
+  const project::MaskingInfo& m = *zv::lists::ListGetItem(zv::project::DataBase->MaskingInfoList, 1);
   EXPECT_EQ(m.FreqInit, 90.0);
   EXPECT_EQ(m.JumpNo, 4);
 
@@ -117,7 +117,7 @@ TEST_F(MaskingGroup, ARightClickOnAMaskFramesItOnTheCurveOfTheChosenPhase) {
     zv::ui::SetCtrlVal(Sasw(), SASW_PHASE_ORIGINAL, c.original);
     ASSERT_EQ(zv::ui::PostUserValue(Sasw(), SASW_DISPCURV_OPTION, c.option), zv::ui::kOk);
     zv::ui::ProcessSystemEvents();  // the phase option is stored and the page redrawn
-    const zv::app::MeasDispInfo& a = *zv::app::MeasDispInfoA;
+    const zv::project::MeasDispInfo& a = *zv::project::MeasDispInfoA;
     const double f = 120.0;  // inside the mask
     const int mouseX = static_cast<int>((f - a.XMin[1]) / (a.XMax[1] - a.XMin[1]) * kWidth);
     zv::ui::SetRelativeMouseState(Sasw(), SASW_DISPLAY_A, mouseX, 10);
@@ -141,13 +141,13 @@ TEST_F(MaskingGroup, TypedAndPickedMaskFrequenciesPutTheMarkersOnTheChosenPhaseA
   // A manual frequency range from 50 Hz: the curves still begin at 0 Hz.
   zv::ui::SetCtrlVal(Sasw(), SASW_AUTOSCALE_X, 0);
   ASSERT_EQ(zv::ui::CallCtrlCallback(Sasw(), SASW_AUTOSCALEBTN, zv::ui::kEventCommit), 0);
-  const int scale = zv::app::PanelHandle(zv::app::kSlotMSCALEPNL);
+  const int scale = zv::project::PanelHandle(zv::project::kSlotMSCALEPNL);
   zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMIN, 50.0);
   zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_XMAX, 250.0);
   zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMIN, -180.0);
   zv::ui::SetCtrlVal(scale, MSCALEPNL_AXISRANGE_YMAX, 180.0);
   ASSERT_EQ(zv::ui::CallCtrlCallback(scale, MSCALEPNL_OK, zv::ui::kEventCommit), 0);
-  const zv::app::MeasDispInfo& a = *zv::app::MeasDispInfoA;
+  const zv::project::MeasDispInfo& a = *zv::project::MeasDispInfoA;
   ASSERT_EQ(a.XMin[1], 50.0);
 
   auto expectMarker = [&](int cursor, int plot, int line) {
@@ -204,17 +204,17 @@ TEST_F(MaskingGroup, DualMarkersFollowTheFrequencyFieldsOnTheCurve) {
   int markers = -1;
   zv::ui::GetCtrlVal(Sasw(), SASW_MARKERS_ONOFF, markers);
   EXPECT_EQ(markers, 0);
-  EXPECT_EQ(zv::app::MeasDispInfoA->Markers, 0);
+  EXPECT_EQ(zv::project::MeasDispInfoA->Markers, 0);
   EXPECT_EQ(Field(SASW_MASKING_FREQINIT), 0.0);
 }
 
 TEST_F(MaskingGroup, MasksAreBoundedByTheMeasurementsBandWhateverWindowAShows) {
-  auto mask = [](int position) -> const MaskingInfo& {
-    return *zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, position);
+  auto mask = [](int position) -> const project::MaskingInfo& {
+    return *zv::lists::ListGetItem(zv::project::DataBase->MaskingInfoList, position);
   };
   // Window A's x axis: seconds on the time types, Hz up to the band's end (512 Hz) on the others.
-  for (int type : {zv::app::kTimeTrace, zv::app::kImpulseResponse, zv::app::kFreqRespPhase}) {
-    SCOPED_TRACE(zv::app::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+  for (int type : {zv::project::kTimeTrace, zv::project::kImpulseResponse, zv::project::kFreqRespPhase}) {
+    SCOPED_TRACE(zv::project::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, type);
     ASSERT_EQ(zv::app::DoPlotting(1), 0);
     Enter(0.5, 80.0, 0);
@@ -242,8 +242,8 @@ TEST_F(MaskingGroup, MasksAreBoundedByTheMeasurementsBandWhateverWindowAShows) {
 
 TEST_F(MaskingGroup, MarkersOnATimeDisplayLeaveTheFrequencyFields) {
   zv::app::TurnOnDualMarkers(0);
-  for (int type : {zv::app::kTimeTrace, zv::app::kImpulseResponse}) {
-    SCOPED_TRACE(zv::app::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+  for (int type : {zv::project::kTimeTrace, zv::project::kImpulseResponse}) {
+    SCOPED_TRACE(zv::project::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, type);
     ASSERT_EQ(zv::app::DoPlotting(1), 0);
     const zv::ui::ControlModel* graph = zv::ui::InspectCtrl(Sasw(), SASW_DISPLAY_A);

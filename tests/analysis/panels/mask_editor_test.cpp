@@ -21,14 +21,15 @@ class MaskEditor : public PairAnalysisProgram {
   }
 
   void Add(int k, int a, int b, double fi, double ff, int jumps) {
-    zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                              std::make_unique<MaskingInfo>(MaskingInfo{k, a, b, fi, ff, jumps, 0, 0}),
-                              zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(
+        zv::project::DataBase->MaskingInfoList,
+        std::make_unique<project::MaskingInfo>(project::MaskingInfo{k, a, b, fi, ff, jumps, 0, 0}),
+        zv::lists::kEndOfList);
   }
 
-  int Count() const { return zv::lists::ListNumItems(zv::app::DataBase->MaskingInfoList); }
-  const MaskingInfo& Mask(int position) const {
-    return *zv::lists::ListGetItem(zv::app::DataBase->MaskingInfoList, position);
+  int Count() const { return zv::lists::ListNumItems(zv::project::DataBase->MaskingInfoList); }
+  const project::MaskingInfo& Mask(int position) const {
+    return *zv::lists::ListGetItem(zv::project::DataBase->MaskingInfoList, position);
   }
 
   int key = 0;
@@ -77,7 +78,7 @@ TEST_F(MaskEditor, NewRefusesOverlapsAndNegativeFrequenciesAndStoresWholeHertzLi
 }
 
 TEST_F(MaskEditor, UpdateChangesThePickedMaskOfThePairOnly) {
-  MaskingInfo picked{key, 0, 1, 15.0, 30.0, 3, 0, 0};
+  project::MaskingInfo picked{key, 0, 1, 15.0, 30.0, 3, 0, 0};
   // A negative jump count is refused like the rest of the entry: nothing is stored.
   double ff = 35.0;
   popups.ExpectMessage("Please enter No. of jumps properly.");
@@ -99,7 +100,7 @@ TEST_F(MaskEditor, UpdateChangesThePickedMaskOfThePairOnly) {
     popups.ExpectMessage("Please set both markers properly.");
     EXPECT_EQ(UpdateMask(pair, fi, ff, 1, 128.0, picked), -1);
   }
-  MaskingInfo stranger{key, 0, 1, 70.0, 80.0, 9, 0, 0};
+  project::MaskingInfo stranger{key, 0, 1, 70.0, 80.0, 9, 0, 0};
   ff = 90.0;
   popups.ExpectMessage("Selected masking can not be updated.");
   EXPECT_EQ(UpdateMask(pair, 60.0, ff, 2, 128.0, stranger), -1);
@@ -108,22 +109,22 @@ TEST_F(MaskEditor, UpdateChangesThePickedMaskOfThePairOnly) {
 
 TEST_F(MaskEditor, DeleteAndResetActOnThePairsMasksOnly) {
   Add(key, 0, 1, 60.0, 70.0, 5);
-  MaskingInfo stranger{key, 0, 1, 80.0, 90.0, 9, 0, 0};
+  project::MaskingInfo stranger{key, 0, 1, 80.0, 90.0, 9, 0, 0};
   popups.ExpectMessage("The selected masking can not be deleted.");
   EXPECT_EQ(DeleteMask(pair, stranger, 128.0), -1);
-  MaskingInfo similar{key, 0, 1, 15.0, 31.0, 3, 0, 0};  // shares the start, equals no mask
+  project::MaskingInfo similar{key, 0, 1, 15.0, 31.0, 3, 0, 0};  // shares the start, equals no mask
   popups.ExpectMessage("The selected masking is not in the list.");
   EXPECT_EQ(DeleteMask(pair, similar, 128.0), -1);
-  MaskingInfo picked{key, 0, 1, 60.0, 70.0, 5, 0, 0};
+  project::MaskingInfo picked{key, 0, 1, 60.0, 70.0, 5, 0, 0};
   ASSERT_EQ(DeleteMask(pair, picked, 128.0), 0);
   ASSERT_EQ(Count(), 2);
 
   // A picked mask that only overlaps (flag 8 alone) cannot reset; one sharing a value can.
-  MaskingInfo overlapping{key, 0, 1, 20.0, 25.0, 8, 0, 0};
+  project::MaskingInfo overlapping{key, 0, 1, 20.0, 25.0, 8, 0, 0};
   popups.ExpectMessage("The selected masking can not be deleted.");
   EXPECT_EQ(ResetMasks(pair, overlapping, 128.0), -1);
   EXPECT_EQ(Count(), 2);
-  MaskingInfo elsewhere{key, 0, 1, 100.0, 110.0, 0, 0, 0};  // flags 0
+  project::MaskingInfo elsewhere{key, 0, 1, 100.0, 110.0, 0, 0, 0};  // flags 0
   ASSERT_EQ(ResetMasks(pair, elsewhere, 128.0), 0);
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(Mask(1).ChB, 2);

@@ -26,11 +26,11 @@ class MaskingCommand : public PairAnalysisProgram {
     key = AddMeasurement({"pure", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
     SetPureDelay(key, 0, 1, 20);
     ShowPairInWindowA("pure", 0, 1);
-    zv::app::CurrentProjectPath = (temp / "pure.da").string();
+    zv::project::CurrentProjectPath = (temp / "pure.da").string();
   }
 
-  zv::app::CommandResult Run(std::vector<std::string> args) {
-    return zv::app::RunBatchCommand({zv::app::kBatchMasking, std::move(args), 1});
+  zv::project::CommandResult Run(std::vector<std::string> args) {
+    return zv::app::RunBatchCommand({zv::project::kBatchMasking, std::move(args), 1});
   }
 
   zv::test::TempDir temp;
@@ -39,10 +39,10 @@ class MaskingCommand : public PairAnalysisProgram {
 
 TEST_F(MaskingCommand, VelocitiesOrTimesSetTheWindowAndThePointsAreSaved) {
   // Smoothed velocities (first value above 10) through OK.
-  zv::app::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
-  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  zv::project::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
+  ASSERT_EQ(r.status, zv::project::CommandStatus::Succeeded) << r.text;
   EXPECT_EQ(r.text, "255 dispersion points");
-  const PMeasInfo* record = FindPairRecord(key, 0, 1);
+  const project::PMeasInfo* record = FindPairRecord(key, 0, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_DOUBLE_EQ(record->IrfParam.SmT1, 5.0 / 1000.0);
   const double tau = 20.0 / 1024.0;
@@ -52,15 +52,15 @@ TEST_F(MaskingCommand, VelocitiesOrTimesSetTheWindowAndThePointsAreSaved) {
 
   // The saved project holds the same points.
   ASSERT_EQ(zv::fileio::OpenFileProc((temp / "pure.da").string()), 0);
-  const int reopened = zv::app::GetKeyFromID("ProjID", "pure");
-  const PMeasInfo* again = FindPairRecord(reopened, 0, 1);
+  const int reopened = zv::project::GetKeyFromID("ProjID", "pure");
+  const project::PMeasInfo* again = FindPairRecord(reopened, 0, 1);
   ASSERT_NE(again, nullptr);
   ASSERT_EQ(again->NumDispPoints, 255);
   EXPECT_EQ(std::vector<double>(again->DispVel.begin(), again->DispVel.begin() + 255), saved);
 
   // Smoothed times (first value at most 10) through APPLY; a first value of 0 stands for 1e-6 s.
   r = Run({"pure", "0", "0", "0.01", "0.1", "0.2"});
-  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  ASSERT_EQ(r.status, zv::project::CommandStatus::Succeeded) << r.text;
   EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT1, 0.000001);
   EXPECT_DOUBLE_EQ(FindPairRecord(reopened, 0, 1)->IrfParam.SmT4, 0.2);
 }
@@ -70,11 +70,11 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
   // from the source. A failed line puts the project back as it was, records and all, so the
   // measurement's set-up is looked up anew each time.
   const auto hw = [this] {
-    zv::app::HWSetup* found = nullptr;
-    zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, found);
+    zv::project::HWSetup* found = nullptr;
+    zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, found);
     return found;
   };
-  const int meassetup = zv::app::PanelHandle(zv::app::kSlotMEASSETUP);
+  const int meassetup = zv::project::PanelHandle(zv::project::kSlotMEASSETUP);
   struct Case {
     const char* name;
     std::function<void()> set, reset;
@@ -83,11 +83,12 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
   const Case cases[] = {
       {"a mask over the whole band",
        [this] {
-         zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                                   std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 1.0, 600.0, 0, 0, 0}),
-                                   zv::lists::kEndOfList);
+         zv::lists::ListInsertItem(
+             zv::project::DataBase->MaskingInfoList,
+             std::make_unique<project::MaskingInfo>(project::MaskingInfo{key, 0, 1, 1.0, 600.0, 0, 0, 0}),
+             zv::lists::kEndOfList);
        },
-       [] { zv::lists::ListClear(zv::app::DataBase->MaskingInfoList); },
+       [] { zv::lists::ListClear(zv::project::DataBase->MaskingInfoList); },
        "no dispersion point: every line from 2 to 510 Hz lies inside a mask"},
       {"a wavelength filter that drops every wavelength",
        [&] { zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 100.0); },
@@ -96,13 +97,14 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
        "100 must not exceed the source distance 8)"},
       {"a mask over lines 1..100 and the strict filter",
        [&, this] {
-         zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                                   std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 1.0, 200.0, 0, 0, 0}),
-                                   zv::lists::kEndOfList);
+         zv::lists::ListInsertItem(
+             zv::project::DataBase->MaskingInfoList,
+             std::make_unique<project::MaskingInfo>(project::MaskingInfo{key, 0, 1, 1.0, 200.0, 0, 0, 0}),
+             zv::lists::kEndOfList);
          zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 100.0);
        },
        [&] {
-         zv::lists::ListClear(zv::app::DataBase->MaskingInfoList);
+         zv::lists::ListClear(zv::project::DataBase->MaskingInfoList);
          zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 0.0);
        },
        // The mask's 0 jumps leave the phase just above it below 0.
@@ -121,45 +123,45 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
-    const zv::app::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
-    EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+    const zv::project::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
+    EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
     EXPECT_EQ(r.text, c.reason);
     c.reset();
   }
-  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::Succeeded);
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::project::CommandStatus::Succeeded);
 }
 
 TEST_F(MaskingCommand, BadArgumentsRefusalsAndAnEmptyListFailOrStop) {
   struct Case {
     std::vector<std::string> args;
-    zv::app::CommandStatus status;
+    zv::project::CommandStatus status;
     const char* text;
   };
   const Case cases[] = {
-      {{}, zv::app::CommandStatus::Failed, "missing measurement ID"},
-      {{"pure", "0", "1000", "950", "x", "100"}, zv::app::CommandStatus::Failed, "value 3"},
-      {{"nosuch", "0", "1000", "950", "110", "100"}, zv::app::CommandStatus::Failed, "not in the list"},
+      {{}, zv::project::CommandStatus::Failed, "missing measurement ID"},
+      {{"pure", "0", "1000", "950", "x", "100"}, zv::project::CommandStatus::Failed, "value 3"},
+      {{"nosuch", "0", "1000", "950", "110", "100"}, zv::project::CommandStatus::Failed, "not in the list"},
   };
   for (const Case& c : cases) {
-    const zv::app::CommandResult r = Run(c.args);
+    const zv::project::CommandResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.text.find(c.text), std::string::npos) << r.text;
   }
   // The IRF panel refuses velocities out of order: the command fails and makes no point.
   popups.ExpectMessage("Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
-  EXPECT_EQ(Run({"pure", "0", "100", "950", "110", "100"}).status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(Run({"pure", "0", "100", "950", "110", "100"}).status, zv::project::CommandStatus::Failed);
   // Receiver A on the source: the dispersion button refuses.
-  zv::app::MeasSetup* ms = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  zv::project::MeasSetup* ms = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), key, ms);
   ms->sourceLoc = 8.0;
   popups.ExpectMessage("Source and/or Receiver locations are not specified.");
-  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::Failed);
-  const PMeasInfo* pair = FindPairRecord(key, 0, 1);
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::project::CommandStatus::Failed);
+  const project::PMeasInfo* pair = FindPairRecord(key, 0, 1);
   EXPECT_TRUE(pair == nullptr || pair->NumDispPoints == 0);
 
-  zv::app::EmptyDataBase();
+  zv::project::EmptyDataBase();
   zv::app::UpdateMeasSetup("ProjID", "", zv::app::kBothWindows);
-  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::app::CommandStatus::StopRun);
+  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::project::CommandStatus::StopRun);
 }
 
 }  // namespace

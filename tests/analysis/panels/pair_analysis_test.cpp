@@ -17,7 +17,7 @@ namespace {
 
 class PairRecordLife : public PairAnalysisProgram {
  protected:
-  int PairCount() const { return zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList); }
+  int PairCount() const { return zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList); }
 };
 
 TEST_F(PairRecordLife, ANewRecordTakesItsDefaultsAndASameChannelPairIsUnity) {
@@ -25,7 +25,7 @@ TEST_F(PairRecordLife, ANewRecordTakesItsDefaultsAndASameChannelPairIsUnity) {
   SetPureDelay(key, 0, 1, 3);
   ShowPairInWindowA("m", 1, 1);
   zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, 2);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 1, 1, r), 0);
   EXPECT_EQ(r->Key, key);
   EXPECT_EQ(r->PhaseOption, 2);
@@ -34,7 +34,7 @@ TEST_F(PairRecordLife, ANewRecordTakesItsDefaultsAndASameChannelPairIsUnity) {
   EXPECT_EQ(r->Color, -1);
   EXPECT_DOUBLE_EQ(r->GaborConfig.BETA, 3.0);
   EXPECT_DOUBLE_EQ(r->GaborConfig.BAND, 0.5);
-  EXPECT_DOUBLE_EQ(r->GaborConfig.CNTTHRESHOLD, GaborColorScale.defaultThreshold);
+  EXPECT_DOUBLE_EQ(r->GaborConfig.CNTTHRESHOLD, project::GaborColorScale.defaultThreshold);
   for (int i = 0; i < 64; ++i) {
     EXPECT_NEAR(r->TransRe[static_cast<std::size_t>(i)], 1.0, 1e-15);
     EXPECT_NEAR(r->PhaseWrapped[static_cast<std::size_t>(i)], 0.0, 1e-12);
@@ -49,16 +49,17 @@ TEST_F(PairRecordLife, ARefreshFollowsNewSpectraAndKeepsCornerTimesMasksAndPoint
   const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
   SetPureDelay(key, 0, 1, 20);
   ShowPairInWindowA("m", 0, 1);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   ASSERT_EQ(CalcButtonDispersion({"ProjID", "m", zv::res::SASW_DISPLAY_A, 0, 1}), 0);
   const int points = r->NumDispPoints;
   ASSERT_GT(points, 0);
   r->IrfParam.SmT1 = 0.001;
   r->IrfParam.SmT4 = 0.2;
-  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                            std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 10.0, 20.0, 0, 0, 0}),
-                            zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(
+      zv::project::DataBase->MaskingInfoList,
+      std::make_unique<project::MaskingInfo>(project::MaskingInfo{key, 0, 1, 10.0, 20.0, 0, 0, 0}),
+      zv::lists::kEndOfList);
   SetPureDelay(key, 0, 1, 30);  // new averages
   ASSERT_EQ(UpdatePMeasDataNode("ProjID", "m", 0, 1, *r), 0);
   EXPECT_NEAR(r->IrRe[30], 1.0, 1e-12);
@@ -75,14 +76,14 @@ TEST_F(PairRecordLife, ARefreshFollowsNewSpectraAndKeepsCornerTimesMasksAndPoint
 TEST_F(PairRecordLife, AHardwareReconfigurationKeepsThePairsSettings) {
   const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
   SetPureDelay(key, 0, 1, 20);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   r->IrfParam.SmT2 = 0.0123;
   r->PhaseOption = 1;
   r->Included = 0;
   r->Color = 5;
   r->PolyOrder = 2;
-  ASSERT_EQ(zv::app::UpdatePairMeasArrays(key, 512), 0);
+  ASSERT_EQ(zv::project::UpdatePairMeasArrays(key, 512), 0);
   EXPECT_EQ(r->TransRe.size(), 1024u);
   EXPECT_DOUBLE_EQ(r->IrfParam.SmT2, 0.0123);
   EXPECT_EQ(r->PhaseOption, 1);
@@ -103,36 +104,36 @@ TEST_F(PairRecordLife, APairTheDataCannotSupportGetsNoRecordAndNoWork) {
       {"negative channel A", [](int) {}, -1, 1},
       {"no set-up",
        [](int key) {
-         auto& list = zv::app::DataBase->MeasList;
+         auto& list = zv::project::DataBase->MeasList;
          for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
            if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
        },
        0, 1},
       {"no raw data",
        [](int key) {
-         auto& list = zv::app::DataBase->RawDataList;
+         auto& list = zv::project::DataBase->RawDataList;
          for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
            if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
        },
        0, 1},
       {"no hardware set-up",
        [](int key) {
-         auto& list = zv::app::DataBase->HWSetupList;
+         auto& list = zv::project::DataBase->HWSetupList;
          for (int p = zv::lists::ListNumItems(list); p >= 1; --p)
            if (zv::lists::ListGetItem(list, p)->key == key) zv::lists::ListRemoveItem(list, p);
        },
        0, 1},
       {"no lines",
        [](int key) {
-         zv::app::HWSetup* hw = nullptr;
-         zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+         zv::project::HWSetup* hw = nullptr;
+         zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, hw);
          hw->nLines = 0;
        },
        0, 1},
       {"raw-data rows shorter than the lines",
        [](int key) {
-         zv::app::HWSetup* hw = nullptr;
-         zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), key, hw);
+         zv::project::HWSetup* hw = nullptr;
+         zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), key, hw);
          hw->nLines = 4096;
        },
        0, 1},
@@ -145,18 +146,18 @@ TEST_F(PairRecordLife, APairTheDataCannotSupportGetsNoRecordAndNoWork) {
     c.damage(key);
     ShowPairInWindowA(id, 0, 1);
     const int before = PairCount();
-    PMeasInfo* r = nullptr;
+    project::PMeasInfo* r = nullptr;
     EXPECT_EQ(SetupPMeasDataNode("ProjID", id, c.chA, c.chB, r), -1);
     EXPECT_EQ(r, nullptr);
     EXPECT_EQ(PairCount(), before);
     EXPECT_EQ(CalcPairIRF(1, "ProjID", id, c.chA, c.chB), -1);
     EXPECT_EQ(CalcButtonDispersion({"ProjID", id, zv::res::SASW_DISPLAY_A, c.chA, c.chB}), -1);
     EXPECT_EQ(CalcMenuDispersion({"ProjID", id, zv::res::SASW_DISPLAY_A, c.chA, c.chB}), -1);
-    PMeasInfo stranger;
+    project::PMeasInfo stranger;
     EXPECT_EQ(UpdatePMeasDataNode("ProjID", id, c.chA, c.chB, stranger), -1);
     EXPECT_TRUE(stranger.TransRe.empty());
   }
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   EXPECT_EQ(SetupPMeasDataNode("ProjID", "", 0, 1, r), -1);  // no measurement selected
 }
 
@@ -164,7 +165,7 @@ TEST_F(PairRecordLife, APairTheDataCannotSupportGetsNoRecordAndNoWork) {
 // inverse transform is 1 at sample 3 and 0 elsewhere.
 TEST_F(PairRecordLife, EverySelectorGivesItsSpectrumOfTheMeasurementsCrossPowers) {
   AddMeasurement({"m", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
-  SetPureDelay(zv::app::GetKeyFromID("ProjID", "m"), 0, 1, 3);
+  SetPureDelay(zv::project::GetKeyFromID("ProjID", "m"), 0, 1, 3);
   const double pi = 3.141592653589793;
   auto angle = [pi](int i) { return -2.0 * pi * 3.0 * i / 128.0; };
   struct Case {
@@ -205,8 +206,8 @@ TEST_F(PairRecordLife, EverySelectorGivesItsSpectrumOfTheMeasurementsCrossPowers
 TEST_F(PairRecordLife, AZeroReferenceLineGivesZerosAndARefusedRequestWritesNothing) {
   const int key = AddMeasurement({"m", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
   SetPureDelay(key, 0, 1, 3);
-  zv::app::RawData* raw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->RawDataList.get(), key, raw);
+  zv::project::RawData* raw = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), key, raw);
   raw->CrossPowerRe[5] = 0.0;  // G_A of line 5
   std::vector<double> re(128, 7.0), im(128, 7.0), magnitude(64, 7.0), phase(64, 7.0);
   ASSERT_EQ(CalcSpectralData(kSpectralResponse, "ProjID", "m", 0, 1, re.data(), im.data()), 0);
@@ -245,7 +246,7 @@ TEST_F(PairRecordLife, AZeroReferenceLineGivesZerosAndARefusedRequestWritesNothi
 TEST_F(PairRecordLife, AOneLineRecordAndAZeroSampleIntervalStayInsideTheirArrays) {
   const int one = AddMeasurement({"one", 2, 1, 1.0 / 2.0, {2.0, 4.0}, 0.0});
   SetPureDelay(one, 0, 1, 0);
-  PMeasInfo* r = nullptr;
+  project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "one", 0, 1, r), 0);
   ASSERT_EQ(CalcMenuDispersion({"ProjID", "one", zv::res::SASW_DISPLAY_A, 0, 1}), 0);
   EXPECT_EQ(r->NumDispPoints, 0);
@@ -253,17 +254,18 @@ TEST_F(PairRecordLife, AOneLineRecordAndAZeroSampleIntervalStayInsideTheirArrays
 
   const int flat = AddMeasurement({"flat", 2, 64, 1.0 / 256.0, {2.0, 4.0}, 0.0});
   SetPureDelay(flat, 0, 1, 4);
-  zv::app::HWSetup* hw = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->HWSetupList.get(), flat, hw);
+  zv::project::HWSetup* hw = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), flat, hw);
   hw->deltaT = 0.0;
-  PMeasInfo* z = nullptr;
+  project::PMeasInfo* z = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "flat", 0, 1, z), 0);
   for (double v : z->BBIrRe) EXPECT_TRUE(std::isfinite(v));
   // Masks read from files may hold any frequency.
   for (double f : {-1e300, 1e300, std::numeric_limits<double>::quiet_NaN()})
-    zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                              std::make_unique<MaskingInfo>(MaskingInfo{flat, 0, 1, f, -f, 2, 0, 0}),
-                              zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(
+        zv::project::DataBase->MaskingInfoList,
+        std::make_unique<project::MaskingInfo>(project::MaskingInfo{flat, 0, 1, f, -f, 2, 0, 0}),
+        zv::lists::kEndOfList);
   EXPECT_EQ(CalcPairIRF(0, "ProjID", "flat", 0, 1), 0);
 }
 

@@ -25,20 +25,20 @@ TEST_F(PairDisplay, EachDrawingCreatesThenRefreshesThePairRecord) {
   const int key = AddMeasurement({"m", 2, 64, 1.0 / 256.0, {3.0, 5.0}, 0.0});
   SetPureDelay(key, 0, 1, 4);
   ShowPairInWindowA("m", 0, 1);
-  PMeasInfo* first = PairRecordForDisplay("ProjID", "m", 0, 1);
+  project::PMeasInfo* first = PairRecordForDisplay("ProjID", "m", 0, 1);
   ASSERT_NE(first, nullptr);
   first->IrfParam.SmT2 = 0.0042;
   SetPureDelay(key, 0, 1, 6);
   EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 1), first);
   EXPECT_NEAR(first->IrRe[6], 1.0, 1e-12);
   EXPECT_DOUBLE_EQ(first->IrfParam.SmT2, 0.0042);
-  EXPECT_EQ(zv::lists::ListNumItems(zv::app::DataBase->PMeasInfoList), 1);
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), 1);
   EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 2), nullptr);  // channel beyond the count
 }
 
 TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn) {
-  PMeasInfo r;
-  SetupPairMeasArrays(r, 4);
+  project::PMeasInfo r;
+  project::SetupPairMeasArrays(r, 4);
   for (std::size_t i = 0; i < 8; ++i) {
     r.PhaseWrapped[i] = 10.0 + static_cast<double>(i);
     r.SmMag[i] = 20.0 + static_cast<double>(i);
@@ -61,8 +61,8 @@ TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn
 }
 
 TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
-  const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
-  PMeasInfo r;
+  const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
+  project::PMeasInfo r;
   r.IrfParam = {0, 0.0, 0.0, 0.01, 0.02, 0.1, 0.2, 0.0, 0.04, 0.1, 0.5};
   r.PhaseOption = 1;
   r.ChA = 1;
@@ -108,9 +108,10 @@ TEST_F(PairDisplay, TheIrfPanelAndThePhaseRingFollowWindowAsPair) {
 TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks) {
   const int key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});
   SetPureDelay(key, 0, 1, 20);
-  zv::lists::ListInsertItem(zv::app::DataBase->MaskingInfoList,
-                            std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 0, 0}),
-                            zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(
+      zv::project::DataBase->MaskingInfoList,
+      std::make_unique<project::MaskingInfo>(project::MaskingInfo{key, 0, 1, 100.0, 140.0, 2, 0, 0}),
+      zv::lists::kEndOfList);
   ShowPairInWindowA("m", 0, 1);
   zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPATYPE, 3);
   zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_PHASE_BACKBONE, 1);
@@ -126,7 +127,7 @@ TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks
   EXPECT_EQ(curves[0]->color, 0x0000FF);
   EXPECT_EQ(curves[1]->color, 0x800000);
   ASSERT_EQ(bands.size(), 1u);
-  const PMeasInfo* r = FindPairRecord(key, 0, 1);
+  const project::PMeasInfo* r = FindPairRecord(key, 0, 1);
   ASSERT_NE(r, nullptr);
   EXPECT_DOUBLE_EQ(curves[1]->y[30], r->BBPhaseWrapped[30]);
   EXPECT_EQ(r->MaskFlag[60], 1);  // the mask took effect in the drawing's unwrapping
@@ -138,12 +139,12 @@ TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks
   zv::ui::GetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);
   EXPECT_EQ(option, r->PhaseOption);
   double t4 = 0.0;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotIRFSETPNL), zv::res::IRFSETPNL_SMIRF_T4, t4);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotIRFSETPNL), zv::res::IRFSETPNL_SMIRF_T4, t4);
   EXPECT_DOUBLE_EQ(t4, r->IrfParam.SmT4);
 
   // A pair the data cannot support draws nothing and fails.
-  zv::app::MeasSetup* ms = nullptr;
-  zv::app::FindFirstByKey(zv::app::DataBase->MeasList.get(), key, ms);
+  zv::project::MeasSetup* ms = nullptr;
+  zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), key, ms);
   ms->recLoc.clear();
   int resultA = 0;
   zv::app::DoPlotting(1, 0, 0, 0, 0, 0, 0, 0, &resultA);
@@ -157,13 +158,13 @@ TEST_F(PairDisplay, ASpectrumImportedFromAbove0HzShowsTheSamePhaseOnBothPages) {
   std::string rows;
   for (int k = 0; k <= 390; ++k) {
     const double f = 5.0 + 0.5 * k;
-    rows += zv::app::Printf("%.17g %.17g %.17g\n", f, std::cos(2.0 * M_PI * f * kDelay),
-                            -std::sin(2.0 * M_PI * f * kDelay));
+    rows += zv::project::Printf("%.17g %.17g %.17g\n", f, std::cos(2.0 * M_PI * f * kDelay),
+                                -std::sin(2.0 * M_PI * f * kDelay));
   }
   zv::test::WriteFileBytes(temp / "late.hyx", rows);
-  const zv::app::CommandResult imported =
-      zv::app::RunBatchCommand({zv::app::kBatchImport, {(temp / "late").string(), "late", "2", "4"}, 1});
-  ASSERT_EQ(imported.status, zv::app::CommandStatus::Succeeded) << imported.text;
+  const zv::project::CommandResult imported =
+      zv::app::RunBatchCommand({zv::project::kBatchImport, {(temp / "late").string(), "late", "2", "4"}, 1});
+  ASSERT_EQ(imported.status, zv::project::CommandStatus::Succeeded) << imported.text;
 
   // The phase of the blue curve (the only curve, or the original phase) at f.
   const auto phaseAt = [](int panel, int control, double f) {
@@ -175,10 +176,10 @@ TEST_F(PairDisplay, ASpectrumImportedFromAbove0HzShowsTheSamePhaseOnBothPages) {
     ADD_FAILURE() << "no point at " << f << " Hz";
     return 0.0;
   };
-  const int meas = zv::app::PanelHandle(zv::app::kSlotMEASPANEL);
+  const int meas = zv::project::PanelHandle(zv::project::kSlotMEASPANEL);
   ShowPairInWindowA("late", 0, 1);
-  ASSERT_EQ(zv::app::DoPlotting(zv::app::kMeasurementPage, 1, 0, 0, 1, 1, 3, 3), 0);
-  ASSERT_EQ(zv::app::DoPlotting(zv::app::kAnalysisPage, 1, 0, 0, 1, 1, 3, 3), 0);
+  ASSERT_EQ(zv::app::DoPlotting(zv::project::kMeasurementPage, 1, 0, 0, 1, 1, 3, 3), 0);
+  ASSERT_EQ(zv::app::DoPlotting(zv::project::kAnalysisPage, 1, 0, 0, 1, 1, 3, 3), 0);
   for (const double f : {10.0, 50.0, 100.0}) {
     SCOPED_TRACE(f);
     EXPECT_NEAR(phaseAt(meas, zv::res::MEASPANEL_DISPLAY_A, f), -1.44 * f, 1e-6);

@@ -28,7 +28,7 @@ using MeasurementSpec = zv::test::PairMeasurementSpec;
 
 class PairAnalysisProgram : public zv::test::StartedProgram {
  protected:
-  int Sasw() const { return zv::app::PanelHandle(zv::app::kSlotSASW); }
+  int Sasw() const { return zv::project::PanelHandle(zv::project::kSlotSASW); }
 
   int AddMeasurement(const MeasurementSpec& model) { return zv::test::AddPairMeasurement(model); }
   void SetPureDelay(int key, int a, int b, int m) { zv::test::SetPureDelay(key, a, b, m); }

@@ -61,13 +61,13 @@ TEST_F(PureDelay, EveryQuantityOfThePairAndItsPointsIsExact) {
       // The true cycle count at the mask's last line.
       const int jumps =
           static_cast<int>(std::lround((truePhase + std::remainder(-truePhase, 360.0)) / 360.0));
-      zv::lists::ListInsertItem(
-          zv::app::DataBase->MaskingInfoList,
-          std::make_unique<MaskingInfo>(MaskingInfo{key, 0, 1, c.maskFrom * df, c.maskTo * df, jumps, 0, 0}),
-          zv::lists::kEndOfList);
+      zv::lists::ListInsertItem(zv::project::DataBase->MaskingInfoList,
+                                std::make_unique<project::MaskingInfo>(project::MaskingInfo{
+                                    key, 0, 1, c.maskFrom * df, c.maskTo * df, jumps, 0, 0}),
+                                zv::lists::kEndOfList);
     }
     ShowPairInWindowA(id, 0, 1);
-    PMeasInfo* r = nullptr;
+    project::PMeasInfo* r = nullptr;
     ASSERT_EQ(SetupPMeasDataNode("ProjID", id, 0, 1, r), 0);
     ASSERT_NE(r, nullptr);
     for (int i = 0; i < lines; ++i) {
@@ -85,8 +85,8 @@ TEST_F(PureDelay, EveryQuantityOfThePairAndItsPointsIsExact) {
       ASSERT_NEAR(r->PhaseOriginal[static_cast<std::size_t>(i)], expected, kPhaseTolDeg) << i;
       ASSERT_NEAR(r->PhaseEnhanced[static_cast<std::size_t>(i)], expected, kPhaseTolDeg) << i;
     }
-    zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
-                       c.wf);
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP),
+                       zv::res::MEASSETUP_HYX_WLENFILTER, c.wf);
     for (int option : {0, 1, 2}) {
       SCOPED_TRACE(option);
       zv::ui::SetCtrlVal(Sasw(), zv::res::SASW_DISPCURV_OPTION, option);

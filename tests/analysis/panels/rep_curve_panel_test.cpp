@@ -21,8 +21,8 @@ namespace ui = zv::ui;
 
 class RepCurvePanel : public zv::test::DispersionProject {
  protected:
-  int Panel() const { return zv::app::PanelHandle(zv::app::kSlotCDISPPNL); }
-  int Page() const { return zv::app::PanelHandle(zv::app::kSlotDISPCURV); }
+  int Panel() const { return zv::project::PanelHandle(zv::project::kSlotCDISPPNL); }
+  int Page() const { return zv::project::PanelHandle(zv::project::kSlotDISPCURV); }
   int Int(int control) const {
     int v = -99;
     ui::GetCtrlVal(Panel(), control, v);
@@ -55,8 +55,8 @@ TEST_F(RepCurvePanel, TheThreeButtonsAverageAsTheKernelDoesAndRedrawThePage) {
   ui::GetPanelAttribute(Panel(), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
   ASSERT_EQ(zv::lists::ListNumItems(Db().GDispList.get()), 1);
-  const DispCurveRecord& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
-  EXPECT_EQ(FieldString(g.Name), "ProjID");
+  const project::DispCurveRecord& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  EXPECT_EQ(project::FieldString(g.Name), "ProjID");
 
   // The same points averaged directly with the panel's settings.
   auto global = zv::lists::ListCreate<CurveList>();
@@ -64,14 +64,14 @@ TEST_F(RepCurvePanel, TheThreeButtonsAverageAsTheKernelDoesAndRedrawThePage) {
   RepCurveData direct = DatabaseRepCurveData("ProjID");
   direct.global = global.get();
   direct.arrays = arrays.get();
-  CDispParameterRecord settings = *CDispParameter;
+  project::CDispParameterRecord settings = *project::CDispParameter;
   ASSERT_EQ(PerformAveraging(settings, direct, 0, 0), g.NumPoints);
-  const DispCurveRecord& d = *zv::lists::ListGetItem(global.get(), 1);
+  const project::DispCurveRecord& d = *zv::lists::ListGetItem(global.get(), 1);
   for (int i = 1; i <= g.NumPoints; ++i) EXPECT_EQ(g.Vel[i], d.Vel[i]);
   ASSERT_EQ(zv::lists::ListNumItems(Db().ADispList.get()), 3);
   for (int k = 1; k <= 3; ++k) {
-    const DispCurveRecord& a = *zv::lists::ListGetItem(Db().ADispList.get(), k);
-    const DispCurveRecord& b = *zv::lists::ListGetItem(arrays.get(), k);
+    const project::DispCurveRecord& a = *zv::lists::ListGetItem(Db().ADispList.get(), k);
+    const project::DispCurveRecord& b = *zv::lists::ListGetItem(arrays.get(), k);
     ASSERT_EQ(a.NumPoints, g.NumPoints);
     for (int i = 1; i <= a.NumPoints; ++i) EXPECT_EQ(a.Vel[i], b.Vel[i]);
   }
@@ -83,10 +83,10 @@ TEST_F(RepCurvePanel, TheThreeButtonsAverageAsTheKernelDoesAndRedrawThePage) {
 TEST_F(RepCurvePanel, SettingsTheAveragingCannotRunWithAreRefusedBeforeTheCurvesChange) {
   ThreePairs();
   OpenCalculateClose();
-  const DispCurveRecord& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+  const project::DispCurveRecord& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
   const int points = g.NumPoints;
   const std::vector<double> velocities(g.Vel.base() + 1, g.Vel.base() + 1 + points);
-  const CDispParameterRecord settings = *CDispParameter;
+  const project::CDispParameterRecord settings = *project::CDispParameter;
   struct Case {
     const char* name;
     int control;
@@ -112,10 +112,10 @@ TEST_F(RepCurvePanel, SettingsTheAveragingCannotRunWithAreRefusedBeforeTheCurves
     popups.ExpectMessage(c.message);
     EXPECT_EQ(ui::CallCtrlCallback(Panel(), CDISPPNL_CDISP_CALCUPD, ui::kEventCommit), -1);
     ASSERT_EQ(zv::lists::ListNumItems(Db().GDispList.get()), 1);
-    const DispCurveRecord& now = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+    const project::DispCurveRecord& now = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
     EXPECT_EQ(std::vector<double>(now.Vel.base() + 1, now.Vel.base() + 1 + now.NumPoints), velocities);
-    EXPECT_EQ(CDispParameter->nG, settings.nG);
-    EXPECT_EQ(CDispParameter->ratioG, settings.ratioG);
+    EXPECT_EQ(project::CDispParameter->nG, settings.nG);
+    EXPECT_EQ(project::CDispParameter->ratioG, settings.ratioG);
   }
 }
 
@@ -136,8 +136,8 @@ TEST_F(RepCurvePanel, LogarithmicSpacingKeepsMinusOneInTheDimmedRatio) {
   ui::SetCtrlVal(Panel(), CDISPPNL_AVG_LINLOG, 0);
   EXPECT_EQ(ui::CallCtrlCallback(Panel(), CDISPPNL_AVG_LINLOG, ui::kEventValueChanged), 0);
   ui::CallCtrlCallback(Panel(), CDISPPNL_CDISP_CALCUPD, ui::kEventCommit);
-  EXPECT_EQ(CDispParameter->ratioG, -1.0);
-  EXPECT_EQ(CDispParameter->ratioA, -1.0);
+  EXPECT_EQ(project::CDispParameter->ratioG, -1.0);
+  EXPECT_EQ(project::CDispParameter->ratioA, -1.0);
   ui::CallCtrlCallback(Page(), DISPCURV_REPDISPCURV, ui::kEventCommit);
   EXPECT_EQ(Double(CDISPPNL_GLOBAL_INCRATIO), -1.0);
   EXPECT_TRUE(ui::InspectCtrl(Panel(), CDISPPNL_GLOBAL_INCRATIO)->dimmed);
@@ -148,7 +148,7 @@ TEST_F(RepCurvePanel, ThePairListShowsIncludedPairsWithTheirOrders) {
   Pair(2).Included = 0;
   Pair(3).PolyOrder = 3;
   AddPair(key, 0, 3, 1.0, 0.0);  // included, no points: listed
-  ui::CallMenuCallback(ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar,
+  ui::CallMenuCallback(ui::InspectPanel(zv::project::PanelHandle(zv::project::kSlotPANEL))->menuBar,
                        MAINMENU_DISPERSION_REPR_DISP);  // measID "measID" names a measurement
   EXPECT_EQ(ui::GetActivePanel(), Panel());
   EXPECT_EQ(zv::test::ListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST),
@@ -171,19 +171,19 @@ TEST_F(RepCurvePanel, ThePairListShowsIncludedPairsWithTheirOrders) {
 
 TEST_F(RepCurvePanel, TheMenuFillsThePanelForTheAnalysisPagesSelectionNotAStaleMeasurement) {
   ThreePairs();
-  const int menuBar = ui::InspectPanel(zv::app::PanelHandle(zv::app::kSlotPANEL))->menuBar;
+  const int menuBar = ui::InspectPanel(zv::project::PanelHandle(zv::project::kSlotPANEL))->menuBar;
   // Window A of the analysis page shows "measID"; the current ID is stale.
-  zv::app::measID = "gone";
+  zv::project::measID = "gone";
   ui::CallMenuCallback(menuBar, MAINMENU_DISPERSION_REPR_DISP);
-  EXPECT_EQ(zv::app::measID, "measID");
+  EXPECT_EQ(zv::project::measID, "measID");
   EXPECT_EQ(zv::test::ListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST).size(), 3u);
 
   // No measurement selected in window A: the panel shows what it held before.
   ui::ClearListCtrl(Panel(), CDISPPNL_ARRAY_DISPCURVELIST);
-  ui::ClearListCtrl(zv::app::PanelHandle(zv::app::kSlotSASW), SASW_DISPAID);
-  zv::app::measID = "mA";
+  ui::ClearListCtrl(zv::project::PanelHandle(zv::project::kSlotSASW), SASW_DISPAID);
+  zv::project::measID = "mA";
   ui::CallMenuCallback(menuBar, MAINMENU_DISPERSION_REPR_DISP);
-  EXPECT_EQ(zv::app::measID, "");
+  EXPECT_EQ(zv::project::measID, "");
   EXPECT_TRUE(zv::test::ListItems(Panel(), CDISPPNL_ARRAY_DISPCURVELIST).empty());
 }
 
@@ -208,13 +208,13 @@ TEST_F(RepCurvePanel, TheIntegerFieldsHoldOnlyValuesTheBinningCanUse) {
 TEST_F(RepCurvePanel, AnExcludedPairKeepsItsOldArrayCurve) {
   ThreePairs();
   OpenCalculateClose();
-  const DispCurveRecord& old = *zv::lists::ListGetItem(Db().ADispList.get(), 2);
+  const project::DispCurveRecord& old = *zv::lists::ListGetItem(Db().ADispList.get(), 2);
   const std::vector<double> before(old.Vel.base() + 1, old.Vel.base() + 1 + old.NumPoints);
   Pair(2).Included = 0;  // the pair of the second curve (spacing 4)
   for (double& f : Pair(3).DispFreq) f += 3.0;
   OpenCalculateClose();
   EXPECT_EQ(zv::lists::ListNumItems(Db().ADispList.get()), 3);
-  const DispCurveRecord& kept = *zv::lists::ListGetItem(Db().ADispList.get(), 2);
+  const project::DispCurveRecord& kept = *zv::lists::ListGetItem(Db().ADispList.get(), 2);
   EXPECT_EQ(std::vector<double>(kept.Vel.base() + 1, kept.Vel.base() + 1 + kept.NumPoints), before);
 }
 

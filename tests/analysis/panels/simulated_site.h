@@ -63,7 +63,7 @@ class SilentFrontEnd : public zv::ui::FrontEnd {
 };
 
 inline int Panel(int slot) {
-  return zv::app::PanelHandle(slot);
+  return zv::project::PanelHandle(slot);
 }
 inline void Click(int slot, int control) {
   ASSERT_EQ(zv::ui::PostUserClick(Panel(slot), control), zv::ui::kOk) << control;
@@ -80,7 +80,7 @@ inline void Pick(int slot, int control, int index) {
 }
 inline void Menu(int item) {
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(zv::project::kSlotPANEL), bar), zv::ui::kOk);
   ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
 }
@@ -98,44 +98,46 @@ inline void Measure(SimMeasurement& m, const std::string& site, bool add, PopupS
   ASSERT_EQ(zv::daq::ConfigureDriver(ReceiverSettings(site, m.receivers)), 0);
   if (add) {
     popups.ExpectPrompt(m.id);
-    Click(kSlotHMSETUP, HMSETUP_MEASADD);
+    Click(project::kSlotHMSETUP, HMSETUP_MEASADD);
   }
   if (add)
-    ASSERT_EQ(measID, m.id);
+    ASSERT_EQ(project::measID, m.id);
   else
-    m.id = measID;
+    m.id = project::measID;
   const int channels = static_cast<int>(m.receivers.size());
   Menu(MAINMENU_MEASUREMENT_HWSETUP);
-  Type(kSlotHWSETUP, HWSETUP_NCHANNELS1, channels);
-  Pick(kSlotHWSETUP, HWSETUP_FREQLINES, 1);
-  Type(kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
-  Type(kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
-  Type(kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
-  Type(kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
-  Type(kSlotHWSETUP, HWSETUP_INPUTRANGE, 10.0);
-  Click(kSlotHWSETUP, HWSETUP_COFIG_SETUP);
+  Type(project::kSlotHWSETUP, HWSETUP_NCHANNELS1, channels);
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 1);
+  Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 200.0);
+  Type(project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERDELAY, 10.0);
+  Type(project::kSlotHWSETUP, HWSETUP_TRIGGERLEVEL, 20.0);
+  Type(project::kSlotHWSETUP, HWSETUP_NAVERAGE, 5);
+  Type(project::kSlotHWSETUP, HWSETUP_INPUTRANGE, 10.0);
+  Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   Menu(MAINMENU_MEASUREMENT_MEASSETUP);
-  Type(kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
-  Type(kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_RSPACING, 0);
+  Type(project::kSlotMEASSETUP, MEASSETUP_SRCLOC, 0.0);
   for (int c = 0; c < channels; ++c) {
-    Type(kSlotMEASSETUP, MEASSETUP_NCHANNELS3, c);
-    Type(kSlotMEASSETUP, MEASSETUP_CHNLLOC, m.receivers[static_cast<std::size_t>(c)]);
+    Type(project::kSlotMEASSETUP, MEASSETUP_NCHANNELS3, c);
+    Type(project::kSlotMEASSETUP, MEASSETUP_CHNLLOC, m.receivers[static_cast<std::size_t>(c)]);
   }
-  KeyRecords records;
-  ASSERT_GT(GetInfoFromKey(GetKeyFromID(ProjID, measID), ProjID, measID, records), -1);
+  project::KeyRecords records;
+  ASSERT_GT(project::GetInfoFromKey(project::GetKeyFromID(project::ProjID, project::measID), project::ProjID,
+                                    project::measID, records),
+            -1);
   ASSERT_EQ(records.meas->recLoc, m.receivers);
   ASSERT_EQ(records.hw->nChannels, channels);
 
-  Click(kSlotMEASPANEL, MEASPANEL_SASWSTART);
+  Click(project::kSlotMEASPANEL, MEASPANEL_SASWSTART);
   std::string averages;
-  zv::ui::GetCtrlVal(Panel(kSlotMEASPANEL), MEASPANEL_DISPA_AVGCOUNT, averages);
+  zv::ui::GetCtrlVal(Panel(project::kSlotMEASPANEL), MEASPANEL_DISPA_AVGCOUNT, averages);
   ASSERT_EQ(averages, "Averages: 5");
 
   // The masks, entered as the user does: the pair's phase in window A, the fields, New.
-  const int sasw = Panel(kSlotSASW);
+  const int sasw = Panel(project::kSlotSASW);
   for (const SimPair& pair : m.maskedPairs) {
-    UpdateMeasSetup(ProjID, m.id, kBothWindows);
+    UpdateMeasSetup(project::ProjID, m.id, kBothWindows);
     zv::ui::SetCtrlVal(sasw, SASW_TRACE_ONOFF, 0);
     zv::ui::SetCtrlVal(sasw, SASW_DISPA_REFCHNL, pair.chA);
     zv::ui::SetCtrlVal(sasw, SASW_DISPACHNL, pair.chB);
@@ -145,7 +147,7 @@ inline void Measure(SimMeasurement& m, const std::string& site, bool add, PopupS
       zv::ui::SetCtrlVal(sasw, SASW_MASKING_FREQINIT, mask.fi);
       zv::ui::SetCtrlVal(sasw, SASW_MASKING_FREQFINAL, mask.ff);
       zv::ui::SetCtrlVal(sasw, SASW_MASKING_JUMPNO, mask.jumps);
-      Click(kSlotSASW, SASW_MASKINGNEW);
+      Click(project::kSlotSASW, SASW_MASKINGNEW);
     }
   }
 }
@@ -169,15 +171,15 @@ inline void MeasureSimulatedProject(const std::string& path, std::vector<SimMeas
   ASSERT_EQ(zv::daq::ConfigureDriver(sim_detail::ReceiverSettings(site, measurements.front().receivers)), 0);
   ASSERT_EQ(zv::app::StartUp(), 0);
   zv::ui::SetFrontEnd(&frontEnd);
-  sim_detail::Pick(zv::app::kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
-  sim_detail::Click(zv::app::kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
+  sim_detail::Pick(zv::project::kSlotDEVPANEL, DEVPANEL_DEVICEID, 0);
+  sim_detail::Click(zv::project::kSlotDEVPANEL, DEVPANEL_COMMANDBUTTON);
   bool first = true;
   for (SimMeasurement& m : measurements) {
     sim_detail::Measure(m, site, !first, popups);
     first = false;
     if (::testing::Test::HasFatalFailure()) break;
   }
-  zv::app::CurrentProjectPath = path;
+  zv::project::CurrentProjectPath = path;
   EXPECT_EQ(zv::fileio::SaveRawData(), 0);
   zv::ui::SetFrontEnd(nullptr);
   zv::app::ClearAllMemories();

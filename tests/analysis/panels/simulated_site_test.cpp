@@ -73,18 +73,18 @@ class SimulatedProject : public ::testing::Test {
     path = (temp / "copy.da").string();
     fs::copy_file(project.path, path);
     ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
-    zv::app::CurrentProjectPath = path;
+    zv::project::CurrentProjectPath = path;
   }
   void TearDown() override {
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
   }
 
-  static int Sasw() { return zv::app::PanelHandle(zv::app::kSlotSASW); }
+  static int Sasw() { return zv::project::PanelHandle(zv::project::kSlotSASW); }
 
   // Window A of the analysis page on the pair, as the rings select it.
   static void ShowPair(const std::string& id, int chA, int chB) {
-    zv::app::UpdateMeasSetup(zv::app::ProjID, id, zv::app::kBothWindows);
+    zv::app::UpdateMeasSetup(zv::project::ProjID, id, zv::app::kBothWindows);
     zv::ui::SetCtrlVal(Sasw(), SASW_TRACE_ONOFF, 0);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPA_REFCHNL, chA);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, chB);
@@ -93,13 +93,14 @@ class SimulatedProject : public ::testing::Test {
   // The masks of a pair as (initial, final, jumps).
   static std::vector<std::vector<double>> Masks(const std::string& id, int chA, int chB) {
     std::vector<std::vector<double>> masks;
-    for (const MaskingInfo* m : PairMasks(zv::app::GetKeyFromID(zv::app::ProjID, id), chA, chB))
+    for (const project::MaskingInfo* m :
+         PairMasks(zv::project::GetKeyFromID(zv::project::ProjID, id), chA, chB))
       masks.push_back({m->FreqInit, m->FreqFinal, static_cast<double>(m->JumpNo)});
     return masks;
   }
 
-  static const PMeasInfo* PairRecord(const std::string& id, int chA, int chB) {
-    return FindPairRecord(zv::app::GetKeyFromID(zv::app::ProjID, id), chA, chB);
+  static const project::PMeasInfo* PairRecord(const std::string& id, int chA, int chB) {
+    return FindPairRecord(zv::project::GetKeyFromID(zv::project::ProjID, id), chA, chB);
   }
 
   zv::test::PopupScript popups;
@@ -109,7 +110,7 @@ class SimulatedProject : public ::testing::Test {
 
 // Largest relative error of a pair's points against V(f) from 5 to 100 Hz where the wavelength
 // is at most twice the spacing; `compared` counts the points.
-double WorstPointError(const PMeasInfo& record, double d, int& compared) {
+double WorstPointError(const project::PMeasInfo& record, double d, int& compared) {
   double worst = 0.0;
   compared = 0;
   for (int p = 0; p < record.NumDispPoints; ++p) {
@@ -147,24 +148,24 @@ class SimulatedPairs : public SimulatedProject {
   Errors PointsThroughTheWindow(const std::string& id, const SimPair& pair) {
     ShowPair(id, pair.chA, pair.chB);
     int bar = 0;
-    zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+    zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
     zv::ui::PostUserMenu(bar, MAINMENU_MASKING_IRF);
     zv::ui::ProcessSystemEvents();
-    const int irf = zv::app::PanelHandle(zv::app::kSlotIRFSETPNL);
+    const int irf = zv::project::PanelHandle(zv::project::kSlotIRFSETPNL);
     const int fields[] = {IRFSETPNL_SMIRF_V1, IRFSETPNL_SMIRF_V2, IRFSETPNL_SMIRF_V3, IRFSETPNL_SMIRF_V4};
     const double velocities[] = {2500.0, 2400.0, 35.0, 30.0};
     for (int k = 0; k < 4; ++k) zv::ui::SetCtrlVal(irf, fields[k], velocities[k]);
-    zv::test::sim_detail::Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_OK);
-    zv::test::sim_detail::Click(zv::app::kSlotIRFSETPNL, IRFSETPNL_CANCEL);
+    zv::test::sim_detail::Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
+    zv::test::sim_detail::Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_CANCEL);
 
     const double d =
         kReceivers[static_cast<std::size_t>(pair.chB)] - kReceivers[static_cast<std::size_t>(pair.chA)];
     Errors e;
     double* worst[] = {&e.original, &e.enhanced, &e.backbone};
     for (int option = 0; option < 3; ++option) {
-      zv::test::sim_detail::Type(zv::app::kSlotSASW, SASW_DISPCURV_OPTION, option);
-      zv::test::sim_detail::Click(zv::app::kSlotSASW, SASW_MASKINGCALCDISP);
-      const PMeasInfo* record = PairRecord(id, pair.chA, pair.chB);
+      zv::test::sim_detail::Type(zv::project::kSlotSASW, SASW_DISPCURV_OPTION, option);
+      zv::test::sim_detail::Click(zv::project::kSlotSASW, SASW_MASKINGCALCDISP);
+      const project::PMeasInfo* record = PairRecord(id, pair.chA, pair.chB);
       if (record == nullptr) {
         ADD_FAILURE() << "no pair record";
         return e;
@@ -196,12 +197,12 @@ TEST_F(SimulatedPairs, TheBatchMaskingOfTheFirstPairGivesOriginalPointsOnTheSite
   const std::string id = noisy.measurements.front().id;
   for (const SimPair& pair : kPairs)
     EXPECT_EQ(Masks(id, pair.chA, pair.chB), (std::vector<std::vector<double>>{{0.0, 4.0, 0.0}}));
-  const zv::app::CommandResult r =
-      zv::app::RunBatchCommand({zv::app::kBatchMasking, {id, "0", "2500", "2400", "35", "30"}, 1});
-  ASSERT_EQ(r.status, zv::app::CommandStatus::Succeeded) << r.text;
+  const zv::project::CommandResult r =
+      zv::app::RunBatchCommand({zv::project::kBatchMasking, {id, "0", "2500", "2400", "35", "30"}, 1});
+  ASSERT_EQ(r.status, zv::project::CommandStatus::Succeeded) << r.text;
 
   ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
-  const PMeasInfo* record = PairRecord(id, 0, 1);
+  const project::PMeasInfo* record = PairRecord(id, 0, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->PhaseOption, 0);
   int compared = 0;
@@ -255,8 +256,8 @@ class SimulatedCurves : public SimulatedProject {
 
   void OpenWithFilter() {
     ASSERT_NO_FATAL_FAILURE(Open(project));
-    zv::test::sim_detail::Type(zv::app::kSlotMEASSETUP, MEASSETUP_HYX_WLENFILTER, 0.5);
-    ASSERT_EQ(zv::app::WavelengthFilter, 0.5);
+    zv::test::sim_detail::Type(zv::project::kSlotMEASSETUP, MEASSETUP_HYX_WLENFILTER, 0.5);
+    ASSERT_EQ(zv::project::WavelengthFilter, 0.5);
   }
 
   static std::string CommandFile() {
@@ -272,10 +273,10 @@ class SimulatedCurves : public SimulatedProject {
   static Curves Snapshot() {
     Curves c;
     const RepCurveData data = DatabaseRepCurveData();
-    if (const GDisp* g = zv::lists::ListGetItem(data.global, 1))
+    if (const project::GDisp* g = zv::lists::ListGetItem(data.global, 1))
       for (int i = 1; i <= g->NumPoints; ++i) c.global.push_back({g->Freq[i], g->Vel[i], g->VelSD[i]});
     for (int position = 1; position <= zv::lists::ListNumItems(data.arrays); ++position) {
-      const ADisp* a = zv::lists::ListGetItem(data.arrays, position);
+      const project::ADisp* a = zv::lists::ListGetItem(data.arrays, position);
       std::vector<double> values;
       for (int i = 1; i <= a->NumPoints; ++i) {
         values.push_back(a->Freq[i]);
@@ -321,7 +322,7 @@ TEST_F(SimulatedCurves, ACommandFileMasksEveryMeasurementAndAveragesCurvesOnTheS
 
   // The saved project holds the curves; the page shows the composite and array curves.
   int type = -1;
-  zv::ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotDISPCURV), DISPCURV_DISPCURVTYPE, type);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotDISPCURV), DISPCURV_DISPCURVTYPE, type);
   EXPECT_EQ(type, 4);
   ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
   const Curves saved = Snapshot();
@@ -329,9 +330,9 @@ TEST_F(SimulatedCurves, ACommandFileMasksEveryMeasurementAndAveragesCurvesOnTheS
   EXPECT_EQ(saved.arrays, batch.arrays);
 
   // The same points averaged through the panel's buttons give the same curves.
-  zv::test::sim_detail::Click(zv::app::kSlotDISPCURV, DISPCURV_REPDISPCURV);
-  zv::test::sim_detail::Click(zv::app::kSlotCDISPPNL, CDISPPNL_CDISP_CALCUPD);
-  zv::test::sim_detail::Click(zv::app::kSlotCDISPPNL, CDISPPNL_CDISPCANCEL);
+  zv::test::sim_detail::Click(zv::project::kSlotDISPCURV, DISPCURV_REPDISPCURV);
+  zv::test::sim_detail::Click(zv::project::kSlotCDISPPNL, CDISPPNL_CDISP_CALCUPD);
+  zv::test::sim_detail::Click(zv::project::kSlotCDISPPNL, CDISPPNL_CDISPCANCEL);
   const Curves pressed = Snapshot();
   EXPECT_EQ(pressed.global, batch.global);
   EXPECT_EQ(pressed.arrays, batch.arrays);

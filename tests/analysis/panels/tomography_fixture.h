@@ -19,17 +19,17 @@ class TomographyProject : public StartedProgram {
   }
 
   /// Appends the global curve "Site <k>" at position 10 k; returns it.
-  zv::analysis::GDisp& AddSite(int k, int n = 12) {
+  zv::project::GDisp& AddSite(int k, int n = 12) {
     const double position = 10.0 * k;
-    auto g = zv::analysis::MakeGlobalDisp("Site " + std::to_string(k), n);
+    auto g = zv::project::MakeGlobalDisp("Site " + std::to_string(k), n);
     g->Position = position;
     for (int i = 1; i <= n; ++i) {
       g->WaveL[i] = 2.0 + 38.0 * (n - i) / (n > 1 ? n - 1 : 1);  // stored from long to short
       g->Vel[i] = SiteVelocity(g->WaveL[i], position);
       g->Freq[i] = g->Vel[i] / g->WaveL[i];
     }
-    zv::analysis::GDisp& ref = *g;
-    zv::lists::ListInsertItem(zv::app::DataBase->GDispList.get(), std::move(g), zv::lists::kEndOfList);
+    zv::project::GDisp& ref = *g;
+    zv::lists::ListInsertItem(zv::project::DataBase->GDispList.get(), std::move(g), zv::lists::kEndOfList);
     return ref;
   }
 

@@ -35,7 +35,7 @@ using Items = zv::test::ListItemPairs;
 
 class TomographyView : public zv::test::TomographyProject {
  protected:
-  static int Panel() { return zv::app::PanelHandle(zv::app::kSlotTMGRAFPNL); }
+  static int Panel() { return zv::project::PanelHandle(zv::project::kSlotTMGRAFPNL); }
   static void Open() { DrawTomoGrafCallback(0, MAINMENU_DISPERSION_TOMOGRAPHY, nullptr, 0); }
   static void Press(int control) {
     const zv::ui::ControlModel* c = zv::ui::InspectCtrl(Panel(), control);
@@ -61,19 +61,20 @@ class TomographyView : public zv::test::TomographyProject {
 
 TEST_F(TomographyView, TheMenuItemOpensThePanelWithTheListsRangesAndTheStackedCurves) {
   AddSites(4);
-  GDisp& hidden = AddSite(7);
+  project::GDisp& hidden = AddSite(7);
   hidden.TomoFlag = 0;
-  auto empty = MakeGlobalDisp("No points", 0);
-  zv::lists::ListInsertItem(zv::app::DataBase->GDispList.get(), std::move(empty), zv::lists::kEndOfList);
+  auto empty = project::MakeGlobalDisp("No points", 0);
+  zv::lists::ListInsertItem(zv::project::DataBase->GDispList.get(), std::move(empty), zv::lists::kEndOfList);
   Open();
   int visible = 0;
   zv::ui::GetPanelAttribute(Panel(), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  zv::ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::ui::Attr::Visible, visible);
+  zv::ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::ui::Attr::Visible,
+                            visible);
   EXPECT_EQ(visible, 0);
   // The main window keeps its pages, to show the one it showed when the view closes.
-  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV}) {
-    zv::ui::GetPanelAttribute(zv::app::PanelHandle(slot), zv::ui::Attr::Visible, visible);
+  for (int slot : {zv::project::kSlotSASW, zv::project::kSlotDISPCURV}) {
+    zv::ui::GetPanelAttribute(zv::project::PanelHandle(slot), zv::ui::Attr::Visible, visible);
     EXPECT_EQ(visible, 1) << slot;
   }
   EXPECT_EQ(zv::test::ListItems(Panel(), TMGRAFPNL_LIST_INCLUDED),
@@ -102,7 +103,7 @@ TEST_F(TomographyView, TheMenuItemOpensThePanelWithTheListsRangesAndTheStackedCu
   EXPECT_EQ(Val(TMGRAFPNL_SRCPOS), 10.0);
   ExludeTomoGrafCallback(Panel(), TMGRAFPNL_EXCLUDE_BUTTON, zv::ui::kEventCommit, nullptr, 0, 0);
   EXPECT_EQ(zv::test::ListItems(Panel(), TMGRAFPNL_LIST_EXCLUDED), (Items{{"Site 7", 0}, {"Site 1", 1}}));
-  EXPECT_EQ(zv::lists::ListGetItem(zv::app::DataBase->GDispList, 2)->TomoFlag, 0);
+  EXPECT_EQ(zv::lists::ListGetItem(zv::project::DataBase->GDispList, 2)->TomoFlag, 0);
   zv::ui::SetCtrlIndex(Panel(), TMGRAFPNL_LIST_EXCLUDED, 0);
   ExcludedTomoGrafListCallback(Panel(), TMGRAFPNL_LIST_EXCLUDED, zv::ui::kEventLeftDoubleClick, nullptr, 0,
                                0);
@@ -122,11 +123,11 @@ TEST_F(TomographyView, TheStackedScaleIsAShareOfTheRangeBelowTenCurvesAndOfTheMe
   for (const Case& c :
        {Case{4, 0.15 * 30.0}, Case{9, 0.15 * 80.0}, Case{10, 1.5 * 90.0 / 10}, Case{12, 1.5 * 110.0 / 12}}) {
     SCOPED_TRACE(c.curves);
-    zv::app::FreeDispList(zv::app::DataBase->GDispList.get());
+    zv::project::FreeDispList(zv::project::DataBase->GDispList.get());
     AddSites(c.curves);
-    std::vector<const GDisp*> curves;
+    std::vector<const project::GDisp*> curves;
     for (int i = 1; i <= c.curves; ++i)
-      curves.push_back(zv::lists::ListGetItem(zv::app::DataBase->GDispList, i));
+      curves.push_back(zv::lists::ListGetItem(zv::project::DataBase->GDispList, i));
     const StackedView view = StackCurves(curves);
     const double vmin = SiteVelocity(2.0, 0.0), vmax = SiteVelocity(40.0, 10.0 * (c.curves - 1));
     EXPECT_NEAR(view.scale, c.width / (vmax - vmin), 1e-12);
@@ -135,15 +136,15 @@ TEST_F(TomographyView, TheStackedScaleIsAShareOfTheRangeBelowTenCurvesAndOfTheMe
         << "the widest curve spans the width";
     Open();
     EXPECT_EQ(Plots().size(), static_cast<std::size_t>(2 * c.curves));
-    EXPECT_EQ(TMGConfig.PosMax, 10.0 * (c.curves - 1));
+    EXPECT_EQ(project::TMGConfig.PosMax, 10.0 * (c.curves - 1));
   }
   // One velocity everywhere: scale 0, the curves stand vertical at their positions.
   for (int i = 1; i <= 12; ++i) {
-    GDisp* g = zv::lists::ListGetItem(zv::app::DataBase->GDispList, i);
+    project::GDisp* g = zv::lists::ListGetItem(zv::project::DataBase->GDispList, i);
     for (int k = 1; k <= g->NumPoints; ++k) g->Vel[k] = 200.0;
   }
-  std::vector<const GDisp*> curves;
-  for (int i = 1; i <= 12; ++i) curves.push_back(zv::lists::ListGetItem(zv::app::DataBase->GDispList, i));
+  std::vector<const project::GDisp*> curves;
+  for (int i = 1; i <= 12; ++i) curves.push_back(zv::lists::ListGetItem(zv::project::DataBase->GDispList, i));
   const StackedView flat = StackCurves(curves);
   EXPECT_EQ(flat.scale, 0.0);
   for (double x : flat.curves[3].x) EXPECT_EQ(x, 30.0);
@@ -177,7 +178,7 @@ TEST_F(TomographyView, TheImageLeavesNodesWithoutSamplesBlankAndTheRuntimeDrawsT
   EXPECT_NEAR(image.z[0], SiteVelocity(2.0, 0.0), 1e-9 * SiteVelocity(2.0, 0.0));
 
   // Two curves only far apart and short: most nodes find two samples or fewer.
-  zv::app::FreeDispList(zv::app::DataBase->GDispList.get());
+  zv::project::FreeDispList(zv::project::DataBase->GDispList.get());
   AddSite(0, 2);
   AddSite(4, 2);
   Open();
@@ -196,18 +197,18 @@ TEST_F(TomographyView, UpdateThenDrawKrigesOnTheNewRangeAndTheViewSwitchShowsThe
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_NX, 8);
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_WLMIN, 5.0);
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_NY, 4);
-  const std::vector<double> before = TMGConfig.TMGGridZ;
+  const std::vector<double> before = project::TMGConfig.TMGGridZ;
   Press(TMGRAFPNL_UPDATE);
-  EXPECT_EQ(TMGConfig.PosMin, 10.0);
-  EXPECT_EQ(TMGConfig.NX, 8);
-  EXPECT_EQ(TMGConfig.TMGGridX.size(), 21u) << "UPDATE computes nothing";
+  EXPECT_EQ(project::TMGConfig.PosMin, 10.0);
+  EXPECT_EQ(project::TMGConfig.NX, 8);
+  EXPECT_EQ(project::TMGConfig.TMGGridX.size(), 21u) << "UPDATE computes nothing";
   Press(TMGRAFPNL_DRAWTOMOGRAF);
-  ASSERT_EQ(TMGConfig.TMGGridX.size(), 9u);
-  EXPECT_EQ(TMGConfig.TMGGridX.front(), 10.0);
-  EXPECT_EQ(TMGConfig.TMGGridX.back(), 30.0);
-  EXPECT_EQ(TMGConfig.TMGGridY.size(), 5u);
-  EXPECT_EQ(TMGConfig.TMGGridY.front(), 5.0);
-  const std::vector<double> last = TMGConfig.TMGGridZ;
+  ASSERT_EQ(project::TMGConfig.TMGGridX.size(), 9u);
+  EXPECT_EQ(project::TMGConfig.TMGGridX.front(), 10.0);
+  EXPECT_EQ(project::TMGConfig.TMGGridX.back(), 30.0);
+  EXPECT_EQ(project::TMGConfig.TMGGridY.size(), 5u);
+  EXPECT_EQ(project::TMGConfig.TMGGridY.front(), 5.0);
+  const std::vector<double> last = project::TMGConfig.TMGGridZ;
 
   // New intervals by UPDATE, the stacked view, then back to the image: the last grid as it was.
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_NX, 30);
@@ -231,43 +232,43 @@ TEST_F(TomographyView, UpdateThenDrawKrigesOnTheNewRangeAndTheViewSwitchShowsThe
 TEST_F(TomographyView, OpeningTwiceGivesTheSameRanges) {
   AddSites(6);
   Open();
-  const TMGConfigSet first = TMGConfig;
+  const project::TMGConfigSet first = project::TMGConfig;
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_DMIN, -50.0);
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_WLMAX, 500.0);
   zv::ui::SetCtrlVal(Panel(), TMGRAFPNL_HICOLORVAL, 9999.0);
   Press(TMGRAFPNL_UPDATE);
   Open();
-  EXPECT_EQ(TMGConfig.PosMin, first.PosMin);
-  EXPECT_EQ(TMGConfig.PosMax, first.PosMax);
-  EXPECT_EQ(TMGConfig.WlMin, first.WlMin);
-  EXPECT_EQ(TMGConfig.WlMax, first.WlMax);
-  EXPECT_EQ(TMGConfig.VelMin, first.VelMin);
-  EXPECT_EQ(TMGConfig.VelMax, first.VelMax);
+  EXPECT_EQ(project::TMGConfig.PosMin, first.PosMin);
+  EXPECT_EQ(project::TMGConfig.PosMax, first.PosMax);
+  EXPECT_EQ(project::TMGConfig.WlMin, first.WlMin);
+  EXPECT_EQ(project::TMGConfig.WlMax, first.WlMax);
+  EXPECT_EQ(project::TMGConfig.VelMin, first.VelMin);
+  EXPECT_EQ(project::TMGConfig.VelMax, first.VelMax);
   EXPECT_EQ(Val(TMGRAFPNL_DMIN), first.PosMin);
   std::string level;
   zv::ui::GetCtrlVal(Panel(), TMGRAFPNL_INT1COLORVAL, level);
-  EXPECT_EQ(level, zv::app::Printf("%.1f", first.VelMin + (first.VelMax - first.VelMin) / 3.0));
+  EXPECT_EQ(level, zv::project::Printf("%.1f", first.VelMin + (first.VelMax - first.VelMin) / 3.0));
 }
 
 TEST_F(TomographyView, AnImageThatCannotBeComputedSaysWhyAndKeepsThePreviousGrid) {
   Open();
   popups.ExpectMessage(kNoGlobalCurveText);
   Press(TMGRAFPNL_DRAWTOMOGRAF);
-  EXPECT_TRUE(TMGConfig.TMGGridZ.empty());
+  EXPECT_TRUE(project::TMGConfig.TMGGridZ.empty());
 
   AddSite(2);
   Open();
   popups.ExpectMessage(kTomoRangeText);
   Press(TMGRAFPNL_DRAWTOMOGRAF);
-  EXPECT_TRUE(TMGConfig.TMGGridZ.empty()) << "one position: a range without width";
+  EXPECT_TRUE(project::TMGConfig.TMGGridZ.empty()) << "one position: a range without width";
 
   AddSites(3);
   Open();
   Press(TMGRAFPNL_DRAWTOMOGRAF);
-  const std::vector<double> grid = TMGConfig.TMGGridX;
+  const std::vector<double> grid = project::TMGConfig.TMGGridX;
   ASSERT_FALSE(grid.empty());
   // UPDATE refuses the limits that Draw Image would refuse: the configuration and the image stay.
-  const double wlMin = TMGConfig.WlMin, posMax = TMGConfig.PosMax;
+  const double wlMin = project::TMGConfig.WlMin, posMax = project::TMGConfig.PosMax;
   struct Case {
     int control;
     double value;
@@ -282,17 +283,17 @@ TEST_F(TomographyView, AnImageThatCannotBeComputedSaysWhyAndKeepsThePreviousGrid
     zv::ui::SetCtrlVal(Panel(), c.control, c.value);
     popups.ExpectMessage(c.message);
     Press(TMGRAFPNL_UPDATE);
-    EXPECT_EQ(TMGConfig.WlMin, wlMin);
-    EXPECT_EQ(TMGConfig.PosMax, posMax);
+    EXPECT_EQ(project::TMGConfig.WlMin, wlMin);
+    EXPECT_EQ(project::TMGConfig.PosMax, posMax);
     Press(TMGRAFPNL_DRAWTOMOGRAF);
-    EXPECT_EQ(TMGConfig.TMGGridX, grid);
+    EXPECT_EQ(project::TMGConfig.TMGGridX, grid);
     EXPECT_EQ(Plots().size(), 1u);
   }
   // Limits that reach the configuration another way are refused by Draw Image alike.
-  TMGConfig.PosMin = -1e308;
+  project::TMGConfig.PosMin = -1e308;
   popups.ExpectMessage("The distance and wavelength limits must lie between -1e9 and 1e9.");
   Press(TMGRAFPNL_DRAWTOMOGRAF);
-  EXPECT_EQ(TMGConfig.TMGGridX, grid);
+  EXPECT_EQ(project::TMGConfig.TMGGridX, grid);
   EXPECT_EQ(Plots().size(), 1u) << "the last image stays";
 }
 
@@ -303,7 +304,7 @@ TEST_F(TomographyView, PositionedCurvesOfASavedProjectReopenIntoTheView) {
   const fileio::ByteBuffer bytes = fileio::EncodeCurrentProject();
   std::string message;
   ASSERT_EQ(zv::files::ReplaceFile(file.string(), bytes, false, message), 0) << message;
-  zv::app::FreeDispList(zv::app::DataBase->GDispList.get());
+  zv::project::FreeDispList(zv::project::DataBase->GDispList.get());
   ASSERT_EQ(fileio::OpenFileProc(file.string()), 0);
   Open();
   EXPECT_EQ(zv::test::ListItems(Panel(), TMGRAFPNL_LIST_INCLUDED),

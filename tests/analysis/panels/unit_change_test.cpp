@@ -29,7 +29,7 @@ class UnitChange : public zv::test::DispersionProject {
       zv::res::IRFSETPNL_BBIRF_V1, zv::res::IRFSETPNL_BBIRF_V2, zv::res::IRFSETPNL_BBIRF_V3,
       zv::res::IRFSETPNL_BBIRF_V4, zv::res::IRFSETPNL_SMIRF_V1, zv::res::IRFSETPNL_SMIRF_V2,
       zv::res::IRFSETPNL_SMIRF_V3, zv::res::IRFSETPNL_SMIRF_V4};
-  static int Irf() { return zv::app::PanelHandle(zv::app::kSlotIRFSETPNL); }
+  static int Irf() { return zv::project::PanelHandle(zv::project::kSlotIRFSETPNL); }
 
   /// Every value the change converts, and the frequencies it must leave.
   struct Snapshot {
@@ -39,11 +39,11 @@ class UnitChange : public zv::test::DispersionProject {
   Snapshot Take() const {
     Snapshot s;
     for (int p = 1; p <= zv::lists::ListNumItems(Db().MeasList.get()); ++p) {
-      const zv::app::MeasSetup* m = zv::lists::ListGetItem(Db().MeasList.get(), p);
+      const zv::project::MeasSetup* m = zv::lists::ListGetItem(Db().MeasList.get(), p);
       s.lengths.push_back(m->sourceLoc);
       s.lengths.insert(s.lengths.end(), m->recLoc.begin(), m->recLoc.end());
     }
-    const PMeasInfo& pair = Pair(1);
+    const project::PMeasInfo& pair = Pair(1);
     s.lengths.insert(s.lengths.end(), pair.DispVel.begin(), pair.DispVel.end());
     s.lengths.insert(s.lengths.end(), pair.DispWavelength.begin(), pair.DispWavelength.end());
     s.frequencies = pair.DispFreq;
@@ -53,7 +53,7 @@ class UnitChange : public zv::test::DispersionProject {
       s.lengths.push_back(v);
     }
     for (auto* list : {Db().GDispList.get(), Db().ADispList.get()}) {
-      const DispCurveRecord& c = *zv::lists::ListGetItem(list, 1);
+      const project::DispCurveRecord& c = *zv::lists::ListGetItem(list, 1);
       s.lengths.push_back(c.Position);
       for (int i = 1; i <= c.NumPoints; ++i) {
         s.lengths.insert(s.lengths.end(), {c.Vel[i], c.WaveL[i], c.VelSD[i]});
@@ -64,8 +64,8 @@ class UnitChange : public zv::test::DispersionProject {
   }
 
   void Change(double factor) {
-    const double old = zv::app::LengthUnitFactor;
-    zv::app::LengthUnitFactor = factor;
+    const double old = zv::project::LengthUnitFactor;
+    zv::project::LengthUnitFactor = factor;
     UpdateMajorUnitRoutine(old, 0);
   }
 
@@ -79,8 +79,8 @@ TEST_F(UnitChange, MetresToFeetAndBackRestoresEveryValue) {
   EXPECT_EQ(feet.frequencies, metres.frequencies);
   for (std::size_t i = 0; i < metres.lengths.size(); ++i)
     EXPECT_DOUBLE_EQ(feet.lengths[i], metres.lengths[i] / 0.3048) << i;
-  zv::app::MeasSetup* m = nullptr;
-  zv::app::FindFirstByKey(Db().MeasList.get(), key, m);
+  zv::project::MeasSetup* m = nullptr;
+  zv::project::FindFirstByKey(Db().MeasList.get(), key, m);
   EXPECT_EQ(m->unitFactor, 0.3048);
   Change(1.0);
   const Snapshot back = Take();
@@ -91,8 +91,8 @@ TEST_F(UnitChange, MetresToFeetAndBackRestoresEveryValue) {
 }
 
 TEST_F(UnitChange, TheWorkedExamplesHold) {
-  zv::app::MeasSetup* m = nullptr;
-  zv::app::FindFirstByKey(Db().MeasList.get(), key, m);
+  zv::project::MeasSetup* m = nullptr;
+  zv::project::FindFirstByKey(Db().MeasList.get(), key, m);
   m->sourceLoc = 10.0;
   Pair(1).DispVel[0] = 300.0;
   const double f = Pair(1).DispFreq[0];
@@ -103,12 +103,12 @@ TEST_F(UnitChange, TheWorkedExamplesHold) {
 }
 
 TEST_F(UnitChange, AnUnknownMeasurementInTheSetUpWindowStillConverts) {
-  ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_MEASID, "nobody");
+  ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_MEASID, "nobody");
   const Snapshot before = Take();
   Change(0.01);
   EXPECT_DOUBLE_EQ(Take().lengths.front(), before.lengths.front() / 0.01);
   EXPECT_DOUBLE_EQ(Take().lengths.back(), before.lengths.back() / 0.01);
-  EXPECT_EQ(zv::app::measID, "mA") << "the last pair record's measurement";
+  EXPECT_EQ(zv::project::measID, "mA") << "the last pair record's measurement";
 }
 
 }  // namespace

@@ -26,25 +26,25 @@ class TwoPairCurves : public ::testing::Test {
     data.pairs = pairs.get();
     data.global = global.get();
     data.arrays = arrays.get();
-    data.site = [this](const PMeasInfo& p) {
+    data.site = [this](const project::PMeasInfo& p) {
       return PairSite{hasSetup[p.ChA], source, receivers[p.ChA], receivers[p.ChB], 0.25, 512};
     };
-    auto g = MakeGlobalDisp("site", 2);
+    auto g = project::MakeGlobalDisp("site", 2);
     SetPoint(*g, 1, 50.0, 200.0, 4.0, 10.0, 0.0, 0.0);
     SetPoint(*g, 2, 25.0, 150.0, 6.0, 7.5, 0.0, 0.0);
     zv::lists::ListInsertItem(global.get(), std::move(g), zv::lists::kEndOfList);
-    auto a = AllocateADispArray(1, 0, 1, 2);
+    auto a = project::AllocateADispArray(1, 0, 1, 2);
     SetPoint(*a, 1, 25.0, 150.0, 6.0, 7.5, 0.5, 0.025);
     SetPoint(*a, 2, 50.0, 200.0, 4.0, 10.0, 0.25, 0.0125);
     zv::lists::ListInsertItem(arrays.get(), std::move(a), zv::lists::kEndOfList);
-    auto b = AllocateADispArray(1, 1, 2, 2);
+    auto b = project::AllocateADispArray(1, 1, 2, 2);
     SetPoint(*b, 1, 25.0, 160.0, 6.4, 8.0, 0.4, 0.02);
     b->NumPoints = 1;  // shorter than the reference curve
     zv::lists::ListInsertItem(arrays.get(), std::move(b), zv::lists::kEndOfList);
   }
 
   void AddPair(int key, int chA, int chB) {
-    auto p = std::make_unique<PMeasInfo>();
+    auto p = std::make_unique<project::PMeasInfo>();
     p->Key = key;
     p->ChA = chA;
     p->ChB = chB;
@@ -56,8 +56,8 @@ class TwoPairCurves : public ::testing::Test {
     zv::lists::ListInsertItem(pairs.get(), std::move(p), zv::lists::kEndOfList);
   }
 
-  static void SetPoint(DispCurveRecord& c, int i, double f, double v, double wl, double sd, double amp,
-                       double ampSD) {
+  static void SetPoint(project::DispCurveRecord& c, int i, double f, double v, double wl, double sd,
+                       double amp, double ampSD) {
     c.Freq[i] = f;
     c.Vel[i] = v;
     c.WaveL[i] = wl;
@@ -73,7 +73,7 @@ class TwoPairCurves : public ::testing::Test {
     return zv::test::ReadFileBytes(zv::test::DataPath("rep/" + name));
   }
 
-  PMeasInfo& Pair(int position) { return *zv::lists::ListGetItem(pairs.get(), position); }
+  project::PMeasInfo& Pair(int position) { return *zv::lists::ListGetItem(pairs.get(), position); }
 
   zv::lists::ListHandle<PairList> pairs = zv::lists::ListCreate<PairList>();
   zv::lists::ListHandle<CurveList> global = zv::lists::ListCreate<CurveList>();

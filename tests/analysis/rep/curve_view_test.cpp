@@ -9,11 +9,11 @@ namespace zv::analysis {
 namespace {
 
 TEST(CurveColors, TwentyFiveNewPairsGetZeroToNineteenThenOneToFive) {
-  CurveColorCounter = -1;
+  project::CurveColorCounter = -1;
   std::vector<int> given;
   for (int i = 0; i < 25; ++i) {
     int color = -1;
-    given.push_back(AssignCurveColor(color));
+    given.push_back(project::AssignCurveColor(color));
     EXPECT_EQ(color, given.back());
   }
   std::vector<int> expected;
@@ -21,18 +21,18 @@ TEST(CurveColors, TwentyFiveNewPairsGetZeroToNineteenThenOneToFive) {
   for (int i = 1; i <= 5; ++i) expected.push_back(i);
   EXPECT_EQ(given, expected);
   int chosen = 7;
-  EXPECT_EQ(AssignCurveColor(chosen), 7) << "a colour the user chose stays";
-  EXPECT_EQ(CurveColorCounter, 5);
-  CurveColorCounter = -1;
+  EXPECT_EQ(project::AssignCurveColor(chosen), 7) << "a colour the user chose stays";
+  EXPECT_EQ(project::CurveColorCounter, 5);
+  project::CurveColorCounter = -1;
 }
 
 TEST(CurveColors, TheTableFollowsTheRingAndWrapsOutOfRangeIndexes) {
-  EXPECT_EQ(CurveColorOf(0), 0xFF0000);
-  EXPECT_EQ(CurveColorOf(kBlueIndex), 0x0000FF);
-  EXPECT_EQ(CurveColorOf(kLightGrayIndex), 0xC0C0C0);
-  EXPECT_EQ(CurveColorOf(18), 0xE0E0E0);
-  EXPECT_EQ(CurveColorOf(21), 0x00FF00);
-  EXPECT_EQ(CurveColorOf(-1), CurveColorOf(19));
+  EXPECT_EQ(project::CurveColorOf(0), 0xFF0000);
+  EXPECT_EQ(project::CurveColorOf(project::kBlueIndex), 0x0000FF);
+  EXPECT_EQ(project::CurveColorOf(project::kLightGrayIndex), 0xC0C0C0);
+  EXPECT_EQ(project::CurveColorOf(18), 0xE0E0E0);
+  EXPECT_EQ(project::CurveColorOf(21), 0x00FF00);
+  EXPECT_EQ(project::CurveColorOf(-1), project::CurveColorOf(19));
 }
 
 TEST(CursorReadout, NumbersTakeTwoOrFourDecimalsOrTheExponentForm) {

@@ -31,14 +31,14 @@ class Averaging : public ::testing::Test {
     data.global = global.get();
     data.arrays = arrays.get();
     data.projectID = "site";
-    data.site = [this](const PMeasInfo& p) { return sites.at({p.Key, p.ChA}); };
+    data.site = [this](const project::PMeasInfo& p) { return sites.at({p.Key, p.ChA}); };
     settings = MakeSettings();
   }
 
-  static CDispParameterRecord MakeSettings() {
-    SetupCDispParameter();
-    CDispParameterRecord s = *CDispParameter;
-    CDispParameter.reset();
+  static project::CDispParameterRecord MakeSettings() {
+    project::SetupCDispParameter();
+    project::CDispParameterRecord s = *project::CDispParameter;
+    project::CDispParameter.reset();
     s.nA = s.nG;  // as the panel copies them
     s.nSpanA = s.nSpanG;
     s.ratioA = s.ratioG;
@@ -48,7 +48,7 @@ class Averaging : public ::testing::Test {
   /// Points on every frequency line (0.25 Hz) from fLow to fHigh, as a measured pair has them.
   void AddPair(int key, int chA, int chB, double fLow, double fHigh, double locA, double locB) {
     const int n = static_cast<int>(std::lround((fHigh - fLow) / kLineStep)) + 1;
-    auto p = std::make_unique<PMeasInfo>();
+    auto p = std::make_unique<project::PMeasInfo>();
     p->Key = key;
     p->ChA = chA;
     p->ChB = chB;
@@ -67,16 +67,16 @@ class Averaging : public ::testing::Test {
     zv::lists::ListInsertItem(pairs.get(), std::move(p), zv::lists::kEndOfList);
   }
 
-  PMeasInfo& Pair(int position) { return *zv::lists::ListGetItem(pairs.get(), position); }
-  DispCurveRecord& Global() { return *zv::lists::ListGetItem(global.get(), 1); }
-  DispCurveRecord& Array(int position) { return *zv::lists::ListGetItem(arrays.get(), position); }
+  project::PMeasInfo& Pair(int position) { return *zv::lists::ListGetItem(pairs.get(), position); }
+  project::DispCurveRecord& Global() { return *zv::lists::ListGetItem(global.get(), 1); }
+  project::DispCurveRecord& Array(int position) { return *zv::lists::ListGetItem(arrays.get(), position); }
 
   zv::lists::ListHandle<PairList> pairs = zv::lists::ListCreate<PairList>();
   zv::lists::ListHandle<CurveList> global = zv::lists::ListCreate<CurveList>();
   zv::lists::ListHandle<CurveList> arrays = zv::lists::ListCreate<CurveList>();
   std::map<std::pair<int, int>, PairSite> sites;
   RepCurveData data;
-  CDispParameterRecord settings;
+  project::CDispParameterRecord settings;
 };
 
 TEST_F(Averaging, PointsOnAKnownCurveComeBackInTheGlobalAndEveryArrayCurve) {
@@ -86,7 +86,7 @@ TEST_F(Averaging, PointsOnAKnownCurveComeBackInTheGlobalAndEveryArrayCurve) {
   for (int p = 1; p <= 3; ++p) Pair(p).PolyOrder = 2;
   const int n = PerformAveraging(settings, data, 0, 0);
   ASSERT_GT(n, 30);
-  const DispCurveRecord& g = Global();
+  const project::DispCurveRecord& g = Global();
   ASSERT_EQ(g.NumPoints, n);
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE(i);
@@ -102,7 +102,7 @@ TEST_F(Averaging, PointsOnAKnownCurveComeBackInTheGlobalAndEveryArrayCurve) {
   ASSERT_EQ(zv::lists::ListNumItems(arrays.get()), 3);
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
-    const DispCurveRecord& a = Array(k);
+    const project::DispCurveRecord& a = Array(k);
     ASSERT_EQ(a.NumPoints, n) << "one entry per global point";
     int valued = 0, empty = 0;
     for (int i = 1; i <= n; ++i) {
@@ -138,7 +138,7 @@ TEST_F(Averaging, GlobalTakeAllKeepsEveryPositiveRawPointAndTheArraysGrowToTheLo
   const int raw = Pair(1).NumDispPoints + Pair(2).NumDispPoints + Pair(3).NumDispPoints;
   EXPECT_EQ(settings.nG, raw) << "the raw count, which the panel shows next time";
   ASSERT_EQ(n, raw - 1);
-  const DispCurveRecord& g = Global();
+  const project::DispCurveRecord& g = Global();
   for (int i = 1; i <= n; ++i) {
     EXPECT_EQ(g.VelSD[i], 0.0);
     if (i > 1) {
@@ -156,8 +156,8 @@ TEST_F(Averaging, ArrayTakeAllKeepsEachPairsRawPointsInTheirOwnOrder) {
   PerformAveraging(settings, data, 0, 1);
   EXPECT_EQ(settings.nA, Pair(3).NumDispPoints) << "the largest pair point count";
   // pair 1 (spacing 4) is the second array curve
-  const DispCurveRecord& a = Array(2);
-  const PMeasInfo& p = Pair(1);
+  const project::DispCurveRecord& a = Array(2);
+  const project::PMeasInfo& p = Pair(1);
   ASSERT_EQ(a.NumPoints, p.NumDispPoints);
   for (int j = 0; j < p.NumDispPoints; ++j) {
     EXPECT_EQ(a.Freq[j + 1], p.DispFreq[j]);
@@ -233,24 +233,24 @@ TEST_F(Averaging, PointsThatAreNotFiniteTakeNoPart) {
 TEST(CurveLookups, IncludedPairsAndArrayCurvesAreFoundByKeyAndChannels) {
   auto pairs = zv::lists::ListCreate<PairList>();
   for (int included : {0, 1}) {
-    auto p = std::make_unique<PMeasInfo>();
+    auto p = std::make_unique<project::PMeasInfo>();
     p->Key = 3;
     p->ChA = 0;
     p->ChB = 1;
     p->Included = included;
     zv::lists::ListInsertItem(pairs.get(), std::move(p), zv::lists::kEndOfList);
   }
-  PMeasInfo* found = nullptr;
+  project::PMeasInfo* found = nullptr;
   EXPECT_EQ(CheckifIncluded(pairs.get(), 3, 0, 1, found), 1);
   EXPECT_EQ(found, zv::lists::ListGetItem(pairs.get(), 2));
   EXPECT_EQ(CheckifIncluded(pairs.get(), 3, 1, 0, found), 0);
 
   auto arrays = zv::lists::ListCreate<CurveList>();
-  DispCurveRecord* curve = nullptr;
+  project::DispCurveRecord* curve = nullptr;
   EXPECT_EQ(GetADispFromKey(arrays.get(), 3, 0, 1, curve), -1);
   EXPECT_EQ(curve, nullptr);
-  zv::lists::ListInsertItem(arrays.get(), AllocateADispArray(3, 0, 2, 1), zv::lists::kEndOfList);
-  zv::lists::ListInsertItem(arrays.get(), AllocateADispArray(3, 0, 1, 1), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(arrays.get(), project::AllocateADispArray(3, 0, 2, 1), zv::lists::kEndOfList);
+  zv::lists::ListInsertItem(arrays.get(), project::AllocateADispArray(3, 0, 1, 1), zv::lists::kEndOfList);
   EXPECT_EQ(GetADispFromKey(arrays.get(), 3, 0, 1, curve), 2);
   EXPECT_EQ(GetADispFromKey(arrays.get(), 4, 0, 1, curve), -1);
   EXPECT_EQ(curve, zv::lists::ListGetItem(arrays.get(), 2)) << "the last record looked at";

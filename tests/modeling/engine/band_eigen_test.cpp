@@ -155,11 +155,12 @@ TEST(QuadraticBandEigenSolver, UndampedGradedMeshesReturnEveryRootOnceWhenAPassM
 // A single node (n = 2): det(k^2 A - k B + C) = (a1 k^2 + c1)(a2 k^2 + c2) - b^2 k^2, a quadratic
 // in K = k^2.
 struct TwoByTwo {
-  DComplex A[3], Aoff2[3], Boff1[3], Boff3[3], C[3], Coff2[3];
+  numerics::DComplex A[3], Aoff2[3], Boff1[3], Boff3[3], C[3], Coff2[3];
 };
 
-TwoByTwo SingleNode(DComplex a1, DComplex a2, DComplex b, DComplex c1, DComplex c2) {
-  const DComplex zero{0.0, 0.0};
+TwoByTwo SingleNode(numerics::DComplex a1, numerics::DComplex a2, numerics::DComplex b, numerics::DComplex c1,
+                    numerics::DComplex c2) {
+  const numerics::DComplex zero{0.0, 0.0};
   return {{zero, a1, a2},     {zero, zero, zero}, {zero, b, zero},
           {zero, zero, zero}, {zero, c1, c2},     {zero, zero, zero}};
 }
@@ -168,7 +169,7 @@ TEST(QuadraticBandEigenSolver, SingleNodeRootsAreTheSquareRootsOfTheQuadraticInK
   const Cx a1(2.0, 0.1), a2(1.0, 0.05), b(0.5, 0.02), c1(-8.0, 0.3), c2(-3.0, 0.1);
   TwoByTwo sys = SingleNode({a1.real(), a1.imag()}, {a2.real(), a2.imag()}, {b.real(), b.imag()},
                             {c1.real(), c1.imag()}, {c2.real(), c2.imag()});
-  DComplex k[3], phi[5];
+  numerics::DComplex k[3], phi[5];
   RaylghWork work;
   int status = -1;
   FS_Raylgh(sys.A, sys.Aoff2, sys.Boff1, sys.Boff3, sys.C, sys.Coff2, k, phi, work, 2, status);
@@ -205,7 +206,7 @@ TEST(QuadraticBandEigenSolver, RootsFoundOnAnAxisComeBackExactlyOnIt) {
   ASSERT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
   int real = 0, imaginary = 0;
   for (int i = 1; i <= ctx.nDof; ++i) {
-    const DComplex k = ctx.wavenumbers[i];
+    const numerics::DComplex k = ctx.wavenumbers[i];
     const double size = std::fabs(k.re) + std::fabs(k.im);
     if (std::fabs(k.im) < 1e-6 * size) {
       EXPECT_EQ(k.im, 0.0) << i;
@@ -225,7 +226,7 @@ TEST(QuadraticBandEigenSolver, ADefectiveDoubleRootEndsWithStatusZeroButStoresIt
   // a1 = a2 = 1, c1 = -1, c2 = -4, b = i: K^2 - 4K + 4 = 0, the double root K = 2 with a single
   // eigenvector, where inverse iteration converges only linearly.
   TwoByTwo sys = SingleNode({1.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {-4.0, 0.0});
-  DComplex k[3], phi[5];
+  numerics::DComplex k[3], phi[5];
   RaylghWork work;
   int status = -1;
   FS_Raylgh(sys.A, sys.Aoff2, sys.Boff1, sys.Boff3, sys.C, sys.Coff2, k, phi, work, 2, status);
@@ -239,7 +240,7 @@ TEST(QuadraticBandEigenSolver, ADefectiveDoubleRootEndsWithStatusZeroButStoresIt
 TEST(QuadraticBandEigenSolver, InvalidSystemsFailCleanly) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   RaylghWork work;
-  DComplex k[3], phi[5];
+  numerics::DComplex k[3], phi[5];
   int status = -1;
   {
     SCOPED_TRACE("a matrix entry that is not a number");

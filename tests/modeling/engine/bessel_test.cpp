@@ -19,7 +19,7 @@ enum class Fn { J0, J1, H0, H1 };
 //    about 2e-15 e^(2|y|) (3e-7 measured at z = -10i);
 //  - |z| > 10, asymptotic series: its smallest term, about e^(-2|z|) (2e-8 measured just above
 //    |z| = 10), with a floor of 1e-11 for the rounding of cos and sin of large arguments.
-double Tolerance(DComplex z, Fn fn, int kind) {
+double Tolerance(numerics::DComplex z, Fn fn, int kind) {
   const double modulus = std::sqrt(z.re * z.re + z.im * z.im);  // as the switch computes it
   if (modulus > kBesselSeriesLimit) return std::fmax(1e-11, 5e-8 * std::exp(-2.0 * (modulus - 10.0)));
   if (fn == Fn::J0 || fn == Fn::J1) return 1e-11;
@@ -27,8 +27,8 @@ double Tolerance(DComplex z, Fn fn, int kind) {
   return 4e-11 + 2e-15 * std::exp(2.0 * std::fmax(0.0, decay));
 }
 
-DComplex Eval(Fn fn, DComplex z, int kind) {
-  DComplex a, b, r;
+numerics::DComplex Eval(Fn fn, numerics::DComplex z, int kind) {
+  numerics::DComplex a, b, r;
   if (fn == Fn::J0 || fn == Fn::J1) {
     Bessel(z, a, b, r);
   } else {
@@ -37,7 +37,7 @@ DComplex Eval(Fn fn, DComplex z, int kind) {
   return (fn == Fn::J0 || fn == Fn::H0) ? a : b;
 }
 
-double Distance(DComplex a, DComplex b) {
+double Distance(numerics::DComplex a, numerics::DComplex b) {
   return std::hypot(a.re - b.re, a.im - b.im);
 }
 
@@ -45,8 +45,8 @@ struct Reference {
   const char* name;
   Fn fn;
   int kind;
-  DComplex z;
-  DComplex value;
+  numerics::DComplex z;
+  numerics::DComplex value;
 };
 
 // The first nine are the published check values; the others were computed to 50 digits and
@@ -82,7 +82,7 @@ const Reference kReferences[] = {
 TEST(BesselHankel, ReferenceValuesAgreeWithinTheAccuracyOfTheirBranch) {
   for (const Reference& ref : kReferences) {
     SCOPED_TRACE(ref.name);
-    const DComplex got = Eval(ref.fn, ref.z, ref.kind);
+    const numerics::DComplex got = Eval(ref.fn, ref.z, ref.kind);
     const double scale = std::hypot(ref.value.re, ref.value.im);
     const double tol = Tolerance(ref.z, ref.fn, ref.kind);
     EXPECT_LE(Distance(got, ref.value), tol * scale)
@@ -91,8 +91,8 @@ TEST(BesselHankel, ReferenceValuesAgreeWithinTheAccuracyOfTheirBranch) {
 }
 
 // Arguments on rays at several moduli, both sides of the switch-over, all four quadrants.
-std::vector<DComplex> GridArguments() {
-  std::vector<DComplex> grid;
+std::vector<numerics::DComplex> GridArguments() {
+  std::vector<numerics::DComplex> grid;
   const double moduli[] = {0.05, 0.7, 2.5, 6.0, 9.5, 10.0, 10.5, 12.0, 17.0, 35.0};
   const double pi = std::acos(-1.0);
   for (double r : moduli) {
@@ -108,18 +108,18 @@ std::vector<DComplex> GridArguments() {
 TEST(BesselHankel, WronskianHoldsOverAGridForBothKinds) {
   // J1 H0^(2) - J0 H1^(2) = -2i/(pi z) and J1 H0^(1) - J0 H1^(1) = +2i/(pi z).
   const double pi = std::acos(-1.0);
-  for (const DComplex z : GridArguments()) {
-    DComplex J0, J1, R;
+  for (const numerics::DComplex z : GridArguments()) {
+    numerics::DComplex J0, J1, R;
     ASSERT_EQ(Bessel(z, J0, J1, R), 0);
     for (int kind : {1, 2}) {
       SCOPED_TRACE("z = " + std::to_string(z.re) + " " + std::to_string(z.im) + ", kind " +
                    std::to_string(kind));
-      DComplex H0, H1;
+      numerics::DComplex H0, H1;
       ASSERT_EQ(Hankel(z, H0, H1, R, kind), 0);
-      const DComplex a = Cmul(J1, H0);
-      const DComplex b = Cmul(J0, H1);
+      const numerics::DComplex a = Cmul(J1, H0);
+      const numerics::DComplex b = Cmul(J0, H1);
       const double sign = kind == 1 ? 1.0 : -1.0;
-      const DComplex exact = Cdiv(Complex(0.0, sign * 2.0 / pi), z);
+      const numerics::DComplex exact = Cdiv(numerics::Complex(0.0, sign * 2.0 / pi), z);
       const double scale = Cabs(a) + Cabs(b);
       const double tol = std::fmax(Tolerance(z, Fn::J0, kind), Tolerance(z, Fn::H0, kind));
       EXPECT_LE(Distance(Csub(a, b), exact), tol * scale);
@@ -131,15 +131,15 @@ TEST(BesselHankel, SeriesAndAsymptoticBranchesMeetAtModulusTen) {
   const double pi = std::acos(-1.0);
   for (int deg = -180; deg < 180; deg += 10) {
     const double t = deg * pi / 180.0;
-    const DComplex unit{std::cos(t), std::sin(t)};
-    const DComplex inner = RCmul(10.0 * (1.0 - 1e-15), unit);
-    const DComplex outer = RCmul(10.0 * (1.0 + 1e-12), unit);
+    const numerics::DComplex unit{std::cos(t), std::sin(t)};
+    const numerics::DComplex inner = RCmul(10.0 * (1.0 - 1e-15), unit);
+    const numerics::DComplex outer = RCmul(10.0 * (1.0 + 1e-12), unit);
     for (Fn fn : {Fn::J0, Fn::J1, Fn::H0, Fn::H1}) {
       for (int kind : {1, 2}) {
         SCOPED_TRACE("angle " + std::to_string(deg) + ", function " + std::to_string(static_cast<int>(fn)) +
                      ", kind " + std::to_string(kind));
-        const DComplex a = Eval(fn, inner, kind);
-        const DComplex b = Eval(fn, outer, kind);
+        const numerics::DComplex a = Eval(fn, inner, kind);
+        const numerics::DComplex b = Eval(fn, outer, kind);
         const double tol = Tolerance(inner, fn, kind) + Tolerance(outer, fn, kind) + 1e-11;
         EXPECT_LE(Distance(a, b), tol * Cabs(a));
       }
@@ -150,7 +150,7 @@ TEST(BesselHankel, SeriesAndAsymptoticBranchesMeetAtModulusTen) {
 TEST(BesselHankel, SymmetriesHoldExactlyWhereTheAlgorithmPromisesThem) {
   for (double x : {0.3, 4.0, 10.0, 15.0}) {
     SCOPED_TRACE(x);
-    DComplex J0, J1, R, H0a, H1a, H0b, H1b;
+    numerics::DComplex J0, J1, R, H0a, H1a, H0b, H1b;
     Bessel({x, 0.0}, J0, J1, R);
     EXPECT_EQ(J0.im, 0.0);
     EXPECT_EQ(J1.im, 0.0);
@@ -169,8 +169,8 @@ TEST(BesselHankel, SymmetriesHoldExactlyWhereTheAlgorithmPromisesThem) {
     EXPECT_LT(H1b.re, 0.0);
   }
   // Asymptotic branch with Re z < 0: J0 even, J1 odd.
-  const DComplex z{12.5, -1.5};
-  DComplex J0p, J1p, J0m, J1m, R;
+  const numerics::DComplex z{12.5, -1.5};
+  numerics::DComplex J0p, J1p, J0m, J1m, R;
   Bessel(z, J0p, J1p, R);
   Bessel({-z.re, -z.im}, J0m, J1m, R);
   EXPECT_EQ(J0m.re, J0p.re);
@@ -180,8 +180,9 @@ TEST(BesselHankel, SymmetriesHoldExactlyWhereTheAlgorithmPromisesThem) {
 }
 
 TEST(BesselHankel, RatiosAreTheQuotientsOfTheValues) {
-  for (const DComplex z : {DComplex{0.8, -0.3}, DComplex{-13.0, 4.0}, DComplex{2.0, 9.0}}) {
-    DComplex a, b, r;
+  for (const numerics::DComplex z :
+       {numerics::DComplex{0.8, -0.3}, numerics::DComplex{-13.0, 4.0}, numerics::DComplex{2.0, 9.0}}) {
+    numerics::DComplex a, b, r;
     Bessel(z, a, b, r);
     EXPECT_LE(Distance(r, Cdiv(a, b)), 1e-13 * Cabs(r));
     Hankel(z, a, b, r, 2);
@@ -192,14 +193,15 @@ TEST(BesselHankel, RatiosAreTheQuotientsOfTheValues) {
 TEST(BesselHankel, BadArgumentsGiveNotANumberAndFailureWithoutHanging) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const DComplex z : {DComplex{nan, 0.0}, DComplex{1.0, inf}, DComplex{-inf, -inf}}) {
-    DComplex a, b, r;
+  for (const numerics::DComplex z :
+       {numerics::DComplex{nan, 0.0}, numerics::DComplex{1.0, inf}, numerics::DComplex{-inf, -inf}}) {
+    numerics::DComplex a, b, r;
     EXPECT_EQ(Bessel(z, a, b, r), -1);
     EXPECT_TRUE(std::isnan(a.re) && std::isnan(b.im) && std::isnan(r.re));
     EXPECT_EQ(Hankel(z, a, b, r, 2), -1);
     EXPECT_TRUE(std::isnan(a.re) && std::isnan(b.im) && std::isnan(r.re));
   }
-  DComplex a, b, r;
+  numerics::DComplex a, b, r;
   EXPECT_EQ(Hankel({0.0, 0.0}, a, b, r, 2), -1);
   EXPECT_TRUE(std::isnan(a.re));
   // z = 0 is a regular point of J: J0 = 1, J1 = 0.

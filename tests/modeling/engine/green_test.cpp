@@ -16,7 +16,7 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-std::complex<double> ToStd(DComplex z) {
+std::complex<double> ToStd(numerics::DComplex z) {
   return {z.re, z.im};
 }
 
@@ -40,7 +40,7 @@ TEST(GreenFunctions, ASmallDiskActsAsThePointLoad) {
   const double a = 1e-4 * lambda;
   std::vector<double> pos = {0.0};
   for (int i = 1; i <= 24; ++i) pos.push_back(0.25 * lambda * i);
-  std::vector<DComplex> disp(pos.size());
+  std::vector<numerics::DComplex> disp(pos.size());
   ASSERT_EQ(ThinLayerDisplacements(hs.ctx, pos.data(), 24, a, 1, 1, disp.data()), 0);
   // Point load: U(r) = sum_m (c/(2 pi)) phi_m(2)^2 H0^(2)(k_m r), c/(2 pi) = -i/4 (to 2e-7).
   const int n = hs.ctx.nDof;
@@ -48,7 +48,7 @@ TEST(GreenFunctions, ASmallDiskActsAsThePointLoad) {
     SCOPED_TRACE(pos[i]);
     std::complex<double> u = 0.0;
     for (int m = 1; m <= n; ++m) {
-      DComplex H0, H1, R;
+      numerics::DComplex H0, H1, R;
       ASSERT_EQ(Hankel(RCmul(pos[i], hs.ctx.wavenumbers[m]), H0, H1, R, 2), 0);
       const std::complex<double> phi = ToStd(hs.ctx.modeShapes[(m - 1) * n + 2]);
       u += phi * phi * ToStd(H0);
@@ -65,7 +65,7 @@ TEST(GreenFunctions, FarFromTheLoadAHalfSpaceSurfaceMovesAsARayleighWave) {
   ASSERT_EQ(hs.status, 1);
   const double lambda = hs.rayleighWavelength;
   const double pos[3] = {0.0, 8.0 * lambda, 9.0 * lambda};
-  DComplex disp[3];
+  numerics::DComplex disp[3];
   ASSERT_EQ(ThinLayerDisplacements(hs.ctx, pos, 2, 1e-4 * lambda, 1, 1, disp), 0);
   // Phase lag over one Rayleigh wavelength: one cycle (the mesh makes the wave 0.3 % fast; the
   // remaining body-wave terms disturb the phase by about 1 %).
@@ -80,9 +80,10 @@ TEST(GreenFunctions, FarFromTheLoadAHalfSpaceSurfaceMovesAsARayleighWave) {
 
 TEST(GreenFunctions, DiskIntegralIsContinuousAtTheRimAndAtTheCentre) {
   const double a = 0.05;
-  for (const DComplex k : {DComplex{0.7, -0.02}, DComplex{0.0, -3.0}, DComplex{12.0, -0.5}}) {
+  for (const numerics::DComplex k :
+       {numerics::DComplex{0.7, -0.02}, numerics::DComplex{0.0, -3.0}, numerics::DComplex{12.0, -0.5}}) {
     SCOPED_TRACE(k.re);
-    DComplex inside, outside, centre, nearCentre;
+    numerics::DComplex inside, outside, centre, nearCentre;
     FS_evint(inside, k, a, a);
     FS_evint(outside, k, a * (1.0 + 1e-12), a);
     // The branches agree up to the seven-digit pi/2 of the outside (2e-7 of the value); with it
@@ -96,10 +97,10 @@ TEST(GreenFunctions, DiskIntegralIsContinuousAtTheRimAndAtTheCentre) {
 }
 
 TEST(GreenFunctions, AnEvanescentModeDecaysWithDistance) {
-  const DComplex k{0.0, -2.0};  // purely imaginary wavenumber
+  const numerics::DComplex k{0.0, -2.0};  // purely imaginary wavenumber
   double previous = std::numeric_limits<double>::infinity();
   for (double r : {0.5, 1.0, 2.0, 4.0, 8.0}) {
-    DComplex I;
+    numerics::DComplex I;
     FS_evint(I, k, r, 0.01);
     const double size = std::abs(ToStd(I));
     EXPECT_LT(size, previous) << r;
@@ -113,10 +114,10 @@ TEST(GreenFunctions, InvalidArgumentsFail) {
   ASSERT_EQ(hs.status, 1);
   const double pos[3] = {0.0, 1.0, 2.0};
   const double badPos[3] = {0.0, 1.0, -2.0};
-  DComplex disp[3];
+  numerics::DComplex disp[3];
   const int n = hs.ctx.nDof;
-  const DComplex* k = hs.ctx.wavenumbers.base();
-  const DComplex* phi = hs.ctx.modeShapes.base();
+  const numerics::DComplex* k = hs.ctx.wavenumbers.base();
+  const numerics::DComplex* phi = hs.ctx.modeShapes.base();
   EXPECT_EQ(FS_Green(pos, 2, k, phi, 0.0, n, 1, 1, disp), -1);
   EXPECT_EQ(FS_Green(pos, 2, k, phi, std::numeric_limits<double>::quiet_NaN(), n, 1, 1, disp), -1);
   EXPECT_EQ(FS_Green(pos, 2, k, phi, 0.01, n, 0, 1, disp), -1);

@@ -18,7 +18,7 @@ namespace {
 
 using Cx = std::complex<double>;
 
-Cx ToCx(DComplex z) {
+Cx ToCx(numerics::DComplex z) {
   return {z.re, z.im};
 }
 
@@ -34,7 +34,7 @@ TEST(ModalSolution, ExactlyTheFiveHalfSpaceEntriesChange) {
                       ctx.Boff3.base(), ctx.Adiag.base(), ctx.Aoff2.base(), ctx.h.base(), ctx.mu.base(),
                       ctx.lambdaL.base(), ctx.damping.base(), ctx.rho.base(), nla, n, 1),
             0);
-  const DCVector adiag = ctx.Adiag, boff1 = ctx.Boff1, aoff2 = ctx.Aoff2, boff3 = ctx.Boff3;
+  const numerics::DCVector adiag = ctx.Adiag, boff1 = ctx.Boff1, aoff2 = ctx.Aoff2, boff3 = ctx.Boff3;
   const double omega = 2.0 * std::numbers::pi * 15.0, omega2 = omega * omega;
   int status = -1;
   FS_Wave(ctx.wavenumbers.base(), ctx.modeShapes.base(), ctx.Mdiag.base(), ctx.Moff.base(), ctx.Gdiag.base(),
@@ -85,7 +85,7 @@ double FundamentalVelocity(int perWavelength) {
   EXPECT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
   double k = 0.0;
   for (int m = 1; m <= ctx.nDof; ++m) {
-    const DComplex r = ctx.wavenumbers[m];
+    const numerics::DComplex r = ctx.wavenumbers[m];
     if (std::fabs(r.im) < 1e-3 * std::fabs(r.re)) k = std::fmax(k, std::fabs(r.re));
   }
   return omega / k / soil.vs;
@@ -135,7 +135,7 @@ TEST(ModalSolution, BadProfilesAndFrequenciesFailCleanlyWithStatusZero) {
     EXPECT_EQ(ThinLayerSolveModes(ctx, k.omega2), 0);
     EXPECT_EQ(ctx.status, 0);
     const double pos[2] = {0.0, 5.0};
-    DComplex disp[2];
+    numerics::DComplex disp[2];
     EXPECT_EQ(ThinLayerDisplacements(ctx, pos, 1, 0.01, 1, 1, disp), -1);
   }
   ThinLayerContext ctx;
@@ -148,9 +148,9 @@ TEST(ModalSolution, ReusedAndParallelContextsGiveBitIdenticalResults) {
   auto solve = [omega](ThinLayerContext& ctx) {
     test::LayeredProfile(ctx, 0.5);
     EXPECT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
-    return std::vector<DComplex>(ctx.wavenumbers.base() + 1, ctx.wavenumbers.base() + 1 + ctx.nDof);
+    return std::vector<numerics::DComplex>(ctx.wavenumbers.base() + 1, ctx.wavenumbers.base() + 1 + ctx.nDof);
   };
-  auto same = [](const std::vector<DComplex>& a, const std::vector<DComplex>& b) {
+  auto same = [](const std::vector<numerics::DComplex>& a, const std::vector<numerics::DComplex>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (a[i].re != b[i].re || a[i].im != b[i].im) return false;
@@ -158,7 +158,7 @@ TEST(ModalSolution, ReusedAndParallelContextsGiveBitIdenticalResults) {
     return true;
   };
   ThinLayerContext fresh;
-  const std::vector<DComplex> reference = solve(fresh);
+  const std::vector<numerics::DComplex> reference = solve(fresh);
 
   // The same context after a larger solve (vectors grown and holding other values).
   ThinLayerContext reused;
@@ -167,7 +167,7 @@ TEST(ModalSolution, ReusedAndParallelContextsGiveBitIdenticalResults) {
   EXPECT_TRUE(same(solve(reused), reference));
 
   // Two threads, one context each.
-  std::vector<DComplex> a, b;
+  std::vector<numerics::DComplex> a, b;
   std::thread t1([&] {
     ThinLayerContext c;
     a = solve(c);

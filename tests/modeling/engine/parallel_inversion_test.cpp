@@ -50,7 +50,7 @@ class ParallelInversion : public EngineRun {
     if (small3d::PrepareInversion(observed, 1.15, 3) != 0) return o;
     o.rc = FS_RunIAnal();
     o.iterations = LastInvIteration;
-    for (const DMatrix* m : {&INV->rowVs, &INV->rowH, &INV->rowVel, &INV->rowWaveL, &INV->rowFreq})
+    for (const numerics::DMatrix* m : {&INV->rowVs, &INV->rowH, &INV->rowVel, &INV->rowWaveL, &INV->rowFreq})
       for (long r = m->rlo(); r <= m->rhi(); ++r)
         for (long c = m->clo(); c <= m->chi(); ++c)
           o.rows.push_back(std::bit_cast<std::uint64_t>((*m)[r][c]));

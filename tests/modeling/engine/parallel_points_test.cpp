@@ -92,14 +92,14 @@ TEST(ParallelPoints, AFailureOnAWorkerIsThrownOnTheCallingThreadAfterThePointsBe
     PointLoop loop = r.Loop();
     const auto solve = loop.solve;
     loop.solve = [solve](int worker, int i) {
-      if (i == 17) throw NumericalFailure("complex division by zero");
+      if (i == 17) throw numerics::NumericalFailure("complex division by zero");
       if (i == 25) throw std::logic_error("a later failure is never reached");
       solve(worker, i);
     };
     try {
       RunPointLoop(threads, loop);
       ADD_FAILURE() << "no failure";
-    } catch (const NumericalFailure& failure) {
+    } catch (const numerics::NumericalFailure& failure) {
       EXPECT_STREQ(failure.what(), "complex division by zero");
     }
     EXPECT_EQ(r.applied, Iota(17));
@@ -110,10 +110,10 @@ TEST(ParallelPoints, TheSeamRunsBeforeEachSolveAndItsExceptionIsThePointsFailure
   std::atomic<int> calls{0};
   const PointSolveSeam previous = SetPointSolveSeam([&calls](int i) {
     ++calls;
-    if (i == 3) throw NumericalFailure("forced");
+    if (i == 3) throw numerics::NumericalFailure("forced");
   });
   Recorder r(12);
-  EXPECT_THROW(RunPointLoop(4, r.Loop()), NumericalFailure);
+  EXPECT_THROW(RunPointLoop(4, r.Loop()), numerics::NumericalFailure);
   EXPECT_EQ(r.applied, Iota(3));
   EXPECT_GE(calls.load(), 4);
   SetPointSolveSeam(previous);

@@ -303,7 +303,7 @@ TEST(Sasw2dRootSearch, BisectionStopsAtAMidpointWhoseValueIsNotANumber) {
   double depth[3] = {0.0, 0.0, 2.0};
   double c1 = 100.0, c2 = 110.0, f1 = 1.0, f2 = -1.0, wavelength = 3.0;
   int n = 2;
-  DComplex work[16];
+  numerics::DComplex work[16];
   FS_sub_(&c1, &c2, &f1, &f2, &wavelength, &n, work, m.Vs.base(), m.Nu.base(), m.Rho.base(), m.H.base(),
           depth);
   EXPECT_EQ(c2, 105.0);

@@ -12,7 +12,7 @@ namespace zv::test {
 
 struct Profile3D {
   LayeredModel model;
-  model::DVector damping;
+  numerics::DVector damping;
 
   model::LayerProfile View() {
     return {model.nLayers,    model.H.base(),  model.Mu.base(),
@@ -25,7 +25,7 @@ struct Profile3D {
 inline Profile3D MakeProfile3D(const std::vector<double>& h, const std::vector<double>& vs,
                                const std::vector<double>& nu, const std::vector<double>& rho,
                                double damping) {
-  Profile3D p{ModelFromNu(h, vs, nu, rho), model::dvector(1, static_cast<long>(vs.size()))};
+  Profile3D p{ModelFromNu(h, vs, nu, rho), numerics::dvector(1, static_cast<long>(vs.size()))};
   p.damping.Fill(damping);
   return p;
 }
@@ -38,7 +38,7 @@ inline Profile3D SoftOverStiff3D(double damping) {
 
 /// The n-layer soil model of the dispersion benchmarks with one damping ratio for every layer.
 inline Profile3D SoilProfile3D(int n, double damping) {
-  Profile3D p{velocityModel(n), model::dvector(1, n)};
+  Profile3D p{velocityModel(n), numerics::dvector(1, n)};
   p.damping.Fill(damping);
   return p;
 }

@@ -51,7 +51,7 @@ Result Simulate(const Sasw3DInputs& in, Sasw3DContext& ctx, double f, double lam
   double vel[2] = {0.0, -1.0};
   double ratio[2] = {0.0, -1.0};
   double wavelength0[2] = {0.0, lambda0};
-  DComplex buffer[4] = {};
+  numerics::DComplex buffer[4] = {};
   r.rc = FS_SASW3D(in, ctx, freq, vel, ratio, wavelength0, pointSel, pairPos, 1, 0, buffer, r.recvAmp);
   r.vel = vel[1];
   r.ratio = ratio[1];
@@ -154,7 +154,7 @@ TEST(PhaseUnwrapping, EveryDropToZeroOrBelowAddsOneTurn) {
 }
 
 TEST(PhaseUnwrapping, ThePhaseIsTheLagInDegrees) {
-  const DComplex disp[4] = {{}, {1.0, 0.0}, {0.0, -1.0}, {-1.0, 1e-300}};
+  const numerics::DComplex disp[4] = {{}, {1.0, 0.0}, {0.0, -1.0}, {-1.0, 1e-300}};
   double phase[4];
   NodePhases(disp, 3, phase);
   EXPECT_EQ(phase[1], 0.0);
@@ -200,10 +200,10 @@ TEST(ApparentWavelength, TheRelativeChangesDecide) {
 // A wave field that the test chooses: U(r) = exp(-i phaseLag(r, lambda)) / sqrt(r), the phase
 // lag in degrees as a function of distance and trial wavelength.
 Sasw3DSolveHook Field(std::function<double(double, double)> phaseLag) {
-  return [=](double, double lambda, double, const double* pos, int n, DComplex* disp) {
+  return [=](double, double lambda, double, const double* pos, int n, numerics::DComplex* disp) {
     for (int i = 1; i <= n; ++i) {
       const double arg = -phaseLag(pos[i], lambda) * std::numbers::pi / 180.0;
-      disp[i] = RCmul(1.0 / std::sqrt(pos[i]), Complex(std::cos(arg), std::sin(arg)));
+      disp[i] = numerics::RCmul(1.0 / std::sqrt(pos[i]), numerics::Complex(std::cos(arg), std::sin(arg)));
     }
     return 1;
   };
@@ -260,7 +260,7 @@ TEST(Iteration, AnIterationThatDoesNotSettleGivesNoVelocity) {
     EXPECT_EQ(ctx.nSolves, c.solves);
   }
   // A failed solve ends the call and leaves the receiver amplitudes alone.
-  ctx.solveHook = [](double, double, double, const double*, int, DComplex*) { return 0; };
+  ctx.solveHook = [](double, double, double, const double*, int, numerics::DComplex*) { return 0; };
   Result r = Simulate(in, ctx, 25.0, 8.0);
   EXPECT_EQ(r.vel, 0.0);
   EXPECT_EQ(r.recvAmp[1], -1.0);
@@ -338,19 +338,19 @@ TEST(Simulation, DisplacementsEqualTheNodeByNodeSumOfTheDiskIntegrals) {
   ASSERT_EQ(ThinLayerSolveModes(ctx, omega * omega), 1);
   const double a = 4e-4;
   const std::vector<double> pos = {0.0, 0.0, 2e-4, 1.0, 2.5, 7.0};
-  std::vector<DComplex> disp(pos.size());
+  std::vector<numerics::DComplex> disp(pos.size());
   ASSERT_EQ(ThinLayerDisplacements(ctx, pos.data(), 5, a, 1, 1, disp.data()), 0);
   const int n = ctx.nDof;
   for (int i = 1; i <= 5; ++i) {
-    DComplex sum{0.0, 0.0};
+    numerics::DComplex sum{0.0, 0.0};
     for (int m = 1; m <= n; ++m) {
-      DComplex I;
+      numerics::DComplex I;
       FS_evint(I, ctx.wavenumbers[m], pos[i], a);
-      const DComplex* phi = ctx.modeShapes.base() + (m - 1) * n;
-      sum = Cadd(sum, Cmul(Cmul(phi[2], phi[2]), I));
+      const numerics::DComplex* phi = ctx.modeShapes.base() + (m - 1) * n;
+      sum = numerics::Cadd(sum, Cmul(Cmul(phi[2], phi[2]), I));
     }
-    const DComplex expected = RCmul(1.0 / (a * std::numbers::pi), sum);
-    EXPECT_EQ(std::memcmp(&expected, &disp[i], sizeof(DComplex)), 0) << i;
+    const numerics::DComplex expected = numerics::RCmul(1.0 / (a * std::numbers::pi), sum);
+    EXPECT_EQ(std::memcmp(&expected, &disp[i], sizeof(numerics::DComplex)), 0) << i;
   }
 }
 

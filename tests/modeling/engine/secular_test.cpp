@@ -77,13 +77,13 @@ TEST(SecularLayerStage, RealFormMatchesTheComplexStiffnessFormulasInEveryRegime)
     double omega = 2.0 * std::numbers::pi * c / wavelength;
     double cc = c;
     int n = 3, stop = -1;
-    DComplex M[16], z;
+    numerics::DComplex M[16], z;
     ASSERT_EQ(FS_strat_(M, &omega, &cc, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z),
               0);
     EXPECT_EQ(stop, 0);
     EXPECT_EQ(cc, c);
     const std::vector<Cx> expected = ComplexLayerStage(m, 3, omega, c);
-    const DComplex got[] = {M[0], M[4], M[5], z};
+    const numerics::DComplex got[] = {M[0], M[4], M[5], z};
     for (int j = 0; j < 4; ++j) {
       // The complex form carries imaginary rounding noise; the stiffness itself is real.
       EXPECT_LE(std::fabs(expected[j].imag()), 1e-9 * std::abs(expected[j])) << j;
@@ -103,7 +103,7 @@ TEST(SecularHalfSpaceStage, BareHalfSpaceChangesSignOnlyAtTheRayleighVelocity) {
   for (int i = 0; i < 1000; ++i) {
     double c = vs * (0.5 + 0.4999 * i / 999.0);
     double omega = 2.0 * std::numbers::pi * c / 3.0;
-    DComplex M[16] = {}, z{1.0, 0.0}, F;
+    numerics::DComplex M[16] = {}, z{1.0, 0.0}, F;
     ASSERT_EQ(FS_hspace_(M, &omega, &c, &layer, Vs, Nu, Rho, &F, &z), 0);
     EXPECT_EQ(std::fabs(F.re), 1.0);  // every quantity is real below the S-wave velocity
     EXPECT_EQ(F.im, 0.0);
@@ -118,7 +118,7 @@ TEST(SecularHalfSpaceStage, BareHalfSpaceChangesSignOnlyAtTheRayleighVelocity) {
   // Above the S-wave velocity the half-space radiates: F is the cosine of a phase, not +-1.
   double c = 1.2 * vs;
   double omega = 2.0 * std::numbers::pi * c / 3.0;
-  DComplex M[16] = {}, z{1.0, 0.0}, F;
+  numerics::DComplex M[16] = {}, z{1.0, 0.0}, F;
   FS_hspace_(M, &omega, &c, &layer, Vs, Nu, Rho, &F, &z);
   EXPECT_GT(std::fabs(F.re), 0.0);
   EXPECT_LT(std::fabs(F.re), 1.0);
@@ -130,7 +130,7 @@ TEST(SecularLayerStage, ThickLayerStopsTheStackAndBecomesTheHalfSpace) {
                                            {0.3, 0.35, 0.45, 0.45}, {1800.0, 1850.0, 2000.0, 2100.0});
   double c = 150.0, omega = 2.0 * std::numbers::pi * c / 5.0;
   int n = 3, stop = -1, one = 1, stopOne = -1;
-  DComplex M[16], z, M1[16], z1;
+  numerics::DComplex M[16], z, M1[16], z1;
   FS_strat_(M, &omega, &c, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z);
   EXPECT_EQ(stop, 2);
   // What was stacked is layer 1 alone.
@@ -149,7 +149,7 @@ TEST(SecularLayerStage, TrialVelocityOnAWaveSpeedIsLoweredAndTheCallerSeesIt) {
   for (double speed : {m.Vs[2], m.Vs[1], alpha1}) {
     double c = speed, omega = 2.0 * std::numbers::pi * c / 9.0;
     int n = 3, stop = -1;
-    DComplex M[16], z;
+    numerics::DComplex M[16], z;
     FS_strat_(M, &omega, &c, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z);
     EXPECT_EQ(c, speed * lowered);
     EXPECT_TRUE(std::isfinite(M[0].re) && std::isfinite(M[4].re) && std::isfinite(M[5].re));
@@ -160,10 +160,10 @@ TEST(SecularLayerStage, ZeroThicknessRaisesTheNumericalFailure) {
   test::LayeredModel m = test::ModelFromNu({0.0, 0.0}, {120.0, 200.0}, {0.3, 0.3}, {1800.0, 1800.0});
   double c = 110.0, omega = 2.0 * std::numbers::pi * c / 9.0;
   int n = 1, stop = -1;
-  DComplex M[16], z;
+  numerics::DComplex M[16], z;
   testing::internal::CaptureStderr();
   EXPECT_THROW(FS_strat_(M, &omega, &c, m.H.base(), m.Vs.base(), m.Nu.base(), m.Rho.base(), &n, &stop, &z),
-               NumericalFailure);
+               numerics::NumericalFailure);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "complex division by zero\n");
 }
 

@@ -120,22 +120,22 @@ TEST_F(Sensitivity, DerivedPropertiesGiveZeroColumns) {
 
 TEST_F(Sensitivity, TheSwitchResetsDensityAndPoissonRatioFromVsInTheLengthUnit) {
   zv::ui::ResetUserInterface();
-  ASSERT_EQ(zv::res::RegisterProgramCallbacks(), 0);
+  ASSERT_EQ(zv::app::RegisterProgramCallbacks(), 0);
   ASSERT_EQ(zv::res::RegisterResource(), zv::ui::kOk);
-  zv::app::PanelHandles = std::make_unique<zv::app::PanelHandleTable>();
-  zv::app::PanelHandles->fill(0);
-  auto& slots = *zv::app::PanelHandles;
-  slots[zv::app::kSlotHMSETUP] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::HMSETUP);
-  ASSERT_EQ(zv::ui::GetPanelHandleFromTabPage(slots[zv::app::kSlotHMSETUP], zv::res::HMSETUP_TAB, 1,
-                                              slots[zv::app::kSlotMEASSETUP]),
+  zv::project::PanelHandles = std::make_unique<zv::project::PanelHandleTable>();
+  zv::project::PanelHandles->fill(0);
+  auto& slots = *zv::project::PanelHandles;
+  slots[zv::project::kSlotHMSETUP] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::HMSETUP);
+  ASSERT_EQ(zv::ui::GetPanelHandleFromTabPage(slots[zv::project::kSlotHMSETUP], zv::res::HMSETUP_TAB, 1,
+                                              slots[zv::project::kSlotMEASSETUP]),
             zv::ui::kOk);
-  slots[zv::app::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
+  slots[zv::project::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
   zv::app::FillLengthUnitRing();
-  zv::ui::SetCtrlIndex(slots[zv::app::kSlotMEASSETUP], zv::res::MEASSETUP_LENGTHUNIT, 2);  // ft
+  zv::ui::SetCtrlIndex(slots[zv::project::kSlotMEASSETUP], zv::res::MEASSETUP_LENGTHUNIT, 2);  // ft
   SetUpInversion({{10, 0, 1000, 0.0035, 0.25}, {0, 0, 1500, 0.004, 0.25}}, 1, {900, 1000, 1200}, {5, 20, 60});
   for (int on = 0; on <= 1; ++on) {
     SCOPED_TRACE(on);
-    zv::ui::SetCtrlVal(slots[zv::app::kSlotINVERSION], zv::res::INVERSION_UPDATERHONU, on);
+    zv::ui::SetCtrlVal(slots[zv::project::kSlotINVERSION], zv::res::INVERSION_UPDATERHONU, on);
     ASSERT_EQ(FS_Gmatrix(), 0);
     if (on == 0) {
       EXPECT_EQ(Eng.Rho[1], 0.0035);
@@ -147,7 +147,7 @@ TEST_F(Sensitivity, TheSwitchResetsDensityAndPoissonRatioFromVsInTheLengthUnit) 
       EXPECT_EQ(Eng.Nu[2], 0.2);
     }
   }
-  zv::app::PanelHandles.reset();
+  zv::project::PanelHandles.reset();
   zv::ui::ResetUserInterface();
 }
 

@@ -18,7 +18,7 @@ using test::Material;
 using Cx = std::complex<double>;
 
 // |got - expected| <= rel |expected| (rel 1e-12 covers the rounding of the assembly sums).
-::testing::AssertionResult Close(DComplex got, Cx expected, double rel = 1e-12) {
+::testing::AssertionResult Close(numerics::DComplex got, Cx expected, double rel = 1e-12) {
   const double diff = std::abs(Cx(got.re, got.im) - expected);
   if (diff <= rel * std::abs(expected)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << got.re << " " << got.im << ", expected " << expected;
@@ -29,22 +29,22 @@ struct Bands {
   explicit Bands(int nla)
       : nla(nla),
         n(2 * nla),
-        Mdiag(dvector(1, nla)),
-        Moff(dvector(1, nla)),
-        Gdiag(dcvector(1, n)),
-        Goff2(dcvector(1, n)),
-        Boff1(dcvector(1, n)),
-        Boff3(dcvector(1, n)),
-        Adiag(dcvector(1, n)),
-        Aoff2(dcvector(1, n)) {}
+        Mdiag(numerics::dvector(1, nla)),
+        Moff(numerics::dvector(1, nla)),
+        Gdiag(numerics::dcvector(1, n)),
+        Goff2(numerics::dcvector(1, n)),
+        Boff1(numerics::dcvector(1, n)),
+        Boff3(numerics::dcvector(1, n)),
+        Adiag(numerics::dcvector(1, n)),
+        Aoff2(numerics::dcvector(1, n)) {}
   int Assemble(const ThinLayerContext& c, int hsFlag) {
     return FS_Boupro(Mdiag.base(), Moff.base(), Gdiag.base(), Goff2.base(), Boff1.base(), Boff3.base(),
                      Adiag.base(), Aoff2.base(), c.h.base(), c.mu.base(), c.lambdaL.base(), c.damping.base(),
                      c.rho.base(), nla, n, hsFlag);
   }
   int nla, n;
-  DVector Mdiag, Moff;
-  DCVector Gdiag, Goff2, Boff1, Boff3, Adiag, Aoff2;
+  numerics::DVector Mdiag, Moff;
+  numerics::DCVector Gdiag, Goff2, Boff1, Boff3, Adiag, Aoff2;
 };
 
 // Element matrices of sublayer j in the DOF order (x, z, x', z'), written out from the
@@ -122,7 +122,7 @@ TEST(ThinLayerMatrices, BandsReproduceTheSymmetricSumOfTheElementMatrices) {
   const Cx pending = B(n - 2, n - 1);
   B(n - 2, n - 1) = B(n - 1, n - 2) = -pending;
 
-  DCVector mdiag = dcvector(1, n), moff = dcvector(1, n);
+  numerics::DCVector mdiag = numerics::dcvector(1, n), moff = numerics::dcvector(1, n);
   for (int i = 1; i <= n; ++i) {
     mdiag[i] = {b.Mdiag[(i + 1) / 2], 0.0};
     moff[i] = {b.Moff[(i + 1) / 2], 0.0};
@@ -160,8 +160,8 @@ TEST(ThinLayerMatrices, OneSublayerGivesTheElementMatricesWithThePendingCoupling
   EXPECT_DOUBLE_EQ(b.Mdiag[1], 1800.0 * 1.5 / 3.0);
   EXPECT_DOUBLE_EQ(b.Moff[1], 1800.0 * 1.5 / 6.0);
   // Nothing reaches past DOF 4.
-  const DComplex zero{0.0, 0.0};
-  for (const DComplex v :
+  const numerics::DComplex zero{0.0, 0.0};
+  for (const numerics::DComplex v :
        {b.Aoff2[3], b.Aoff2[4], b.Goff2[3], b.Goff2[4], b.Boff1[4], b.Boff3[2], b.Boff3[3], b.Boff3[4]}) {
     EXPECT_EQ(v.re, zero.re);
     EXPECT_EQ(v.im, zero.im);

@@ -231,7 +231,7 @@ double FundamentalVelocity(ThinLayerContext& ctx, double f) {
   if (ThinLayerSolveModes(ctx, omega * omega) != 1) return 0.0;
   double k = 0.0;
   for (int m = 1; m <= ctx.nDof; ++m) {
-    const DComplex km = ctx.wavenumbers[m];
+    const numerics::DComplex km = ctx.wavenumbers[m];
     if (std::fabs(km.im) <= 1e-9 * std::fabs(km.re) && std::fabs(km.re) > k) k = std::fabs(km.re);
   }
   return k > 0.0 ? omega / k : 0.0;

@@ -78,14 +78,14 @@ inline int LayeredProfile(model::ThinLayerContext& ctx, double h) {
 
 using DenseMatrix = Eigen::MatrixXcd;
 
-inline std::complex<double> ToStd(model::DComplex z) {
+inline std::complex<double> ToStd(numerics::DComplex z) {
   return {z.re, z.im};
 }
 
 /// Dense symmetric matrix of order n from the upper band arrays diag[i] = M(i,i) and, for each
 /// listed offset d, band_d[i] = M(i, i+d) (1-based arrays, entries past column n ignored).
-inline DenseMatrix DenseFromBands(int n, const model::DComplex* diag,
-                                  const std::vector<std::pair<int, const model::DComplex*>>& offsets) {
+inline DenseMatrix DenseFromBands(int n, const numerics::DComplex* diag,
+                                  const std::vector<std::pair<int, const numerics::DComplex*>>& offsets) {
   DenseMatrix m = DenseMatrix::Zero(n, n);
   if (diag) {
     for (int i = 1; i <= n; ++i) m(i - 1, i - 1) = ToStd(diag[i]);

@@ -18,7 +18,7 @@ namespace zv::test {
 // A refusal names its line and quotes one word of the file: whole up to kQuotedWholeLength
 // bytes (an escape takes at most four bytes a byte), else shortened, so its reason stays short.
 inline bool ShortReason(const std::string& message) {
-  return !message.empty() && message.size() <= 4 * zv::model::kQuotedWholeLength + 200;
+  return !message.empty() && message.size() <= 4 * zv::numerics::kQuotedWholeLength + 200;
 }
 
 inline bool FuzzForwardModelReaders(const std::uint8_t* data, std::size_t size) {

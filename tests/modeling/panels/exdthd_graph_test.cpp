@@ -25,8 +25,8 @@ namespace ui = zv::ui;
 
 class ExdThdGraph : public zv::test::DispersionProject {
  protected:
-  int Page() const { return zv::app::PanelHandle(zv::app::kSlotEXDTHD); }
-  int Dialog() const { return zv::app::PanelHandle(zv::app::kSlotEXD_SCALE); }
+  int Page() const { return zv::project::PanelHandle(zv::project::kSlotEXDTHD); }
+  int Dialog() const { return zv::project::PanelHandle(zv::project::kSlotEXD_SCALE); }
   const ui::GraphModel& Graph() const { return ui::InspectCtrl(Page(), EXDTHD_GRAPH)->graph; }
   int Plots() const { return static_cast<int>(Graph().plots.size()); }
   int Call(int control, int event) { return ui::CallCtrlCallback(Page(), control, event); }
@@ -91,7 +91,7 @@ TEST_F(ExdThdGraph, TheRingsChooseWhichCurvesAreDrawn) {
 
 TEST_F(ExdThdGraph, PairsTakeTheirColoursFromTheSharedCycleOnceAndKeepThem) {
   Curves();
-  analysis::CurveColorCounter = -1;
+  project::CurveColorCounter = -1;
   ui::SetCtrlVal(Page(), EXDTHD_EXDTYPE, 1);
   ui::SetCtrlVal(Page(), EXDTHD_THDTYPE, -2);
   ASSERT_EQ(ExdThdCurvPlot(), 0);
@@ -99,24 +99,24 @@ TEST_F(ExdThdGraph, PairsTakeTheirColoursFromTheSharedCycleOnceAndKeepThem) {
   EXPECT_EQ(Pair(2).Color, 0);
   EXPECT_EQ(Pair(3).Color, 1);
   ASSERT_EQ(Plots(), 2);
-  EXPECT_EQ(Graph().plots[0].color, analysis::CurveColorTable[0]);
-  EXPECT_EQ(Graph().plots[1].color, analysis::CurveColorTable[1]);
+  EXPECT_EQ(Graph().plots[0].color, project::CurveColorTable[0]);
+  EXPECT_EQ(Graph().plots[1].color, project::CurveColorTable[1]);
   ASSERT_EQ(ExdThdCurvPlot(), 0);
-  EXPECT_EQ(analysis::CurveColorCounter, 1) << "colours given stay with their pairs";
+  EXPECT_EQ(project::CurveColorCounter, 1) << "colours given stay with their pairs";
   // With only the representative curves shown, a new pair still takes its colour.
   Pair(3).Color = -1;
   ui::SetCtrlVal(Page(), EXDTHD_EXDTYPE, 4);
   ASSERT_EQ(ExdThdCurvPlot(), 0);
   EXPECT_EQ(Pair(3).Color, 2);
   // A cycle above 18 starts again at 0 before the redraw.
-  analysis::CurveColorCounter = 19;
+  project::CurveColorCounter = 19;
   ASSERT_EQ(ExdThdCurvPlot(), 0);
-  EXPECT_EQ(analysis::CurveColorCounter, 0);
+  EXPECT_EQ(project::CurveColorCounter, 0);
 }
 
 TEST_F(ExdThdGraph, AutomaticRangesCoverHiddenCurvesAndAreKeptPerQuantity) {
   Curves();
-  analysis::DispAxisSettings& s = *EXDTHDScale;
+  project::DispAxisSettings& s = *EXDTHDScale;
   // Only the global curve is shown; the composite curves (up to 80 Hz) still set the range.
   ui::SetCtrlVal(Page(), EXDTHD_EXDTYPE, 4);
   ui::SetCtrlVal(Page(), EXDTHD_THDTYPE, -2);
@@ -151,7 +151,7 @@ TEST_F(ExdThdGraph, ALogAxisSkipsZeroValuesAndKeepsItsLimitsWithoutPositiveOnes)
   f.wavelengthG = {0.0, 21.0, 5.5};
   TheoDispInfo->dispCurvType = 1;
   TheoDispInfo->nDispPointsG = 0;
-  analysis::DispAxisSettings& s = *EXDTHDScale;
+  project::DispAxisSettings& s = *EXDTHDScale;
   s.XType = 1;
   s.XLinLog = 1;
   s.XAutoScale = 1;
@@ -170,7 +170,7 @@ TEST_F(ExdThdGraph, ALogAxisSkipsZeroValuesAndKeepsItsLimitsWithoutPositiveOnes)
 }
 
 TEST_F(ExdThdGraph, TheAxisDialogRefusesRangesTheAxisCannotShowAsTheDispersionPageDoes) {
-  analysis::DispAxisSettings& s = *EXDTHDScale;
+  project::DispAxisSettings& s = *EXDTHDScale;
   s.XMin[2] = 1.0;
   s.XMax[2] = 100.0;
   ASSERT_EQ(Call(EXDTHD_GRAPH, ui::kEventLeftDoubleClick), 0);

@@ -34,8 +34,9 @@ class PanelCommands : public zv::test::FModelPanel {
     zv::ui::SetCtrlIndex(Fm(), FMODELING_COPYPRF, 0);
   }
   static void Unit(int index, int updateRhoNu) {
-    zv::ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, index);
-    zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_UPDATERHONU, updateRhoNu);
+    zv::ui::SetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, index);
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_UPDATERHONU,
+                       updateRhoNu);
   }
 };
 
@@ -100,7 +101,7 @@ TEST_F(PanelCommands, TheMenuTheDisplayButtonAndCloseShowAndHideThePanelWithTheR
   Record().nLayers = 4;
   Record().layerVs[3] = 321.0;
   int bar = 0;
-  zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+  zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
   zv::ui::CallMenuCallback(bar, MAINMENU_MODELING_FMODELPARAM);
   EXPECT_EQ(zv::ui::GetActivePanel(), Fm());
   EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 4);
@@ -111,7 +112,7 @@ TEST_F(PanelCommands, TheMenuTheDisplayButtonAndCloseShowAndHideThePanelWithTheR
   EXPECT_EQ(visible, 0);
 
   Record().nLayers = 5;
-  EXPECT_EQ(Commit(EXDTHD_PRF_DISPCV, zv::app::PanelHandle(zv::app::kSlotEXDTHD)), 0);
+  EXPECT_EQ(Commit(EXDTHD_PRF_DISPCV, zv::project::PanelHandle(zv::project::kSlotEXDTHD)), 0);
   zv::ui::GetPanelAttribute(Fm(), zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
   EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 5);

@@ -21,7 +21,7 @@ using Layer = std::array<double, 6>;  ///< H, Vp, Vs, density, Poisson's ratio, 
 
 class FModelPanel : public DispersionProject {
  protected:
-  static int Fm() { return zv::app::PanelHandle(zv::app::kSlotFMODELING); }
+  static int Fm() { return zv::project::PanelHandle(zv::project::kSlotFMODELING); }
   static int Commit(int control, int panel = 0) {
     return zv::ui::CallCtrlCallback(panel == 0 ? Fm() : panel, control, zv::ui::kEventCommit);
   }

@@ -11,7 +11,7 @@ namespace zv::model {
 namespace {
 
 using namespace zv::res;
-using zv::analysis::DispCurveRecord;
+using zv::project::DispCurveRecord;
 
 class CurveLoad : public zv::test::FModelPanel {
  protected:
@@ -229,8 +229,8 @@ TEST_F(CurveLoad, TheRepresentativeCurvesOfTheAveragingGoIntoTheRecordExactly) {
   AddPair(key, 0, 1, 5.0, 50.0);
   AddPair(key, 1, 2, 10.0, 100.0);
   AddPair(key, 2, 3, 21.0, 200.0);
-  const int page = zv::app::PanelHandle(zv::app::kSlotDISPCURV);
-  const int cdisp = zv::app::PanelHandle(zv::app::kSlotCDISPPNL);
+  const int page = zv::project::PanelHandle(zv::project::kSlotDISPCURV);
+  const int cdisp = zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
   zv::ui::CallCtrlCallback(page, DISPCURV_REPDISPCURV, zv::ui::kEventCommit);
   zv::ui::CallCtrlCallback(cdisp, CDISPPNL_CDISP_CALCUPD, zv::ui::kEventCommit);
   zv::ui::CallCtrlCallback(cdisp, CDISPPNL_CDISPCANCEL, zv::ui::kEventCommit);

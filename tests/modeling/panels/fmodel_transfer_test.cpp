@@ -287,11 +287,11 @@ TEST_F(PanelTransfer, AFreshProgramRunsALayerTableWithoutMeasuredCurvesButInvert
   zv::test::TempDir temp;
   const std::filesystem::path previousDir = std::filesystem::current_path();
   std::filesystem::current_path(temp.path());
-  zv::app::CurrentProjectPath = (temp / "fresh.da").string();
+  zv::project::CurrentProjectPath = (temp / "fresh.da").string();
   ASSERT_EQ(Record().DispCurvInfo, 1) << "the fresh record's flag";
   SetLayers(zv::test::ThreeLayers());
   zv::ui::SetCtrlVal(Fm(), FMODELING_ANALYSISTYPE, 2);
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   // The array face: its pairs' frequency limits are still 0, which is what the refusal names.
   popups.ExpectMessage(kInvalidSamplingText);
   EXPECT_EQ(Commit(EXDTHD_RUN_FMODEL, exdthd), 0);
@@ -305,7 +305,7 @@ TEST_F(PanelTransfer, AFreshProgramRunsALayerTableWithoutMeasuredCurvesButInvert
   EXPECT_EQ(computed, Record().nDispPointsG);
   EXPECT_GT(std::filesystem::file_size(temp / "ProjID.fdp"), 0u);
   // An inversion fits measured curves: without them it is refused.
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
   zv::ui::SetCtrlVal(inversion, INVERSION_NITER, 1);
   popups.ExpectMessage(kNoGlobalCurveText);
   EXPECT_EQ(Commit(INVERSION_RUN_INV, inversion), -1);
@@ -313,7 +313,7 @@ TEST_F(PanelTransfer, AFreshProgramRunsALayerTableWithoutMeasuredCurvesButInvert
 }
 
 TEST_F(ReceiverChecks, UpdateGoesOnAfterRefusedDispersionSettingsButNotAfterARefusedTable) {
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
   SetLayers(zv::test::ThreeLayers());
   zv::ui::SetCtrlVal(Fm(), FMODELING_NDISPPOINTS, 0);
   zv::ui::SetCtrlVal(Fm(), FMODELING_GLOBAL_ARRAY, 1);
@@ -370,11 +370,11 @@ TEST_F(PanelTransfer, TheAnalysisSettingsShowForAnEnhancedModelOnly) {
   SetFModelParam_AS();
   EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 5);
   Record().analysis = 4;
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_STATUSMSG, "running");
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_STATUSMSG, "running");
   SetFModelParam_AS();
   EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 9);
   EXPECT_EQ(Int(FMODELING_ANALYSISTYPE), 4);
-  EXPECT_EQ(Text(EXDTHD_STATUSMSG, zv::app::PanelHandle(zv::app::kSlotEXDTHD)), "");
+  EXPECT_EQ(Text(EXDTHD_STATUSMSG, zv::project::PanelHandle(zv::project::kSlotEXDTHD)), "");
 }
 
 TEST_F(PanelTransfer, NewPairRowsShowTheRecordsPairsWithTheirLimits) {

@@ -42,9 +42,9 @@ class ForwardRunTest : public zv::test::StartedProgram {
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     // As if started there: without a project path the result files go to the start folder.
-    zv::app::StartDir = dir.path().string();
-    exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
-    zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
+    zv::project::StartDir = dir.path().string();
+    exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
     HaltProcessFlag = 0;
     // These runs take the record as the tests set it; reading the panel before a run is the
     // panel tests' concern.

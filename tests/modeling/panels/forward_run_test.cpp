@@ -215,7 +215,7 @@ TEST_F(ForwardRunTest, TheMenuRunLeavesOnlyRowZeroInTheIterationList) {
   SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);
   zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "INV 1", 1);
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_MODELING_RUN_FMODELING), 0);
   EXPECT_EQ(zv::test::ListItems(exdthd, zv::res::EXDTHD_ITERNO), (zv::test::ListItemPairs{{"0", 0}}));
   EXPECT_EQ(TheoVelocities().size(), 3u);
@@ -223,8 +223,8 @@ TEST_F(ForwardRunTest, TheMenuRunLeavesOnlyRowZeroInTheIterationList) {
 
 TEST_F(ForwardRunTest, ARefusedMenuRunLeavesTheIterationListTheRecordAndTheHistory) {
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
-  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
+  const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   SetRunModelReader(previousReader);  // the run reads the panel, as in the window
   struct Case {
     const char* name;
@@ -271,9 +271,9 @@ TEST_F(ForwardRunTest, ARefusedMenuRunLeavesTheIterationListTheRecordAndTheHisto
 }
 
 TEST_F(ForwardRunTest, EveryForwardRunFirstEmptiesTheResultsBox) {
-  const int result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  const int result = zv::project::PanelHandle(zv::project::kSlotANALRESULT);
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
   struct Case {
     const char* name;
     std::vector<ModelLayer> layers;

@@ -24,19 +24,19 @@ class InversionPanel : public WithModelRecords {
  protected:
   void SetUp() override {
     zv::ui::ResetUserInterface();
-    ASSERT_EQ(zv::res::RegisterProgramCallbacks(), 0);
+    ASSERT_EQ(zv::app::RegisterProgramCallbacks(), 0);
     ASSERT_EQ(zv::res::RegisterResource(), zv::ui::kOk);
-    zv::app::PanelHandles = std::make_unique<zv::app::PanelHandleTable>();
-    zv::app::PanelHandles->fill(0);
-    auto& slots = *zv::app::PanelHandles;
+    zv::project::PanelHandles = std::make_unique<zv::project::PanelHandleTable>();
+    zv::project::PanelHandles->fill(0);
+    auto& slots = *zv::project::PanelHandles;
     const int panel = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::PANEL);
     ASSERT_GT(panel, 0);
-    zv::ui::GetPanelHandleFromTabPage(panel, zv::res::PANEL_KiroqPANEL, 3, slots[zv::app::kSlotEXDTHD]);
-    slots[zv::app::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
-    slots[zv::app::kSlotFMODELING] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::FMODELING);
-    inversion = slots[zv::app::kSlotINVERSION];
-    exdthd = slots[zv::app::kSlotEXDTHD];
-    fmodeling = slots[zv::app::kSlotFMODELING];
+    zv::ui::GetPanelHandleFromTabPage(panel, zv::res::PANEL_KiroqPANEL, 3, slots[zv::project::kSlotEXDTHD]);
+    slots[zv::project::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
+    slots[zv::project::kSlotFMODELING] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::FMODELING);
+    inversion = slots[zv::project::kSlotINVERSION];
+    exdthd = slots[zv::project::kSlotEXDTHD];
+    fmodeling = slots[zv::project::kSlotFMODELING];
     SetModelSourceListsReset([] { ClearIterBox(0); });
     WithModelRecords::SetUp();
   }
@@ -44,7 +44,7 @@ class InversionPanel : public WithModelRecords {
   void TearDown() override {
     WithModelRecords::TearDown();
     SetModelSourceListsReset(nullptr);
-    zv::app::PanelHandles.reset();
+    zv::project::PanelHandles.reset();
     zv::ui::ResetUserInterface();
   }
 

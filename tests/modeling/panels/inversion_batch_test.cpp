@@ -25,14 +25,14 @@ namespace zv::model {
 namespace {
 
 namespace ui = zv::ui;
-using zv::app::CommandStatus;
+using zv::project::CommandStatus;
 
 class InversionBatch : public zv::test::DispersionProject {
  protected:
   void SetUp() override {
     DispersionProject::SetUp();
     ResetPreInversionFactor();
-    zv::app::CurrentProjectPath = (temp / "batch.da").string();
+    zv::project::CurrentProjectPath = (temp / "batch.da").string();
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(temp.path());
   }
@@ -41,16 +41,16 @@ class InversionBatch : public zv::test::DispersionProject {
     ResetPreInversionFactor();
     DispersionProject::TearDown();
   }
-  static zv::app::CommandResult Run(int command, std::vector<std::string> args) {
+  static zv::project::CommandResult Run(int command, std::vector<std::string> args) {
     return zv::app::RunBatchCommand({command, std::move(args), 1});
   }
   // The preInversion command itself, without the processor, which puts the project of a failed
   // line back: the table it laid out stays on the panel to be looked at.
-  static zv::app::CommandResult LayOut(std::vector<std::string> args) {
-    return RunPreInversionCommand({zv::app::kBatchPreInversion, std::move(args), 1});
+  static zv::project::CommandResult LayOut(std::vector<std::string> args) {
+    return RunPreInversionCommand({zv::project::kBatchPreInversion, std::move(args), 1});
   }
   std::vector<double> Thicknesses() const {
-    const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+    const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
     int n = 0;
     ui::GetCtrlVal(fm, zv::res::FMODELING_NLAYERS, n);
     std::vector<double> h;
@@ -87,7 +87,7 @@ TEST_F(InversionBatch, BadArgumentsFailTheLineBeforeAnythingChanges) {
       {{"1e9", "1e10", "1"}, "thickness 5 must be at most 1e+09"},
   };
   for (const Case& c : cases) {
-    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, c.args);
+    const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, c.args);
     EXPECT_EQ(r.status, CommandStatus::Failed) << c.reason;
     EXPECT_NE(r.text.find(c.reason), std::string::npos) << r.text;
   }
@@ -99,13 +99,13 @@ TEST_F(InversionBatch, WithoutCurvesTheLayoutIsRefusedAndChangesNothing) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"0.5", "30", "1"}, {"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}}) {
     popups.ExpectMessage("No dispersion curves");
-    const zv::app::CommandResult r = Run(zv::app::kBatchPreInversion, args);
+    const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");
     EXPECT_EQ(FModelParam->nLayers, before.nLayers);
     EXPECT_EQ(FModelParam->layerH, before.layerH);
     EXPECT_EQ(Thicknesses(), shown);
-    EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
+    EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath));
   }
 }
 
@@ -117,13 +117,13 @@ class LaidOutTable : public InversionBatch {
     InversionBatch::SetUp();
     const int key = AddMeasurement("a", {2.0, 4.0});
     AddPair(key, 0, 1);
-    zv::analysis::DispCurveRecord& global = AddGlobal();
+    zv::project::DispCurveRecord& global = AddGlobal();
     for (int i = 1; i <= global.NumPoints; ++i) global.Vel[i] = 0.0;
     curve = &AddArray(key, 0, 1);
   }
   void LayOut(std::vector<std::string> args) {
     popups.ExpectMessage(kCalculateGlobalCurveText);
-    const zv::app::CommandResult r = InversionBatch::LayOut(std::move(args));
+    const zv::project::CommandResult r = InversionBatch::LayOut(std::move(args));
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, std::string("the starting-model candidates: ") + kCalculateGlobalCurveText);
   }
@@ -131,7 +131,7 @@ class LaidOutTable : public InversionBatch {
   void Longest(double wavelength) {
     for (int i = 1; i <= curve->NumPoints; ++i) curve->WaveL[i] = wavelength * i / curve->NumPoints;
   }
-  zv::analysis::DispCurveRecord* curve = nullptr;
+  zv::project::DispCurveRecord* curve = nullptr;
 };
 
 TEST_F(LaidOutTable, TheLayerTableIsGeneratedOrGiven) {
@@ -173,10 +173,11 @@ TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWi
     double vs, density;  // density: 1800 kg/m3 in the unit
   };
   const Case cases[] = {{"metres", 0, 150.0, 1800.0}, {"feet", 2, 450.0, 112.5}};
-  const int fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+  const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
-    ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, c.index);
+    ui::SetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
+                     c.index);
     LayOut({"1", "3", "1"});
     ASSERT_EQ(Thicknesses().size(), 4u);
     for (int row = 1; row <= 4; ++row) {
@@ -190,12 +191,12 @@ TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWi
 }
 
 TEST_F(InversionBatch, ARefusedInversionFailsItsLineAndWritesNothing) {
-  zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
+  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
   popups.ExpectMessage(kNoIterationsText);  // judged before the forward-modeling panel
-  const zv::app::CommandResult r = Run(zv::app::kBatchInversion, {});
+  const zv::project::CommandResult r = Run(zv::project::kBatchInversion, {});
   EXPECT_EQ(r.status, CommandStatus::Failed);
   EXPECT_EQ(r.text, kNoIterationsText);
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath));
   EXPECT_FALSE(std::filesystem::exists(temp / "batch_f.results"));
 }
 

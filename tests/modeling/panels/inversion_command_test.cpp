@@ -36,7 +36,7 @@ class InversionCommand : public ForwardRunTest {
   void SetUp() override {
     ResetInversionState();
     ForwardRunTest::SetUp();
-    inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
     for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
     // The observed curve of the true profile, from the engine's 2-D kernel.
     SetModel(kTruthLayers);
@@ -143,14 +143,14 @@ TEST_F(InversionCommand, APointWithoutVelocityInOneEvaluationStaysOutOfEveryLate
 TEST_F(InversionCommand, TheBatchLineOfATrappedInversionWritesEveryTextToStandardError) {
   PrepareStart(10);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 350.0);  // the half-space's Vs is 400
-  zv::app::CurrentProjectPath = (dir / "site7.da").string();
+  zv::project::CurrentProjectPath = (dir / "site7.da").string();
   popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const zv::app::CommandResult r = zv::app::RunBatchCommand({zv::app::kBatchInversion, {}, 1});
+  const zv::project::CommandResult r = zv::app::RunBatchCommand({zv::project::kBatchInversion, {}, 1});
   const std::string errors = testing::internal::GetCapturedStderr();
   const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(r.status, zv::app::CommandStatus::Failed);
+  EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
   EXPECT_EQ(output, "");
   EXPECT_NE(errors.find("\n\n\n*** Warning ***\nInversion analysis is trapped. Please decrease the maximum "
                         "constraint for shear wave velocity.\n"),
@@ -167,8 +167,8 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
     bool fails;
   };
   const Case cases[] = {{"rose after iteration 1", false}, {"ended above its start", true}};
-  zv::app::CurrentProjectPath = (dir / "site7.da").string();
-  const int result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+  zv::project::CurrentProjectPath = (dir / "site7.da").string();
+  const int result = zv::project::PanelHandle(zv::project::kSlotANALRESULT);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PrepareStart(2);
@@ -190,7 +190,7 @@ TEST_F(InversionCommand, ARisingRmsIsSaidEverywhereAndAnEndAboveTheStartFailsThe
     ASSERT_LT(rms[1], rms[0]);
     ASSERT_GT(rms[2], rms[1]);
     ASSERT_EQ(rms[2] > rms[0], c.fails);
-    using zv::app::Printf;
+    using zv::project::Printf;
     // The start and the end always, then the rise from the lowest.
     std::string note =
         Printf("RMS %.4g to %.4g; it rose from %.4g, the lowest, in iteration 1", rms[0], rms[2], rms[1]);

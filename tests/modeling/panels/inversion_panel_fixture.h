@@ -27,8 +27,8 @@ class InversionPanelTest : public ForwardRunTest {
     ResetInversionState();
     ForwardRunTest::SetUp();
     if (HasFatalFailure()) return;
-    inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
-    fmodeling = zv::app::PanelHandle(zv::app::kSlotFMODELING);
+    inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
+    fmodeling = zv::project::PanelHandle(zv::project::kSlotFMODELING);
     for (int i = 0; i < 30; ++i) wavelengths.push_back(1.1 * std::pow(36.0, i / 29.0));
     SetModel(kWindowSite);
     SetObserved(2, std::vector<double>(wavelengths.size(), 200.0), wavelengths);
@@ -44,7 +44,7 @@ class InversionPanelTest : public ForwardRunTest {
     SetModel(start);
     SetObserved(2, observed, wavelengths);
     SetFModelParam();
-    zv::app::CurrentProjectPath = (dir / "site7.da").string();
+    zv::project::CurrentProjectPath = (dir / "site7.da").string();
   }
   void TearDown() override {
     ForwardRunTest::TearDown();

@@ -47,7 +47,7 @@ class FiveLayerInversion : public ForwardRunTest {
     ResetInversionState();
     ForwardRunTest::SetUp();
     if (HasFatalFailure()) return;
-    inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
     wavelengths = zv::test::LogSpaced(1.0, 60.0, 50);
     SetModel(Profile(kH, kVs));
     SetObserved(2, std::vector<double>(wavelengths.size(), 300.0), wavelengths);

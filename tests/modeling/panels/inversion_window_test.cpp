@@ -41,8 +41,8 @@ class InversionWindow : public InversionPanelTest {
  protected:
   void SetUp() override {
     InversionPanelTest::SetUp();
-    ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
-    result = zv::app::PanelHandle(zv::app::kSlotANALRESULT);
+    ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
+    result = zv::project::PanelHandle(zv::project::kSlotANALRESULT);
   }
   int Attr(int panel, int control, ui::Attr attr) const {
     int v = -1;
@@ -51,7 +51,7 @@ class InversionWindow : public InversionPanelTest {
   }
   std::string SaswTitle() const {
     std::string title;
-    ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotSASW), ui::Attr::Title, title);
+    ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotSASW), ui::Attr::Title, title);
     return title;
   }
   int Index(int panel, int control) const {
@@ -67,7 +67,7 @@ class InversionWindow : public InversionPanelTest {
   // The page the main window shows: 3 the modeling page.
   static int ShownPage() {
     int page = -1;
-    ui::GetActiveTabPage(zv::app::PanelHandle(zv::app::kSlotPANEL), PANEL_KiroqPANEL, page);
+    ui::GetActiveTabPage(zv::project::PanelHandle(zv::project::kSlotPANEL), PANEL_KiroqPANEL, page);
     return page;
   }
   int Commit(int panel, int control, int eventData2 = 0) {
@@ -89,7 +89,7 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(Index(exdthd, EXDTHD_ARRAYDISPID), 0);
   EXPECT_TRUE(Visible(exdthd));
   EXPECT_EQ(ShownPage(), 3);
-  EXPECT_TRUE(Visible(zv::app::PanelHandle(zv::app::kSlotDISPCURV))) << "every page keeps its tab";
+  EXPECT_TRUE(Visible(zv::project::PanelHandle(zv::project::kSlotDISPCURV))) << "every page keeps its tab";
 
   FModelParam->dispCurvType = 2;
   ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
@@ -100,7 +100,7 @@ TEST_F(InversionWindow, TheMenusShowTheTwoFacesOfTheModelingPage) {
   EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 1);
   EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 0);
   EXPECT_EQ(Attr(exdthd, EXDTHD_PLOT_INV, ui::Attr::Visible), 0);
-  EXPECT_EQ(SaswTitle(), zv::app::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
+  EXPECT_EQ(SaswTitle(), zv::project::ProgramTitle + " - site7 [F. Modeling and Inversion Analysis]");
 }
 
 TEST_F(InversionWindow, AnInversionStartedInTheForwardModelingFaceShowsTheInversionFace) {
@@ -139,13 +139,13 @@ TEST_F(InversionWindow, ShowingTheModelingPageKeepsItsFaceAndMessages) {
   ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_OPENDISPCURV), 0);
   ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "kept");
   ui::SetPanelAttribute(exdthd, ui::Attr::Visible, 0);
-  ui::SetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotDISPCURV), ui::Attr::Visible, 1);
+  ui::SetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotDISPCURV), ui::Attr::Visible, 1);
   OpenEXDTHDcallback(0, 0, nullptr, 0);
   EXPECT_TRUE(Visible(exdthd));
   EXPECT_EQ(ShownPage(), 3);
-  for (int slot : {zv::app::kSlotDISPCURV, zv::app::kSlotSASW})
-    EXPECT_TRUE(Visible(zv::app::PanelHandle(slot))) << slot;
-  EXPECT_FALSE(Visible(zv::app::PanelHandle(zv::app::kSlotMEASSETUP)));
+  for (int slot : {zv::project::kSlotDISPCURV, zv::project::kSlotSASW})
+    EXPECT_TRUE(Visible(zv::project::PanelHandle(slot))) << slot;
+  EXPECT_FALSE(Visible(zv::project::PanelHandle(zv::project::kSlotMEASSETUP)));
   EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_FMODEL, ui::Attr::Dimmed), 0) << "the forward-modeling face stays";
   EXPECT_EQ(Attr(exdthd, EXDTHD_RUN_INVERSION, ui::Attr::Dimmed), 1);
   EXPECT_EQ(Attr(exdthd, EXDTHD_ITERNO, ui::Attr::Visible), 0);
@@ -233,7 +233,7 @@ TEST_F(InversionWindow, OneClickRunsCandidatesInversionSaveResultsBoxAndReport) 
   EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), (std::vector<std::string>{"INV 0", "INV 1", "INV 2"}));
   EXPECT_EQ(LastInvIteration, 2);
   EXPECT_LT(INV->rowRMS[2], INV->rowRMS[0]);
-  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
   EXPECT_TRUE(Visible(result));
   std::string box;
   ui::GetCtrlVal(result, ANALRESULT_RESULTS, box);
@@ -247,7 +247,7 @@ TEST_F(InversionWindow, OneClickStillSavesAndReportsWhenTheInversionIsRefused) {
   ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
   popups.ExpectMessage(kNoIterationsText);
   Commit(inversion, INVERSION_ONECLICK_RUN);
-  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
 }
 
@@ -258,18 +258,18 @@ TEST_F(InversionWindow, TheSequenceFromTheInversionOnEvaluatesNoCandidate) {
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(SMP->rowRMS[k], 0.0) << "candidate " << k;
   EXPECT_EQ(Items(fmodeling, FMODELING_COPYPRF), (std::vector<std::string>{"INV 0", "INV 1", "INV 2"}));
   EXPECT_EQ(LastInvIteration, 2);
-  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
   EXPECT_TRUE(Visible(result));
   EXPECT_NE(zv::test::ReadFileBytes(dir / "site7_f.results").find("     Layer   Resolution"),
             std::string::npos);
 
   // A refused inversion still saves and reports.
-  fs::remove(zv::app::CurrentProjectPath);
+  fs::remove(zv::project::CurrentProjectPath);
   fs::remove(dir / "site7_f.results");
   ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
   popups.ExpectMessage(kNoIterationsText);
   EXPECT_EQ(PerformInvInvSaveCallback(inversion, 0, ui::kEventCommit, nullptr, 0, 0), 0);
-  EXPECT_TRUE(fs::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
 }
 
@@ -302,10 +302,10 @@ TEST_F(InversionWindow, TheReportFileIsNamedAfterTheProjectAndWrittenWhole) {
   };
   for (const Case& c : {Case{"C:\\work\\site7.da", "site7_f.results"},
                         Case{"/data/my.site/b.x.da", "b_f.results"}, Case{"", "site7_f.results"}}) {
-    zv::app::CurrentProjectPath = c.projectPath;
+    zv::project::CurrentProjectPath = c.projectPath;
     EXPECT_EQ(DefaultResultsFileName(), c.name) << c.projectPath;
   }
-  zv::app::CurrentProjectPath = "C:\\work\\site7.da";
+  zv::project::CurrentProjectPath = "C:\\work\\site7.da";
   ASSERT_EQ(Commit(result, ANALRESULT_SAVE_RESULT, -1), 0);
   std::string expected;
   for (int s = 0; s < 4; ++s) {

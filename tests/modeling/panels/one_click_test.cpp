@@ -45,7 +45,7 @@ class DemoDataOneClick : public zv::test::StartedProgram {
       fs::copy(examples / name, dir / name);
     previousDir = fs::current_path();
     fs::current_path(dir.path());
-    zv::app::CurrentProjectPath = (dir / "demo.da").string();
+    zv::project::CurrentProjectPath = (dir / "demo.da").string();
     FModelParam->analysis = 2;  // as the demo's start project
     SetFModelParam();
     const char* lines[][5] = {{"import", "pair1", "2-4m", "2", "4"},
@@ -53,13 +53,13 @@ class DemoDataOneClick : public zv::test::StartedProgram {
                               {"import", "pair3", "8-16m", "8", "16"},
                               {"import", "pair4", "16-32m", "16", "32"}};
     for (const auto& line : lines)
-      ASSERT_EQ(Run(zv::app::kBatchImport, {line[1], line[2], line[3], line[4]}),
-                zv::app::CommandStatus::Succeeded);
+      ASSERT_EQ(Run(zv::project::kBatchImport, {line[1], line[2], line[3], line[4]}),
+                zv::project::CommandStatus::Succeeded);
     for (const char* id : {"2-4m", "4-8m", "8-16m", "16-32m"})
-      ASSERT_EQ(Run(zv::app::kBatchMasking, {id, "0", "2500", "2400", "35", "30"}),
-                zv::app::CommandStatus::Succeeded);
-    ASSERT_EQ(Run(zv::app::kBatchCalcVel, {}), zv::app::CommandStatus::Succeeded);
-    fs::remove(zv::app::CurrentProjectPath);
+      ASSERT_EQ(Run(zv::project::kBatchMasking, {id, "0", "2500", "2400", "35", "30"}),
+                zv::project::CommandStatus::Succeeded);
+    ASSERT_EQ(Run(zv::project::kBatchCalcVel, {}), zv::project::CommandStatus::Succeeded);
+    fs::remove(zv::project::CurrentProjectPath);
   }
   void TearDown() override {
     if (!previousDir.empty()) fs::current_path(previousDir);
@@ -67,7 +67,7 @@ class DemoDataOneClick : public zv::test::StartedProgram {
     ResetInversionState();
     DepthToWaveLRatio = 0.0;
   }
-  static zv::app::CommandStatus Run(int command, std::vector<std::string> args) {
+  static zv::project::CommandStatus Run(int command, std::vector<std::string> args) {
     return zv::app::RunBatchCommand({command, std::move(args), 1}).status;
   }
   zv::test::TempDir dir;
@@ -77,21 +77,21 @@ class DemoDataOneClick : public zv::test::StartedProgram {
 TEST_F(DemoDataOneClick, OneClickRunsCandidatesInversionSaveResultsBoxAndFile) {
   ASSERT_EQ(FModelParam->analysis, 2);
   ASSERT_GT(FModelParam->nLayers, 1) << "calcVel laid the table out";
-  const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+  const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
   ASSERT_EQ(ui::CallCtrlCallback(inversion, INVERSION_ONECLICK_RUN, ui::kEventCommit), 0);
   for (int k = 1; k <= 10; ++k) EXPECT_GT(SMP->rowRMS[k], 0.0) << "candidate " << k;
   EXPECT_EQ(LastInvIteration, 5);
   EXPECT_LT(INV->rowRMS[LastInvIteration], INV->rowRMS[0]);
   EXPECT_TRUE(fs::exists(dir / "demo.da"));
   int visible = 0;
-  ui::GetPanelAttribute(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ui::Attr::Visible, visible);
+  ui::GetPanelAttribute(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
   // The box and the file report the last iteration, as the batch's inversion does, although the
   // modeling page was in its forward-modeling face.
   std::string lastRow;
   GetResultTextBox(0, LastInvIteration, lastRow, *INV);
   std::string box;
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+  ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_RESULTS, box);
   EXPECT_EQ(box.rfind(lastRow, 0), 0u) << box;
   const std::string report = zv::test::ReadFileBytes(dir / "demo_f.results");
   EXPECT_EQ(report.rfind(lastRow, 0), 0u) << report;
@@ -99,11 +99,11 @@ TEST_F(DemoDataOneClick, OneClickRunsCandidatesInversionSaveResultsBoxAndFile) {
 }
 
 TEST_F(DemoDataOneClick, TheForwardRunButtonDrawsTheProfileAndFillsTheResultsBox) {
-  const int page = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int page = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   ASSERT_EQ(ui::CallCtrlCallback(page, EXDTHD_RUN_FMODEL, ui::kEventCommit), 0);
   EXPECT_EQ(ui::InspectCtrl(page, EXDTHD_PROFILE)->graph.plots.size(), 1u);
   std::string box;
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotANALRESULT), ANALRESULT_RESULTS, box);
+  ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_RESULTS, box);
   EXPECT_EQ(box.rfind("Layer No.", 0), 0u) << box;
 }
 

@@ -69,7 +69,7 @@ void Append(std::vector<std::uint64_t>& out, const std::vector<double>& v) {
   for (double x : v) Append(out, x);
 }
 
-void Append(std::vector<std::uint64_t>& out, const DMatrix& m) {
+void Append(std::vector<std::uint64_t>& out, const numerics::DMatrix& m) {
   for (long r = m.rlo(); r <= m.rhi(); ++r)
     for (long c = m.clo(); c <= m.chi(); ++c) Append(out, m[r][c]);
 }
@@ -115,7 +115,7 @@ class ParallelRunTest : public ForwardRunTest {
     for (const auto* v :
          {&t.velocityG, &t.wavelengthG, &t.frequencyG, &t.velocityA, &t.wavelengthA, &t.xArray})
       Append(o.numbers, *v);
-    for (const DMatrix* m : {&INV->rowVel, &INV->rowWaveL, &INV->rowFreq, &INV->rowVs, &INV->rowH})
+    for (const numerics::DMatrix* m : {&INV->rowVel, &INV->rowWaveL, &INV->rowFreq, &INV->rowVs, &INV->rowH})
       Append(o.numbers, *m);
     for (long r = INV->rowRMS.lo(); r <= INV->rowRMS.hi(); ++r) Append(o.numbers, INV->rowRMS[r]);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
@@ -250,7 +250,7 @@ TEST_F(ParallelRunTest, AFailureOfAPointOnAWorkerEndsTheRunWithTheSerialFailures
     c.set();
     const int failAt = c.failAt;
     SetPointSolveSeam([failAt](int index) {
-      if (index == failAt) throw NumericalFailure("complex division by zero");
+      if (index == failAt) throw numerics::NumericalFailure("complex division by zero");
     });
     popups.ExpectMessage("complex division by zero");
     const Outcome serial = Run(1);

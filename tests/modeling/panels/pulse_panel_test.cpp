@@ -15,15 +15,15 @@ namespace ui = zv::ui;
 
 class WaveformPanel : public zv::test::FModelPanel {
  protected:
-  static int Pulse() { return zv::app::PanelHandle(zv::app::kSlotPULSE); }
+  static int Pulse() { return zv::project::PanelHandle(zv::project::kSlotPULSE); }
   static bool Shown(int slot) {
     int visible = -1;
-    ui::GetPanelAttribute(zv::app::PanelHandle(slot), ui::Attr::Visible, visible);
+    ui::GetPanelAttribute(zv::project::PanelHandle(slot), ui::Attr::Visible, visible);
     return visible == 1;
   }
   static void Menu(int item) {
     int bar = 0;
-    ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+    ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
     ui::CallMenuCallback(bar, item);
   }
 };
@@ -64,19 +64,19 @@ TEST_F(WaveformPanel, TheSpanAndPointCountStayUsable) {
 }
 
 TEST_F(WaveformPanel, TheMenuShowsThePanelAndTheMainWindowKeepsItsPages) {
-  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV, zv::app::kSlotEXDTHD})
-    ui::DisplayPanel(zv::app::PanelHandle(slot));
+  for (int slot : {zv::project::kSlotSASW, zv::project::kSlotDISPCURV, zv::project::kSlotEXDTHD})
+    ui::DisplayPanel(zv::project::PanelHandle(slot));
   Menu(MAINMENU_WAVEFORM_PARAMETERS);
-  EXPECT_TRUE(Shown(zv::app::kSlotPULSE));
-  EXPECT_FALSE(Shown(zv::app::kSlotMEASSETUP));
-  for (int slot : {zv::app::kSlotSASW, zv::app::kSlotDISPCURV, zv::app::kSlotEXDTHD})
+  EXPECT_TRUE(Shown(zv::project::kSlotPULSE));
+  EXPECT_FALSE(Shown(zv::project::kSlotMEASSETUP));
+  for (int slot : {zv::project::kSlotSASW, zv::project::kSlotDISPCURV, zv::project::kSlotEXDTHD})
     EXPECT_TRUE(Shown(slot)) << slot;
   EXPECT_EQ(Text(PULSE_DELTAT, Pulse()), "500.00 usec");
   // The other items of the menu do nothing.
   Menu(MAINMENU_WAVEFORM_LAYERING);
   Menu(MAINMENU_WAVEFORM_GENERATE);
   Menu(MAINMENU_WAVEFORM_SAVE);
-  EXPECT_TRUE(Shown(zv::app::kSlotPULSE));
+  EXPECT_TRUE(Shown(zv::project::kSlotPULSE));
 }
 
 TEST_F(WaveformPanel, GetPulseParmReadsThePanelAndTheFileOnlyForASourceFromAFile) {

@@ -167,9 +167,9 @@ TEST_F(RunHaltTest, AHaltConfirmedWhileNothingRanDoesNotStopTheNextRun) {
 
 TEST_F(RunHaltTest, EveryGuardedCommandDuringARunIsRefusedAndTheRunCompletes) {
   int bar = 0;
-  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
-  const int meas = zv::app::PanelHandle(zv::app::kSlotMEASPANEL);
-  const int main = zv::app::PanelHandle(zv::app::kSlotPANEL);
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
+  const int meas = zv::project::PanelHandle(zv::project::kSlotMEASPANEL);
+  const int main = zv::project::PanelHandle(zv::project::kSlotPANEL);
   struct Command {
     const char* name;
     std::function<int()> post;

@@ -18,38 +18,38 @@ class RunInputsPanels : public testing::Test {
  protected:
   void SetUp() override {
     zv::ui::ResetUserInterface();
-    ASSERT_EQ(zv::res::RegisterProgramCallbacks(), 0);
+    ASSERT_EQ(zv::app::RegisterProgramCallbacks(), 0);
     ASSERT_EQ(zv::res::RegisterResource(), zv::ui::kOk);
-    zv::app::PanelHandles = std::make_unique<zv::app::PanelHandleTable>();
-    zv::app::PanelHandles->fill(0);
+    zv::project::PanelHandles = std::make_unique<zv::project::PanelHandleTable>();
+    zv::project::PanelHandles->fill(0);
   }
   void TearDown() override {
-    zv::app::PanelHandles.reset();
+    zv::project::PanelHandles.reset();
     zv::ui::ResetUserInterface();
   }
 };
 
 TEST_F(RunInputsPanels, TheProjectIdAndTheConstrainedLayersComeFromTheirControls) {
-  auto& slots = *zv::app::PanelHandles;
-  slots[zv::app::kSlotHMSETUP] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::HMSETUP);
-  slots[zv::app::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
-  zv::ui::SetCtrlVal(slots[zv::app::kSlotHMSETUP], zv::res::HMSETUP_PROJID, std::string("site7"));
-  zv::ui::SetCtrlVal(slots[zv::app::kSlotINVERSION], zv::res::INVERSION_CONST_MP_VS, std::string("2, 3"));
-  zv::ui::SetCtrlVal(slots[zv::app::kSlotINVERSION], zv::res::INVERSION_CONST_MP_H, std::string("1"));
-  zv::app::ProjID = "before";
+  auto& slots = *zv::project::PanelHandles;
+  slots[zv::project::kSlotHMSETUP] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::HMSETUP);
+  slots[zv::project::kSlotINVERSION] = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::INVERSION);
+  zv::ui::SetCtrlVal(slots[zv::project::kSlotHMSETUP], zv::res::HMSETUP_PROJID, std::string("site7"));
+  zv::ui::SetCtrlVal(slots[zv::project::kSlotINVERSION], zv::res::INVERSION_CONST_MP_VS, std::string("2, 3"));
+  zv::ui::SetCtrlVal(slots[zv::project::kSlotINVERSION], zv::res::INVERSION_CONST_MP_H, std::string("1"));
+  zv::project::ProjID = "before";
   const RunSetupInputs in = ReadRunSetupInputs();
   EXPECT_EQ(in.projectId, "site7");
-  EXPECT_EQ(zv::app::ProjID, "site7");
+  EXPECT_EQ(zv::project::ProjID, "site7");
   EXPECT_EQ(in.constrainedVs, "2, 3");
   EXPECT_EQ(in.constrainedH, "1");
 }
 
 TEST_F(RunInputsPanels, PanelsThatAreNotLoadedGiveEmptyTexts) {
-  zv::app::ProjID = "kept";
+  zv::project::ProjID = "kept";
   const RunSetupInputs in = ReadRunSetupInputs();
   EXPECT_EQ(in.projectId, "");
   EXPECT_EQ(in.constrainedVs, "");
-  EXPECT_EQ(zv::app::ProjID, "kept");
+  EXPECT_EQ(zv::project::ProjID, "kept");
 }
 
 }  // namespace

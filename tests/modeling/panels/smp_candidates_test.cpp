@@ -45,14 +45,14 @@ int ObservingReader() {
     return 0;
   }
   std::string text;
-  ui::GetCtrlVal(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_STATUSMSG, text);
+  ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_STATUSMSG, text);
   o.status.push_back(text);
   o.ratios.push_back(DepthToWaveLRatio);
   if (o.status.size() == 2)
-    o.nestedResult = ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_RUN_SMP,
-                                          ui::kEventCommit);
+    o.nestedResult = ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotINVERSION),
+                                          INVERSION_RUN_SMP, ui::kEventCommit);
   if (static_cast<int>(o.status.size()) == o.haltAt)
-    ui::PostUserClick(zv::app::PanelHandle(zv::app::kSlotEXDTHD), EXDTHD_HALTPROCESS);
+    ui::PostUserClick(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_HALTPROCESS);
   return static_cast<int>(o.status.size()) == o.failAt ? -1 : 0;
 }
 
@@ -80,7 +80,7 @@ TEST_F(CandidateRuns, TheDefaultsEvaluateTenRatiosAndAdoptTheLeastRmsAsTheSavedF
     const double ratio = 0.35 + k * 0.3 / 9.0;
     EXPECT_NEAR(seen.ratios[static_cast<std::size_t>(k)], ratio, 1e-12);
     EXPECT_EQ(seen.status[static_cast<std::size_t>(k)],
-              zv::app::Printf("Starting Model P. %d : alpha=%lg", k + 1, ratio));
+              zv::project::Printf("Starting Model P. %d : alpha=%lg", k + 1, ratio));
   }
   EXPECT_EQ(seen.status[1], "Starting Model P. 2 : alpha=0.383333");
   EXPECT_EQ(seen.outside, 1) << "one run from the first candidate to the last, the panel judged before";
@@ -101,7 +101,7 @@ TEST_F(CandidateRuns, TheDefaultsEvaluateTenRatiosAndAdoptTheLeastRmsAsTheSavedF
   ASSERT_EQ(FModelParam->nLayers, SMP->nLayers);
   for (int i = 0; i < SMP->nLayers; ++i)
     EXPECT_EQ(FModelParam->layerVs[static_cast<std::size_t>(i)], SMP->rowVs[best][i]) << i;
-  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(std::filesystem::exists(zv::project::CurrentProjectPath));
 }
 
 TEST_F(CandidateRuns, OneRatioUsesRatioFromWhateverRatioToIs) {
@@ -117,14 +117,14 @@ TEST_F(CandidateRuns, AHaltDuringTheThirdCandidateKeepsTheFirstTwo) {
   popups.ExpectMessage(kHaltFirstText);
   popups.ExpectConfirm(1, "halt the process");
   int bar = 0;
-  ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar);
+  ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar);
   ui::CallMenuCallback(bar, MAINMENU_INVERSION_DETERMINSMP);
   EXPECT_EQ(seen.ratios.size(), 3u);
   EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), Candidates(2));
   EXPECT_EQ(Items(inversion, INVERSION_INV_SMP), Candidates(2, true));
   EXPECT_GT(SMP->rowRMS[2], 0.0);
   EXPECT_EQ(SMP->rowRMS[3], 0.0);
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "the menu adopts nothing";
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "the menu adopts nothing";
 }
 
 TEST_F(CandidateRuns, WithoutAGlobalCurveOnlyThePreInversionRuns) {
@@ -136,7 +136,7 @@ TEST_F(CandidateRuns, WithoutAGlobalCurveOnlyThePreInversionRuns) {
   EXPECT_TRUE(seen.ratios.empty());
   EXPECT_EQ(Items(exdthd, EXDTHD_ITERNO), std::vector<std::string>{"INV 0"});
   EXPECT_EQ(SMP->rowRMS[1], 7.0);
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));  // no candidate offered
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath));  // no candidate offered
 }
 
 TEST_F(CandidateRuns, ACandidateRunThatFailsLeavesThePreviousSearchAndAdoptsNothing) {
@@ -155,7 +155,7 @@ TEST_F(CandidateRuns, ACandidateRunThatFailsLeavesThePreviousSearchAndAdoptsNoth
   EXPECT_EQ(SMP->rowRMS[1], 7.0);
   EXPECT_EQ(SMP->rowRMS[2], 0.0);
   EXPECT_EQ(FModelParam->layerVs, before.layerVs);
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "nothing adopted or saved";
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "nothing adopted or saved";
 }
 
 TEST_F(CandidateRuns, ARefusedSearchChangesNothingAndAdoptsNothing) {
@@ -198,7 +198,7 @@ TEST_F(CandidateRuns, ARefusedSearchChangesNothingAndAdoptsNothing) {
     EXPECT_EQ(SMP->ratioFrom, 0.35);
     EXPECT_EQ(INV->UB_VS, 1e5);
     EXPECT_EQ(FModelParam->layerVs, before.layerVs);
-    EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath)) << "nothing adopted or saved";
+    EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "nothing adopted or saved";
   }
 }
 

@@ -29,8 +29,8 @@ class StartingModel : public zv::test::DispersionProject {
  protected:
   void SetUp() override {
     DispersionProject::SetUp();
-    fm = zv::app::PanelHandle(zv::app::kSlotFMODELING);
-    zv::app::CurrentProjectPath = (temp / "start.da").string();
+    fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
+    zv::project::CurrentProjectPath = (temp / "start.da").string();
   }
   // One included pair with an array curve (made on the first call) whose longest wavelength is
   // `longest`.
@@ -41,11 +41,11 @@ class StartingModel : public zv::test::DispersionProject {
       AddPair(key, 0, 1);
       AddArray(key, 0, 1);
     }
-    zv::analysis::DispCurveRecord& curve = *zv::lists::ListGetItem(Db().ADispList.get(), 1);
+    zv::project::DispCurveRecord& curve = *zv::lists::ListGetItem(Db().ADispList.get(), 1);
     for (int i = 1; i <= curve.NumPoints; ++i) curve.WaveL[i] = longest * i / curve.NumPoints;
   }
   void Unit(int index) {
-    ui::SetCtrlIndex(zv::app::PanelHandle(zv::app::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, index);
+    ui::SetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, index);
   }
   int Layers() const {
     int n = 0;
@@ -118,10 +118,10 @@ TEST_F(StartingModel, LayersDoubleEveryFourDownToHalfTheLongestWavelengthInEachU
     EXPECT_EQ(visible, 0);
   }
   // The unit factor of the current measurement's set-up is the ring's (the last case: inches).
-  const int key = zv::app::GetKeyFromID(zv::app::ProjID, zv::app::measID);
-  zv::app::KeyRecords records;
+  const int key = zv::project::GetKeyFromID(zv::project::ProjID, zv::project::measID);
+  zv::project::KeyRecords records;
   std::string p, m;
-  ASSERT_EQ(zv::app::GetInfoFromKey(key, p, m, records), key);
+  ASSERT_EQ(zv::project::GetInfoFromKey(key, p, m, records), key);
   ASSERT_NE(records.meas, nullptr);
   EXPECT_EQ(records.meas->unitFactor, 0.0254);
 }
@@ -201,7 +201,7 @@ TEST_F(StartingModel, TheCurvesAveragedDuringARunLeaveTheTableAlone) {
   const int before = Layers();
   RunActiveGuard running;
   popups.ExpectMessage(kHaltFirstText);
-  ui::CallCtrlCallback(zv::app::PanelHandle(zv::app::kSlotCDISPPNL), CDISPPNL_CDISP_CALCUPD,
+  ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotCDISPPNL), CDISPPNL_CDISP_CALCUPD,
                        ui::kEventCommit);
   EXPECT_EQ(Layers(), before);
   EXPECT_EQ(Double(FMODELING_MAXDEPTH), 0.0);
@@ -226,7 +226,7 @@ class AutoPreInversion : public StartingModel {
         SMP->rowNu[k][i] = 0.3333;
         SMP->rowDamping[k][i] = 0.02;
       }
-    ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotINVERSION), INVERSION_ALPHA_POINT, 3);
+    ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_ALPHA_POINT, 3);
   }
   void Offer(std::vector<int> candidates) {
     ui::ClearListCtrl(fm, FMODELING_COPYPRF);
@@ -243,7 +243,7 @@ TEST_F(AutoPreInversion, TheFirstOfEqualLeastErrorsIsAdoptedAndTheProjectSaved) 
   EXPECT_EQ(FModelParam->nLayers, 3);
   EXPECT_EQ(FModelParam->layerVs[0], 200.0);
   EXPECT_EQ(FModelParam->layerVs[2], 220.0);
-  EXPECT_TRUE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_TRUE(std::filesystem::exists(zv::project::CurrentProjectPath));
 }
 
 TEST_F(AutoPreInversion, OnlyOfferedCandidatesWithAnErrorAreEligible) {
@@ -256,7 +256,7 @@ TEST_F(AutoPreInversion, OnlyOfferedCandidatesWithAnErrorAreEligible) {
   const int layers = FModelParam->nLayers;
   EXPECT_EQ(RunAutoPreInversion(), -1);
   EXPECT_EQ(FModelParam->nLayers, layers);
-  EXPECT_FALSE(std::filesystem::exists(zv::app::CurrentProjectPath));
+  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath));
 }
 
 }  // namespace

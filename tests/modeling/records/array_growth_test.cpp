@@ -17,14 +17,14 @@ using RecordGrowth = WithModelRecords;
 // Writes into the last row and last column of every history matrix and of rowRMS: any shape
 // smaller than the capacities say is an out-of-bounds write under the sanitizers.
 void TouchEveryCorner(InvAnalRecord& r) {
-  for (DMatrix* m :
+  for (numerics::DMatrix* m :
        {&r.rowDepth, &r.rowH, &r.rowVp, &r.rowVs, &r.rowRho, &r.rowNu, &r.rowDamping, &r.rowResolution}) {
     EXPECT_EQ(m->chi(), r.capLayers);
     (*m)[r.capRows][r.capLayers] = 1.0;
   }
   EXPECT_EQ(r.rowFreq.chi(), r.capPoints);
   r.rowFreq[r.capRows][r.capPoints] = 1.0;
-  for (DMatrix* m : {&r.rowVel, &r.rowWaveL}) {
+  for (numerics::DMatrix* m : {&r.rowVel, &r.rowWaveL}) {
     EXPECT_EQ(m->chi(), r.capArrayData);
     (*m)[r.capRows][r.capArrayData] = 1.0;
   }

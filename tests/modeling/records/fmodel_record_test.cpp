@@ -163,7 +163,7 @@ TEST_F(ModelRecords, DoublingStartsFromOneAndRefusesAnImpossibleCapacity) {
   EXPECT_EQ(DoubledCapacity(-5, 1), 1);
   EXPECT_EQ(DoubledCapacity(7, 7), 7);
   EXPECT_EQ(DoubledCapacity(7, -1), 7);
-  EXPECT_THROW(DoubledCapacity(1, static_cast<long long>(INT_MAX) + 1), NumericalFailure);
+  EXPECT_THROW(DoubledCapacity(1, static_cast<long long>(INT_MAX) + 1), numerics::NumericalFailure);
   FModelRecord r;  // all capacities 0, no arrays
   EXPECT_EQ(GrowLayerCapacity(r, 5), 1);
   EXPECT_EQ(r.capLayers, 8);

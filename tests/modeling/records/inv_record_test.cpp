@@ -26,7 +26,7 @@ class HistoryRecords : public WithModelRecords {
   }
 };
 
-void ExpectMatrixShape(const DMatrix& m, long rows, long cols) {
+void ExpectMatrixShape(const numerics::DMatrix& m, long rows, long cols) {
   EXPECT_EQ(m.rlo(), 0);
   EXPECT_EQ(m.rhi(), rows);
   EXPECT_EQ(m.clo(), 0);
@@ -65,7 +65,7 @@ TEST_F(HistoryRecords, FreshInstancesHoldTheDefaultsAndEmptyHistories) {
     EXPECT_EQ(r.UB_VS, 100000.0);
     EXPECT_EQ(r.MODELPARM, 1);
     EXPECT_EQ(r.ModelSourceIndex, 0);
-    for (const DMatrix* m :
+    for (const numerics::DMatrix* m :
          {&r.rowDepth, &r.rowH, &r.rowVp, &r.rowVs, &r.rowRho, &r.rowNu, &r.rowDamping, &r.rowResolution})
       ExpectMatrixShape(*m, 50, 50);
     ExpectMatrixShape(r.rowFreq, 50, 200);

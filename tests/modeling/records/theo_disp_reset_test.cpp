@@ -25,21 +25,21 @@ class TheoDispReset : public WithModelRecords {
  protected:
   void SetUp() override {
     zv::ui::ResetUserInterface();
-    ASSERT_EQ(zv::res::RegisterProgramCallbacks(), 0);
+    ASSERT_EQ(zv::app::RegisterProgramCallbacks(), 0);
     ASSERT_EQ(zv::res::RegisterResource(), zv::ui::kOk);
-    zv::app::PanelHandles = std::make_unique<zv::app::PanelHandleTable>();
-    zv::app::PanelHandles->fill(0);
+    zv::project::PanelHandles = std::make_unique<zv::project::PanelHandleTable>();
+    zv::project::PanelHandles->fill(0);
     const int panel = zv::ui::LoadPanel(0, zv::res::kResourceFile, zv::res::PANEL);
     ASSERT_GT(panel, 0);
     zv::ui::GetPanelHandleFromTabPage(panel, zv::res::PANEL_KiroqPANEL, 3,
-                                      (*zv::app::PanelHandles)[zv::app::kSlotEXDTHD]);
-    exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+                                      (*zv::project::PanelHandles)[zv::project::kSlotEXDTHD]);
+    exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
     WithModelRecords::SetUp();
   }
 
   void TearDown() override {
     WithModelRecords::TearDown();
-    zv::app::PanelHandles.reset();
+    zv::project::PanelHandles.reset();
     zv::ui::ResetUserInterface();
   }
 

@@ -52,8 +52,8 @@ class ReportProject : public DispersionProject {
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     projectPath = (dir / "site7.da").string();
-    zv::app::CurrentProjectPath = projectPath;
-    zv::ui::SetCtrlVal(zv::app::PanelHandle(zv::app::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
+    zv::project::CurrentProjectPath = projectPath;
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotHMSETUP), zv::res::HMSETUP_PROJID, "site7");
     BuildProject();
     if (HasFatalFailure()) return;
     RunInversion();
@@ -76,9 +76,9 @@ class ReportProject : public DispersionProject {
     for (const char* id : {"m1", "m2", "m3"}) {
       const int key = AddMeasurement(id, {2.0, 4.0, 8.0});
       keys.push_back(key);
-      zv::app::KeyRecords r;
+      zv::project::KeyRecords r;
       std::string proj, meas;
-      ASSERT_EQ(zv::app::GetInfoFromKey(key, proj, meas, r), key);
+      ASSERT_EQ(zv::project::GetInfoFromKey(key, proj, meas, r), key);
       r.hw->deltaF = kDf;
       r.hw->nLines = kLines;
       r.hw->freqSpan = keys.size() == 2 ? 150.0 : 200.0;
@@ -92,7 +92,7 @@ class ReportProject : public DispersionProject {
                               {1, 0, 1, 1}, {1, 1, 2, 1}, {2, 0, 1, 1}};
     int p = 0;
     for (const PairSpec& s : specs) {
-      zv::analysis::PMeasInfo& pair =
+      zv::project::PMeasInfo& pair =
           AddPair(keys[static_cast<std::size_t>(s.key)], s.chA, s.chB, 5.0, 50.0, s.included);
       pair.PhaseWrapped.resize(1024);
       pair.SmPhaseWrapped.resize(1024);
@@ -111,7 +111,7 @@ class ReportProject : public DispersionProject {
   }
 
   void AddMask(int key, int chA, int chB, double fi, double ff, int jumps) {
-    auto m = std::make_unique<zv::analysis::MaskingInfo>();
+    auto m = std::make_unique<zv::project::MaskingInfo>();
     m->Key = key;
     m->ChA = chA;
     m->ChB = chB;
@@ -135,7 +135,7 @@ class ReportProject : public DispersionProject {
       f.layerNu[i] = 0.3333;
       f.layerDamping[i] = 0.01;
     }
-    const zv::analysis::GDisp& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
+    const zv::project::GDisp& g = *zv::lists::ListGetItem(Db().GDispList.get(), 1);
     f.analysis = 2;
     f.dispCurvType = 1;
     f.DispCurvInfo = 1;
@@ -148,7 +148,7 @@ class ReportProject : public DispersionProject {
       f.frequencyG[static_cast<std::size_t>(i)] = g.Freq[i + 1];
     }
     zv::model::SetFModelParam();
-    const int inversion = zv::app::PanelHandle(zv::app::kSlotINVERSION);
+    const int inversion = zv::project::PanelHandle(zv::project::kSlotINVERSION);
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 2);
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_MODELPARM, 1);
     zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UF_VS, 0.05);
@@ -166,7 +166,7 @@ class ReportProject : public DispersionProject {
 
   static void MenuItem(int item) {
     int bar = 0;
-    ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::app::PanelHandle(zv::app::kSlotPANEL), bar), zv::ui::kOk);
+    ASSERT_EQ(zv::ui::GetPanelMenuBar(zv::project::PanelHandle(zv::project::kSlotPANEL), bar), zv::ui::kOk);
     ASSERT_EQ(zv::ui::PostUserMenu(bar, item), zv::ui::kOk);
     zv::ui::ProcessSystemEvents();
   }

@@ -53,12 +53,13 @@ TEST(ReportGraphNumbers, TheSymbolRuleTakesShapeFillAndGreyFromTheCurveIndex) {
 }
 
 TEST(ReportGraphNumbers, CheckADispFollowsTheFirstPairRecordOfTheKey) {
-  zv::app::CreateDataBase();
+  zv::project::CreateDataBase();
   const auto add = [](int key, int included) {
-    auto p = std::make_unique<zv::analysis::PMeasInfo>();
+    auto p = std::make_unique<zv::project::PMeasInfo>();
     p->Key = key;
     p->Included = included;
-    zv::lists::ListInsertItem(zv::app::DataBase->PMeasInfoList.get(), std::move(p), zv::lists::kEndOfList);
+    zv::lists::ListInsertItem(zv::project::DataBase->PMeasInfoList.get(), std::move(p),
+                              zv::lists::kEndOfList);
   };
   EXPECT_EQ(CheckADisp(1), 0) << "empty list";
   add(-999, 1);
@@ -68,7 +69,7 @@ TEST(ReportGraphNumbers, CheckADispFollowsTheFirstPairRecordOfTheKey) {
   add(3, 2);
   const int expected[][2] = {{1, 0}, {2, 1}, {3, 0}, {4, 0}, {-999, 0}, {0, 0}};
   for (auto [key, result] : expected) EXPECT_EQ(CheckADisp(key), result) << key;
-  zv::app::MeasInfo_ListDispose();
+  zv::project::MeasInfo_ListDispose();
 }
 
 class ReportGraph : public zv::test::PlotDocumentTest {
@@ -263,13 +264,13 @@ TEST_F(ReportGraph, TextsKeepPercentSignsAndNeverReachTheLibraryAt200CharactersO
   EXPECT_EQ(Graf().title, "100% done");
   SetLabel(std::string(300, 'x'), "", "");
   EXPECT_EQ(Graf().xLabel.size(), 255u);
-  const std::string previous = zv::app::CurrentProjectPath;
-  zv::app::CurrentProjectPath = "/" + std::string(400, 'p');
+  const std::string previous = zv::project::CurrentProjectPath;
+  zv::project::CurrentProjectPath = "/" + std::string(400, 'p');
   const std::size_t mark = zv::test::Mark();
   PageFooter();
   PageHeader(std::string(250, 'h'));
   putString(0, 1.0f, 1.0f, std::string(220, 't'), 0.0f, 10.0f);
-  zv::app::CurrentProjectPath = previous;
+  zv::project::CurrentProjectPath = previous;
   const PsReadBack r = Read(mark);
   ASSERT_EQ(r.texts.size(), 3u);
   for (const auto& t : r.texts) EXPECT_EQ(t.text.size(), kMaxTextLength);

@@ -36,7 +36,7 @@ constexpr char kReportDialog[] = "Print the report to PS file";
 double NiceMax(double lo, double hi) {
   double a = 0.0;
   double b = 0.0;
-  zv::ui::CalcNiceMinMax(lo, hi, 0, a, b);
+  zv::numerics::CalcNiceMinMax(lo, hi, 0, a, b);
   return b;
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReportPages, GraphsStandWhereTheLayoutPutsThem) {
   const auto wavelength = [&](double f) { return static_cast<float>(SiteVelocity(f) / f); };
   double wMin = 0.0;
   double wMax = 0.0;
-  zv::ui::CalcNiceMinMax(wavelength(50.0), wavelength(5.0), 1, wMin, wMax);
+  zv::numerics::CalcNiceMinMax(wavelength(50.0), wavelength(5.0), 1, wMin, wMax);
   const double vMax = NiceMax(velocity(5.0), velocity(50.0));
   const auto logX = [&](double w) {
     return (std::log10(w) - std::log10(static_cast<float>(wMin))) * 15.0 /
@@ -220,7 +220,7 @@ TEST_F(ReportPages, GraphsStandWhereTheLayoutPutsThem) {
   EXPECT_TRUE(HasPenOp(disp, 1, 'M', 3.0, 16.0, 1.0 - 0.075, 7.5 - 0.05)) << "triangle of index 2";
 
   // A peak at wavelength 1.5 on a range from 1: the legend moves to x 12.0.
-  zv::analysis::PMeasInfo& first = Pair(1);
+  zv::project::PMeasInfo& first = Pair(1);
   for (auto [w, v] : {std::pair{1.0, 100.0}, {1.5, 1000.0}}) {
     first.DispWavelength.push_back(w);
     first.DispVel.push_back(v);
@@ -244,7 +244,7 @@ TEST_F(ReportPages, TheFrequencyGraphStartsAtTheLowestFrequencyOfAllPairsDrawn) 
   };
   const double before =
       leftmost(ReadBackPostScript(Print(MAINMENU_FILE_PRINTPS_DISPCURV, "before.ps", kDispDialog)));
-  zv::analysis::PMeasInfo& later = Pair(5);
+  zv::project::PMeasInfo& later = Pair(5);
   later.DispWavelength.push_back(SiteVelocity(2.0) / 2.0);
   later.DispVel.push_back(SiteVelocity(2.0));
   later.DispFreq.push_back(2.0);
@@ -307,17 +307,17 @@ TEST_F(ReportPages, DegenerateDataRenderCleanlyWithTheirPageCounts) {
        5},
       {"end frequency beyond the line count",
        [](ReportPages& t) {
-         zv::app::KeyRecords r;
+         zv::project::KeyRecords r;
          std::string p, m;
-         zv::app::GetInfoFromKey(t.keys[0], p, m, r);
+         zv::project::GetInfoFromKey(t.keys[0], p, m, r);
          r.hw->freqEnd = 5000.0;
        },
        5},
       {"a frequency step of 0",
        [](ReportPages& t) {
-         zv::app::KeyRecords r;
+         zv::project::KeyRecords r;
          std::string p, m;
-         zv::app::GetInfoFromKey(t.keys[2], p, m, r);
+         zv::project::GetInfoFromKey(t.keys[2], p, m, r);
          r.hw->deltaF = 0.0;
        },
        4},
@@ -354,11 +354,11 @@ TEST_F(ReportPages, RefusalsShowTheirMessageAndWriteNothing) {
     const char* message;  // null: the dialog is shown and cancelled
   };
   const Case cases[] = {
-      {"no measurement", [] { zv::app::EmptyDataBase(); }, MAINMENU_FILE_PRINTPS_PHASE,
+      {"no measurement", [] { zv::project::EmptyDataBase(); }, MAINMENU_FILE_PRINTPS_PHASE,
        zv::plot::report::kNoPhaseSpectraText},
-      {"no measurement (report)", [] { zv::app::EmptyDataBase(); }, MAINMENU_FILE_PRINTPS_ALLABOVE,
+      {"no measurement (report)", [] { zv::project::EmptyDataBase(); }, MAINMENU_FILE_PRINTPS_ALLABOVE,
        zv::plot::report::kNoPhaseSpectraText},
-      {"no pair record", [] { zv::app::FreePMeasInfoList(); }, MAINMENU_FILE_PRINTPS_DISPCURV,
+      {"no pair record", [] { zv::project::FreePMeasInfoList(); }, MAINMENU_FILE_PRINTPS_DISPCURV,
        zv::plot::report::kNoDispCurvesText},
       {"runCount 0", [] { zv::model::INV->runCount = 0; }, MAINMENU_FILE_PRINTPS_SVELPRF,
        zv::plot::report::kNoInversionText},
@@ -411,13 +411,13 @@ TEST_F(ReportPages, APrintInWhichNothingWasDrawnSaysSoAndLeavesNoFile) {
        kInvDialog,
        {kNoInversionText}},
       {"phase spectra without pair records",
-       [] { zv::app::FreePMeasInfoList(); },
+       [] { zv::project::FreePMeasInfoList(); },
        MAINMENU_FILE_PRINTPS_PHASE,
        kPhaseDialog,
        {kNoPhaseSpectraText}},
       {"report without pair records or inversion rows",
        [] {
-         zv::app::FreePMeasInfoList();
+         zv::project::FreePMeasInfoList();
          zv::model::InitializeInvAnal();
          zv::model::LastInvIteration = 0;
        },
@@ -426,7 +426,7 @@ TEST_F(ReportPages, APrintInWhichNothingWasDrawnSaysSoAndLeavesNoFile) {
        {kNoPhaseSpectraText, kNoDispCurvesText, kNoInversionText}},
       {"report whose inversion has no observed curve",
        [] {
-         zv::app::FreePMeasInfoList();
+         zv::project::FreePMeasInfoList();
          zv::lists::ListGetItem(Db().GDispList.get(), 1)->NumPoints = 0;
        },
        MAINMENU_FILE_PRINTPS_ALLABOVE,
@@ -446,8 +446,9 @@ TEST_F(ReportPages, APrintInWhichNothingWasDrawnSaysSoAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(file));
   }
   for (const char* message : cases[3].messages) popups.ExpectMessage(message);
-  const zv::app::CommandResult result = zv::app::RunBatchCommand({zv::app::kBatchReport, {file.string()}, 1});
-  EXPECT_EQ(result.status, zv::app::CommandStatus::Failed);
+  const zv::project::CommandResult result =
+      zv::app::RunBatchCommand({zv::project::kBatchReport, {file.string()}, 1});
+  EXPECT_EQ(result.status, zv::project::CommandStatus::Failed);
   EXPECT_EQ(result.text, zv::plot::report::kNothingToPlotText);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -461,7 +462,7 @@ TEST_F(ReportPages, TheSecondPhaseEntryPointWritesWhatThePhaseMenuItemWrites) {
   EXPECT_EQ(ReadFileBytes(dir / "phase.ps"), viaMenu);
 
   std::filesystem::remove(dir / "phase.ps");
-  zv::app::EmptyDataBase();
+  zv::project::EmptyDataBase();
   popups.ExpectMessage(zv::plot::report::kNoPhaseSpectraText);
   zv::plot::report::PlotPsPhaseCallback2(0, 0, nullptr, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "phase.ps")) << "refused: no dialog, no file";
@@ -484,11 +485,11 @@ TEST_F(ReportPages, AnUnwritablePathGivesItsMessageAndLeavesTheOldFile) {
   EXPECT_FALSE(zv::plot::PsIsOpen());
 
   // The batch command fails its line on such a path and writes the report on a good one.
-  zv::app::BatchCall call{zv::app::kBatchReport, {path}, 1};
-  EXPECT_EQ(zv::app::RunBatchCommand(call).status, zv::app::CommandStatus::Failed);
+  zv::project::BatchCall call{zv::project::kBatchReport, {path}, 1};
+  EXPECT_EQ(zv::app::RunBatchCommand(call).status, zv::project::CommandStatus::Failed);
   call.args = {"batch.ps"};
-  const zv::app::CommandResult written = zv::app::RunBatchCommand(call);
-  EXPECT_EQ(written.status, zv::app::CommandStatus::Succeeded) << written.text;
+  const zv::project::CommandResult written = zv::app::RunBatchCommand(call);
+  EXPECT_EQ(written.status, zv::project::CommandStatus::Succeeded) << written.text;
   const GhostscriptResult gs = RenderCountingPages(dir / "batch.ps");
   EXPECT_TRUE(RendersCleanly(gs));
   EXPECT_EQ(gs.pages, PhasePages(5) + 2 + InversionPages(3));
@@ -506,7 +507,7 @@ TEST_F(ReportPages, ACandidateSearchKeepsTheInversionPagesAndAForwardRunStartsAH
 
   // A forward run writes row 0 of INV, which no longer starts the inversion's iterations: the
   // report holds that one row, also after a further candidate search.
-  const int exdthd = zv::app::PanelHandle(zv::app::kSlotEXDTHD);
+  const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   ASSERT_EQ(zv::ui::CallCtrlCallback(exdthd, zv::res::EXDTHD_RUN_FMODEL, zv::ui::kEventCommit), 0);
   MenuItem(zv::res::MAINMENU_INVERSION_DETERMINSMP);
   text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "forward.ps", kInvDialog);
@@ -519,7 +520,7 @@ TEST_F(ReportPages, ACandidateSearchKeepsTheInversionPagesAndAForwardRunStartsAH
 }
 
 TEST_F(ReportPages, MeasurementsWithoutPairRecordsShowBothMessagesAndStillRender) {
-  zv::app::FreePMeasInfoList();
+  zv::project::FreePMeasInfoList();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (dir / "r.ps").string(), kReportDialog);
   popups.ExpectMessage(zv::plot::report::kNoPhaseSpectraText);
   popups.ExpectMessage(zv::plot::report::kNoDispCurvesText);
@@ -559,11 +560,11 @@ TEST_F(ReportPages, UnitTextsFollowTheLengthUnitOfTheMeasurements) {
   // Without a measurement of key 1 (the start-up one) the inversion pages take the current
   // length unit.
   ASSERT_EQ(keys[0], 2);
-  zv::app::RemoveMeasurement(1);
-  zv::app::LengthUnitFactor = 0.3048;
+  zv::project::RemoveMeasurement(1);
+  zv::project::LengthUnitFactor = 0.3048;
   ASSERT_EQ(zv::plot::report::WriteReport((dir / "units.ps").string()), 0);
   const PsReadBack r = ReadBackPostScript(ReadFileBytes(dir / "units.ps"));
-  zv::app::LengthUnitFactor = 1.0;
+  zv::project::LengthUnitFactor = 1.0;
   EXPECT_EQ(CountTexts(r, "S-Wave Vel., ft/sec", PhasePages(5) + 2 + 1), 3);
 }
 

@@ -7,7 +7,7 @@
 #include "project/records/pmeas_info.h"
 #include "project/records/text_field.h"
 
-namespace zv::analysis {
+namespace zv::project {
 namespace {
 
 TEST(PairRecord, ArraysFollowThePowerOfTwoOfTheLineCount) {
@@ -173,4 +173,4 @@ TEST(TextFields, CopiesAreBoundedAndRefuseLongerTexts) {
 }
 
 }  // namespace
-}  // namespace zv::analysis
+}  // namespace zv::project

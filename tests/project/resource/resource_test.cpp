@@ -143,7 +143,7 @@ TEST_F(VurnpanelTest, TheMainWindowHasItsMenuBar) {
 }
 
 TEST_F(VurnpanelTest, EveryCallbackNameResolvesOnceTheProgramHasRegisteredItsCallbacks) {
-  ASSERT_EQ(RegisterProgramCallbacks(), 0);
+  ASSERT_EQ(app::RegisterProgramCallbacks(), 0);
   const std::vector<std::string> unresolved = UnresolvedCallbacks();
   for (const std::string& name : unresolved) ADD_FAILURE() << "unresolved callback " << name;
 }
