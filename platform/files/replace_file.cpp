@@ -139,8 +139,13 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::st
 int WritableFolder(const std::string& path, const std::string& target, std::string& message) {
   const fs::path folder = FolderOf(target);
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (::stat(folder.c_str(), &st) != 0) {
     message = zv::numerics::QuotedInput(path) + ": its folder does not exist";
+    return -1;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    message = zv::numerics::QuotedInput(path) + ": " + zv::numerics::QuotedInput(folder.string()) +
+              " is a file, not a folder";
     return -1;
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {

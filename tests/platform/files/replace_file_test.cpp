@@ -45,7 +45,8 @@ TEST(ReplaceFile, ALinkIsWrittenThroughAndStaysALinkWhileOtherKindsAndReadOnlyFi
   for (const Case& c :
        {Case{"folder.da", "a folder, not a file that can be replaced"},
         Case{"pipe.da", "a pipe, not a file that can be replaced"}, Case{"ro.da", "the file is read-only"},
-        Case{"loop1.da", "lead to no file"}, Case{"nofolder/x.da", "its folder does not exist"}}) {
+        Case{"loop1.da", "lead to no file"}, Case{"nofolder/x.da", "its folder does not exist"},
+        Case{"ro.da/x.da", "is a file, not a folder"}}) {
     SCOPED_TRACE(c.name);
     const std::map<std::string, std::string> before = zv::test::FolderContents(dir.path());
     const std::string path = (dir / c.name).string();
