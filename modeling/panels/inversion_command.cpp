@@ -46,11 +46,6 @@ double Double(int control, double fallback) {
   return DoubleVal(Inv(), control, fallback);
 }
 
-struct WaitCursor {
-  WaitCursor() { ui::SetWaitCursor(1); }
-  ~WaitCursor() { ui::SetWaitCursor(0); }
-};
-
 // What an inversion command takes from INVERSION, read before anything changes: the settings
 // of INV (only those fields of `settings` are used) and, for the button, the data covariance.
 struct InversionPanel {
@@ -169,7 +164,7 @@ int InversionCommand(bool menu) {
   if (!INV || !FModelParam || !TheoDispInfo) return -1;
   // The run's rows are listed, plotted and chosen in the inversion face.
   OpenInvAnalWincallback(0, 0, nullptr, 0);
-  WaitCursor cursor;
+  ui::WaitCursor cursor;
   const InversionPanel p = ReadInversionPanel(menu);
   if (const std::string fault = InversionPanelFault(p); !fault.empty()) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);

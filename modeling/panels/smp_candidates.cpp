@@ -51,11 +51,6 @@ bool ReadSettingsAndModel() {
   return ReadRunModel() == 0 && GetInvParams() == 0;
 }
 
-struct WaitCursor {
-  WaitCursor() { ui::SetWaitCursor(1); }
-  ~WaitCursor() { ui::SetWaitCursor(0); }
-};
-
 }  // namespace
 
 int EvalSMParam() {
@@ -103,7 +98,7 @@ int EvalSMParam() {
 int EvalSMParamCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   if (RefuseDuringRun() || !SMP || !INV || !FModelParam) return -1;
-  WaitCursor cursor;
+  ui::WaitCursor cursor;
   // A refused or failed search adopts nothing either; a halted one adopts what it evaluated.
   if (!ReadSettingsAndModel()) return -1;
   const int evaluated = EvalSMParam();
@@ -114,7 +109,7 @@ int EvalSMParamCallback(int, int, int event, void*, int, int) {
 
 int DetermineStartingModels() {
   if (RefuseDuringRun() || !SMP || !INV || !FModelParam) return -1;
-  WaitCursor cursor;
+  ui::WaitCursor cursor;
   if (!ReadSettingsAndModel()) return -1;
   return EvalSMParam();
 }

@@ -161,4 +161,12 @@ int InstallMenuCallback(int menuBar, int item, MenuCallback callback, void* call
 int SetWaitCursor(int on);
 int GetWaitCursor();
 
+/// The wait cursor for the lifetime of the object: shown when it is made, removed when it ends.
+struct WaitCursor {
+  WaitCursor() { SetWaitCursor(1); }
+  ~WaitCursor() { SetWaitCursor(0); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace zv::ui
