@@ -101,15 +101,6 @@ void RefreshWindows(const std::string& projID, const std::string& measIDText, in
   }
 }
 
-// Even mode shows EVENSPACING and hides CHNLLOC, NCHANNELS3 and TEXTMSG_53; other modes reverse.
-void ShowSpacingMode(int panel, int mode) {
-  using namespace zv::res;
-  const int even = mode == 1 ? 1 : 0;
-  zv::ui::SetCtrlAttribute(panel, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, even);
-  for (int c : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
-    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Visible, 1 - even);
-}
-
 // Shows the receiver spacing of the measurement on the page, so that Update with nothing changed
 // keeps its receivers where they are: EVENSPACING holds the spacing of receivers that lie at an
 // even spacing from the source. When they do not and the page shows a measurement anew (not after
@@ -172,6 +163,14 @@ int CoincidentReceiver(const std::vector<double>& recLoc, int channels, int rece
 void SetupSiteCategory() {
   zv::ui::GetCtrlVal(PanelHandle(project::kSlotIRFSETPNL), zv::res::IRFSETPNL_SITECAT, SiteCategory);
   zv::project::SiteCategoryPreset(SiteCategory, zv::project::IRFVelocities);
+}
+
+void ShowSpacingMode(int panel, int mode) {
+  using namespace zv::res;
+  const int even = mode == 1 ? 1 : 0;
+  zv::ui::SetCtrlAttribute(panel, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, even);
+  for (int c : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
+    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Visible, 1 - even);
 }
 
 void ApplyEvenSpacing(std::vector<double>& recLoc, double sourceLoc, double spacing, int channels) {

@@ -28,6 +28,10 @@ void UpdateMeasSetup(std::string projID, std::string measIDText, int which);
 /// SiteCategory := SITECAT of IRFSETPNL; categories 0, 1 and 2 set IRFVelocities to their preset.
 void SetupSiteCategory();
 
+/// Shows the controls of a spacing mode on MEASSETUP: even (1) shows EVENSPACING and hides the
+/// single receiver's location, its channel and their label; the other modes the reverse.
+void ShowSpacingMode(int panel, int mode);
+
 /// Receiver locations at an even spacing from the source: recLoc[i] = sourceLoc + (i + 1) x
 /// spacing for every channel i below `channels` that recLoc holds.
 void ApplyEvenSpacing(std::vector<double>& recLoc, double sourceLoc, double spacing, int channels);

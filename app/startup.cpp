@@ -286,9 +286,7 @@ void InitVariables() {
 
   const int meassetup = PanelHandle(kSlotMEASSETUP);
   zv::ui::SetCtrlVal(meassetup, MEASSETUP_RSPACING, 1);
-  zv::ui::SetCtrlAttribute(meassetup, MEASSETUP_EVENSPACING, zv::ui::Attr::Visible, 1);
-  for (int control : {MEASSETUP_CHNLLOC, MEASSETUP_NCHANNELS3, MEASSETUP_TEXTMSG_53})
-    zv::ui::SetCtrlAttribute(meassetup, control, zv::ui::Attr::Visible, 0);
+  ShowSpacingMode(meassetup, 1);
 
   zv::model::InitializeFModel();
   zv::model::InitializeTheoDispInfo();
