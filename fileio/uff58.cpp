@@ -203,8 +203,7 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
     if (!even) {
       const std::size_t k = std::isfinite(df) ? FirstUnevenIndex(x, df, kGridTolerance) : n - 1;
       return Refuse(ImportFault::Uneven, fileName, xLines[k],
-                    GeneralText(x[k]) + " Hz where even steps from " + GeneralText(f0) + " Hz give " +
-                        GeneralText(f0 + static_cast<double>(k) * df) + " Hz");
+                    GeneralText(x[k]) + " Hz is off the even steps of the values before it");
     }
   }
   out.firstAbscissa = f0;

@@ -349,7 +349,7 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
        "ends after 9 of 12"},
       {"a truly uneven abscissa", 3, uneven, "", "Error: The abscissa is not evenly spaced in",
        // The path once, then the line of the first value off the grid.
-       "f0.\nline 15: 3.5 Hz where even steps from 0 Hz give 3 Hz"},
+       "f0.\nline 15: 3.5 Hz is off the even steps of the values before it"},
       {"an unknown ordinate type", 3, test::Uff58Dataset(ordinate, v), "", kTypeNotMatchedText,
        "ordinate data type 7"},
   };

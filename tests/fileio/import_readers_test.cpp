@@ -391,7 +391,7 @@ TEST(Uff58, FaultyFilesAreRefusedWithTheirMessages) {
       {"a truly uneven abscissa", uneven, ImportFault::Uneven,
        "Error: The abscissa is not evenly spaced in data.unv.",
        // The path once, then the line of the value off the grid.
-       ".\nline 15: 2.1 Hz where even steps from 0 Hz give 2 Hz"},
+       ".\nline 15: 2.1 Hz is off the even steps of the values before it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
