@@ -142,6 +142,10 @@ int ReadCommandFile(const std::string& name, std::vector<std::string>& lines) {
   }
   lines.clear();
   for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
+  // A UTF-8 byte-order mark, which some editors write first, is no part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (!lines.empty() && lines.front().starts_with(kByteOrderMark))
+    lines.front().erase(0, kByteOrderMark.size());
   if (file.bad()) {
     std::cerr << "zelvora4p1: the command file cannot be read: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;

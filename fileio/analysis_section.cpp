@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "numerics/outside_input.h"
@@ -163,6 +164,23 @@ bool ReadMask(ByteReader& in, MaskingInfo& m, const AnalysisLayout& layout) {
   return in.Int32(m.LineFinal, "the mask's final line");
 }
 
+// Whether mask `index` can be one of `db`: its key names a measurement with a hardware set-up,
+// its channels are channels of it and its frequencies are finite numbers. Fails the read when not.
+bool CheckMask(ByteReader& in, const DataBaseRecord& db, const MaskingInfo& m, int index) {
+  const std::string which = "mask " + std::to_string(index);
+  zv::project::IDInfo* id = nullptr;
+  if (zv::project::FindFirstByKey(db.IDList.get(), m.Key, id) < 0 || LinesOfKey(db, m.Key) <= 0)
+    return in.Fail(ReadStatus::Damaged, which + " names measurement key " + std::to_string(m.Key) +
+                                            ", which the project does not hold");
+  const int channels = ChannelsOfKey(db, m.Key);
+  if (!in.InRange(m.ChA, 0, channels - 1, which + ": channel A") ||
+      !in.InRange(m.ChB, 0, channels - 1, which + ": channel B"))
+    return false;
+  if (!std::isfinite(m.FreqInit) || !std::isfinite(m.FreqFinal))
+    return in.Fail(ReadStatus::Damaged, which + ": its frequencies are not finite numbers");
+  return true;
+}
+
 // The message on a mask whose final frequency lies below its initial one (it masks no line).
 std::string InvertedMaskNote(const DataBaseRecord& db, const MaskingInfo& m) {
   zv::project::IDInfo* id = nullptr;
@@ -310,6 +328,7 @@ int ReadAnalysis(ByteReader& in, DataBaseRecord& db, const AnalysisLayout& layou
   for (int i = 1; i <= p; ++i) {
     auto mask = std::make_unique<MaskingInfo>();
     if (!ReadMask(in, *mask, layout)) return -1;
+    if (layout.checkMasks && !CheckMask(in, db, *mask, i)) return -1;
     if (!(mask->FreqFinal >= mask->FreqInit)) {
       if (notes != nullptr) notes->push_back(InvertedMaskNote(db, *mask));
       continue;

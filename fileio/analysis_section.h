@@ -22,6 +22,10 @@ namespace zv::fileio {
 struct AnalysisLayout {
   int pairKeyOffset = 0;
   std::function<int(int)> mapKey;
+  /// A mask must name a measurement of the database, channels that measurement has and finite
+  /// frequencies, or the read is refused (Damaged). Off for the project file, which keeps the
+  /// masks an earlier build stored as they are.
+  bool checkMasks = false;
 };
 
 /// Writes section 3 (pair keys stored as `layout` says; its key map is not used). Pair records
@@ -33,7 +37,8 @@ void StoreAnalysis(ByteWriter& out, const zv::project::DataBaseRecord& db, const
 /// Reads section 3 into `db`, whose measurements (sections 1 and 2) size the pair records: masks
 /// are appended, pair records and curves replace those held. A mask whose final frequency is not
 /// at or above its initial one masks nothing: it is left out, and a message naming the
-/// measurement and the mask is added to `notes` (when given). Returns 0, or -1 with the reader's
+/// measurement and the mask is added to `notes` (when given); with `layout.checkMasks` a mask
+/// that cannot be one of `db` is Damaged. Returns 0, or -1 with the reader's
 /// status: a pair record that cannot be sized, Gabor divisions outside 0..50, a point count
 /// beyond the lines or a phase option outside 0..2 are Damaged.
 int ReadAnalysis(ByteReader& in, zv::project::DataBaseRecord& db, const AnalysisLayout& layout = {},

@@ -15,19 +15,33 @@ bool IsSeparator(char c) {
   return c == ' ' || c == '\t' || c == ',' || c == '\r';
 }
 
-// Splits a line into at most `max` fields; returns the number found (further fields uncounted).
+// Splits a line into its fields, keeping the first `max`; returns the number of fields.
 int SplitFields(std::string_view line, std::string_view* fields, int max) {
   int n = 0;
   std::size_t i = 0;
-  while (i < line.size() && n < max) {
+  while (i < line.size()) {
     while (i < line.size() && IsSeparator(line[i])) ++i;
     if (i >= line.size()) break;
     const std::size_t start = i;
     while (i < line.size() && !IsSeparator(line[i])) ++i;
-    fields[n++] = line.substr(start, i - start);
+    if (n < max) fields[n] = line.substr(start, i - start);
+    ++n;
   }
   return n;
 }
+
+// "1 field", "3 fields".
+std::string Fields(int n) {
+  return std::to_string(n) + (n == 1 ? " field" : " fields");
+}
+
+// What a file's data lines hold.
+struct ColumnFormat {
+  int need = 2;                 // fields a data line must hold
+  bool crossPowerZero = false;  // the line at 0 Hz may leave out its imaginary part
+  bool spectrum = false;        // frequencies, which start at 0 Hz or above
+  int maxLines = 0;
+};
 
 // Columns of the data lines of one file.
 struct Columns {
@@ -35,27 +49,43 @@ struct Columns {
   std::vector<int> lineNumbers;  // file line of each data line
 };
 
-// Reads the data lines: `need` fields each (`needAtZero` for a line whose abscissa is 0 or
-// less when it is the first data line), at most `maxLines` of them.
-ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string& fileName, int need,
-                         int needAtZero, int maxLines, const char* what, Columns& out) {
+// Reads the data lines. Every data line holds as many fields as the first one (the line at
+// 0 Hz of a cross power spectrum, left without its imaginary part, aside), and at least the
+// fields of the format; a number written with a decimal comma refuses its line.
+ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string& fileName,
+                         const ColumnFormat& format, Columns& out) {
   LineCursor lines(bytes);
   std::string_view line;
   std::string_view fields[3];
   double values[3] = {0.0, 0.0, 0.0};
+  int expected = 0;      // fields of the first data line; 0 until it was read
+  int expectedLine = 0;  // its line
   while (lines.Next(line)) {
-    const int found = SplitFields(line, fields, need);
+    const int found = SplitFields(line, fields, 3);
     if (found == 0) continue;
     const NumberKind first = ParseNumber(fields[0], values[0]);
     if (first == NumberKind::NotNumber) continue;  // a comment or heading
     const int lineNo = lines.LineNumber();
+    if (const std::string_view comma = DecimalCommaField(line); !comma.empty())
+      return Refuse(ImportFault::BadData, fileName, lineNo, DecimalCommaText(comma));
     if (first == NumberKind::NonFinite)
       return Refuse(ImportFault::BadData, fileName, lineNo, "the first field is not a finite number");
-    const int needed = out.x.empty() && values[0] <= 0.0 ? needAtZero : need;
-    if (found < needed)
+    if (format.spectrum && out.x.empty() && values[0] < 0.0)
+      return Refuse(ImportFault::BadData, fileName, lineNo, NegativeStartText(values[0]));
+    const bool shortZero =
+        format.crossPowerZero && out.x.empty() && values[0] == 0.0 && found == format.need - 1;
+    if (found < format.need && !shortZero)
       return Refuse(ImportFault::BadData, fileName, lineNo,
-                    std::to_string(found) + " fields where " + std::to_string(needed) + " are needed");
-    for (int f = 1; f < need; ++f) {
+                    Fields(found) + " where " + std::to_string(format.need) + " are needed");
+    if (expected == 0 && !shortZero) {
+      expected = found;
+      expectedLine = lineNo;
+    } else if (!shortZero && found != expected) {
+      return Refuse(ImportFault::BadData, fileName, lineNo,
+                    Fields(found) + " where " + std::to_string(expected) + " are expected, as in line " +
+                        std::to_string(expectedLine) + ", the first data line");
+    }
+    for (int f = 1; f < format.need; ++f) {
       values[f] = 0.0;
       if (f >= found) continue;
       if (ParseNumber(fields[f], values[f]) != NumberKind::Finite)
@@ -63,46 +93,39 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
                       "field " + std::to_string(f + 1) + " (" + zv::numerics::QuotedArgument(fields[f]) +
                           ") is not a finite number");
     }
-    if (static_cast<int>(out.x.size()) >= maxLines)
+    if (static_cast<int>(out.x.size()) >= format.maxLines)
       return Refuse(ImportFault::BadData, fileName, lineNo,
-                    std::string("more than ") + std::to_string(maxLines) + " " + what);
+                    "more than " + std::to_string(format.maxLines) + " " +
+                        (format.spectrum ? "frequency lines" : "time samples"));
     out.x.push_back(values[0]);
     out.y1.push_back(values[1]);
-    if (need > 2) out.y2.push_back(values[2]);
+    if (format.need > 2) out.y2.push_back(values[2]);
     out.lineNumbers.push_back(lineNo);
   }
-  if (out.x.size() < 2)
+  const int minimum = format.spectrum && !out.x.empty() ? MinimumSpectrumLines(out.x.front()) : 2;
+  if (static_cast<int>(out.x.size()) < minimum)
     return Refuse(ImportFault::BadData, fileName, 0,
-                  std::to_string(out.x.size()) + " data lines; at least two are needed");
+                  TooFewLinesText(static_cast<long long>(out.x.size()), minimum, format.spectrum));
   return {};
 }
 
-// The index of the data line where uneven steps show: the first one off the grid that the
-// median step lays from the first line (a missing or extra line is the one step that differs,
-// and the median is the step of the others), else the first one off the mean step's grid.
-std::size_t FirstUnevenLine(const std::vector<double>& x, double meanStep) {
-  std::vector<double> steps(x.size() - 1);
-  for (std::size_t j = 1; j < x.size(); ++j) steps[j - 1] = x[j] - x[j - 1];
-  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
-  for (const double step : {steps[steps.size() / 2], meanStep}) {
-    for (std::size_t j = 1; j < x.size(); ++j)
-      if (std::fabs(x[j] - (x.front() + static_cast<double>(j) * step)) > 0.01 * std::fabs(step)) return j;
-  }
-  return x.size() - 1;
-}
-
-// Checks that the abscissa rises in even steps: every x[j] within 1 % of a step of x0 + j·step.
-// A refusal names the line where the steps stop being even.
+// Checks that the abscissa rises in even steps: every x[j] above the one before it, and within
+// 1 % of a step of x0 + j·step. A refusal names the first line that does not rise, or the line
+// where the steps stop being even.
 ImportStatus CheckEvenSteps(const Columns& c, const std::string& fileName, const char* what, double& step) {
   const std::size_t count = c.x.size();
+  for (std::size_t j = 1; j < count; ++j)
+    if (!(c.x[j] > c.x[j - 1]))
+      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[j],
+                    std::string("the ") + what + " do not rise");
   step = (c.x.back() - c.x.front()) / static_cast<double>(count - 1);
-  if (!(step > 0.0) || !std::isfinite(step))
+  if (!std::isfinite(step))
     return Refuse(ImportFault::BadData, fileName, c.lineNumbers.back(),
-                  std::string("the ") + what + " do not rise");
+                  std::string("the ") + what + " span more than a number can hold");
   const double tolerance = 0.01 * step;
   for (std::size_t j = 1; j + 1 < count; ++j) {
     if (std::fabs(c.x[j] - (c.x.front() + static_cast<double>(j) * step)) > tolerance)
-      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[FirstUnevenLine(c.x, step)],
+      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[FirstUnevenIndex(c.x, step, 0.01)],
                     std::string("the ") + what + " are not evenly spaced");
   }
   return {};
@@ -113,7 +136,9 @@ ImportStatus CheckEvenSteps(const Columns& c, const std::string& fileName, const
 ImportStatus ReadTimeHistoryText(std::span<const unsigned char> bytes, const std::string& fileName,
                                  TimeHistoryFile& out) {
   Columns c;
-  ImportStatus status = ReadColumns(bytes, fileName, 2, 2, kMaxImportSamples, "time samples", c);
+  ColumnFormat format;
+  format.maxLines = kMaxImportSamples;
+  ImportStatus status = ReadColumns(bytes, fileName, format, c);
   if (!status.Ok()) return status;
   double dt = 0.0;
   status = CheckEvenSteps(c, fileName, "times", dt);
@@ -127,8 +152,12 @@ ImportStatus ReadTimeHistoryText(std::span<const unsigned char> bytes, const std
 ImportStatus ReadSpectrumText(std::span<const unsigned char> bytes, const std::string& fileName,
                               SpectrumKind kind, SpectrumFile& out) {
   Columns c;
-  const int needAtZero = kind == SpectrumKind::CrossPower ? 2 : 3;
-  ImportStatus status = ReadColumns(bytes, fileName, 3, needAtZero, kMaxImportLines, "frequency lines", c);
+  ColumnFormat format;
+  format.need = 3;
+  format.crossPowerZero = kind == SpectrumKind::CrossPower;
+  format.spectrum = true;
+  format.maxLines = kMaxImportLines;
+  ImportStatus status = ReadColumns(bytes, fileName, format, c);
   if (!status.Ok()) return status;
   double df = 0.0;
   status = CheckEvenSteps(c, fileName, "frequencies", df);
@@ -136,12 +165,6 @@ ImportStatus ReadSpectrumText(std::span<const unsigned char> bytes, const std::s
   out.firstAbscissa = c.x.front();
   out.f0 = c.x.front();
   out.df = df;
-  if (out.f0 < 0.0) {
-    out.f0 = 0.0;
-    out.df = c.x.back() / static_cast<double>(c.x.size() - 1);
-    if (!(out.df > 0.0))
-      return Refuse(ImportFault::BadData, fileName, c.lineNumbers.back(), "no frequency above 0 Hz");
-  }
   out.re = std::move(c.y1);
   out.im = std::move(c.y2);
   return {};

@@ -2,9 +2,12 @@
 // Readers of the text-column files: time histories (*.tim: time, sample) and transfer functions
 // or cross power spectra (*.Hyx, *.Gyx: frequency, real part, imaginary part). Fields are
 // separated by runs of blanks, tabs, commas and CR; a line whose first field is not a number is
-// a comment wherever it stands. Every data line must hold the fields of its format as finite
-// numbers, the abscissa must rise in even steps (each within 1 % of a step of t0 + j·dt), and
-// there must be at least two data lines and no more than the import limits.
+// a comment wherever it stands. Every data line holds as many fields as the first one and at
+// least those of its format, as finite numbers written with a point (a line whose fields blanks
+// or tabs set apart and that holds a number with a decimal comma is refused); the abscissa must
+// rise line by line in even steps (each within 1 % of a step of t0 + j·dt); a spectrum starts at
+// 0 Hz or above; there must be at least two data lines (three for a spectrum from 0 Hz) and no
+// more than the import limits. A refusal names the first line at fault.
 
 #include <span>
 #include <string>
@@ -18,8 +21,8 @@ namespace zv::fileio {
 ImportStatus ReadTimeHistoryText(std::span<const unsigned char> bytes, const std::string& fileName,
                                  TimeHistoryFile& out);
 
-/// Reads a transfer function or cross power spectrum. A first frequency below 0 is taken as
-/// 0 Hz and the step is then computed from 0 Hz. Ok with `out` filled, or a BadData refusal.
+/// Reads a transfer function or cross power spectrum. The line at 0 Hz of a cross power spectrum
+/// may leave out its imaginary part. Ok with `out` filled, or a BadData refusal.
 ImportStatus ReadSpectrumText(std::span<const unsigned char> bytes, const std::string& fileName,
                               SpectrumKind kind, SpectrumFile& out);
 

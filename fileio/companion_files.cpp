@@ -192,9 +192,16 @@ CompanionDecode DecodeCompanionAnalysis(std::span<const unsigned char> analysisF
     const auto found = keyMap.find(key);
     return found == keyMap.end() ? key : found->second;
   };
+  layout.checkMasks = true;
   ByteReader in(analysisFile);
   CompanionDecode decoded;
   if (ReadAnalysis(in, *out, layout, &decoded.notes) < 0) return Failure(in);
+  // The file ends with its last curve.
+  if (!in.AtEnd()) {
+    in.Fail(ReadStatus::Damaged, "the file holds " + std::to_string(in.Offset() + in.Remaining()) +
+                                     " bytes where its analysis ends at byte " + std::to_string(in.Offset()));
+    return Failure(in);
+  }
   return decoded;
 }
 

@@ -1,5 +1,6 @@
 #include "fileio/exd_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "project/resource/meassetup.h"
 #include "project/shell_globals.h"
 #include "fileio/file_store.h"
+#include "fileio/number_text.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/run_guard.h"
 #include "numerics/file_names.h"
@@ -94,6 +96,10 @@ bool CountOf(std::string_view line, long long& n) {
 // The first three numbers of a data row; false with the reason when it has fewer or one that is
 // not finite.
 bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
+  if (const std::string_view comma = DecimalCommaField(row); !comma.empty()) {
+    reason = DecimalCommaText(comma);
+    return false;
+  }
   constexpr std::string_view kSeparators = " ,\t";
   int count = 0;
   while (count < 3) {
@@ -247,6 +253,14 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     out.curves.push_back(std::move(curve));
     i = first + n;
   }
+  // A file that gives no point is no file of curves (an empty file, a representative-curve file).
+  const bool points = std::any_of(out.curves.begin(), out.curves.end(),
+                                  [](const ExdCurve& c) { return !c.velocity.empty(); });
+  if (!points)
+    return refuse(std::min(i, std::max(total - 1, 0LL)),
+                  out.curves.empty()
+                      ? "no dispersion curve: an ID line such as \"ID : S1_[1:2]\" is expected here"
+                      : "no dispersion curve holds a point");
   return {};
 }
 

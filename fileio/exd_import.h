@@ -46,9 +46,10 @@ int ExtractMeasID(std::string_view text, std::string& id);
 /// Parses a whole file (lines of any length, ending in LF or CR LF). `fileName` (the file's
 /// name without folder and extension) forms the measurement IDs, which may hold 255 characters.
 /// Refused: a count that is missing, negative or larger than the lines left, a data row with
-/// fewer than three numbers or with a number that is not finite, a measurement ID too long. An ID
-/// line with nothing left after its cuts (at "_" and "[", then at "[" and "]"), or a line shorter
-/// than six characters where an ID line may stand, ends the file.
+/// fewer than three numbers, with a number that is not finite or written with a decimal comma, a
+/// measurement ID too long, a file without a curve that holds a point. An ID line with nothing
+/// left after its cuts (at "_" and "[", then at "[" and "]"), or a line shorter than six
+/// characters where an ID line may stand, ends the file.
 ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFile& out);
 
 /// Reads the file at `path` into the project (see the file comment). The project ID is HMSETUP's

@@ -1,5 +1,9 @@
 #include "fileio/import_formats.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "fileio/number_text.h"
 #include "project/text_format.h"
 #include "numerics/outside_input.h"
 
@@ -9,6 +13,32 @@ const ImportFormat& ImportFormatOf(int dataType) {
   constexpr int last = static_cast<int>(std::size(kImportFormats)) - 1;
   if (dataType < 0) return kImportFormats[0];
   return kImportFormats[dataType > last ? last : dataType];
+}
+
+int MinimumSpectrumLines(double f0) {
+  return f0 == 0.0 ? 3 : 2;
+}
+
+std::string TooFewLinesText(long long count, long long minimum, bool spectrum) {
+  const char* noun = spectrum ? (count == 1 ? "frequency line" : "frequency lines")
+                              : (count == 1 ? "time sample" : "time samples");
+  return std::to_string(count) + " " + noun + "; at least " + std::to_string(minimum) + " are needed";
+}
+
+std::string NegativeStartText(double f0) {
+  return "the frequencies start at " + GeneralText(f0) + " Hz: a spectrum starts at 0 Hz or above";
+}
+
+std::size_t FirstUnevenIndex(const std::vector<double>& x, double meanStep, double tolerance) {
+  std::vector<double> steps(x.size() - 1);
+  for (std::size_t j = 1; j < x.size(); ++j) steps[j - 1] = x[j] - x[j - 1];
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+  for (const double step : {steps[steps.size() / 2], meanStep}) {
+    for (std::size_t j = 1; j < x.size(); ++j)
+      if (std::fabs(x[j] - (x.front() + static_cast<double>(j) * step)) > tolerance * std::fabs(step))
+        return j;
+  }
+  return x.size() - 1;
 }
 
 ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std::string_view detail) {
@@ -32,7 +62,8 @@ ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std:
       first = kBinaryUffText;
       break;
   }
-  std::string where = zv::numerics::QuotedInput(fileName);
+  // The uneven-abscissa message names the file in its first line already.
+  std::string where = fault == ImportFault::Uneven ? std::string() : zv::numerics::QuotedInput(fileName);
   if (line > 0) where += (where.empty() ? "line " : ", line ") + std::to_string(line);
   std::string second = where;
   if (!detail.empty()) second += (second.empty() ? "" : ": ") + std::string(detail);

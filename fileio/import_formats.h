@@ -75,8 +75,28 @@ struct ImportStatus {
 };
 
 /// A refusal: the first line of its kind, then "<file>, line <n>: <detail>" (line 0 leaves the
-/// line out, an empty file name the file). The uneven-abscissa message names the file itself.
+/// line out, an empty file name the file). The uneven-abscissa message names the file in its first
+/// line, so its second gives the line alone.
 ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std::string_view detail);
+
+/// The fewest frequency lines a spectrum whose first line lies at `f0` can be imported from:
+/// three from 0 Hz (a record leaves out the last line of such a file, the one at half the
+/// sampling rate), two from above 0 Hz.
+int MinimumSpectrumLines(double f0);
+
+/// The refusal detail of a file with too few lines: "2 frequency lines; at least 3 are needed"
+/// ("time samples" for a time history).
+std::string TooFewLinesText(long long count, long long minimum, bool spectrum);
+
+/// The refusal detail of a spectrum whose first frequency lies below 0 Hz.
+std::string NegativeStartText(double f0);
+
+/// Index of the first abscissa value where uneven steps show: the first off the grid that the
+/// median step lays from x[0] (a missing or extra line is the one step that differs, and the
+/// median is the step of the others), else the first off the grid of `meanStep`; a value is off
+/// its grid by more than `tolerance` x the step. The last index when none is (x holds at least
+/// two values).
+std::size_t FirstUnevenIndex(const std::vector<double>& x, double meanStep, double tolerance);
 
 /// A time history as read: the first time, the step, and the samples.
 struct TimeHistoryFile {
@@ -85,8 +105,9 @@ struct TimeHistoryFile {
   std::vector<double> samples;
 };
 
-/// A spectrum as read: the first frequency as the file gives it, the frequency used for it (a
-/// negative one is taken as 0 Hz), the step, and the values (imaginary parts 0 for real data).
+/// A spectrum as read: the first frequency as the file gives it and the frequency used for it
+/// (the same: the readers refuse a spectrum that starts below 0 Hz), the step, and the values
+/// (imaginary parts 0 for real data).
 struct SpectrumFile {
   double firstAbscissa = 0.0;
   double f0 = 0.0;

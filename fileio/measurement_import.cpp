@@ -134,7 +134,9 @@ ImportStatus SizeSpectra(const SpectrumFile& s, const std::string& name, Spectra
     return Refuse(ImportFault::BadData, name, 0,
                   "the spectrum needs " + std::to_string(lines) + " lines; at most " +
                       std::to_string(kMaxImportLines) + " can be imported");
-  if (lines < 2) return Refuse(ImportFault::BadData, name, 0, "the spectrum gives fewer than two lines");
+  // One line more makes two: the readers' minimum falls short only for a first frequency below
+  // half a step.
+  if (lines < 2) return Refuse(ImportFault::BadData, name, 0, TooFewLinesText(count, count + 1L, true));
   z.lines = static_cast<int>(lines);
   z.j0 = z.freqStart == 0.0 ? 0 : static_cast<int>(zv::dsp::RoundRealToNearestInteger(z.freqStart / df));
   return {};

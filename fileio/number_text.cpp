@@ -1,9 +1,12 @@
 #include "fileio/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "numerics/outside_input.h"
 
 namespace zv::fileio {
 
@@ -77,6 +80,44 @@ NumberKind ParseNumber(std::string_view field, double& value) {
   if (!std::isfinite(parsed)) return NumberKind::NonFinite;
   value = negative ? -parsed : parsed;
   return NumberKind::Finite;
+}
+
+bool IsDecimalCommaNumber(std::string_view field) {
+  const std::size_t comma = field.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 >= field.size() ||
+      field.find(',', comma + 1) != std::string_view::npos || !IsDigit(field[comma - 1]) ||
+      !IsDigit(field[comma + 1]))
+    return false;
+  std::string pointed(field);
+  pointed[comma] = '.';
+  double value = 0.0;
+  return ParseNumber(pointed, value) != NumberKind::NotNumber;
+}
+
+std::string_view DecimalCommaField(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r";
+  int count = 0;
+  std::string_view found;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t start = line.find_first_not_of(kBlanks, i);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+    std::string_view field = line.substr(start, end - start);
+    // Commas beside the blanks separate too.
+    while (!field.empty() && field.front() == ',') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ',') field.remove_suffix(1);
+    i = end;
+    if (field.empty()) continue;
+    ++count;
+    if (found.empty() && IsDecimalCommaNumber(field)) found = field;
+  }
+  return count >= 2 ? found : std::string_view();
+}
+
+std::string DecimalCommaText(std::string_view field) {
+  return "the file uses decimal commas (" + zv::numerics::QuotedArgument(field) +
+         "): numbers must be written with a point";
 }
 
 std::string ShortestText(double value) {

@@ -23,6 +23,19 @@ enum class NumberKind {
 /// small for a double reads as 0. `value` is set for Finite only.
 NumberKind ParseNumber(std::string_view field, double& value);
 
+/// Whether a field is a number written with a decimal comma: one comma, between two digits,
+/// where a point would make it a number ("0,7048", "-1,5e3").
+bool IsDecimalCommaNumber(std::string_view field);
+
+/// The first field of a line that is a number written with a decimal comma, on a line whose
+/// fields blanks or tabs set apart ("0,7048" in "1 0,7048 -0,0226"; commas beside the blanks, as
+/// in "1, 0,5, 2", still separate). Empty when there is none: a line whose only separator is the
+/// comma ("1,0.70,0.02") holds none.
+std::string_view DecimalCommaField(std::string_view line);
+
+/// The reason a reader gives for a number written with a decimal comma.
+std::string DecimalCommaText(std::string_view field);
+
 /// The shortest exponent-notation text that reads back to the same double ("1.5e-03" is written
 /// "1.5e-03"; 0 as "0e+00"). NaN is written "nan", infinities "inf" and "-inf".
 std::string ShortestText(double value);

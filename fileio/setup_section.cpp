@@ -451,12 +451,20 @@ int ReadMHWSetup(ByteReader& in, DataBaseRecord& db, SetupSectionState& state,
     return -1;
   }
   // Surplus set-ups of a companion file have no measurement and are not read.
+  const int stored = m;
   if (companion) m = entries;
   for (int j = 1; j <= m; ++j) {
     if (!ReadMeasSetup(in, db, state, state.loadKeys[static_cast<std::size_t>(j - 1)], layout)) {
       in.AddContext("in measurement set-up " + std::to_string(j));
       return -1;
     }
+  }
+  // Without surplus set-ups a companion set-up file ends with its last set-up.
+  if (companion && stored == entries && !in.AtEnd()) {
+    in.Fail(ReadStatus::Damaged, "the file holds " + std::to_string(in.Offset() + in.Remaining()) +
+                                     " bytes where its measurement set-ups end at byte " +
+                                     std::to_string(in.Offset()));
+    return -1;
   }
   return 0;
 }
@@ -467,23 +475,28 @@ int ReadRawData(ByteReader& in, DataBaseRecord& db, const SetupSectionState& sta
   if (!in.Int32(r, "the number of raw-data records") || !in.Need(r, kMinRawDataBytes, "raw-data records"))
     return -1;
   const int entries = static_cast<int>(state.loadKeys.size());
-  if (companion ? r < entries : r > entries) {
+  if (companion ? r != entries : r > entries) {
     in.Fail(ReadStatus::Damaged,
             std::to_string(r) + " raw-data records for " + std::to_string(entries) + " measurements");
     return -1;
   }
-  const int stored = r;
-  if (companion) r = entries;
   for (int i = 1; i <= r; ++i) {
     if (!ReadRawRecord(in, db, state.loadKeys[static_cast<std::size_t>(i - 1)])) {
       in.AddContext("in raw-data record " + std::to_string(i));
       return -1;
     }
   }
-  // A companion file ends with one value that nothing uses; it follows the last record, so it
-  // is read only when no surplus record stands before it.
+  if (!companion) return 0;
+  // A companion file ends with one value that nothing uses, right after the last record: its
+  // length is exactly what the records of its set-up file need.
   double trailing = 0.0;
-  if (companion && stored == entries && !in.Double(trailing, "the value after the raw data")) return -1;
+  if (!in.Double(trailing, "the value after the raw data")) return -1;
+  if (!in.AtEnd()) {
+    in.Fail(ReadStatus::Damaged, "the file holds " + std::to_string(in.Offset() + in.Remaining()) +
+                                     " bytes where the records of its set-up file need " +
+                                     std::to_string(in.Offset()));
+    return -1;
+  }
   return 0;
 }
 

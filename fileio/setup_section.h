@@ -43,8 +43,10 @@ struct SetupSectionState {
 /// The layouts of ID entries, set-up and raw-data records. The companion program's set-up
 /// (*.sms) and raw-data (*.srd) files store the project ID plain, nothing after a negative span,
 /// channel and line counts of at least 1 and positive length-unit factors; an ID entry whose stored key
-/// another measurement holds is registered under a fresh key instead of being refused, records beyond the ID
-/// entries are not read, and fewer set-up or raw-data records than ID entries are refused.
+/// another measurement holds is registered under a fresh key instead of being refused, set-up records beyond
+/// the ID entries are not read (without them the file ends with its last set-up), fewer set-up records than
+/// ID entries are refused, and a raw-data file is taken only when it holds one record per ID entry and one
+/// value after them, and nothing more.
 enum class SetupLayout { ProjectFile, Companion };
 
 /// Channel count of the per-channel fields of a HWSetup in the file: a count of 0 or less is
@@ -84,7 +86,8 @@ int ReadMHWSetup(ByteReader& in, zv::project::DataBaseRecord& db, SetupSectionSt
                  const DuplicateIdHandler& onDuplicate, SetupLayout layout = SetupLayout::ProjectFile,
                  const std::string& joinProjID = {});
 /// Reads section 2 into `db` with the keys of `state`. Returns 0, or -1 (a record beyond the ID
-/// entries is Damaged).
+/// entries is Damaged; so is, in the companion layout, a record count other than the entries' or
+/// a byte after the value that follows the records).
 int ReadRawData(ByteReader& in, zv::project::DataBaseRecord& db, const SetupSectionState& state,
                 SetupLayout layout = SetupLayout::ProjectFile);
 

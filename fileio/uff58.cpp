@@ -132,24 +132,27 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
   const bool uneven = r.spacing == 0;
   const int perLine = (complex ? 2 : 1) + (uneven ? 1 : 0);
   const long long count = r.count;
-  if (count < 2)
-    return Refuse(ImportFault::BadData, fileName, headerLine + kRecord7 + 1,
-                  std::to_string(count) + " values; at least two are needed");
+  const int record7Line = headerLine + kRecord7 + 1;
+  if (!uneven && r.minimum < 0.0)
+    return Refuse(ImportFault::BadData, fileName, record7Line, NegativeStartText(r.minimum));
+  if (count < 1)
+    return Refuse(ImportFault::BadData, fileName, record7Line,
+                  TooFewLinesText(count, MinimumSpectrumLines(r.minimum), true));
   if (count > kMaxImportLines)
     return Refuse(
-        ImportFault::BadData, fileName, headerLine + kRecord7 + 1,
+        ImportFault::BadData, fileName, record7Line,
         std::to_string(count) + " values; at most " + std::to_string(kMaxImportLines) + " can be read");
   const long long needed = count * perLine;
   // Every value takes at least one byte.
   if (static_cast<unsigned long long>(needed) > lines.Remaining())
-    return Refuse(ImportFault::BadData, fileName, headerLine + kRecord7 + 1,
+    return Refuse(ImportFault::BadData, fileName, record7Line,
                   std::to_string(count) + " values announced; the rest of the file cannot hold them");
   if (!uneven && !(r.increment > 0.0))
-    return Refuse(ImportFault::BadData, fileName, headerLine + kRecord7 + 1,
-                  "the abscissa increment is not above 0");
+    return Refuse(ImportFault::BadData, fileName, record7Line, "the abscissa increment is not above 0");
 
   const std::size_t n = static_cast<std::size_t>(count);
   std::vector<double> x(uneven ? n : 0);
+  std::vector<int> xLines(uneven ? n : 0);  // the line of each x value
   out.re.assign(n, 0.0);
   out.im.assign(n, 0.0);
   double* slots[3] = {nullptr, nullptr, nullptr};
@@ -171,7 +174,10 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
       double value = 0.0;
       if (ParseNumber(token, value) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lines.LineNumber(),
-                      zv::numerics::QuotedArgument(token) + " is not a finite number");
+                      IsDecimalCommaNumber(token)
+                          ? DecimalCommaText(token)
+                          : zv::numerics::QuotedArgument(token) + " is not a finite number");
+      if (uneven && got % perLine == 0) xLines[static_cast<std::size_t>(got / perLine)] = lines.LineNumber();
       slots[got % perLine][got / perLine] = value;
       ++got;
     }
@@ -181,14 +187,27 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
   double df = r.increment;
   if (uneven) {
     f0 = x.front();
+    if (f0 < 0.0) return Refuse(ImportFault::BadData, fileName, xLines.front(), NegativeStartText(f0));
+  }
+  if (count < MinimumSpectrumLines(f0))
+    return Refuse(ImportFault::BadData, fileName, record7Line,
+                  TooFewLinesText(count, MinimumSpectrumLines(f0), true));
+  if (uneven) {
     df = (x.back() - x.front()) / static_cast<double>(n - 1);
-    bool even = df > 0.0 && std::isfinite(df);
+    for (std::size_t k = 1; k < n; ++k)
+      if (!(x[k] > x[k - 1]))
+        return Refuse(ImportFault::BadData, fileName, xLines[k], "the frequencies do not rise");
+    bool even = std::isfinite(df);
     for (std::size_t k = 1; even && k + 1 < n; ++k)
       even = std::fabs(x[k] - (f0 + static_cast<double>(k) * df)) <= kGridTolerance * df;
-    if (!even) return Refuse(ImportFault::Uneven, fileName, 0, "");
+    if (!even) {
+      const std::size_t k = std::isfinite(df) ? FirstUnevenIndex(x, df, kGridTolerance) : n - 1;
+      return Refuse(ImportFault::Uneven, fileName, xLines[k],
+                    GeneralText(x[k]) + " Hz is off the even steps of the values before it");
+    }
   }
   out.firstAbscissa = f0;
-  out.f0 = std::max(f0, 0.0);
+  out.f0 = f0;
   out.df = df;
   return {};
 }

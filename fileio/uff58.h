@@ -27,11 +27,12 @@ inline constexpr int kCrossSpectrumTypes[] = {3};
 
 /// Reads the first dataset 58 whose function type is one of `functionTypes`. Ordinate types 2
 /// and 4 are real (imaginary parts 0), 5 and 6 complex. An uneven abscissa (spacing flag 0)
-/// is accepted when its values lie on an even grid within 1e-6 of a step. A negative abscissa
-/// minimum is taken as 0 Hz. Refusals: NotUff58 (no delimiter first, or no dataset 58),
-/// TypeNotMatched (no dataset of those function types, or an unknown ordinate type), Binary58,
-/// Uneven, BadData (a record that cannot be read, fewer values than announced, a count above
-/// the limit or above what the remaining bytes can hold).
+/// is accepted when its values rise on an even grid within 1e-6 of a step. Refusals: NotUff58
+/// (no delimiter first, or no dataset 58), TypeNotMatched (no dataset of those function types,
+/// or an unknown ordinate type), Binary58, Uneven (naming the line of the first value off the
+/// grid), BadData (a record that cannot be read, an abscissa that starts below 0 Hz or does not
+/// rise, fewer values than announced or than a spectrum needs, a count above the limit or above
+/// what the remaining bytes can hold, a number written with a decimal comma).
 ImportStatus ReadUff58Spectrum(std::span<const unsigned char> bytes, const std::string& fileName,
                                std::span<const int> functionTypes, SpectrumFile& out);
 

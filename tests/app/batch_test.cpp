@@ -166,6 +166,15 @@ TEST_F(BatchRun, CommentsSeparatorsAndLongLinesRunAsWrittenWithOneStderrLinePerC
                         "\nline 5: import b m3: done b\nzelvora4p1: 3 commands run, 0 failed\n");
 }
 
+TEST_F(BatchRun, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+  EXPECT_EQ(Run("\xEF\xBB\xBFimport a m1\r\nimport b m2\r\n"), 0) << errors;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"a", "m1"}));
+  EXPECT_EQ(
+      errors,
+      "line 1: import a m1: done a\nline 2: import b m2: done b\nzelvora4p1: 2 commands run, 0 failed\n");
+}
+
 TEST_F(BatchRun, AMessageQuotesAHugeWordByItsStartAndEndAndDoublesABackslash) {
   // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
   const std::string nul(1'000'000, '\0');

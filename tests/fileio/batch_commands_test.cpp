@@ -5,9 +5,11 @@
 #include "app/batch.h"
 #include "fileio/batch_commands.h"
 #include "fileio/import_formats.h"
+#include "fileio/project_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <filesystem>
 
@@ -144,6 +146,42 @@ TEST_F(BatchCommands, AnImportLackingARowIsRefusedAtTheLineAfterTheGapWithItsWho
             std::string::npos)
       << errors;
   EXPECT_EQ(Records("gap").hw, nullptr);
+}
+
+// Transfer functions written with decimal commas (at 1 Hz and 0.5 Hz steps) and a spectrum from
+// -10 Hz are refused at their first line with the reason; nothing of them is stored.
+TEST_F(BatchCommands, ImportRefusesDecimalCommasAndASpectrumBelowZeroHertzAtTheirLine) {
+  auto commas = [](double df) {
+    std::string text = test::Columns(0.0, df, Values(201, 0.5), true, " ");
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+  };
+  Write("comma1.hyx", commas(1.0));
+  Write("comma05.hyx", commas(0.5));
+  Write("below.hyx", test::Columns(-10.0, 1.0, Values(201, 1.0), true));
+  // One line with decimal commas inside an ordinary file.
+  std::string mixed = test::Columns(0.0, 1.0, Values(9, 1.0), true);
+  mixed.replace(mixed.find("\n5\t") + 1, mixed.find('\n', mixed.find("\n5\t") + 1) - mixed.find("\n5\t"),
+                "5\t0,25\t-0,125\n");
+  Write("mixed.hyx", mixed);
+  const std::string decimalComma = "the file uses decimal commas (\"";
+  popups
+      .ExpectMessage(Stem("comma1") + ".hyx, line 1: " + decimalComma +
+                     "-0,5\"): numbers must be written with a point")
+      .ExpectMessage(Stem("comma05") + ".hyx, line 1: " + decimalComma + "-0,5\")")
+      .ExpectMessage(Stem("below") +
+                     ".hyx, line 1: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above")
+      .ExpectMessage(Stem("mixed") + ".hyx, line 6: " + decimalComma + "0,25\")");
+  const zv::fileio::ByteBuffer before = EncodeCurrentProject();
+  EXPECT_EQ(Run("import " + Stem("comma1") + " c1 2 4\nimport " + Stem("comma05") + " c2 2 4\nimport " +
+                Stem("below") + " b1 2 4\nimport " + Stem("mixed") + " m1 2 4\n"),
+            1);
+  for (const char* id : {"c1", "c2", "b1", "m1"}) EXPECT_EQ(Records(id).hw, nullptr) << id;
+  EXPECT_TRUE(EncodeCurrentProject() == before);
+  EXPECT_NE(errors.find("line 1: import " + Stem("comma1") + " c1: failed: " + kErrorReadingFileText + "\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("zelvora4p1: 4 commands run, 4 failed"), std::string::npos) << errors;
 }
 
 // Window A shows a two-channel measurement; the export of channels 3 and 4 of a four-channel

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -39,6 +40,10 @@ constexpr std::size_t kPairCount = 84;
 constexpr std::size_t kPair1Key = 88;
 constexpr std::size_t kPair1ChB = 96;
 constexpr std::size_t kPair1TimeDiv = 3096;
+// The first mask's channel B and initial frequency, the second mask's key.
+constexpr std::size_t kMask1ChB = 12;
+constexpr std::size_t kMask1FreqInit = 16;
+constexpr std::size_t kMask2Key = 44;
 
 void PutInt32(ByteBuffer& bytes, std::size_t offset, int value) {
   ByteWriter w;
@@ -325,6 +330,26 @@ TEST_F(CompanionImport, RefusedFilesLeaveTheProjectAsItWas) {
        [](CompanionFiles& f) { PutInt32(f.ia, kPair1Key, 0); }, true},
       {"absurd pair count", "pair records", [](CompanionFiles& f) { PutInt32(f.ia, kPairCount, 1 << 30); },
        true},
+      {"bytes after the set-ups", "the file holds 1385 bytes where its measurement set-ups end at byte 1384",
+       [](CompanionFiles& f) { f.sms.push_back(0); }, false},
+      {"a raw-data record more than entries", "3 raw-data records for 2",
+       [](CompanionFiles& f) { PutInt32(f.srd, 0, 3); }, false},
+      {"bytes after the raw data", "where the records of its set-up file need",
+       [](CompanionFiles& f) { f.srd.resize(f.srd.size() + 8); }, false},
+      {"a mask of a measurement the project lacks",
+       "mask 2 names measurement key 9, which the project does not hold",
+       [](CompanionFiles& f) { PutInt32(f.ia, kMask2Key, 9); }, true},
+      {"a mask channel the measurement lacks", "mask 1: channel B 2 is outside 0..1",
+       [](CompanionFiles& f) { PutInt32(f.ia, kMask1ChB, 2); }, true},
+      {"a mask frequency that is no number", "mask 1: its frequencies are not finite numbers",
+       [](CompanionFiles& f) {
+         ByteWriter w;
+         w.Double(std::numeric_limits<double>::quiet_NaN());
+         std::memcpy(f.ia.data() + kMask1FreqInit, w.Bytes().data(), kDoubleSize);
+       },
+       true},
+      {"bytes after the last curve", "where its analysis ends at byte",
+       [](CompanionFiles& f) { f.ia.push_back(0); }, true},
   };
   ASSERT_EQ(GetInt32(files.ia, kPair1Key), 2) << "fixture offsets";
   ASSERT_EQ(GetInt32(files.ia, kPair1TimeDiv), 3);

@@ -87,7 +87,6 @@ TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
        {"A"},
        1.0},
       {"a short line ends the file", Block("A", "1", row) + "\n" + Block("B", "1", row), {"A"}, 1.0},
-      {"an empty file", "", {}, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +207,13 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
       {"nan", good + Block("B", "1", {"1 nan 3"}), "line 14: the value \"nan\" is not a finite number"},
       {"inf", good + Block("B", "1", {"inf 2 3"}), "not a finite number"},
       {"300-character ID", good + Block(std::string(300, 'x'), "1", row), "line 8: the measurement ID"},
+      {"a decimal comma", good + Block("B", "1", {"100,5 10 9,95"}),
+       "line 14: the file uses decimal commas (\"100,5\"): numbers must be written with a point"},
+      {"an empty file", "", "line 1: no dispersion curve"},
+      {"a representative-curve file", zv::test::ReadFileBytes(zv::test::DataPath("rep/two_pair.icd")),
+       "line 1: no dispersion curve"},
+      {"blocks without points", Block("A", "0", {}) + Block("B", "0", {}),
+       "no dispersion curve holds a point"},
   };
   const ByteBuffer before = EncodeCurrentProject();
   for (const Case& c : cases) {
@@ -326,6 +332,12 @@ TEST_F(ExdImport, TheMenuCommandImportsAndShowsTheDispersionCurvePage) {
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (dir / "nothing.exd").string())
       .ExpectMessage("File does not exist.");
   ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_FILE_IMPORT_EXDFILE), zv::ui::kOk);
+  // An empty file gives no curve: it is refused, not imported as nothing.
+  const ByteBuffer before = EncodeCurrentProject();
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, Write("empty.exd", ""))
+      .ExpectMessage("empty.exd: line 1: no dispersion curve");
+  ASSERT_EQ(zv::ui::CallMenuCallback(bar, zv::res::MAINMENU_FILE_IMPORT_EXDFILE), zv::ui::kOk);
+  EXPECT_TRUE(EncodeCurrentProject() == before);
 }
 
 }  // namespace

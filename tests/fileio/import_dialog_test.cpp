@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -304,6 +305,15 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
   std::string uneven = test::Uff58Dataset(unevenLayout, v);
   uneven.replace(uneven.find("  3.00000E+00"), 13, "  3.50000E+00");
   const std::string good = test::Columns(0, 1, v, true);
+  // Transfer functions written with decimal commas, as a spreadsheet in such a locale saves them.
+  auto commas = [&v](double df) {
+    std::string text = test::Columns(0, df, v, true, " ");
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+  };
+  test::Uff58Layout belowZero;
+  belowZero.f0 = -10.0;
+  belowZero.df = 0.5;
   struct Case {
     const char* name;
     int type;
@@ -313,7 +323,19 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
     std::string detail;
   } cases[] = {
       {"a missing file", 1, "", "", kErrorReadingFileText, "missing.hyx"},
-      {"one data line", 1, "0 1 1\n", "", kErrorReadingFileText, "1 data lines"},
+      {"one data line", 1, "0 1 1\n", "", kErrorReadingFileText, "1 frequency line; at least 3 are needed"},
+      {"two data lines", 1, "0 1 1\n1 1 1\n", "", kErrorReadingFileText,
+       "f0: 2 frequency lines; at least 3 are needed"},
+      {"decimal commas at 1 Hz steps", 1, commas(1.0), "", kErrorReadingFileText,
+       "f0, line 1: the file uses decimal commas (\"0,5\"): numbers must be written with a point"},
+      {"decimal commas at 0.5 Hz steps", 1, commas(0.5), "", kErrorReadingFileText,
+       "f0, line 1: the file uses decimal commas"},
+      {"a frequency that falls", 1, "0 1 1\n1 1 1\n2 1 1\n1.5 1 1\n4 1 1\n", "", kErrorReadingFileText,
+       "f0, line 4: the frequencies do not rise"},
+      {"a text spectrum from -10 Hz", 1, test::Columns(-10, 0.5, v, true), "", kErrorReadingFileText,
+       "f0, line 1: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above"},
+      {"a dataset 58 from -10 Hz", 3, test::Uff58Dataset(belowZero, v), "", kErrorReadingFileText,
+       "f0, line 9: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above"},
       {"a value missing at line 37", 1, missing37, "", kErrorReadingFileText, "line 37"},
       {"NaN", 1, "0 1 1\n1 NaN 1\n", "", kErrorReadingFileText, "line 2"},
       {"uneven times", 0, "0 1\n1 1\n3 1\n", "", kErrorReadingFileText, "not evenly spaced"},
@@ -325,7 +347,9 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
        kTypeNotMatchedText, ""},
       {"a dataset cut short", 3, test::Uff58Dataset(tooMany, v), "", kErrorReadingFileText,
        "ends after 9 of 12"},
-      {"a truly uneven abscissa", 3, uneven, "", "Error: The abscissa is not evenly spaced in", ""},
+      {"a truly uneven abscissa", 3, uneven, "", "Error: The abscissa is not evenly spaced in",
+       // The path once, then the line of the first value off the grid.
+       "f0.\nline 15: 3.5 Hz is off the even steps of the values before it"},
       {"an unknown ordinate type", 3, test::Uff58Dataset(ordinate, v), "", kTypeNotMatchedText,
        "ordinate data type 7"},
   };

@@ -12,6 +12,7 @@
 #include "fileio/number_text.h"
 #include "fileio/uff58.h"
 #include "tests/fileio/import_files.h"
+#include "tests/util/test_util.h"
 
 namespace zv::fileio {
 namespace {
@@ -112,17 +113,23 @@ TEST(TextColumns, SeparatorsLineEndsCommentsAndAByteOrderMarkAreAllRead) {
   }
 }
 
-TEST(TextColumns, ANegativeFirstFrequencyIsTakenAsZeroWithTheStepFromZero) {
+TEST(TextColumns, EveryRowWithAColumnMoreStillReads) {
+  // As some programs write them: a fourth column on every row (here a coherence) is not read.
+  const std::vector<Cx> v = test::SampleValues(4);
+  std::string fourColumns;
+  for (const std::string& line : zv::test::TextLines(test::Columns(0.0, 1.0, v, true)))
+    fourColumns += line + "\t0.9\n";
   SpectrumFile s;
-  ASSERT_TRUE(ReadHyx("-1 1 0\n0.5 2 0\n2 3 0\n3.5 4 0\n", s).Ok());
-  EXPECT_EQ(s.firstAbscissa, -1.0);
-  EXPECT_EQ(s.f0, 0.0);
-  EXPECT_NEAR(s.df, 3.5 / 3.0, 1e-15);
+  const ImportStatus status = ReadHyx(fourColumns, s);
+  ASSERT_TRUE(status.Ok()) << status.message;
+  ASSERT_EQ(s.Count(), 4);
+  EXPECT_EQ(s.re[3], v[3].real());
+  EXPECT_EQ(s.im[3], v[3].imag());
 }
 
 TEST(TextColumns, CrossPowerMayOmitTheImaginaryPartAtZeroHertzOnly) {
   SpectrumFile s;
-  ASSERT_TRUE(ReadSpectrumText(Bytes("0 4\n1 2 3\n"), "g.gyx", SpectrumKind::CrossPower, s).Ok());
+  ASSERT_TRUE(ReadSpectrumText(Bytes("0 4\n1 2 3\n2 1 3\n"), "g.gyx", SpectrumKind::CrossPower, s).Ok());
   EXPECT_EQ(s.im[0], 0.0);
   EXPECT_EQ(s.im[1], 3.0);
   const ImportStatus late = ReadSpectrumText(Bytes("0 4 0\n1 2\n"), "g.gyx", SpectrumKind::CrossPower, s);
@@ -148,13 +155,25 @@ TEST(TextColumns, FaultyFilesAreRefusedNamingTheFileLineAndFault) {
     const char* where;  // expected in the second line
   } cases[] = {
       {"a missing value at line 37", missing37, "data.hyx, line 37: 2 fields where 3 are needed"},
+      {"a row with a column more", "0 1 1\n1 1 1\n2 1 1 7\n3 1 1\n",
+       "data.hyx, line 3: 4 fields where 3 are expected, as in line 1, the first data line"},
       {"NaN", "0 1 2\n1 nan 2\n2 1 2\n", "line 2: field 2 (\"nan\") is not a finite number"},
       {"infinite frequency", "0 1 2\ninf 1 2\n", "line 2: the first field is not a finite number"},
       {"uneven frequencies", "0 1 1\n1 1 1\n2.5 1 1\n3 1 1\n",
        "line 3: the frequencies are not evenly spaced"},
-      {"falling frequencies", "3 1 1\n2 1 1\n1 1 1\n", "the frequencies do not rise"},
-      {"one data line", "# only\n0 1 1\n", "1 data lines; at least two are needed"},
-      {"no data line", "Frequency Re Im\n", "0 data lines"},
+      {"falling frequencies", "3 1 1\n2 1 1\n1 1 1\n", "data.hyx, line 2: the frequencies do not rise"},
+      {"a frequency falling in the middle", "0 1 1\n1 1 1\n2 1 1\n1.5 1 1\n4 1 1\n",
+       "data.hyx, line 4: the frequencies do not rise"},
+      {"one data line", "# only\n0 1 1\n", "data.hyx: 1 frequency line; at least 3 are needed"},
+      {"two data lines from 0 Hz", "0 1 1\n1 1 1\n", "data.hyx: 2 frequency lines; at least 3 are needed"},
+      {"one data line above 0 Hz", "5 1 1\n", "data.hyx: 1 frequency line; at least 2 are needed"},
+      {"no data line", "Frequency Re Im\n", "0 frequency lines"},
+      {"decimal commas", "0 1,0 -0,0\n1 0,70 -0,02\n2 0,5 -0,1\n",
+       "data.hyx, line 1: the file uses decimal commas (\"1,0\"): numbers must be written with a point"},
+      {"one decimal-comma line in an ordinary file", "0 1 0\n1 0.7 -0.02\n2\t0,5\t-0,1\n3 0.25 0.5\n",
+       "data.hyx, line 3: the file uses decimal commas (\"0,5\")"},
+      {"a spectrum from -10 Hz", "Hz Re Im\n-10 1 0\n-9.5 1 0\n-9 1 0\n",
+       "data.hyx, line 2: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +211,7 @@ TEST(TextColumns, ADecimalCommaLocaleChangesNothing) {
   }
   if (locale == nullptr) GTEST_SKIP() << "no decimal-comma locale is installed";
   SpectrumFile s;
-  const ImportStatus status = ReadHyx("0.0 0.5 -0.25\n0.5 1.5e-1 2.5D-1\n", s);
+  const ImportStatus status = ReadHyx("0.0 0.5 -0.25\n0.5 1.5e-1 2.5D-1\n1.0 1 2\n", s);
   const std::string text = ShortestText(0.5) + GeneralText(0.25);
   std::setlocale(LC_NUMERIC, "C");
   ASSERT_TRUE(status.Ok()) << status.message;
@@ -265,6 +284,7 @@ TEST(Uff58, TouchingNumbersDExponentsLongUnitTextsAndPaddingAreRead) {
   test::Uff58Layout l;
   l.ordinateType = 5;
   l.announced = 2;
+  l.f0 = 1.0;  // two lines from 1 Hz make a spectrum
   l.unitText = "\xE5\x8A\xA0\xE9\x80\x9F\xE5\xBA\xA6 (m/s\xC2\xB2)";
   for (int i = 0; i < 20; ++i) l.unitText += "\xE2\x80\x94";
   std::string text = test::Uff58Dataset(l, {});
@@ -291,13 +311,23 @@ TEST(Uff58, AnUnevenAbscissaOnAnEvenGridIsAccepted) {
   EXPECT_EQ(s.re[5], test::SampleValues(6)[5].real());
 }
 
-TEST(Uff58, ANegativeAbscissaMinimumIsTakenAsZero) {
-  test::Uff58Layout l;
-  l.f0 = -2.0;
+TEST(Uff58, AnAbscissaStartingBelowZeroIsRefusedAtItsLine) {
+  test::Uff58Layout even;
+  even.f0 = -10.0;
+  even.df = 0.5;
+  test::Uff58Layout uneven = even;
+  uneven.even = false;
+  uneven.ordinateType = 5;
+  const char* expected = "the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above";
   SpectrumFile s;
-  ASSERT_TRUE(ReadUff(test::Uff58Dataset(l, test::SampleValues(4)), s).Ok());
-  EXPECT_EQ(s.f0, 0.0);
-  EXPECT_EQ(s.df, 1.0);
+  // Record 7 gives the minimum of an even abscissa; an uneven one starts with its first value.
+  const ImportStatus evenStatus = ReadUff(test::Uff58Dataset(even, test::SampleValues(4)), s);
+  EXPECT_EQ(evenStatus.fault, ImportFault::BadData);
+  EXPECT_NE(evenStatus.message.find("data.unv, line 9: " + std::string(expected)), std::string::npos)
+      << evenStatus.message;
+  const ImportStatus unevenStatus = ReadUff(test::Uff58Dataset(uneven, test::SampleValues(4)), s);
+  EXPECT_NE(unevenStatus.message.find("data.unv, line 14: " + std::string(expected)), std::string::npos)
+      << unevenStatus.message;
 }
 
 TEST(Uff58, FaultyFilesAreRefusedWithTheirMessages) {
@@ -329,6 +359,8 @@ TEST(Uff58, FaultyFilesAreRefusedWithTheirMessages) {
     uneven.replace(uneven.find("  2.00000E+00"), 13, "  2.10000E+00");
   }
   const std::string full = test::Uff58Dataset(frf, v);
+  std::string comma = full;
+  comma.replace(comma.find("-1.000000000000E+00"), 19, "-1,000000000000E+00");
   struct Case {
     const char* name;
     std::string text;
@@ -352,8 +384,14 @@ TEST(Uff58, FaultyFilesAreRefusedWithTheirMessages) {
        "600000 values; at most 524288"},
       {"a count above what the file holds", test::Uff58Dataset(bigger, v), ImportFault::BadData,
        kErrorReadingFileText, "the rest of the file cannot hold them"},
+      {"two values from 0 Hz", test::Uff58Dataset(frf, {v[0], v[1]}), ImportFault::BadData,
+       kErrorReadingFileText, "data.unv, line 9: 2 frequency lines; at least 3 are needed"},
+      {"a decimal comma", comma, ImportFault::BadData, kErrorReadingFileText,
+       "data.unv, line 14: the file uses decimal commas (\"-1,000000000000E+00\")"},
       {"a truly uneven abscissa", uneven, ImportFault::Uneven,
-       "Error: The abscissa is not evenly spaced in data.unv.", ""},
+       "Error: The abscissa is not evenly spaced in data.unv.",
+       // The path once, then the line of the value off the grid.
+       ".\nline 15: 2.1 Hz is off the even steps of the values before it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

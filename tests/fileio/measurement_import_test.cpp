@@ -338,7 +338,8 @@ TEST(MeasurementImport, EveryImportMakesAPowerOfTwoLineCount) {
                   {Row("h.hyx", test::Columns(f0, 1, test::SampleValues(count), true))}),
           m);
       if (!status.Ok()) {
-        EXPECT_NE(status.message.find("fewer than two lines"), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(" frequency lines; at least 3 are needed"), std::string::npos)
+            << status.message;
         continue;
       }
       EXPECT_EQ(zv::dsp::FullTimeLines(m.hw.nLines), m.hw.nLines);
