@@ -6,6 +6,7 @@
 #include "analysis/panels/irf_panel.h"
 #include "app/hw_setup_panel.h"
 #include "app/meas_setup_panel.h"
+#include "project/measurement_guard.h"
 #include "project/resource/hmsetup.h"
 #include "project/resource/mscalepnl.h"
 #include "project/resource/sasw.h"
@@ -127,6 +128,11 @@ int SelectionCallback(int panel, int control, int event, int window, Selection s
     return 0;
   }
   if (event != zv::ui::kEventCommit) return 0;
+  // During a measurement run the running measurement stays the current one.
+  if (selection == Selection::MeasID && project::RefuseDuringMeasurement()) {
+    zv::ui::SetCtrlIndex(panel, control, *SavedOnClick(selection, window));
+    return 0;
+  }
   const int page = PageOfPanel(panel);
   const PageCtrls& c = PageControlsOf(page);
   const WindowCtrls& w = window == 0 ? c.a : c.b;

@@ -9,6 +9,7 @@
 #include "app/hw_setup_panel.h"
 #include "project/entry_limits.h"
 #include "app/main_window.h"
+#include "project/measurement_guard.h"
 #include "project/measurement_setup.h"
 #include "app/measurement_defaults.h"
 #include "app/meas_setup_panel.h"
@@ -137,11 +138,7 @@ int Refuse() {
 }  // namespace
 
 int ConfigSetupCallback(int, int, int event, void*, int, int) {
-  if (event != zv::ui::kEventCommit) return 0;
-  if (project::MeasRunning == 1) {
-    zv::ui::MessagePopup(ProgramTitle, "Measurement is running...");
-    return 0;
-  }
+  if (event != zv::ui::kEventCommit || project::RefuseDuringMeasurement()) return 0;
   zv::ui::SetWaitCursor(1);
   project::KeyRecords records;
   const int key = ReadCurrentMeasurement(records);
@@ -170,19 +167,15 @@ int ConfigSetupCallback(int, int, int event, void*, int, int) {
     return -1;
   }
 
-  const double span = trial.span / trial.overSampling;
-  const double dt = 0.5 / span;
   if (page.channels != hw.nChannels) ResizeMeasurementChannels(key, page.channels);
   hw.coupling = page.coupling;
   hw.groundFloat = page.groundFloat;
   hw.inputRange = page.inputRange;
   hw.sensorType = page.sensorType;
   hw.refChannel = page.refChannel >= 0 && page.refChannel < page.channels ? page.refChannel : 0;
-  hw.freqSpan = span;
+  hw.freqSpan = trial.span / trial.overSampling;
   hw.nLines = page.lines;
-  hw.deltaT = dt;
-  hw.timeLength = 2.0 * page.lines * dt;
-  hw.deltaF = span / page.lines;
+  DeriveSteps(hw);
   hw.overSampling = trial.overSampling;
   project::NumChannels = page.channels;
 

@@ -1,5 +1,6 @@
 // The field callbacks of HWSETUP: each committed value goes straight into the current
-// measurement's HWSetup; the channel and line counts resize the measurement's arrays.
+// measurement's HWSetup; the channel and line counts resize the measurement's arrays. During a
+// measurement run every change is refused and the page shows the running set-up again.
 
 #include "app/channel_resize.h"
 #include "project/entry_limits.h"
@@ -7,6 +8,7 @@
 #include "app/hw_setup_panel.h"
 #include "app/measurement_defaults.h"
 #include "app/meas_setup_panel.h"
+#include "project/measurement_guard.h"
 #include "project/resource/hwsetup.h"
 #include "project/resource/measpanel.h"
 #include "project/shell_globals.h"
@@ -43,10 +45,33 @@ HWSetup* CurrentHWSetup() {
   return CurrentHWSetup(key);
 }
 
+// During a measurement run: the message, and the page shows the running set-up again in place of
+// the refused value. True when refused.
+bool RefuseSetupChange() {
+  if (!project::RefuseDuringMeasurement()) return false;
+  project::KeyRecords records;
+  if (ReadCurrentMeasurement(records) < 0 || records.hw == nullptr) return true;
+  const std::string project = project::ProjID;
+  const std::string measurement = measID;
+  UpdateHWSetup(project, measurement);
+  const int panel = PanelHandle(project::kSlotHWSETUP);
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS1, records.hw->nChannels);
+  zv::ui::SetCtrlVal(panel, zv::res::HWSETUP_NCHANNELS2, records.hw->refChannel);
+  return true;
+}
+
+// The steps of a changed line count follow at once, and the page shows them.
+void KeepStepsConsistent(HWSetup& hw) {
+  DeriveSteps(hw);
+  const std::string project = project::ProjID;
+  const std::string measurement = measID;
+  UpdateHWSetup(project, measurement);
+}
+
 // Stores the control's value into one field of the current HWSetup.
 template <class T>
 int StoreField(int panel, int control, int event, T HWSetup::*field) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
   T value{};
@@ -59,7 +84,7 @@ int StoreField(int panel, int control, int event, T HWSetup::*field) {
 // Channels", and rebuilds INPUTCHNLLIST.
 template <class T>
 int StoreChannelSetting(int panel, int valueControl, int event, std::vector<T> HWSetup::*field) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
   T value{};
@@ -91,7 +116,7 @@ bool ShowChannelSettings(int panel, const HWSetup& hw, int c) {
 }  // namespace
 
 int UpdateNChannelsCallback(int panel, int control, int event, void*, int, int) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   int key = -1;
   HWSetup* hw = CurrentHWSetup(key);
   if (hw == nullptr) return -1;
@@ -117,7 +142,7 @@ int UpdateRefChannelCallback(int panel, int control, int event, void*, int, int)
 }
 
 int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
   double span = hw->freqSpan;
@@ -145,7 +170,7 @@ int UpdateFreqSpanCallback(int panel, int control, int event, void*, int, int) {
 }
 
 int UpdateFreqLinesCallback(int panel, int control, int event, void*, int, int) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   int key = -1;
   HWSetup* hw = CurrentHWSetup(key);
   if (hw == nullptr) return -1;
@@ -160,6 +185,7 @@ int UpdateFreqLinesCallback(int panel, int control, int event, void*, int, int) 
   }
   hw->nLines = lines;
   RebuildMeasurementLines(key);
+  KeepStepsConsistent(*hw);
   return 0;
 }
 
@@ -172,7 +198,7 @@ int UpdateTriggerSlopeCallback(int panel, int control, int event, void*, int, in
 }
 
 int UpdateTriggerLevelCallback(int panel, int control, int event, void*, int, int) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
   double level = hw->trigLevel;
@@ -197,7 +223,7 @@ int UpdateAverageOnOffCallback(int panel, int control, int event, void*, int, in
 }
 
 int UpdateTriggerChannelCallback(int panel, int control, int event, void*, int, int) {
-  if (event != kEventCommit) return 0;
+  if (event != kEventCommit || RefuseSetupChange()) return 0;
   HWSetup* hw = CurrentHWSetup();
   if (hw == nullptr) return -1;
   int channel = -1;

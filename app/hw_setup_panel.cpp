@@ -145,6 +145,13 @@ void FillInputChannelList(const HWSetup& hw) {
   }
 }
 
+void DeriveSteps(HWSetup& hw) {
+  if (!(hw.freqSpan > 0.0) || hw.nLines < 1) return;
+  hw.deltaT = 0.5 / hw.freqSpan;
+  hw.deltaF = hw.freqSpan / hw.nLines;
+  hw.timeLength = 2.0 * hw.nLines * hw.deltaT;  // 1 / deltaF
+}
+
 void ShowInputRange(double range) {
   using namespace zv::res;
   const int panel = PanelHandle(kSlotHWSETUP);

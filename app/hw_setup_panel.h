@@ -64,6 +64,11 @@ void FillChannelRings(const project::HWSetup& hw);
 /// Rebuilds INPUTCHNLLIST: one spaced entry per channel with the channel's range as item value.
 void FillInputChannelList(const project::HWSetup& hw);
 
+/// The steps that follow from an acquired set-up's span and line count: deltaT = 0.5 / span (s),
+/// deltaF = span / lines (Hz) and timeLength = 2 x lines x deltaT = 1 / deltaF (s). Nothing for a
+/// span that is not above 0 (imported spectra keep their files' steps) or a line count below 1.
+void DeriveSteps(project::HWSetup& hw);
+
 /// INPUTRANGE shows the smallest offered range at or above `range`, else the largest offered.
 void ShowInputRange(double range);
 
@@ -135,7 +140,8 @@ int UpdateHWSetupCallback(int panel, int control, int event, void* callbackData,
                           int eventData2);
 
 /// "Setup Hardware": checks the page's set-up on the device and stores it with the derived
-/// values. Returns 0, or -1 after "Inappropriate Hardware Parameters!" or a refusal.
+/// values. Returns 0, or -1 after "Inappropriate Hardware Parameters!" or a refusal; during a
+/// measurement run "Measurement is running..." and 0, nothing changed.
 int ConfigSetupCallback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
 /// CLOSE of HWSETUP and CLOSE, CLOSE_2 of MEASSETUP: hides HMSETUP.

@@ -2,6 +2,7 @@
 
 #include "project/resource/aboutpnl.h"
 #include "project/resource/exdthd.h"
+#include "project/measurement_guard.h"
 #include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
@@ -42,7 +43,9 @@ void ReadCurrentProjID() {
 }
 
 void AskAndQuit() {
-  if (zv::model::RefuseDuringRun() || zv::fileio::OfferToSaveChanges() < 0) return;
+  if (zv::model::RefuseDuringRun() || project::RefuseDuringMeasurement() ||
+      zv::fileio::OfferToSaveChanges() < 0)
+    return;
   if (zv::ui::ConfirmPopup(ProgramTitle, "Do you want to exit the program ?") != 1) return;
   ClearAllMemories();
   zv::ui::QuitUserInterface(0);

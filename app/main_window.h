@@ -44,7 +44,8 @@ void SetModelingFace(int face);
 /// reverse); empties the two message boxes and titles the analysis page.
 void UpdateWindowFace(int face);
 
-/// File > Exit: in the window, unsaved changes are offered for saving first (Cancel keeps the
+/// File > Exit: refused while an engine computation or a measurement run goes on (each with its
+/// message); in the window, unsaved changes are offered for saving first (Cancel keeps the
 /// program running); then "Do you want to exit the program ?"; Yes releases everything and ends
 /// the loop.
 void QuitCallback(int menuBar, int menuItem, void* callbackData, int panel);

@@ -10,6 +10,7 @@
 #include "app/meas_id_list.h"
 #include "app/meas_setup_panel.h"
 #include "app/measurement_defaults.h"
+#include "project/measurement_guard.h"
 #include "project/resource/hmsetup.h"
 #include "project/resource/hwsetup.h"
 #include "project/shell_globals.h"
@@ -118,6 +119,7 @@ int RenameMeasurement(const std::string& oldID, const std::string& newID) {
 
 int AddMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
+  if (project::RefuseDuringMeasurement()) return -1;
   zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_PROJID, ProjID);
   const std::string answer = AskNewId(kAddPromptLength);
   if (answer.empty()) return -1;
@@ -149,6 +151,7 @@ int RenameMeasIDCallback(int, int, int event, void*, int, int) {
 
 int RemoveMeasIDCallback(int, int, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
+  if (project::RefuseDuringMeasurement()) return -1;
   ReadBoxes();
   if (zv::ui::ConfirmPopup(ProgramTitle, Printf("Are you sure to remove the measurement setting for [%s] ?",
                                                 zv::numerics::QuotedInput(measID).c_str())) != 1)
@@ -258,6 +261,15 @@ int UpdateNewMeasIDCallback(int, int, int, void*, int, int) {
 
 int UpdateMeasIDListCallback(int panel, int control, int event, void*, int, int) {
   if (event != kEventCommit) return 0;
+  if (project::RefuseDuringMeasurement()) {
+    // The list shows the running measurement again.
+    std::string running;
+    int index = -1;
+    zv::ui::GetCtrlVal(HmSetup(), zv::res::HMSETUP_MEASID, running);
+    if (zv::ui::GetIndexFromLabel(panel, control, index, running) == zv::ui::kOk)
+      zv::ui::SetCtrlIndex(panel, control, index);
+    return -1;
+  }
   int count = 0;
   zv::ui::GetNumListItems(panel, control, count);
   int index = -1;

@@ -4,7 +4,9 @@
 // function keys F1 and F2 of the measurement page. IDs stay unique within a project: an add or
 // rename to an ID the project holds, or a project rename that would merge two equal IDs, is
 // refused with "The same measurement ID is in the list.". Control callbacks act on the commit
-// event (UpdateProjIDCallback also on the left click) and return 0, or -1 when refused.
+// event (UpdateProjIDCallback also on the left click) and return 0, or -1 when refused. During a
+// measurement run, adding, removing and choosing a measurement are refused with "Measurement is
+// running..." (the list shows the running measurement again).
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "app/display_setup.h"
 #include "app/display_windows.h"
 #include "app/hw_setup_panel.h"
+#include "project/measurement_guard.h"
 #include "project/resource/hmsetup.h"
 #include "project/resource/hwsetup.h"
 #include "project/resource/measpanel.h"
@@ -57,6 +58,10 @@ namespace {
 using namespace zv::daq;
 using namespace zv::res;
 
+// The measurement the run records into, fixed at Start (-1 outside a run): the set-up window may
+// show another measurement meanwhile.
+int RunKey = -1;
+
 int MeasPanel() {
   return PanelHandle(project::kSlotMEASPANEL);
 }
@@ -73,12 +78,20 @@ int CurrentKey() {
   return project::GetKeyFromID(ProjID, measID);
 }
 
-// The records of the current measurement; records.hw is null when there are none.
+// The records of the running measurement during a run, else of the current one; records.hw is
+// null when there are none.
 KeyRecords CurrentRecords() {
   KeyRecords records;
-  const int key = CurrentKey();
+  const int key = RunKey > 0 ? RunKey : CurrentKey();
   if (key > 0) GetInfoFromKey(key, ProjID, measID, records);
   return records;
+}
+
+// Whether the run goes on. A quit of the user interface (the window going away) ends it here,
+// since no Stop can be delivered after it.
+bool RunGoing() {
+  if (MeasRunning == 1 && zv::ui::QuitRequested()) StopProcedure(0);
+  return MeasRunning == 1;
 }
 
 // Undoes a half-built task: clears it and reports failure.
@@ -121,7 +134,7 @@ bool PreviewAccepted(int channels) {
 // queued runs. When there is nothing to wait for the pause can never be released, and the run
 // stops.
 void WaitWhilePaused() {
-  while (MeasPaused == 1 && MeasRunning == 1) {
+  while (MeasPaused == 1 && RunGoing()) {
     if (!zv::ui::WaitForUserInput() && zv::ui::GetNumPendingEvents() == 0) {
       StopProcedure(0);
       return;
@@ -136,7 +149,7 @@ bool AcquireRecord(double timeout) {
   for (;;) {
     zv::ui::ProcessSystemEvents();
     WaitWhilePaused();
-    if (MeasRunning != 1) return false;  // the stop cleared the task: do not touch it
+    if (!RunGoing()) return false;  // the stop cleared the task: do not touch it
     if (DAQmxStartTask(MeasTaskHandle) < 0) {
       DAQmxStopTask(MeasTaskHandle);
       zv::ui::MessagePopup(ProgramTitle, kDsaCardFailure);
@@ -144,14 +157,14 @@ bool AcquireRecord(double timeout) {
       return false;
     }
     zv::ui::ProcessSystemEvents();
-    if (MeasRunning != 1) return false;
+    if (!RunGoing()) return false;
     std::int32_t read = 0;
     const int status =
         DAQmxReadAnalogF64(MeasTaskHandle, DAQmx_Val_Auto, timeout, DAQmx_Val_GroupByChannel,
                            AcqBuffer.data(), static_cast<std::uint32_t>(AcqBuffer.size()), read);
     if (AvgOn == 0) AvgCount = 0;
     zv::ui::ProcessSystemEvents();
-    if (MeasRunning != 1) return false;
+    if (!RunGoing()) return false;
     if (status == 0) {
       SampsPerChan = read;
       return true;
@@ -225,6 +238,7 @@ int CreateDAQTask(TaskHandle* handle) {
     return Abandon(task);
 
   hw.freqSpan = rate * 0.5 / hw.overSampling;
+  DeriveSteps(hw);
   SampsPerChan = 2 * hw.nLines * hw.overSampling;
   NumChannels = hw.nChannels;
   AcqBuffer.assign(static_cast<std::size_t>(NumChannels) * static_cast<std::size_t>(SampsPerChan), 0.0);
@@ -318,7 +332,7 @@ int PerformMeas(const HWSetup& hw) {
     zv::ui::MessagePopup(ProgramTitle, kDsaCardFailure);
     SetLed(0);
   } else {
-    while (MeasRunning == 1 && (AvgOn == 0 || AvgCount < AvgTarget)) {
+    while (RunGoing() && (AvgOn == 0 || AvgCount < AvgTarget)) {
       if (!AcquireRecord(timeout)) break;
       zv::ui::ProcessSystemEvents();
       if (SampsPerChan != 0) {
@@ -344,15 +358,12 @@ int PerformMeas(const HWSetup& hw) {
   SetLed(0);
   MeasPaused = 0;
   MeasRunning = 0;
+  RunKey = -1;
   return 0;
 }
 
 int SASWStartCallback(int, int, int event, void*, int, int) {
-  if (event != zv::ui::kEventCommit) return 0;
-  if (MeasRunning == 1) {
-    zv::ui::MessagePopup(ProgramTitle, "Measurement is running...");
-    return 0;
-  }
+  if (event != zv::ui::kEventCommit || project::RefuseDuringMeasurement()) return 0;
   KeyRecords records = CurrentRecords();
   if (records.hw == nullptr || !RunnableSetup(*records.hw)) {
     zv::ui::MessagePopup(ProgramTitle, kHardwareNotConfigured);
@@ -368,6 +379,7 @@ int SASWStartCallback(int, int, int event, void*, int, int) {
   MeasPaused = 0;
   AvgCount = 0;
   MeasRunning = 1;
+  RunKey = records.hw->key;
   const HWSetup hw = *records.hw;  // the run's copy: the callbacks it lets run may change the lists
   PerformMeas(hw);
   zv::ui::SetCtrlVal(panel, MEASPANEL_MSGBOX, "");

@@ -36,16 +36,19 @@ bool RunnableSetup(const project::HWSetup& hw);
 /// chosen in DEVPANEL and stores it through handle. Stops at the first driver step that fails:
 /// the task is cleared, handle untouched, result -1. Also -1 (nothing created) without a device
 /// or a runnable set-up, or when the task's channel count or oversampling differs from the
-/// set-up's. On success: freqSpan from the rate read back, SampsPerChan, NumChannels, and
-/// AcqBuffer sized to channels x samples per channel; returns 0.
+/// set-up's. On success: freqSpan from the rate read back (deltaT, deltaF and timeLength follow
+/// it), SampsPerChan, NumChannels, and AcqBuffer sized to channels x samples per channel;
+/// returns 0.
 int CreateDAQTask(zv::daq::TaskHandle* handle);
 
-/// The record loop of the measurement whose set-up is hw; returns 0.
+/// The record loop of the measurement whose set-up is hw; returns 0. It ends by reaching the
+/// averages, by Stop, and when the user interface quits or everything is released meanwhile.
 int PerformMeas(const project::HWSetup& hw);
 
 /// Processes the record in AcqBuffer: decimation into TimeData, the overload test, the preview,
-/// and the running means. Returns 0 when the record was used, -1 when it was not (rejected in
-/// the preview, overloaded, or no records).
+/// and the running means of the running measurement (outside a run, of the current one).
+/// Returns 0 when the record was used, -1 when it was not (rejected in the preview, overloaded,
+/// or no records).
 int CalcSpectralFns();
 
 /// Ends the active run (argument 0): clears the task, LED off, MeasPaused and MeasRunning 0.
@@ -55,6 +58,8 @@ void StopProcedure(int mode);
 /// 0 in both for a one-channel measurement) of the current measurement.
 void DoPreviewPlotting();
 
+/// SASWSTART: runs the current measurement from its set-up until it ends; during a run (also
+/// paused) "Measurement is running..." and nothing else.
 int SASWStartCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 int SASWPauseContCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);
 int SASWstopCallback(int panel, int control, int event, void* data, int eventData1, int eventData2);

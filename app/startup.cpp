@@ -19,6 +19,7 @@
 #include "app/hw_setup_panel.h"
 #include "app/main_window.h"
 #include "app/meas_setup_panel.h"
+#include "app/measurement_run.h"
 #include "project/measurement_setup.h"
 #include "app/callbacks.h"
 #include "project/resource/vurnpanel.h"
@@ -338,6 +339,7 @@ void DiscardAllPanels() {
 }
 
 int ClearAllMemories() {
+  StopProcedure(0);  // a run still in its loop clears its task and ends at its next event check
   FreeGlobalArrays();
   zv::model::FinalizeFModel();
   zv::model::FinalizeTheoDispInfo();

@@ -40,8 +40,9 @@ int StartUp();
 /// command line of no form is noted on stderr and the program goes on.
 CommandLineOutcome HandleCommandLine(int argc, char** argv);
 
-/// Releases everything in order: global arrays and database, the modeling records, the engine's
-/// memory blocks, the panels and the panel table. Safe to call when nothing is left. Returns 0.
+/// Releases everything in order: a measurement run still going is stopped (its task cleared),
+/// then the global arrays and database, the modeling records, the engine's memory blocks, the
+/// panels and the panel table. Safe to call when nothing is left. Returns 0.
 int ClearAllMemories();
 
 /// Discards every loaded panel (tab pages go with their parents).

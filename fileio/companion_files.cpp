@@ -20,6 +20,7 @@
 #include "fileio/project_commands.h"
 #include "fileio/trace_text.h"
 #include "modeling/engine/run_guard.h"
+#include "project/measurement_guard.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -312,7 +313,7 @@ int SaveAnalysis(const std::string& path) {
 }
 
 void Load_PrevRawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || zv::project::RefuseDuringMeasurement()) return;
   const std::string path = ChooseFile(kRawDataFilePattern, "Open File");
   if (path.empty()) return;
   LoadPrevRawData(path);

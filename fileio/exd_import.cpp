@@ -24,6 +24,7 @@
 #include "fileio/number_text.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/run_guard.h"
+#include "project/measurement_guard.h"
 #include "numerics/file_names.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/popups.h"
@@ -306,7 +307,7 @@ int LoadExdData(const std::string& path, const std::string& fileName) {
 
 void LoadExdFileMenuCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
   using namespace zv::project;
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || RefuseDuringMeasurement()) return;
   std::string path;
   const int result = zv::ui::FileSelectPopup(GetProjectDir(), kExdFilePattern, kExdFilePattern,
                                              "Load EXD file from Zelvora Ver 1.", zv::ui::FileButton::Load,

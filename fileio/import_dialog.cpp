@@ -27,6 +27,7 @@
 #include "fileio/import_formats.h"
 #include "fileio/measurement_import.h"
 #include "modeling/engine/run_guard.h"
+#include "project/measurement_guard.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -180,7 +181,7 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
 }  // namespace
 
 void Load_TwoChnlDataCallback(int, int, void*, int) {
-  if (zv::model::RefuseDuringRun()) return;
+  if (zv::model::RefuseDuringRun() || zv::project::RefuseDuringMeasurement()) return;
   using namespace zv::project;
   zv::ui::DisplayPanel(Dialog());
   ProjID = TextOf(PanelHandle(kSlotHMSETUP), HMSETUP_PROJID);
@@ -252,7 +253,7 @@ int FileOpenCallback(int, int control, int event, void*, int, int) {
 
 int LoadTextDataCallback(int, int, int event, void*, int, int) {
   using namespace zv::project;
-  if (event != zv::ui::kEventCommit || zv::model::RefuseDuringRun()) return 0;
+  if (event != zv::ui::kEventCommit || zv::model::RefuseDuringRun() || RefuseDuringMeasurement()) return 0;
   const int t = IntOf(LOADTXDATA_DATATYPE);
   const int s = IntOf(LOADTXDATA_SRCINSTRUMENT);
   const int nch = IntOf(LOADTXDATA_NCHANS);

@@ -45,6 +45,7 @@
 #include "platform/ui/events.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
+#include "project/measurement_guard.h"
 #include "modeling/panels/history_plots.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/popups.h"
@@ -514,7 +515,8 @@ int SaveAsRawData() {
 void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
   using namespace zv::project;
   using namespace zv::res;
-  if (zv::model::RefuseDuringRun() || OfferToSaveChanges() < 0) return;
+  if (zv::model::RefuseDuringRun() || zv::project::RefuseDuringMeasurement() || OfferToSaveChanges() < 0)
+    return;
   if (DataBase && zv::lists::ListNumItems(DataBase->MeasList) >= 1) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kRemoveAllText) != 1) return;
     EmptyProjectDatabase();
@@ -541,7 +543,8 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
 }
 
 void Load_RawDataCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-  if (zv::model::RefuseDuringRun() || OfferToSaveChanges() < 0) return;
+  if (zv::model::RefuseDuringRun() || zv::project::RefuseDuringMeasurement() || OfferToSaveChanges() < 0)
+    return;
   OpenFileProc();
 }
 
@@ -567,7 +570,8 @@ int SaveAsRawDataCallback(int /*panel*/, int /*control*/, int event, void* /*cal
 
 int RecallCallback(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
                    int /*eventData2*/) {
-  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun() && OfferToSaveChanges() == 0)
+  if (event == zv::ui::kEventCommit && !zv::model::RefuseDuringRun() &&
+      !zv::project::RefuseDuringMeasurement() && OfferToSaveChanges() == 0)
     OpenFileProc();
   return 0;
 }

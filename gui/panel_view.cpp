@@ -115,6 +115,27 @@ QGridLayout* FieldGrid(const std::vector<ControlView*>& fields, int columns) {
   return grid;
 }
 
+/// The buttons at the foot of a panel, right-aligned, in as few rows of equal count as keep each
+/// row narrower than a small screen (1024 pixels wide).
+void AddButtonRows(QBoxLayout* root, const std::vector<ControlView*>& buttons) {
+  constexpr int kRowWidth = 960;
+  int total = 0;
+  for (ControlView* b : buttons) {
+    if (const ControlModel* m = zv::ui::InspectCtrl(b->Panel(), b->Control())) b->Refresh(*m);  // its label
+    total += b->Widget()->sizeHint().width() + root->spacing();
+  }
+  const int n = static_cast<int>(buttons.size());
+  const int rows = std::clamp((total + kRowWidth - 1) / kRowWidth, 1, n);
+  const int perRow = (n + rows - 1) / rows;
+  for (int first = 0; first < n; first += perRow) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (int i = first; i < std::min(first + perRow, n); ++i)
+      row->addWidget(buttons[static_cast<std::size_t>(i)]->Widget());
+    root->addLayout(row);
+  }
+}
+
 }  // namespace
 
 void PanelView::LayOut() {
@@ -200,12 +221,7 @@ void PanelView::LayOut() {
   if (side != root) side->addStretch(0);
   for (const auto& t : tabs_) root->addWidget(t->widget, 1);
   if (larges.empty() && wides.empty() && tabs_.empty()) root->addStretch(1);
-  if (!buttons.empty()) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (ControlView* b : buttons) row->addWidget(b->Widget());
-    root->addLayout(row);
-  }
+  if (!buttons.empty()) AddButtonRows(root, buttons);
 }
 
 void PanelView::RefreshTabs(TabControl& tabs) {

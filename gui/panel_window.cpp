@@ -7,9 +7,26 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 
+#include <set>
+
 namespace zv::gui {
+
+namespace {
+
+/// The shortcut keys that the controls of a panel and of its tab pages carry.
+void CollectShortcutKeys(int panel, std::set<int>& keys, int depth = 0) {
+  const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel);
+  if (!p || depth > 16) return;
+  for (const auto& c : p->controls) {
+    if (zv::ui::IsFunctionKey(c.shortcutKey)) keys.insert(c.shortcutKey);
+    for (int page : c.pages) CollectShortcutKeys(page, keys, depth + 1);
+  }
+}
+
+}  // namespace
 
 PanelWindow::PanelWindow(int panel) : panel_(panel) {
   view_ = new PanelView(panel, this);
@@ -18,8 +35,20 @@ PanelWindow::PanelWindow(int panel) : panel_(panel) {
   if (p && p->menuBar != 0) menus_ = std::make_unique<MenuBarView>(p->menuBar, menuBar());
   if (QTabWidget* pages = menus_ ? Pages() : nullptr)
     connect(pages, &QTabWidget::currentChanged, this, [this](int) { RefreshTitle(); });
+  BindShortcutKeys();
   RefreshTitle();
   RefreshPanel();
+}
+
+void PanelWindow::BindShortcutKeys() {
+  std::set<int> keys;
+  CollectShortcutKeys(panel_, keys);
+  for (int key : keys) {
+    const int n = key - zv::ui::FunctionKey(1);
+    auto* shortcut = new QShortcut(QKeySequence(static_cast<int>(Qt::Key_F1) + n), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, key]() { zv::ui::PostUserKey(panel_, key); });
+  }
 }
 
 PanelWindow::~PanelWindow() = default;

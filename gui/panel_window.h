@@ -4,7 +4,8 @@
 // page it shows, "<title> [<page>]", whichever way the page came to be shown. Closing
 // the window is input for the runtime: the panel callback hears kEventClose; a panel without a
 // callback is hidden, except the window with the menu bar, which the program closes itself
-// (File > Exit).
+// (File > Exit). A function key that a control of the panel (or of its pages) carries is a key
+// of the window: the runtime clicks the control that carries it where the window shows it.
 
 #include "gui/menu_bar.h"
 #include "gui/panel_view.h"
@@ -41,6 +42,8 @@ class PanelWindow : public QMainWindow {
   QTabWidget* Pages() const;
   /// Sizes the window before it first shows.
   void InitialSize();
+  /// Makes every function key the panel's controls carry a shortcut of this window.
+  void BindShortcutKeys();
 
   int panel_;
   bool sized_ = false;

@@ -338,6 +338,9 @@ int GetCtrlAttr(int panel, int control, Attr attr, Value& out) {
     case Attr::Kind:
       out = AsInt(c->kind);
       return kOk;
+    case Attr::ShortcutKey:
+      out = c->shortcutKey;
+      return kOk;
     case Attr::MinValue:
     case Attr::MaxValue: {
       if (c->kind != CtrlKind::Numeric) return kErrBadAttribute;

@@ -138,6 +138,28 @@ void Deliver(QueuedEvent& e) {
   }
 }
 
+/// The panel (or page) and control shown in `panel` that carry `key`; false when none does.
+bool FindShownKey(int panel, int key, int depth, int& foundPanel, int& foundControl) {
+  const PanelModel* p = detail::FindPanel(panel);
+  if (!p || depth > 16) return false;
+  for (const ControlModel& c : p->controls) {
+    if (c.visible && c.shortcutKey == key) {
+      foundPanel = panel;
+      foundControl = c.id;
+      return true;
+    }
+  }
+  for (const ControlModel& c : p->controls) {
+    if (c.kind != CtrlKind::TabControl || !c.visible || c.activePage < 0 ||
+        c.activePage >= static_cast<int>(c.pages.size()))
+      continue;
+    const int page = c.pages[static_cast<std::size_t>(c.activePage)];
+    const PanelModel* shown = detail::FindPanel(page);
+    if (shown && shown->visible && FindShownKey(page, key, depth + 1, foundPanel, foundControl)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- registry ----------------------------------------------------------------------------------
@@ -309,6 +331,14 @@ int PostUserMenu(int menuBar, int item) {
     }
   }
   return kErrBadMenu;
+}
+
+int PostUserKey(int panel, int key) {
+  if (!detail::FindPanel(panel)) return kErrBadPanel;
+  int foundPanel = 0;
+  int foundControl = 0;
+  if (key == 0 || !FindShownKey(panel, key, 0, foundPanel, foundControl)) return kErrNotFound;
+  return PostUserClick(foundPanel, foundControl);
 }
 
 int SetRelativeMouseState(int panel, int control, int x, int y) {

@@ -77,6 +77,12 @@ int PostUserCursorMove(int panel, int graph, int cursor, double x, double y);
 int PostUserTab(int panel, int tabControl, int pageIndex);
 /// The user picks a menu item (not a separator, submenu or dimmed entry): its callback runs.
 int PostUserMenu(int menuBar, int item);
+/// The user presses a shortcut key (FunctionKey(n)) in the window of top-level panel `panel`:
+/// the control that carries the key and is shown there (among the panel's visible controls,
+/// then on the page each visible tab control shows, pages within pages too) is clicked as
+/// PostUserClick does. kErrNotFound when no shown control carries the key; PostUserClick's
+/// status otherwise (kErrNotOperable for a dimmed control).
+int PostUserKey(int panel, int key);
 /// Records the mouse position over a control (front end), read by GetRelativeMouseState.
 int SetRelativeMouseState(int panel, int control, int x, int y);
 

@@ -35,6 +35,7 @@ ControlModel BuildControl(const ControlDesc& d) {
   c.textRows = d.kind == CtrlKind::TextBox ? std::max(d.textRows, 0) : 0;
   c.callbackName = d.callback;
   if (!d.callback.empty()) c.callback = FindCtrlCallback(d.callback);
+  c.shortcutKey = d.shortcutKey;
   c.type = d.type;
   c.hasRange = d.hasRange;
   c.minValue = d.minValue;

@@ -115,6 +115,7 @@ struct ControlModel {
   CtrlCallback callback = nullptr;
   void* callbackData = nullptr;
   std::string callbackName;
+  int shortcutKey = 0;            ///< FunctionKey(n) that operates the control, 0 none
   DataType type = DataType::Int;  ///< numerics, rings, lists; String for text controls
   Value value;                    ///< numerics, strings, text messages, text boxes, switches
   bool hasRange = false;

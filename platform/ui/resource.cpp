@@ -49,6 +49,10 @@ ControlDesc ControlDesc::TextGrid(int columns, int rows) && {
   textRows = rows;
   return std::move(*this);
 }
+ControlDesc ControlDesc::ShortcutKey(int key) && {
+  shortcutKey = key;
+  return std::move(*this);
+}
 ControlDesc ControlDesc::At(int topPx, int leftPx, int widthPx, int heightPx) && {
   top = topPx;
   left = leftPx;
@@ -231,6 +235,8 @@ class Checker {
   }
 
   void Control(const ControlDesc& c, const std::string& where) {
+    if (c.shortcutKey != 0 && !IsFunctionKey(c.shortcutKey))
+      Problem(where, "the shortcut key is no function key");
     if (detail::IsListKind(c.kind)) {
       for (const ItemDesc& item : c.items) {
         Value converted;

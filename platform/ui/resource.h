@@ -46,6 +46,7 @@ struct ControlDesc {
   int numCursors = 0;               ///< graphs
   int textColumns = 0;              ///< text boxes: >0 shows a table of this many characters a line
   int textRows = 0;                 ///< text boxes: lines of that table in view
+  int shortcutKey = 0;              ///< FunctionKey(n) that operates the control, 0 none
   bool visible = true;
   bool dimmed = false;
   CtrlMode mode = CtrlMode::Hot;
@@ -66,6 +67,8 @@ struct ControlDesc {
   /// `columns` characters by `rows` lines.
   ControlDesc TextGrid(int columns, int rows) &&;
   ControlDesc At(int top, int left, int width = -1, int height = -1) &&;
+  /// The function key (FunctionKey(n)) that operates the control where its window shows it.
+  ControlDesc ShortcutKey(int key) &&;
 };
 
 struct MenuItemDesc {
@@ -110,7 +113,8 @@ struct ResourceFile {
 
 /// Checks a resource file: ids unique (panels and pages across the file, controls per panel,
 /// menu ids per bar), item and default types matching their control, ring defaults among the
-/// items, table and tab-control shapes. Appends one line per problem; returns the count.
+/// items, table and tab-control shapes, shortcut keys among the function keys. Appends one line
+/// per problem; returns the count.
 int ValidateResourceFile(const ResourceFile& file, std::vector<std::string>& problems);
 
 /// Registers (or replaces) a resource file under its name. Returns kOk, or kErrBadArgument when

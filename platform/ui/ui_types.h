@@ -84,6 +84,17 @@ using Value = std::variant<int, double, std::string>;
 /// Whether the user may operate a control: Hot controls take input, Indicator controls only show.
 enum class CtrlMode { Hot, Indicator };
 
+// ---- shortcut keys -----------------------------------------------------------------------------
+/// The shortcut key of function key Fn, n from 1 to 12 (a control's Attr::ShortcutKey; 0 is no
+/// key).
+constexpr int FunctionKey(int n) {
+  return 0x1000 + n;
+}
+/// Whether `key` is one of FunctionKey(1)..FunctionKey(12).
+constexpr bool IsFunctionKey(int key) {
+  return key >= FunctionKey(1) && key <= FunctionKey(12);
+}
+
 /// Attributes of panels, controls and graphs (Get/SetPanelAttribute, Get/SetCtrlAttribute).
 /// The comment gives the value type; "ro" marks read-only attributes.
 enum class Attr {
@@ -104,6 +115,7 @@ enum class Attr {
   MinValue,             ///< number (numerics): lower limit; values are coerced into [min, max]
   MaxValue,             ///< number (numerics): upper limit
   Kind,                 ///< int, ro: the CtrlKind
+  ShortcutKey,          ///< int, ro (controls): the key that operates the control, 0 none (FunctionKey)
   RowLabelsVisible,     ///< int 0/1 (tables)
   ColumnLabelsVisible,  ///< int 0/1 (tables)
   RefreshGraph,         ///< int 0/1 (graphs): 0 suspends redraw notices until set back to 1

@@ -13,10 +13,15 @@ zv::ui::PanelDesc DescribeASaveDlg() {
       String(ASAVEDLG_FILENAME, "FILENAME", "File Name:"),
       TextMessage(ASAVEDLG_PROCEEDTEXT, "PROCEEDTEXT",
                   "Proceed to save the measurements with the given name?"),
-      Button(ASAVEDLG_AUTOSAVE, "AUTOSAVE", "Save (F9)").Callback("AutoSaveCallback"),
+      Button(ASAVEDLG_AUTOSAVE, "AUTOSAVE", "Save (F9)")
+          .Callback("AutoSaveCallback")
+          .ShortcutKey(zv::ui::FunctionKey(9)),
       Button(ASAVEDLG_CHANGEPATH, "CHANGEPATH", "Change Path,\n File Name (F8)")
-          .Callback("ChangePathCallback"),
-      Button(ASAVEDLG_CLOSE, "CLOSE", "Close (F10)").Callback("AutoSaveCloseCallback"),
+          .Callback("ChangePathCallback")
+          .ShortcutKey(zv::ui::FunctionKey(8)),
+      Button(ASAVEDLG_CLOSE, "CLOSE", "Close (F10)")
+          .Callback("AutoSaveCloseCallback")
+          .ShortcutKey(zv::ui::FunctionKey(10)),
   };
   return panel;
 }

@@ -10,8 +10,8 @@ zv::ui::PanelDesc DescribeMeasPanel() {
   using zv::ui::DataType::Int;
   page.controls = {
       // Function keys: F1 adds a measurement on the hardware page, F2 shows the hardware page.
-      Button(MEASPANEL_F1, "F1", "F1: New Meas.").Callback("F1Callback"),
-      Button(MEASPANEL_F2, "F2", "F2: Hardware").Callback("F2Callback"),
+      Button(MEASPANEL_F1, "F1", "F1: New Meas.").Callback("F1Callback").ShortcutKey(zv::ui::FunctionKey(1)),
+      Button(MEASPANEL_F2, "F2", "F2: Hardware").Callback("F2Callback").ShortcutKey(zv::ui::FunctionKey(2)),
       // Window A: measurement ID, channel, reference channel, display type, graph.
       Ring(MEASPANEL_DISPAID, "DISPAID", "Meas. ID A", {}, Int).Callback("DisplayAMeasIDCallback"),
       Ring(MEASPANEL_DISPACHNL, "DISPACHNL", "Channel A", {}, Int).Callback("DisplayAChanlCallback"),
@@ -43,7 +43,9 @@ zv::ui::PanelDesc DescribeMeasPanel() {
       Button(MEASPANEL_SAVEAS, "SAVEAS", "Save As").Callback("SaveAsRawDataCallback"),
       Button(MEASPANEL_RECALL, "RECALL", "Recall").Callback("RecallCallback"),
       // Auto-save: the button opens the dialog with the next running name; the text holds the name.
-      Button(MEASPANEL_F10, "F10", "F10: Auto Save").Callback("AutoSaveDlgCallback"),
+      Button(MEASPANEL_F10, "F10", "F10: Auto Save")
+          .Callback("AutoSaveDlgCallback")
+          .ShortcutKey(zv::ui::FunctionKey(10)),
       String(MEASPANEL_AUTOFILE, "AUTOFILE", "Auto-save name", "Trace_1"),
       Ring(MEASPANEL_MARKERS_ONOFF, "MARKERS_ONOFF", "Markers", {{"Markers Off", 0}, {"Single Marker", 1}})
           .Default(0)

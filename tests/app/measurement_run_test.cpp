@@ -580,6 +580,281 @@ TEST_F(SimulatedRun, StartDuringARunSaysSoAndLeavesTheRunAlone) {
   ExpectIdleAfterRun();
 }
 
+// ---- one set-up into one measurement from Start to Stop ---------------------------------------
+
+// The HWSetup fields a run depends on.
+void ExpectSameSetUp(const project::HWSetup& a, const project::HWSetup& b) {
+  EXPECT_EQ(a.nChannels, b.nChannels);
+  EXPECT_EQ(a.refChannel, b.refChannel);
+  EXPECT_EQ(a.nLines, b.nLines);
+  EXPECT_EQ(a.freqSpan, b.freqSpan);
+  EXPECT_EQ(a.deltaF, b.deltaF);
+  EXPECT_EQ(a.timeLength, b.timeLength);
+  EXPECT_EQ(a.overSampling, b.overSampling);
+  EXPECT_EQ(a.coupling, b.coupling);
+  EXPECT_EQ(a.groundFloat, b.groundFloat);
+  EXPECT_EQ(a.inputRange, b.inputRange);
+  EXPECT_EQ(a.trigChannel, b.trigChannel);
+  EXPECT_EQ(a.trigSlope, b.trigSlope);
+  EXPECT_EQ(a.trigLevel, b.trigLevel);
+  EXPECT_EQ(a.trigDelay, b.trigDelay);
+  EXPECT_EQ(a.averageOnOff, b.averageOnOff);
+  EXPECT_EQ(a.nAverages, b.nAverages);
+}
+
+// Without noise every record of the site is the same, so the mean of a run's records equals that
+// of any other run: a record folded with another weight or into other arrays shows here.
+void ExpectSameMeans(const project::RawData& raw, const std::vector<double>& autoPower) {
+  ASSERT_EQ(raw.AutoPower.size(), autoPower.size());
+  for (std::size_t i = 0; i < autoPower.size(); ++i)
+    ASSERT_NEAR(raw.AutoPower[i], autoPower[i], 1e-12 * (1.0 + autoPower[i])) << i;
+}
+
+// A run paused after its second record: `whilePaused` runs at the first wait of the pause (the
+// user's input then runs in the loop's event calls), `beforeRelease` at the second, after which
+// the pause is released. A run still going after 20 reads is stopped.
+void RunPausedAfterTwo(ScriptedFrontEnd& frontEnd, const std::function<void()>& whilePaused,
+                       const std::function<void()>& beforeRelease) {
+  bool paused = false;
+  int waits = 0;
+  const int before = SimCounts().read;  // the device counts the reads of every run
+  frontEnd.deliver = [&] {
+    const int read = SimCounts().read - before;
+    if (!paused && read == 2) {
+      paused = true;
+      zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_SASWPAUSECONT);
+    }
+    if (read > 20) zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_STOPMEAS);
+  };
+  frontEnd.wait = [&] {
+    ++waits;
+    if (waits == 1) whilePaused();
+    if (waits == 2) {
+      beforeRelease();
+      zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_SASWPAUSECONT);
+    }
+    return true;
+  };
+  zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_SASWSTART);
+  zv::ui::ProcessSystemEvents();
+  EXPECT_EQ(waits, 2);
+}
+
+TEST_F(NoiseFreeRun, APausedRunRefusesEveryChangeOfItsSetUpAndAveragesItsOwnRecords) {
+  Start();
+  ASSERT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  const project::HWSetup setUp = Hw();
+  const std::vector<double> means = Raw().AutoPower;
+
+  const int hw = Panel(project::kSlotHWSETUP);
+  const struct {
+    const char* name;
+    std::function<int()> post;
+  } inputs[] = {
+      {"No. of Freq. Lines", [&] { return zv::ui::PostUserIndex(hw, HWSETUP_FREQLINES, 2); }},
+      {"Freq. Span", [&] { return zv::ui::PostUserValue(hw, HWSETUP_FREQSPAN, 100.0); }},
+      {"No. of Channels", [&] { return zv::ui::PostUserIndex(hw, HWSETUP_NCHANNELS1, 1); }},
+      {"Ref. Channel", [&] { return zv::ui::PostUserIndex(hw, HWSETUP_NCHANNELS2, 1); }},
+      {"Coupling", [&] { return zv::ui::PostUserClick(hw, HWSETUP_ACDC); }},
+      {"Terminal", [&] { return zv::ui::PostUserClick(hw, HWSETUP_GROUNDFLOAT); }},
+      {"Input Range", [&] { return zv::ui::PostUserClick(hw, HWSETUP_INPUTCHNLUPD); }},
+      {"Trigger Channel", [&] { return zv::ui::PostUserIndex(hw, HWSETUP_NCHANNELS5, 0); }},
+      {"Slope", [&] { return zv::ui::PostUserClick(hw, HWSETUP_TRIGGERSLOPE); }},
+      {"Trigger Level", [&] { return zv::ui::PostUserValue(hw, HWSETUP_TRIGGERLEVEL, 30.0); }},
+      {"Trigger Delay", [&] { return zv::ui::PostUserValue(hw, HWSETUP_TRIGGERDELAY, 20.0); }},
+      {"Average", [&] { return zv::ui::PostUserClick(hw, HWSETUP_AVERAGEONOFF); }},
+      {"No. of Averages", [&] { return zv::ui::PostUserValue(hw, HWSETUP_NAVERAGE, 8); }},
+      {"Setup Hardware", [&] { return zv::ui::PostUserClick(hw, HWSETUP_COFIG_SETUP); }},
+  };
+  RunPausedAfterTwo(
+      frontEnd,
+      [&] {
+        zv::ui::PostUserValue(hw, HWSETUP_INPUTRANGE, 1.0);  // read by Update
+        for (const auto& input : inputs) {
+          EXPECT_EQ(input.post(), zv::ui::kOk) << input.name;
+          popups.ExpectMessage("Measurement is running...");
+        }
+      },
+      [&] {
+        ExpectSameSetUp(Hw(), setUp);
+        // The page shows the running set-up again.
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_FREQLINES), 1);
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS1), 4);
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS2), 0);
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS5), 0);
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NAVERAGE), 5);
+        EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_AVERAGEONOFF), 1);
+        double span = 0.0;
+        double range = 0.0;
+        zv::ui::GetCtrlVal(hw, HWSETUP_FREQSPAN, span);
+        zv::ui::GetCtrlVal(hw, HWSETUP_INPUTRANGE, range);
+        EXPECT_EQ(span, 200.0);
+        EXPECT_EQ(range, 10.0);
+      });
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  ExpectIdleAfterRun();
+  ExpectSameSetUp(Hw(), setUp);
+  ExpectSameMeans(Raw(), means);
+
+  // Stop frees the set-up again.
+  popups.ExpectConfirm(1, "will be cleared");
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 0);
+  EXPECT_EQ(Hw().nLines, 512);
+}
+
+TEST_F(NoiseFreeRun, APausedRunKeepsRecordingIntoItsOwnMeasurement) {
+  // A second measurement, never set up; the first is current again.
+  popups.ExpectPrompt("other", "new measurement ID");
+  Click(project::kSlotHMSETUP, HMSETUP_MEASADD);
+  Pick(project::kSlotHMSETUP, HMSETUP_MEASIDLISTBOX, 0);
+  ASSERT_EQ(Text(project::kSlotHMSETUP, HMSETUP_MEASID), "measID");
+  Start();
+  ASSERT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  const std::vector<double> means = Raw().AutoPower;
+
+  const int hm = Panel(project::kSlotHMSETUP);
+  const int meas = Panel(project::kSlotMEASPANEL);
+  int bar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(project::kSlotPANEL), bar), zv::ui::kOk);
+  const struct {
+    const char* name;
+    std::function<int()> post;
+  } inputs[] = {
+      {"the set-up window's list", [&] { return zv::ui::PostUserIndex(hm, HMSETUP_MEASIDLISTBOX, 1); }},
+      {"window A's measurement", [&] { return zv::ui::PostUserIndex(meas, MEASPANEL_DISPAID, 1); }},
+      {"window B's measurement", [&] { return zv::ui::PostUserIndex(meas, MEASPANEL_DISPBID, 1); }},
+      {"Add", [&] { return zv::ui::PostUserClick(hm, HMSETUP_MEASADD); }},
+      {"F1: New Meas.", [&] { return zv::ui::PostUserClick(meas, MEASPANEL_F1); }},
+      {"Remove", [&] { return zv::ui::PostUserClick(hm, HMSETUP_MEASREMOVE_4); }},
+      {"File > New", [&] { return zv::ui::PostUserMenu(bar, MAINMENU_FILE_NEW); }},
+      {"File > Open", [&] { return zv::ui::PostUserMenu(bar, MAINMENU_FILE_OPEN); }},
+      {"Recall", [&] { return zv::ui::PostUserClick(meas, MEASPANEL_RECALL); }},
+      {"File > Import > ASCII", [&] { return zv::ui::PostUserMenu(bar, MAINMENU_FILE_IMPORT_ASCII); }},
+      {"File > Import > Quorvet",
+       [&] { return zv::ui::PostUserMenu(bar, MAINMENU_FILE_IMPORT_PREVRAWDATA); }},
+      {"File > Import > EXD", [&] { return zv::ui::PostUserMenu(bar, MAINMENU_FILE_IMPORT_EXDFILE); }},
+  };
+  RunPausedAfterTwo(
+      frontEnd,
+      [&] {
+        for (const auto& input : inputs) {
+          EXPECT_EQ(input.post(), zv::ui::kOk) << input.name;
+          popups.ExpectMessage("Measurement is running...");
+        }
+        // A name typed into the set-up window's box does not move the run either.
+        zv::ui::PostUserValue(hm, HMSETUP_MEASID, std::string("other"));
+      },
+      [&] {
+        int index = -1;
+        zv::ui::GetCtrlIndex(hm, HMSETUP_MEASIDLISTBOX, index);
+        EXPECT_EQ(index, 0);
+        zv::ui::GetCtrlIndex(meas, MEASPANEL_DISPAID, index);
+        EXPECT_EQ(index, 0);
+        zv::ui::GetCtrlIndex(meas, MEASPANEL_DISPBID, index);
+        EXPECT_EQ(index, 0);
+      });
+  EXPECT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  ExpectIdleAfterRun();
+  project::KeyRecords running;
+  project::KeyRecords other;
+  std::string p, m;
+  ASSERT_GT(project::GetInfoFromKey(project::GetKeyFromID("ProjID", "measID"), p, m, running), 0);
+  ASSERT_GT(project::GetInfoFromKey(project::GetKeyFromID("ProjID", "other"), p, m, other), 0);
+  ExpectSameMeans(*running.raw, means);
+  EXPECT_TRUE(std::all_of(other.raw->AutoPower.begin(), other.raw->AutoPower.end(),
+                          [](double v) { return v == 0.0; }));
+  EXPECT_EQ(zv::lists::ListNumItems(project::DataBase->IDList), 2);
+}
+
+TEST_F(SimulatedRun, ALineCountPickedWithoutSetupHardwareKeepsTheStepsSoTheRunDrawsTrueFrequencies) {
+  Start();  // 1024 lines, configured
+  popups.ExpectConfirm(1, "will be cleared");
+  Pick(project::kSlotHWSETUP, HWSETUP_FREQLINES, 0);
+  ASSERT_EQ(Hw().nLines, 512);
+  EXPECT_DOUBLE_EQ(Hw().deltaF, 200.0 / 512.0);
+  EXPECT_DOUBLE_EQ(Hw().timeLength, 2.56);
+  EXPECT_DOUBLE_EQ(Hw().deltaT, 0.0025);
+  EXPECT_EQ(Text(project::kSlotHWSETUP, HWSETUP_DELTA_F), "0.390625");
+  EXPECT_EQ(Text(project::kSlotHWSETUP, HWSETUP_TIMELENGTH), "2560 msec");
+
+  Start();
+  ASSERT_EQ(Text(project::kSlotMEASPANEL, MEASPANEL_DISPA_AVGCOUNT), "Averages: 5");
+  EXPECT_EQ(FFTLength, 1024);
+  ExpectTheTruth(Raw(), 1024, Hw().deltaF, false);
+  // Window A draws the record's spectrum up to the span.
+  Type(project::kSlotMEASPANEL, MEASPANEL_DISPATYPE, 2);
+  int count = 0;
+  zv::ui::GetNumGraphPlots(Panel(project::kSlotMEASPANEL), MEASPANEL_DISPLAY_A, count);
+  ASSERT_GE(count, 1);
+  EXPECT_NEAR(project::WorkArrays.TraceXA[0][511], 511 * 200.0 / 512.0, 1e-9);
+}
+
+// ---- leaving the program during a run -----------------------------------------------------------
+
+TEST_F(FreeRunningAverages, ExitDuringARunIsRefusedByTheMenuTheButtonAndTheCloseBox) {
+  int bar = 0;
+  ASSERT_EQ(zv::ui::GetPanelMenuBar(Panel(project::kSlotPANEL), bar), zv::ui::kOk);
+  const int main = Panel(project::kSlotPANEL);
+  bool posted = false;
+  bool stopped = false;
+  frontEnd.deliver = [&] {
+    const int read = SimCounts().read;
+    if (!posted && read >= 2) {
+      posted = true;
+      EXPECT_EQ(zv::ui::PostUserMenu(bar, MAINMENU_FILE_EXIT), zv::ui::kOk);
+      EXPECT_EQ(zv::ui::PostUserClick(main, PANEL_COMMANDBUTTON), zv::ui::kOk);
+      EXPECT_EQ(zv::ui::PostPanelEvent(main, zv::ui::kEventClose), zv::ui::kOk);
+    }
+    if (!stopped && read >= 4) {
+      stopped = true;
+      PostClick(MEASPANEL_STOPMEAS);
+    }
+  };
+  popups.ExpectMessage("Measurement is running...")
+      .ExpectMessage("Measurement is running...")
+      .ExpectMessage("Measurement is running...");
+  Start();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(zv::ui::QuitRequested());
+  EXPECT_TRUE(ProgramStarted());
+  ExpectIdleAfterRun();
+}
+
+TEST_F(FreeRunningAverages, TheRunLoopEndsAndClearsItsTaskWhenTheUserInterfaceGoesAway) {
+  const struct {
+    const char* name;
+    std::function<void()> goAway;
+  } cases[] = {
+      {"the event loop quits", [] { zv::ui::QuitUserInterface(0); }},
+      {"everything is released (the end of the program)", [] { QuitApp(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zv::daq::TaskHandle task = 0;
+    int deliveriesAfter = -1;
+    bool rescued = false;
+    const int before = SimCounts().read;
+    frontEnd.deliver = [&] {
+      if (deliveriesAfter < 0 && SimCounts().read - before >= 2) {
+        task = MeasTaskHandle;
+        deliveriesAfter = 0;
+        c.goAway();
+      } else if (deliveriesAfter >= 0 && ++deliveriesAfter > 100 && !rescued) {
+        rescued = true;  // the loop would spin for ever
+        project::MeasRunning = 0;
+      }
+    };
+    Start();
+    EXPECT_FALSE(rescued);
+    EXPECT_NE(task, 0u);
+    EXPECT_EQ(MeasTaskHandle, 0u);
+    EXPECT_EQ(project::MeasRunning, 0);
+    EXPECT_LT(zv::daq::DAQmxClearTask(task), 0) << "the task was cleared already";
+    zv::ui::RunUserInterface();  // takes the quit
+  }
+  EXPECT_FALSE(ProgramStarted());
+}
+
 // ---- refusals ------------------------------------------------------------------------------------
 
 // Every byte of the six arrays of a RawData record.

@@ -389,7 +389,9 @@ TEST_F(SetUpWindow, SetupHardwareDerivesTheAcquisitionValuesOrRefusesAndChangesN
   }
 
   project::MeasRunning = 1;
+  popups.ExpectMessage("Measurement is running...");
   Type(project::kSlotHWSETUP, HWSETUP_FREQSPAN, 5000.0);
+  EXPECT_EQ(hw.freqSpan, 102401.0) << "no field changes while a measurement runs";
   popups.ExpectMessage("Measurement is running...");
   Click(project::kSlotHWSETUP, HWSETUP_COFIG_SETUP);
   project::MeasRunning = 0;

@@ -62,6 +62,72 @@ TEST_F(EventTest, InputThatTheControlCannotTakeIsRefusedBeforeAnythingIsQueued) 
   EXPECT_EQ(GetNumPendingEvents(), 0);
 }
 
+// A window whose buttons carry function keys: F5 on the panel, F6 on a dimmed button, F7 on a
+// button of each of its two pages.
+ResourceFile KeysResource() {
+  using namespace desc;
+  ResourceFile file;
+  file.fileName = "keys.uir";
+  file.panels.push_back(Panel(
+      1, "KEYS", "Keys",
+      {Button(1, "RUN", "Run (F5)").Callback("RecordingCallback").ShortcutKey(FunctionKey(5)),
+       Button(2, "OFF", "Off (F6)").Dim().Callback("RecordingCallback").ShortcutKey(FunctionKey(6)),
+       Tab(3, "TAB",
+           {Panel(11, "FIRST", "First",
+                  {Button(1, "GO", "Go (F7)").Callback("RecordingCallback").ShortcutKey(FunctionKey(7))}),
+            Panel(
+                12, "SECOND", "Second",
+                {Button(1, "GO", "Go (F7)").Callback("RecordingCallback").ShortcutKey(FunctionKey(7))})})}));
+  return file;
+}
+
+TEST_F(EventTest, AShortcutKeyClicksTheControlThatCarriesItWhereTheWindowShowsIt) {
+  ASSERT_EQ(RegisterResourceFile(KeysResource()), kOk);
+  const int keys = LoadPanel(0, "keys.uir", 1);
+  ASSERT_GT(keys, 0);
+  int key = 0;
+  ASSERT_EQ(GetCtrlAttribute(keys, 1, Attr::ShortcutKey, key), kOk);
+  EXPECT_EQ(key, FunctionKey(5));
+  EXPECT_EQ(SetCtrlAttribute(keys, 1, Attr::ShortcutKey, FunctionKey(8)), kErrBadAttribute)
+      << "the resource gives the keys";
+  int first = 0;
+  int second = 0;
+  ASSERT_EQ(GetPanelHandleFromTabPage(keys, 3, 0, first), kOk);
+  ASSERT_EQ(GetPanelHandleFromTabPage(keys, 3, 1, second), kOk);
+
+  struct Case {
+    const char* name;
+    int key;
+    int status;
+    int clickedPanel;  // 0: nothing clicked
+  };
+  auto press = [&](const Case& c) {
+    SCOPED_TRACE(c.name);
+    Calls().clear();
+    EXPECT_EQ(PostUserKey(keys, c.key), c.status);
+    ProcessSystemEvents();
+    if (c.clickedPanel == 0) {
+      EXPECT_TRUE(Calls().empty());
+      return;
+    }
+    ASSERT_EQ(Trace(), (std::vector<std::string>{"3:", "1:"}));
+    EXPECT_EQ(Calls().back().panel, c.clickedPanel);
+    EXPECT_EQ(Calls().back().control, 1);
+  };
+  const Case cases[] = {
+      {"a key of the panel", FunctionKey(5), kOk, keys},
+      {"a key of the page shown", FunctionKey(7), kOk, first},
+      {"a dimmed button", FunctionKey(6), kErrNotOperable, 0},
+      {"a key nothing carries", FunctionKey(8), kErrNotFound, 0},
+  };
+  for (const Case& c : cases) press(c);
+  ASSERT_EQ(SetActiveTabPage(keys, 3, 1), kOk);
+  press({"the same key with the other page shown", FunctionKey(7), kOk, second});
+  ASSERT_EQ(SetCtrlAttribute(keys, 1, Attr::Visible, 0), kOk);
+  press({"a hidden button", FunctionKey(5), kErrNotFound, 0});
+  EXPECT_EQ(PostUserKey(keys + 50, FunctionKey(5)), kErrBadPanel);
+}
+
 TEST_F(EventTest, ACallbackReplayedWithTheCommitEventActsAsTheUsersCommit) {
   // The batch processor calls a callback directly as (panel, control, commit, 0, 0, 0).
   ASSERT_EQ(CallCtrlCallback(panel, MAIN_BUTTON, kEventCommit), 0);

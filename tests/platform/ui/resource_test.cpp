@@ -18,6 +18,7 @@ TEST(ResourceTest, ValidationFindsEveryKindOfInconsistency) {
                           Numeric(6, "NUM", "n").Range(3, 1),
                           Tab(7, "TAB", {Panel(1, "PAGE", "Page")}),
                           Graph(8, "GRAPH", "g").Cursors(3),
+                          Button(9, "KEY", "Key").ShortcutKey('A'),
                       });
   MenuBarDesc bar;
   bar.id = 1;
@@ -26,13 +27,14 @@ TEST(ResourceTest, ValidationFindsEveryKindOfInconsistency) {
   a.menuBar = bar;
   file.panels.push_back(a);
   std::vector<std::string> problems;
-  EXPECT_EQ(ValidateResourceFile(file, problems), 8);
+  EXPECT_EQ(ValidateResourceFile(file, problems), 9);
   const char* expected[] = {"A/AGAIN: control id 2 used twice",
                             "A/RING: item \"two\" has a value of another type",
                             "A/DEFAULT: the default value is not among the items",
                             "A/TABLE: column \"n\" has a default of another type",
                             "A/NUM: range minimum above maximum",
                             "A/GRAPH: a graph has 0 to 2 cursors",
+                            "A/KEY: the shortcut key is no function key",
                             "PAGE: panel id 1 used twice",
                             "menu item SAVE id 3 not unique/positive"};
   for (const char* e : expected) {

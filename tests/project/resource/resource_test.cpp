@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,29 @@ TEST_F(VurnpanelTest, TheDescriptionIsConsistent) {
   std::vector<std::string> problems;
   EXPECT_EQ(zv::ui::ValidateResourceFile(Resource(), problems), 0);
   for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+// Every control (pages included) whose label prints a function key ("F2: Hardware", "Close
+// (F10)") carries that key, and every key a control carries is printed on it.
+void ExpectPrintedKeysCarried(const zv::ui::PanelDesc& panel, int& printed) {
+  static const std::regex kKey("\\bF([0-9]{1,2})\\b");
+  for (const zv::ui::ControlDesc& c : panel.controls) {
+    SCOPED_TRACE(panel.constant + "/" + c.constant);
+    std::smatch match;
+    if (std::regex_search(c.label, match, kKey)) {
+      ++printed;
+      EXPECT_EQ(c.shortcutKey, zv::ui::FunctionKey(std::stoi(match[1].str())));
+    } else {
+      EXPECT_EQ(c.shortcutKey, 0);
+    }
+    for (const zv::ui::PanelDesc& page : c.pages) ExpectPrintedKeysCarried(page, printed);
+  }
+}
+
+TEST_F(VurnpanelTest, EveryFunctionKeyPrintedOnAControlIsItsShortcutKey) {
+  int printed = 0;
+  for (const zv::ui::PanelDesc& panel : Resource().panels) ExpectPrintedKeysCarried(panel, printed);
+  EXPECT_EQ(printed, 6);  // F1, F2 and F10 of the measurement page; F8, F9 and F10 of Automated Save
 }
 
 TEST_F(VurnpanelTest, EveryPanelOfTheStartUpTableLoadsUnderItsId) {
