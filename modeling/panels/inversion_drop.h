@@ -4,7 +4,8 @@
 // preInversion) or starts a new history with a forward run (Run F. Modeling, the button and the
 // menu item) replaces the rows of INV. While the project holds an inversion (rows 0 to
 // LastInvIteration, LastInvIteration above 0) such a command first asks, naming the rows, and its
-// batch line says what went. A forward run's one row, or no row, is nothing to drop.
+// batch line says what went. A forward run's one row, or no row, is nothing to drop. Every such
+// command drops the rows while the consent it took lives.
 
 #include <string>
 
