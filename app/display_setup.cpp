@@ -4,6 +4,7 @@
 
 #include "project/database.h"
 #include "app/display_controls.h"
+#include "app/hw_setup_panel.h"
 #include "project/resource/hwsetup.h"
 #include "project/resource/measpanel.h"
 #include "project/resource/meassetup.h"
@@ -220,7 +221,7 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
   if (windowA) FirstChannelForChannelOnlyType(panel, window.channelRing, window.typeRing);
   SelectLabel(panel, window.idRing, measIDText);
 
-  zv::ui::SetCtrlVal(hwsetup, HWSETUP_NCHANNELS5, hw.trigChannel);
+  ShowTriggerChannel(hw.trigChannel);
   if (ms != nullptr) {
     zv::ui::SetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, ms->unitFactor);
     zv::ui::SetCtrlVal(meassetup, MEASSETUP_SRCLOC, ms->sourceLoc);

@@ -125,8 +125,12 @@ void AdjustPageForDevice(int channels) {
     for (int c : controls) zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Dimmed, channels == 1 ? 0 : 1);
   } else if (DeviceCategory == zv::daq::DAQmx_Val_DynamicSignalAcquisition) {
     zv::ui::SetCtrlVal(panel, HWSETUP_ACDC, 0);
-    for (int c : controls) zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Dimmed, 0);
+    zv::ui::SetCtrlAttribute(panel, HWSETUP_NCHANNELS5, zv::ui::Attr::Dimmed, 0);
   }
+  // The trigger's settings follow the channel the ring shows.
+  int trigger = -1;
+  zv::ui::GetCtrlVal(panel, HWSETUP_NCHANNELS5, trigger);
+  ShowTriggerChannel(trigger);
 }
 
 int Refuse() {

@@ -229,8 +229,7 @@ int UpdateTriggerChannelCallback(int panel, int control, int event, void*, int, 
   int channel = -1;
   zv::ui::GetCtrlVal(panel, control, channel);
   hw->trigChannel = channel;
-  for (int c : {zv::res::HWSETUP_TRIGGERDELAY, zv::res::HWSETUP_TRIGGERLEVEL, zv::res::HWSETUP_TRIGGERSLOPE})
-    zv::ui::SetCtrlAttribute(panel, c, zv::ui::Attr::Dimmed, channel == -1 ? 1 : 0);
+  ShowTriggerChannel(channel);
   return 0;
 }
 

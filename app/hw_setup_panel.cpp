@@ -81,8 +81,7 @@ void ShowHWSetupDefaults(const HWSetup& hw, int nRanges) {
   zv::ui::SetCtrlVal(panel, HWSETUP_ACDC, 0);
   zv::ui::SetCtrlVal(panel, HWSETUP_GROUNDFLOAT, 0);
   zv::ui::SetCtrlVal(panel, HWSETUP_INPUTRANGE, 5.0);
-  for (int control : {HWSETUP_TRIGGERDELAY, HWSETUP_TRIGGERLEVEL, HWSETUP_TRIGGERSLOPE})
-    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Dimmed, 1);
+  ShowTriggerChannel(-1);
   zv::ui::SetCtrlVal(panel, HWSETUP_FREQSPAN, hw.freqSpan);
   zv::ui::SetCtrlVal(panel, HWSETUP_FREQLINES, FreqLinesID(hw.nLines));
   zv::ui::SetCtrlVal(panel, HWSETUP_AVERAGEONOFF, hw.averageOnOff);
@@ -130,7 +129,15 @@ void FillChannelRings(const HWSetup& hw) {
   }
   zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS2, hw.refChannel);
   zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS4, -1);
-  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, hw.trigChannel);
+  ShowTriggerChannel(hw.trigChannel);
+}
+
+void ShowTriggerChannel(int channel) {
+  using namespace zv::res;
+  const int panel = PanelHandle(kSlotHWSETUP);
+  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, channel);
+  for (int control : {HWSETUP_TRIGGERDELAY, HWSETUP_TRIGGERLEVEL, HWSETUP_TRIGGERSLOPE})
+    zv::ui::SetCtrlAttribute(panel, control, zv::ui::Attr::Dimmed, channel == -1 ? 1 : 0);
 }
 
 void FillInputChannelList(const HWSetup& hw) {
@@ -214,7 +221,7 @@ void UpdateHWSetup(const std::string& projID, const std::string& measIDText) {
   zv::ui::SetCtrlVal(panel, HWSETUP_GROUNDFLOAT, ChannelValue(hw.groundFloat, channel) == 1 ? 1 : 0);
   ShowInputRange(ChannelValue(hw.inputRange, channel));
   FillInputChannelList(hw);
-  zv::ui::SetCtrlVal(panel, HWSETUP_NCHANNELS5, hw.trigChannel);
+  ShowTriggerChannel(hw.trigChannel);
   zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERDELAY, hw.trigDelay);
   zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERSLOPE, hw.trigSlope == 0 ? 0 : 1);
   zv::ui::SetCtrlVal(panel, HWSETUP_TRIGGERLEVEL, hw.trigLevel);

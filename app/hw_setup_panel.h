@@ -61,6 +61,10 @@ bool LineChangeDiscardsData(int key);
 /// ("Free Run" -1 first) for n channels and selects the record's reference and trigger channel.
 void FillChannelRings(const project::HWSetup& hw);
 
+/// NCHANNELS5 shows the trigger channel `channel` (-1 "Free Run"), with TRIGGERDELAY,
+/// TRIGGERLEVEL and TRIGGERSLOPE dimmed for free run and enabled for a channel.
+void ShowTriggerChannel(int channel);
+
 /// Rebuilds INPUTCHNLLIST: one spaced entry per channel with the channel's range as item value.
 void FillInputChannelList(const project::HWSetup& hw);
 

@@ -317,6 +317,14 @@ void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists) {
   }
 }
 
+ModelSourceHighlights OpenedHighlights(const ModelSourceValues& lists, int lastRow) {
+  const auto first = [](const std::vector<int>& items) { return items.empty() ? -1 : 0; };
+  const auto row = std::find(lists.iterNo.begin(), lists.iterNo.end(), lastRow);
+  const int iterNo = row != lists.iterNo.end() ? static_cast<int>(row - lists.iterNo.begin())
+                                               : static_cast<int>(lists.iterNo.size()) - 1;
+  return {iterNo, first(lists.copyPrf), 0};
+}
+
 void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelRecord& theo,
                    const InvAnalRecord& smp, const InvAnalRecord& inv, const ModelSourceValues& lists,
                    double wavelengthFilter, int lastInvIteration) {
@@ -328,8 +336,11 @@ void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelReco
   StoreInvAnalRows(out, inv, std::max(inv.runCount, lastRow));
   StoreModelSourceValues(out, lists);
   const double filter = std::isfinite(wavelengthFilter) ? wavelengthFilter : 0.0;
-  if (filter != 0.0 || lastRow != 0) out.Double(filter);
-  if (lastRow != 0) out.Int32(lastRow);
+  const bool highlighted = lists.highlighted.has_value();
+  if (filter != 0.0 || lastRow != 0 || highlighted) out.Double(filter);
+  if (lastRow != 0 || highlighted) out.Int32(lastRow);
+  if (highlighted)
+    for (int index : *lists.highlighted) out.Int32(index);
 }
 
 SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
@@ -408,11 +419,22 @@ SectionResult ReadModeling(ByteReader& in, ModelingRecords& out) {
     if (!in.Int32(lastRow, "the last row of the inversion history") ||
         !in.InRange(lastRow, 0, std::max(out.inv->runCount, 0), "the last row of the inversion history"))
       return kListsAbsent;
+    out.lastInvIteration = lastRow;
+  }
+  if (!in.AtEnd()) {
+    ModelSourceHighlights highlighted{};
+    const std::vector<int>* items[] = {&lists.iterNo, &lists.copyPrf, &lists.invSmp};
+    for (std::size_t k = 0; k < highlighted.size(); ++k) {
+      const long long n = static_cast<long long>(items[k]->size());
+      if (!in.Int32(highlighted[k], "the highlighted item of a model-source list") ||
+          !in.InRange(highlighted[k], n == 0 ? -1 : 0, n - 1, "the highlighted item of a model-source list"))
+        return kListsAbsent;
+    }
+    lists.highlighted = highlighted;
     if (!in.AtEnd()) {
       in.Fail(ReadStatus::Damaged, "data after the end of the project");
       return kListsAbsent;
     }
-    out.lastInvIteration = lastRow;
   }
   out.lists = std::move(lists);
   return kSectionComplete;

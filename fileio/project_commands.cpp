@@ -72,6 +72,7 @@ struct ListControl {
 constexpr ListControl kIterNo{zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
 constexpr ListControl kCopyPrf{zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
 constexpr ListControl kInvSmp{zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
+constexpr ListControl kModelSourceLists[] = {kIterNo, kCopyPrf, kInvSmp};
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
@@ -117,12 +118,18 @@ void AppendModelSources(const ListControl& list, const std::vector<int>& values,
   }
 }
 
-void FillModelSourceLists(const ModelSourceValues& lists) {
+// The lists' items, each list highlighting the item the file names, or without part H the item
+// an open gives it (OpenedHighlights with the last row of the history, `lastRow`).
+void FillModelSourceLists(const ModelSourceValues& lists, int lastRow) {
   zv::model::ClearIterBox();
   AppendModelSources(kIterNo, lists.iterNo, 0);
   AppendModelSources(kCopyPrf, lists.copyPrf, 0);
   // The first INV_SMP item is the given model, which the reset has put back already.
   AppendModelSources(kInvSmp, lists.invSmp, 1);
+  const ModelSourceHighlights shown = lists.highlighted.value_or(OpenedHighlights(lists, lastRow));
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    if (shown[k] >= 0)
+      zv::ui::SetCtrlIndex(PanelHandle(kModelSourceLists[k].slot), kModelSourceLists[k].control, shown[k]);
 }
 
 // The last row of the inversion history the project holds: the number the file keeps, or for a
@@ -165,15 +172,15 @@ void InstallModeling(ProjectData& data) {
       zv::model::INV = std::move(m.inv);
       break;
   }
+  // A file that ends before the lists holds neither the number nor the items.
+  zv::model::LastInvIteration = LastIterationOf(m.lastInvIteration, m.lists.iterNo);
   if (data.modeling == kSectionComplete) {
-    FillModelSourceLists(m.lists);
+    FillModelSourceLists(m.lists, zv::model::LastInvIteration);
     zv::model::ResetTheoDispInfo();
   } else {
     // The items would name rows of the records of the project open before.
     zv::model::ClearIterBox();
   }
-  // A file that ends before the lists holds neither the number nor the items.
-  zv::model::LastInvIteration = LastIterationOf(m.lastInvIteration, m.lists.iterNo);
   // Every run reads its settings from the inversion panel: it shows the project's.
   zv::model::ShowInvParams();
 }
@@ -423,7 +430,20 @@ void ShowProjectState(int views) {
 }
 
 ModelSourceValues CurrentModelSourceValues() {
-  return {ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};
+  ModelSourceValues values{ListValues(kIterNo), ListValues(kCopyPrf), ListValues(kInvSmp)};
+  ModelSourceHighlights shown{};
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    shown[k] = -1;
+    zv::ui::GetCtrlIndex(PanelHandle(kModelSourceLists[k].slot), kModelSourceLists[k].control, shown[k]);
+  }
+  // An INV_SMP without items is stored as the given model alone.
+  if (values.invSmp.empty()) shown[2] = 0;
+  // What an open of the file gives the lists needs no part H: the last row it reads is the one
+  // kept, or without it the one the items give.
+  const int last = zv::model::LastInvIteration != 0 ? zv::model::LastInvIteration
+                                                    : LastIterationOf(std::nullopt, values.iterNo);
+  if (shown != OpenedHighlights(values, last)) values.highlighted = shown;
+  return values;
 }
 
 ByteBuffer EncodeCurrentProject() {

@@ -1,13 +1,11 @@
 #include "analysis/panels/calcvel_command.h"
 
 #include <string>
-#include <vector>
 
 #include "analysis/panels/rep_curve_data.h"
 #include "analysis/panels/rep_curve_panel.h"
 #include "project/resource/cdisppnl.h"
 #include "project/resource/dispcurv.h"
-#include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
@@ -40,47 +38,37 @@ int IncludedArrayCurves(const RepCurveData& data) {
   return curves;
 }
 
-// What the model-source lists name: starting-model candidates ("SMP k", negative values, in
-// the copy list of the forward-model panel) and inversion rows ("INV k", in the iteration list).
-struct ListedModels {
-  bool candidates = false;
-  bool rows = false;
-};
-
-ListedModels ListedModelSources() {
-  const auto values = [](int slot, int control) {
-    const int panel = zv::project::PanelHandle(slot);
-    std::vector<int> found;
-    int count = 0;
-    zv::ui::GetNumListItems(panel, control, count);
-    for (int i = 0; i < count; ++i) {
-      int value = 0;
-      if (zv::ui::GetValueFromIndex(panel, control, i, value) == zv::ui::kOk) found.push_back(value);
-    }
-    return found;
-  };
-  ListedModels listed;
-  for (int v : values(zv::project::kSlotFMODELING, FMODELING_COPYPRF))
-    listed.candidates = listed.candidates || v < 0;
-  for (int v : values(zv::project::kSlotEXDTHD, EXDTHD_ITERNO)) listed.rows = listed.rows || v >= 0;
-  return listed;
+// Whether the copy list of the forward-model panel offers starting-model candidates ("SMP k",
+// negative values): an adopted starting model.
+bool CandidatesListed() {
+  const int panel = zv::project::PanelHandle(zv::project::kSlotFMODELING);
+  int count = 0;
+  zv::ui::GetNumListItems(panel, FMODELING_COPYPRF, count);
+  for (int i = 0; i < count; ++i) {
+    int value = 0;
+    if (zv::ui::GetValueFromIndex(panel, FMODELING_COPYPRF, i, value) == zv::ui::kOk && value < 0)
+      return true;
+  }
+  return false;
 }
 
 // The averaging lays the starting model out anew from the curves, which drops the candidates and
-// the inversion history: said when there was an adopted model or an inversion and it is gone.
-std::string ReplacedModelNote(const ListedModels& before, const ListedModels& after) {
-  const bool modelGone = before.candidates && !after.candidates;
-  const bool rowsGone = before.rows && !after.rows;
-  if (!modelGone && !rowsGone) return {};
+// the inversion: said when there was an adopted model or an inversion and it is gone, naming the
+// inversion's rows.
+std::string ReplacedModelNote(bool candidatesBefore, const std::string& heldInversion) {
+  const bool modelGone = candidatesBefore && !CandidatesListed();
+  const std::string rowsGone = DroppedInversion(heldInversion);
+  if (!modelGone && rowsGone.empty()) return {};
   std::string note = "; the starting model was laid out anew from the curves";
-  if (rowsGone) note += ", the inversion's rows were dropped";
+  if (!rowsGone.empty()) note += ", " + rowsGone;
   return note;
 }
 
 }  // namespace
 
 CommandResult RunCalcVelCommand(const zv::project::BatchCall&) {
-  const ListedModels before = ListedModelSources();
+  const bool candidatesBefore = CandidatesListed();
+  const std::string heldInversion = HeldInversion();
   const int dispcurv = zv::project::PanelHandle(zv::project::kSlotDISPCURV);
   const int cdisp = zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
   SetupCompDispCurveCallback(dispcurv, DISPCURV_REPDISPCURV, kCommit, nullptr, 0, 0);
@@ -99,7 +87,7 @@ CommandResult RunCalcVelCommand(const zv::project::BatchCall&) {
   if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(std::to_string(points) + " global points, " +
                                 std::to_string(IncludedArrayCurves(data)) + " array curves" +
-                                ReplacedModelNote(before, ListedModelSources()));
+                                ReplacedModelNote(candidatesBefore, heldInversion));
 }
 
 int RegisterCalcVelCommand() {

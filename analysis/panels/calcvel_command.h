@@ -12,7 +12,7 @@ namespace zv::analysis {
 /// global points, 3 array curves"); fails when it has none or the save failed. The averaging
 /// lays the starting model out anew from the curves; when that replaced an adopted starting
 /// model or dropped an inversion, the outcome says so ("; the starting model was laid out anew
-/// from the curves, the inversion's rows were dropped").
+/// from the curves, the inversion's 6 rows (INV 0–5) were dropped").
 zv::project::CommandResult RunCalcVelCommand(const zv::project::BatchCall& call);
 
 /// Registers the command with the batch processor. Returns 0, or -1.

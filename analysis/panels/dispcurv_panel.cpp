@@ -175,22 +175,8 @@ void AppendLabel(int list, const std::string& label) {
   ui::InsertListItem(Page(), list, -1, label, count);
 }
 
-/// Moves the selected item of `from` to `to`, setting the pair's Included flag.
-int MoveSelected(int from, int to, int included) {
-  std::string label;
-  if (!SelectedLabel(from, label)) return -1;
-  PMeasInfo* pair = FindPairByLabel(label);
-  if (pair == nullptr) return 0;
-  pair->Included = included;
-  int index = -1;
-  ui::GetCtrlIndex(Page(), from, index);
-  ui::DeleteListItem(Page(), from, index, 1);
-  AppendLabel(to, label);
-  return 0;
-}
-
 /// The label of the pair whose colour and marker the COLOR and MARKER rings show (the last one
-/// a list click or a redraw put there); empty when they show none.
+/// a list click, a move between the lists or a redraw put there); empty when they show none.
 std::string styledPair;
 
 /// The pair selected in a list shows its colour and marker on the rings.
@@ -202,6 +188,23 @@ int ShowSelectedStyle(int list) {
     ui::SetCtrlVal(Page(), DISPCURV_MARKER, pair->Marker);
     styledPair = label;
   }
+  return 0;
+}
+
+/// Moves the selected item of `from` to `to`, setting the pair's Included flag. The rings then
+/// show the pair `from` highlights in its place, or, when `from` is left empty, the one `to`
+/// highlights.
+int MoveSelected(int from, int to, int included) {
+  std::string label;
+  if (!SelectedLabel(from, label)) return -1;
+  PMeasInfo* pair = FindPairByLabel(label);
+  if (pair == nullptr) return 0;
+  pair->Included = included;
+  int index = -1;
+  ui::GetCtrlIndex(Page(), from, index);
+  ui::DeleteListItem(Page(), from, index, 1);
+  AppendLabel(to, label);
+  if (ShowSelectedStyle(from) < 0) ShowSelectedStyle(to);
   return 0;
 }
 

@@ -19,8 +19,9 @@ void ShowDispAxisDialog();
 int SetDispCurveTypeCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// MARKER and COLOR (commit): the ring's value becomes the marker or colour of the pair whose
-/// style the rings show (the pair last clicked in either list, else the last curve of a redraw),
-/// included or excluded; -1 when they show none. Takes effect at the next redraw.
+/// style the rings show (the pair last clicked in either list, or after a move between the lists
+/// the pair the list moved from highlights, else the last curve of a redraw), included or
+/// excluded; -1 when they show none. Takes effect at the next redraw.
 int DispCurveMarkerCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 int DispCurveColorCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -24,7 +24,7 @@ namespace {
 using namespace zv::res;
 namespace ui = zv::ui;
 
-AfterAveragingHook afterAveraging = nullptr;
+AveragingHooks modelingHooks;
 
 int Panel() {
   return zv::project::PanelHandle(zv::project::kSlotCDISPPNL);
@@ -119,8 +119,16 @@ int SetupCompDispCurveCallback(int, int, int event, void*, int, int) {
   return 0;
 }
 
-void SetAfterAveragingHook(AfterAveragingHook hook) {
-  afterAveraging = hook;
+void SetAveragingHooks(const AveragingHooks& hooks) {
+  modelingHooks = hooks;
+}
+
+std::string HeldInversion() {
+  return modelingHooks.heldInversion != nullptr ? modelingHooks.heldInversion() : std::string();
+}
+
+std::string DroppedInversion(const std::string& held) {
+  return modelingHooks.droppedInversion != nullptr ? modelingHooks.droppedInversion(held) : std::string();
 }
 
 int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
@@ -131,6 +139,7 @@ int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);
     return -1;
   }
+  if (modelingHooks.mayDropInversion != nullptr && !modelingHooks.mayDropInversion()) return -1;
   *CDispParameter = settings;
   int takeAllGlobal = 0, takeAllArray = 0;
   ui::GetCtrlVal(Panel(), CDISPPNL_GDISP_TAKEALL, takeAllGlobal);
@@ -143,7 +152,7 @@ int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
   PerformAveraging(*CDispParameter, data, takeAllGlobal, takeAllArray);
   ui::SetWaitCursor(0);
   DispCurvPlot(1);
-  if (afterAveraging != nullptr) afterAveraging();
+  if (modelingHooks.afterAveraging != nullptr) modelingHooks.afterAveraging();
   return 0;
 }
 

@@ -5,6 +5,8 @@
 // calcVel presses REPDISPCURV, CDISP_CALCUPD and CDISPCANCEL through these callbacks. Control
 // callbacks act on the event named and return 0 (-1 for an empty pair list).
 
+#include <string>
+
 namespace zv::analysis {
 
 /// Fills CDISPPNL from CDispParameter and lists every included pair (giving a pair whose
@@ -17,15 +19,29 @@ void UpdateDispDlgPanel();
 /// REPDISPCURV of DISPCURV (commit): shows CDISPPNL as the active panel and fills it.
 int SetupCompDispCurveCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                int eventData2);
-/// Work done after every averaging of CDISP_CALCUPD (the starting model laid out from the new
-/// curves); installed by the modeling side. Empty: nothing.
-using AfterAveragingHook = void (*)();
-void SetAfterAveragingHook(AfterAveragingHook hook);
+/// The modeling side of an averaging of CDISP_CALCUPD, installed by it: after every averaging the
+/// starting model is laid out anew from the new curves, which drops the inversion the project
+/// holds. `mayDropInversion` asks before the averaging whether it may (false: nothing changes),
+/// `afterAveraging` lays the model out; `heldInversion` names the inversion such a layout drops
+/// ("" when none) and `droppedInversion` says that what it named before is gone ("" when it is
+/// not). Without a hook nothing is asked, laid out or named.
+struct AveragingHooks {
+  bool (*mayDropInversion)() = nullptr;
+  void (*afterAveraging)() = nullptr;
+  std::string (*heldInversion)() = nullptr;
+  std::string (*droppedInversion)(const std::string& held) = nullptr;
+};
+void SetAveragingHooks(const AveragingHooks& hooks);
+
+/// The hooks' names of the inversion: held now, and dropped since `held` was taken ("" without
+/// the hooks).
+std::string HeldInversion();
+std::string DroppedInversion(const std::string& held);
 
 /// CDISP_CALCUPD (commit): reads the panel; settings that RepCurveSettingsFault refuses are
-/// refused (its message, -1) before anything changes; otherwise CDispParameter takes them, the
-/// averaging runs with the two take-all switches, the page is redrawn and the after-averaging
-/// hook runs.
+/// refused (its message, -1) before anything changes; then the question of `mayDropInversion`
+/// (No: -1, nothing changes); otherwise CDispParameter takes the settings, the averaging runs
+/// with the two take-all switches, the page is redrawn and `afterAveraging` runs.
 int CDispCalcUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 /// CDISPCANCEL (commit): hides CDISPPNL.

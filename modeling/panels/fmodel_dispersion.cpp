@@ -11,6 +11,7 @@
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/fmodel_panel_p.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/modeling_snapshot.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
@@ -138,11 +139,15 @@ void RetrieveDispCurvInfoFromTable() {}
 
 int DispCurveInfoInCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
+  const InversionDropConsent consent;
+  if (!consent) return -1;
   return LoadCurvesAndShowThem();
 }
 
 int DispCurveLoadCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
+  const InversionDropConsent consent;
+  if (!consent) return -1;
   if (LoadCurvesAndShowThem() == -1) return -1;
   SetDispCurveType();
   return 0;

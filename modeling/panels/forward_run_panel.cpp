@@ -9,6 +9,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
 #include "modeling/panels/history_plots.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/inv_panel.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
@@ -89,6 +90,12 @@ int RunFModel(int startProfileMode, int historyIndex) {
 int RunFModelCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   if (RefuseDuringRun()) return 0;
+  // The panel is judged, and the inversion the run would drop asked about, before the page
+  // changes.
+  EmptyResultsBox();
+  if (ReadRunModel() != 0) return 0;
+  const InversionDropConsent consent;
+  if (!consent) return 0;
   const int page = Page();
   ui::ResetTextBox(page, EXDTHD_STATUSMSG);
   ui::ResetTextBox(page, EXDTHD_PROCESSMSG);
@@ -116,9 +123,12 @@ int SetEXDTHDmarkercolorCallback(int, int, int event, void*, int, int) {
 
 void RunFModelingMenuCallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
-  // The panel is judged before the list changes, and a run that fails puts the lists back.
+  // The panel is judged, and the inversion the run would drop asked about, before the list
+  // changes; a run that fails puts the lists back.
   EmptyResultsBox();
   if (ReadRunModel() != 0) return;
+  const InversionDropConsent consent;
+  if (!consent) return;
   const ModelSourceListsState lists = SaveModelSourceLists();
   const int page = Page();
   ui::SetWaitCursor(1);

@@ -262,16 +262,14 @@ void StyleModelingGraphs() {
 void ShowLatestHistoryRow() {
   const int page = Page();
   if (page <= 0 || !INV || !SMP || !TheoDispInfo || !FModelParam) return;
-  const int h = LastInvIteration > 0 ? LastInvIteration : 0;
+  // The row ITERNO highlights; without an item the last row of the inversion's history.
+  int h = LastInvIteration > 0 ? LastInvIteration : 0;
   int count = 0;
   ui::GetNumListItems(page, EXDTHD_ITERNO, count);
-  for (int i = 0; i < count; ++i) {
-    int value = 0;
-    ui::GetValueFromIndex(page, EXDTHD_ITERNO, i, value);
-    if (value == h) ui::SetCtrlIndex(page, EXDTHD_ITERNO, i);
-  }
-  // An inversion row shows in the inversion face, with its list of rows; else the forward face.
-  const int face = h > 0 ? 2 : 1;
+  if (count > 0) ui::GetCtrlVal(page, EXDTHD_ITERNO, h);
+  // An inversion's row or a candidate shows in the inversion face, with its list of rows; else
+  // the forward face.
+  const int face = h != 0 || LastInvIteration > 0 ? 2 : 1;
   zv::project::SetModelingPageFace(face);
   ui::SetCtrlVal(page, EXDTHD_FMDORINV, face);
   const bool global = h > 0 ? FModelParam->dispCurvType == 1 : TheoDispInfo->dispCurvType != 2;
@@ -283,7 +281,9 @@ void ShowLatestHistoryRow() {
   if (h == 0) StoreGivenModelAsFirstRow();
   FS_RecallDspCurve(h);
   FS_RecallModelPar(h);
-  if (INV->rowRMS.allocated() && h <= INV->rowRMS.hi()) ui::SetCtrlVal(page, EXDTHD_RMSERROR, INV->rowRMS[h]);
+  const InvAnalRecord& rec = h >= 0 ? *INV : *SMP;
+  const int r = std::abs(h);
+  if (rec.rowRMS.allocated() && r <= rec.rowRMS.hi()) ui::SetCtrlVal(page, EXDTHD_RMSERROR, rec.rowRMS[r]);
   ExdThdCurvPlot();
   DrawHistoryView(h);
 }

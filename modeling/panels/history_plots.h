@@ -22,10 +22,11 @@ void DrawHistoryView(int h);
 /// downwards. Called once the page is loaded.
 void StyleModelingGraphs();
 
-/// Shows the modeling page of a project just opened: the last inversion row (LastInvIteration)
-/// when there is one, in the inversion face with its curve choices, else the forward model (row
-/// 0 of INV) in the forward-modeling face with the curve choices of a forward run; the row is selected in
-/// ITERNO when listed, recalled into TheoDispInfo, its RMS error shown, and both graphs are drawn.
+/// Shows the modeling page of a project just opened, or as a command left it: the row ITERNO
+/// highlights (when it has no item, the last inversion row, LastInvIteration, or row 0 of INV)
+/// in the inversion face with its curve choices when it is an inversion row or a candidate, else
+/// (row 0, the forward model) in the forward-modeling face with the curve choices of a forward
+/// run; the row is recalled into TheoDispInfo, its RMS error shown, and both graphs are drawn.
 void ShowLatestHistoryRow();
 
 /// Draws both graphs of the modeling page as the page shows them, also when it has not been

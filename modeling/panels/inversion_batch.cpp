@@ -18,6 +18,7 @@
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_command.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/inversion_window.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/panels/smp_candidates.h"
@@ -147,6 +148,11 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   int unit = 0;
   zv::ui::GetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  // The new table drops the inversion the project holds, as the window's layout does after its
+  // question; the line says so.
+  const std::string held = HeldInversionRows();
+  const InversionDropConsent consent;
+  if (!consent) return CommandResult::Failure("the question to drop " + held + " was answered No");
   if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0)
     return refused("the layer table", "refused");
   RunInvAnalCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_RUN_INVERSION, kCommit,
@@ -159,8 +165,10 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   const int adopted = AdoptBestCandidate();
   if (adopted < 0) return refused("the adopted candidate", "no candidate has an RMS error above 0");
   if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  const std::string dropped = DroppedInversionRows(held);
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
-                                       adopted, SMP->rowRMS[adopted]));
+                                       adopted, SMP->rowRMS[adopted]) +
+                                (dropped.empty() ? "" : "; " + dropped));
 }
 
 namespace {

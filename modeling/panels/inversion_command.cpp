@@ -139,31 +139,39 @@ int RunWithSettings(const InversionPanel& p, bool menu) {
   return result;
 }
 
-// Chosen model into the record and the panel read back; false when the panel is refused or
-// the record holds no experimental curve for the run to fit (after its message), the record,
-// its model source and the table then as they were.
-bool TakeStartingModel() {
-  const FModelRecord record = *FModelParam;
-  const int source = INV->ModelSourceIndex;
-  UpdateMParm();
-  if (GetFModelParam_AS() == 0 && GetFModelParam_RD() == 0) {
-    const char* missing = MissingCurveFault(*FModelParam);
-    if (missing == nullptr) return true;
-    ui::MessagePopup(zv::project::ProgramTitle, missing);
-  }
-  *FModelParam = record;
-  INV->ModelSourceIndex = source;
-  SetFModelParam_AS();
-  return false;
+// The model a ModelSourceIndex names into r's layer table: row v of INV for v > 0, row -v of SMP
+// for v < 0, nothing for the given model (0).
+void CopyModelSource(FModelRecord& r, int v) {
+  if (v > 0) CopyHistoryProfile(r, *INV, v, false, 1.0, 0);
+  if (v < 0 && SMP) CopyHistoryProfile(r, *SMP, -v, false, 1.0, 0);
 }
 
-// Both forms: the settings judged before anything changes, then the starting model taken, then
+// The forward-modeling panel read and judged as the user left it, then the model chosen in
+// INV_SMP judged, and only then taken into the record and shown on the table (UpdateMParm). False
+// after the first refusal's message: the record and its model source are as they were, and the
+// table still shows what was typed.
+bool TakeStartingModel() {
+  const FModelRecord record = *FModelParam;
+  const auto refuse = [&record](const char* message) {
+    if (message != nullptr) ui::MessagePopup(zv::project::ProgramTitle, message);
+    *FModelParam = record;
+    return false;
+  };
+  if (GetFModelParam_AS() != 0 || GetFModelParam_RD() != 0) return refuse(nullptr);
+  if (const char* missing = MissingCurveFault(*FModelParam)) return refuse(missing);
+  FModelRecord chosen = *FModelParam;
+  CopyModelSource(chosen, IntVal(Inv(), INVERSION_INV_SMP));
+  if (const char* fault = LayerTableFault(chosen)) return refuse(fault);
+  UpdateMParm();
+  return true;
+}
+
+// Both forms: the settings and the forward-modeling panel judged before anything changes (the
+// page and its message boxes too), then the starting model taken, the inversion face shown and
 // the run.
 int InversionCommand(bool menu) {
   if (RefuseDuringRun()) return -1;
   if (!INV || !FModelParam || !TheoDispInfo) return -1;
-  // The run's rows are listed, plotted and chosen in the inversion face.
-  OpenInvAnalWincallback(0, 0, nullptr, 0);
   ui::WaitCursor cursor;
   const InversionPanel p = ReadInversionPanel(menu);
   if (const std::string fault = InversionPanelFault(p); !fault.empty()) {
@@ -171,6 +179,8 @@ int InversionCommand(bool menu) {
     return -1;
   }
   if (!TakeStartingModel()) return -1;
+  // The run's rows are listed, plotted and chosen in the inversion face.
+  OpenInvAnalWincallback(0, 0, nullptr, 0);
   return RunWithSettings(p, menu) < 0 ? -1 : 0;
 }
 
@@ -180,8 +190,7 @@ void UpdateMParm() {
   if (!INV || !FModelParam) return;
   const int v = IntVal(Inv(), INVERSION_INV_SMP);
   INV->ModelSourceIndex = v;
-  if (v > 0) CopyHistoryProfile(*FModelParam, *INV, v, false, 1.0, 0);
-  if (v < 0 && SMP) CopyHistoryProfile(*FModelParam, *SMP, -v, false, 1.0, 0);
+  CopyModelSource(*FModelParam, v);
   SetFModelParam_AS();
 }
 

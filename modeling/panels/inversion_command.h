@@ -21,19 +21,20 @@ void UpdateTheoDispInfoForInvAnal();
 /// Returns FS_RunIAnal's result, -1 when the memory cannot be had.
 int RunInvAnal();
 
-/// RUN_INV on commit: first the modeling page in its inversion face (OpenInvAnalWincallback);
-/// then, before anything changes, the settings read from INVERSION are judged
-/// (InversionSettingsFault, DataUncertaintyFault); then the chosen starting model is taken and
-/// the forward-modeling panel read back (a refusal, or a record without the experimental curve
-/// the run fits, puts the record, its model source and the table back); then the run. Returns 0;
-/// -1 when the command was refused (a run is active), the settings or the panel were refused,
-/// or the run failed. A run that fails (not one the user halted) leaves INV's rows, the last
-/// row, TheoDispInfo and the model-source lists as they were; INV keeps the settings given.
+/// RUN_INV on commit: before anything changes (the modeling page and its message boxes too), the
+/// settings read from INVERSION are judged (InversionSettingsFault, DataUncertaintyFault), then
+/// the forward-modeling panel as typed (GetFModelParam_AS, GetFModelParam_RD, the experimental
+/// curve the run fits) and the model chosen in INV_SMP; a refusal leaves the record, its model
+/// source and the table as they were. Then the chosen model is taken (UpdateMParm), the page shows
+/// its inversion face (OpenInvAnalWincallback) and the run starts. Returns 0; -1 when the command
+/// was refused (a run is active), the settings or the panel were refused, or the run failed. A
+/// run that fails (not one the user halted) leaves INV's rows, the last row, TheoDispInfo and the
+/// model-source lists as they were; INV keeps the settings given.
 int PerformInvAnalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
 
-/// The menu form, also showing the inversion face first, returning what PerformInvAnalCallback
-/// returns; Run_InvAnalCallback runs it.
+/// The menu form, judging and showing the inversion face as the button does, returning what
+/// PerformInvAnalCallback returns; Run_InvAnalCallback runs it.
 int RunInvAnalMenu();
 void Run_InvAnalCallback(int menuBar, int menuItem, void* callbackData, int panel);
 

@@ -18,6 +18,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/modeling_snapshot.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
@@ -248,6 +249,8 @@ int SetupLayeringCallback(int, int, int event, void*, int, int) {
     ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
     return -1;
   }
+  const InversionDropConsent consent;
+  if (!consent) return -1;
   double used = 0.0;
   if (!LayOutStartingModel(0, used)) return -1;
   ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, used);
@@ -255,10 +258,18 @@ int SetupLayeringCallback(int, int, int event, void*, int, int) {
 }
 
 int RegisterStartingModelCallbacks() {
-  // The forward model is not replaced under a running computation.
-  zv::analysis::SetAfterAveragingHook([] {
-    if (!RefuseDuringRun()) AutoSetupStartingModelParameters(1);
-  });
+  // The forward model is not replaced under a running computation; the inversion it drops is
+  // asked about before the averaging.
+  zv::analysis::AveragingHooks hooks;
+  hooks.mayDropInversion = [] { return RunActive() || static_cast<bool>(InversionDropConsent()); };
+  hooks.afterAveraging = [] {
+    if (RefuseDuringRun()) return;
+    const InversionDropConsent asked{InversionDropConsent::Asked{}};
+    AutoSetupStartingModelParameters(1);
+  };
+  hooks.heldInversion = &HeldInversionRows;
+  hooks.droppedInversion = &DroppedInversionRows;
+  zv::analysis::SetAveragingHooks(hooks);
   return ui::RegisterCtrlCallback("SetupLayeringCallback", &SetupLayeringCallback);
 }
 

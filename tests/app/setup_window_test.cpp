@@ -766,6 +766,39 @@ TEST_F(SetUpWindow, TheAboutBoxShowsTheProgramTitleAndWhatTheProgramDoes) {
   EXPECT_EQ(visible, 0);
 }
 
+TEST_F(SetUpWindow, TheTriggerSettingsAreDimmedExactlyWhileTheTriggerChannelShownIsFreeRun) {
+  using namespace zv::res;
+  // Whatever shows a measurement, TRIGGERDELAY, TRIGGERLEVEL and TRIGGERSLOPE follow NCHANNELS5.
+  const auto expectShown = [](int channel, const char* when) {
+    EXPECT_EQ(Value(project::kSlotHWSETUP, HWSETUP_NCHANNELS5), channel) << when;
+    for (int control : {HWSETUP_TRIGGERDELAY, HWSETUP_TRIGGERLEVEL, HWSETUP_TRIGGERSLOPE}) {
+      int dimmed = -1;
+      zv::ui::GetCtrlAttribute(Panel(project::kSlotHWSETUP), control, zv::ui::Attr::Dimmed, dimmed);
+      EXPECT_EQ(dimmed, channel == -1 ? 1 : 0) << when << ", control " << control;
+    }
+  };
+  Type(project::kSlotHWSETUP, HWSETUP_NCHANNELS5, 0);
+  expectShown(0, "M1 on channel 1");
+  AddMeasurement("M2");
+  ASSERT_EQ(Hw("M2").trigChannel, -1);
+  expectShown(-1, "the new M2, free run");
+  Pick(project::kSlotHMSETUP, HMSETUP_MEASIDLISTBOX, 0);
+  ASSERT_EQ(project::measID, "M1");
+  expectShown(0, "M1 picked again");
+
+  zv::test::TempDir temp;
+  const std::string path = (temp / "trigger.da").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, path);
+  zv::fileio::SaveAs_RawDataCallback(0, 0, nullptr, 0);
+  Pick(project::kSlotHMSETUP, HMSETUP_MEASIDLISTBOX, 1);
+  expectShown(-1, "M2 picked");
+  ASSERT_EQ(zv::fileio::OpenFileProc(path), 0);
+  Menu(MAINMENU_MEASUREMENT_HWSETUP);
+  expectShown(Hw(project::measID).trigChannel, "the reopened project's measurement");
+  Pick(project::kSlotHMSETUP, HMSETUP_MEASIDLISTBOX, 0);
+  expectShown(0, "M1 of the reopened project");
+}
+
 TEST_F(SetUpWindow, EveryValueSurvivesSaveAndReopen) {
   using namespace zv::res;
   AddMeasurement("M2");

@@ -459,7 +459,7 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
        "line 1: inversion: 5 iterations, RMS [0-9.]+ to [0-9.]+; written in .*; ignored: \"5\"", false},
       {"calcVel 99", 0,
        "line 1: calcVel: [0-9]+ global points, 4 array curves; the starting model was laid out anew from the "
-       "curves, the inversion's rows were dropped; ignored: \"99\"",
+       "curves, the inversion's 6 rows \\(INV 0–5\\) were dropped; ignored: \"99\"",
        false},
       {"masking 2-4m 0 2500 2400 35 30 7", 0,
        "line 1: masking 2-4m: [0-9]+ dispersion points; ignored: \"7\"", false},

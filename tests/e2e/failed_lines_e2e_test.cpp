@@ -194,19 +194,43 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
   }
 }
 
-// Averaging lays the starting model out anew, which drops the adopted model and the inversion:
-// the line says so.
-TEST_F(FailedLine, CalcVelSaysWhenItReplacedTheAdoptedModelAndDroppedTheInversion) {
-  const Outcome run = RunLines(folder.path(), "calcVel\ncalcVel\n");
-  EXPECT_EQ(run.status, 0) << run.errors;
+// Averaging and preInversion lay the starting model out anew, which drops the adopted model and
+// the inversion: the question is answered Yes without a window and the line names the rows that
+// went.
+TEST_F(FailedLine, CalcVelAndPreInversionSayWhichRowsOfTheInversionTheyDropped) {
+  const std::string question =
+      ": The inversion's 6 rows (INV 0–5) will be dropped. Proceed? -> Yes (unattended)\n";
+  const std::string dropped = "the inversion's 6 rows (INV 0–5) were dropped\n";
+  zv::test::TempDir second;
+  fs::copy(folder.path(), second.path(), fs::copy_options::recursive);
+
+  const Outcome calcVel = RunLines(folder.path(), "calcVel\ncalcVel\n");
+  EXPECT_EQ(calcVel.status, 0) << calcVel.errors;
+  EXPECT_NE(calcVel.errors.find(question), std::string::npos) << calcVel.errors;
   EXPECT_NE(
-      run.errors.find("line 1: calcVel: 50 global points, 4 array curves; the starting model was laid out "
-                      "anew from the curves, the inversion's rows were dropped\n"),
+      calcVel.errors.find("line 1: calcVel: 50 global points, 4 array curves; the starting model was laid "
+                          "out anew from the curves, " +
+                          dropped),
       std::string::npos)
-      << run.errors;
-  EXPECT_NE(run.errors.find("line 2: calcVel: 50 global points, 4 array curves\n"), std::string::npos)
+      << calcVel.errors;
+  EXPECT_NE(calcVel.errors.find("line 2: calcVel: 50 global points, 4 array curves\n"), std::string::npos)
       << "nothing was dropped the second time\n"
-      << run.errors;
+      << calcVel.errors;
+  EXPECT_EQ(calcVel.errors.find(question), calcVel.errors.rfind(question)) << "asked once";
+
+  const Outcome preInversion = RunLines(second.path(), "preInversion 2 0 1\npreInversion 2 0 1\n");
+  EXPECT_EQ(preInversion.status, 0) << preInversion.errors;
+  EXPECT_NE(preInversion.errors.find(question), std::string::npos) << preInversion.errors;
+  EXPECT_NE(preInversion.errors.find(
+                "line 1: preInversion: 9 layers, candidate SMP 10 adopted (RMS 1.247); " + dropped),
+            std::string::npos)
+      << preInversion.errors;
+  EXPECT_NE(
+      preInversion.errors.find("line 2: preInversion: 9 layers, candidate SMP 10 adopted (RMS 1.247)\n"),
+      std::string::npos)
+      << "nothing was dropped the second time\n"
+      << preInversion.errors;
+  EXPECT_EQ(preInversion.errors.find(question), preInversion.errors.rfind(question)) << "asked once";
 }
 
 // A project or report named through a link is written to the link's target; a name that is a

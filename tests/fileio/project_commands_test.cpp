@@ -325,6 +325,7 @@ TEST_F(ProjectCommands, TheLastInversionRowComesFromTheFileWhateverTheListsHold)
   zv::ui::ClearListCtrl(exdthd, zv::res::EXDTHD_ITERNO);
   for (int k : {1, 2})
     zv::ui::InsertListItem(exdthd, zv::res::EXDTHD_ITERNO, -1, "SMP " + std::to_string(k), -k);
+  zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_ITERNO, 1);  // the last candidate, as the search leaves it
   const std::string saved = PathOf("saved.da");
   SaveAsNewFile(saved);
   zv::model::LastInvIteration = 0;
@@ -341,6 +342,7 @@ TEST_F(ProjectCommands, TheLastInversionRowComesFromTheFileWhateverTheListsHold)
   // Written without the number, as older versions wrote it, over the items of rows 0..3.
   UseFixtureProject();
   zv::model::LastInvIteration = 0;
+  zv::ui::SetCtrlIndex(exdthd, zv::res::EXDTHD_ITERNO, 3);  // the last row, as the inversion leaves it
   const std::string withItems = PathOf("items.da");
   SaveAsNewFile(withItems);
   zv::model::LastInvIteration = 5;

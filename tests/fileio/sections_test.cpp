@@ -676,5 +676,61 @@ TEST(ModelingSection, TheLastInversionRowOtherThan0FollowsTheFilterAsOneInt) {
   }
 }
 
+TEST(ModelingSection, TheHighlightedItemsFollowTheLastRowAsThreeIntsWhenAnOpenWouldHighlightOthers) {
+  test::FixtureProject p = test::MakeFixtureProject();
+  // What an open highlights without them: in ITERNO the item of the last row, or the last item;
+  // the first item of COPYPRF and of INV_SMP.
+  struct Opened {
+    std::vector<int> iterNo, copyPrf;
+    int last;
+    ModelSourceHighlights shown;
+  };
+  for (const Opened& c :
+       {Opened{{0, 1, 2, 3}, {-1, 1}, 2, {2, 0, 0}}, Opened{{-1, -2, -3}, {-1}, 5, {2, 0, 0}},
+        Opened{{}, {}, 0, {-1, -1, 0}}, Opened{{0}, {}, 0, {0, -1, 0}}}) {
+    ModelSourceValues lists{c.iterNo, c.copyPrf, {0}};
+    EXPECT_EQ(OpenedHighlights(lists, c.last), c.shown) << c.iterNo.size() << " items, last row " << c.last;
+  }
+
+  ByteWriter without;
+  StoreModeling(without, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);
+  p.lists.highlighted = ModelSourceHighlights{1, 2, 5};
+  ByteWriter with;
+  StoreModeling(with, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);
+  ASSERT_EQ(with.Size(), without.Size() + D + I + 3 * I) << "the filter and the last row written before them";
+  {
+    ByteReader in(with.Bytes());
+    ModelingRecords read;
+    ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+    EXPECT_EQ(read.lists.highlighted, p.lists.highlighted);
+    EXPECT_EQ(read.lastInvIteration.value_or(-1), 0);
+    ByteWriter again;
+    StoreModeling(again, *read.fmodel, *read.theo, *read.smp, *read.inv, read.lists, read.wavelengthFilter,
+                  read.lastInvIteration.value_or(0));
+    EXPECT_EQ(again.Bytes(), with.Bytes());
+  }
+  // An item the list lacks (4 of ITERNO's four items, -1 of a list with items), a cut or data
+  // after them fail the read.
+  for (const ModelSourceHighlights& wrong :
+       {ModelSourceHighlights{4, 0, 0}, ModelSourceHighlights{0, -1, 0}, ModelSourceHighlights{0, 0, 6}}) {
+    p.lists.highlighted = wrong;
+    ByteWriter out;
+    StoreModeling(out, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);
+    ByteReader in(out.Bytes());
+    ModelingRecords read;
+    ReadModeling(in, read);
+    EXPECT_FALSE(in.Ok()) << wrong[0] << " " << wrong[1] << " " << wrong[2];
+  }
+  const ByteBuffer cut(with.Bytes().begin(), with.Bytes().end() - 1);
+  ByteBuffer longer = with.Bytes();
+  longer.push_back(0);
+  for (const ByteBuffer* bytes : std::initializer_list<const ByteBuffer*>{&cut, &longer}) {
+    ByteReader in(*bytes);
+    ModelingRecords read;
+    ReadModeling(in, read);
+    EXPECT_FALSE(in.Ok());
+  }
+}
+
 }  // namespace
 }  // namespace zv::fileio

@@ -31,6 +31,7 @@ using namespace zv::res;
 
 constexpr char kReportDialog[] = "Print the report to PS file";
 constexpr char kInversionDialog[] = "Results of the inv. analysis to PS file ...";
+constexpr char kDropQuestion[] = "The inversion's 6 rows (INV 0–5) will be dropped. Proceed?";
 
 std::vector<int> ListValues(int slot, int control) {
   const int panel = PanelHandle(slot);
@@ -119,11 +120,69 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
 
   SaveAndStartAgainWith(project);
   EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
   EXPECT_EQ(ReportPages("reopened.ps"), demoPages);
   EXPECT_EQ(Face(), 2) << "the inversion face";
   EXPECT_TRUE(RowsListed());
-  EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
+  EXPECT_EQ(ShownRms(), zv::model::SMP->rowRMS[10]) << "the last candidate, which the list highlights";
   EXPECT_EQ(ListValues(zv::project::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
+}
+
+// What the modeling page shows: the three lists with their highlighted items, the RMS error
+// shown and the profile drawn.
+struct ModelingPageView {
+  std::vector<std::string> lists[3];
+  int highlighted[3] = {-1, -1, -1};
+  double rms = 0.0;
+  std::vector<double> profileX, profileY;
+  bool operator==(const ModelingPageView&) const = default;
+};
+
+ModelingPageView ModelingPage() {
+  ModelingPageView view;
+  const std::pair<int, int> lists[] = {{zv::project::kSlotEXDTHD, EXDTHD_ITERNO},
+                                       {zv::project::kSlotFMODELING, FMODELING_COPYPRF},
+                                       {zv::project::kSlotINVERSION, INVERSION_INV_SMP}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    view.lists[k] = ListLabels(PanelHandle(lists[k].first), lists[k].second);
+    zv::ui::GetCtrlIndex(PanelHandle(lists[k].first), lists[k].second, view.highlighted[k]);
+  }
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
+  zv::ui::GetCtrlVal(exdthd, EXDTHD_RMSERROR, view.rms);
+  const zv::ui::GraphModel& g = zv::ui::InspectCtrl(exdthd, EXDTHD_PROFILE)->graph;
+  if (!g.plots.empty()) {
+    view.profileX = g.plots[0].x;
+    view.profileY = g.plots[0].y;
+  }
+  return view;
+}
+
+TEST_F(InversionHistory, AfterASearchASaveAndAReopenThePageShowsWhatItShowedAndDrawsTheRowItHighlights) {
+  const fs::path project = OpenDemoCopy();
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
+  // The Inversion Parameters button: the search, the adoption of SMP 10 and a save.
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
+  const ModelingPageView searched = ModelingPage();
+  ASSERT_EQ(searched.lists[0].size(), 10u);
+  ASSERT_EQ(searched.highlighted[0], 9) << "the last candidate";
+  ASSERT_EQ(searched.highlighted[1], 9) << "the adopted candidate";
+  ASSERT_EQ(searched.rms, zv::model::SMP->rowRMS[10]);
+  ASSERT_FALSE(searched.profileX.empty());
+  SaveAndStartAgainWith(project);
+  EXPECT_TRUE(ModelingPage() == searched) << "the page after the reopen";
+  EXPECT_EQ(Face(), 2);
+
+  // Rows the user picked: SMP 3 on the page, SMP 5 as the starting model.
+  zv::ui::SetCtrlIndex(exdthd, EXDTHD_ITERNO, 2);
+  zv::ui::CallCtrlCallback(exdthd, EXDTHD_ITERNO, zv::ui::kEventCommit);
+  zv::ui::SetCtrlIndex(PanelHandle(zv::project::kSlotINVERSION), INVERSION_INV_SMP, 5);
+  Settle();
+  const ModelingPageView picked = ModelingPage();
+  ASSERT_EQ(picked.rms, zv::model::SMP->rowRMS[3]);
+  SaveAndStartAgainWith(project);
+  EXPECT_TRUE(ModelingPage() == picked) << "the page after the second reopen";
+  EXPECT_EQ(zv::model::LastInvIteration, 5) << "the inversion stays the project's";
 }
 
 TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversionNoRow) {
@@ -141,7 +200,6 @@ TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversio
   SaveAndStartAgainWith(project);
   EXPECT_EQ(zv::model::LastInvIteration, 5);
   EXPECT_EQ(ReportPages("reopened.ps"), demoPages);
-  EXPECT_EQ(ShownRms(), lastRms) << "the last inversion row";
   EXPECT_EQ(zv::model::INV->rowRMS[5], lastRms);
 }
 
@@ -199,6 +257,7 @@ TEST_F(InversionHistory, AForwardRunStartsAHistoryOfItsOneRowAlsoInTheReopenedPr
     const fs::path project = OpenDemoCopy();
     ASSERT_EQ(InversionPages("demo.ps"), 2 * 6 + 1) << "two pages for each of six rows, and the last";
     ASSERT_FALSE(InversionRowsListed().empty()) << "the demo lists its iterations";
+    popups.ExpectConfirm(1, kDropQuestion);
     if (button) {
       Menu(MAINMENU_MODELING_OPENDISPCURV);
       Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
@@ -260,6 +319,7 @@ TEST_F(InversionHistory, TheRmsPlotDrawsTheRowsOfTheHistoryTheProjectHolds) {
     SCOPED_TRACE("the demo's inversion");
     expectRows(5);
   }
+  popups.ExpectConfirm(1, kDropQuestion);
   Menu(MAINMENU_MODELING_RUN_FMODELING);
   ASSERT_EQ(zv::model::LastInvIteration, 0);
   {

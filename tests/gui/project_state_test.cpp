@@ -246,6 +246,7 @@ TEST_F(ProjectState, ANewCalculationOfTheRepresentativeCurvesShowsTheNewForwardM
   ASSERT_GT(inverted, 0.0);
 
   zv::ui::CallMenuCallback(zv::res::MAINMENU, zv::res::MAINMENU_DISPERSION_REPR_DISP);
+  popups.ExpectConfirm(1, "The inversion's 6 rows (INV 0–5) will be dropped. Proceed?");
   zv::ui::CallCtrlCallback(PanelHandle(zv::project::kSlotCDISPPNL), zv::res::CDISPPNL_CDISP_CALCUPD,
                            zv::ui::kEventCommit);
   Settle();

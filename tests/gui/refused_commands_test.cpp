@@ -3,12 +3,14 @@
 // bytes as before it), and a run whose settings cannot work is refused before it starts, the
 // Iteration list still offering the inversion's rows.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "modeling/engine/inversion_run.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
+#include "project/resource/cdisppnl.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
@@ -52,6 +54,7 @@ TEST_F(RefusedCommands, AVsOfMinusFiveIsRefusedByEveryRunAndSaveAsWritesWhatTypi
   ASSERT_FALSE(typed.empty());
 
   const char* refusal = "Invalid value of Vp, Vs or Poisson's Ratio !";
+  int index = -1;
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
   popups.ExpectMessage(refusal);
   Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
@@ -60,7 +63,19 @@ TEST_F(RefusedCommands, AVsOfMinusFiveIsRefusedByEveryRunAndSaveAsWritesWhatTypi
   Menu(MAINMENU_MODELING_OPENDISPCURV);
   popups.ExpectMessage(refusal);
   Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+  // Run Inversion from the given model, the button and the menu item.
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  ASSERT_EQ(zv::ui::GetCtrlIndex(PanelHandle(zv::project::kSlotINVERSION), INVERSION_INV_SMP, index),
+            zv::ui::kOk);
+  ASSERT_EQ(index, 0) << "Given Model P.";
+  popups.ExpectMessage(refusal);
+  Click(zv::project::kSlotINVERSION, INVERSION_RUN_INV);
+  popups.ExpectMessage(refusal);
+  Menu(MAINMENU_INVERSION_INVANAL);
   EXPECT_TRUE(popups.Pending().empty());
+  double shown = 0.0;
+  zv::ui::GetTableCellVal(PanelHandle(zv::project::kSlotFMODELING), FMODELING_SOILPROFILE, {3, 2}, shown);
+  EXPECT_EQ(shown, -5.0) << "the table as typed";
 
   EXPECT_EQ(IterationList(), kDemoRows);
   EXPECT_EQ(ListLabels(PanelHandle(zv::project::kSlotFMODELING), FMODELING_COPYPRF), kDemoRows);
@@ -117,6 +132,65 @@ TEST_F(RefusedCommands, RunsThatCannotWorkAreRefusedAndTheIterationListStillOffe
   Menu(MAINMENU_INVERSION_OPENDISPCURV);
   EXPECT_EQ(IterationList(), kDemoRows);
   EXPECT_TRUE(SaveAs("refused.da") == before) << "the refused runs changed the project";
+}
+
+// Every command that drops the inversion asks first, naming its rows; No changes nothing, Yes
+// drops them, and with nothing left to drop no command asks.
+TEST_F(RefusedCommands, EveryCommandThatDropsTheInversionAsksFirstAndNoChangesNothing) {
+  OpenDemoCopy();
+  Menu(MAINMENU_MODELING_FMODELPARAM);
+  Type(zv::project::kSlotFMODELING, FMODELING_MAXDEPTH, 20.0);
+  const std::string before = SaveAs("before.da");
+  const char* question = "The inversion's 6 rows (INV 0–5) will be dropped. Proceed?";
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"Dispersion > Representative Disp > Calculate/Update",
+       [this] {
+         Menu(MAINMENU_DISPERSION_REPR_DISP);
+         Click(zv::project::kSlotCDISPPNL, CDISPPNL_CDISP_CALCUPD);
+       }},
+      {"F. Modeling > Parameters > Load Disp. Curve",
+       [this] {
+         Menu(MAINMENU_MODELING_FMODELPARAM);
+         Click(zv::project::kSlotFMODELING, FMODELING_LOADDISPCURV);
+       }},
+      {"F. Modeling > Parameters > Set Layers",
+       [this] {
+         Menu(MAINMENU_MODELING_FMODELPARAM);
+         Click(zv::project::kSlotFMODELING, FMODELING_SETLAYERING);
+       }},
+      {"F. Modeling > Run Forward Modeling", [this] { Menu(MAINMENU_MODELING_RUN_FMODELING); }},
+      {"Run F. Modeling",
+       [this] {
+         Menu(MAINMENU_MODELING_OPENDISPCURV);
+         Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+       }},
+  };
+  int answered = 0;
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    popups.ExpectConfirm(0, question);
+    c.run();
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(zv::model::LastInvIteration, 5);
+    Menu(MAINMENU_INVERSION_OPENDISPCURV);
+    EXPECT_EQ(IterationList(), kDemoRows);
+    EXPECT_TRUE(SaveAs("no" + std::to_string(++answered) + ".da") == before) << "No changed the project";
+  }
+  for (const Command& c : commands) {
+    SCOPED_TRACE(std::string(c.name) + ", answered Yes");
+    OpenDemoCopy();
+    Menu(MAINMENU_MODELING_FMODELPARAM);
+    Type(zv::project::kSlotFMODELING, FMODELING_MAXDEPTH, 20.0);
+    popups.ExpectConfirm(1, question);
+    c.run();
+    EXPECT_EQ(zv::model::LastInvIteration, 0) << "the rows were dropped";
+    c.run();  // nothing left to drop: no question
+    EXPECT_TRUE(popups.Pending().empty());
+  }
 }
 
 }  // namespace

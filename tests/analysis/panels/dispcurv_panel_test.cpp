@@ -191,6 +191,40 @@ TEST_F(DispCurvPage, TheColourAndMarkerRingsRestyleThePairTheyShowInEitherList) 
   EXPECT_EQ(Pair(1).Color, 9);
 }
 
+TEST_F(DispCurvPage, AfterAMoveBetweenTheListsTheRingsShowAndRestyleTheHighlightedPair) {
+  const int key = AddMeasurement("mA", {2.0, 4.0, 8.0, 16.0});
+  for (int c = 0; c < 3; ++c) {
+    AddPair(key, c, c + 1);
+    AddArray(key, c, c + 1);
+  }
+  AddGlobal();
+  ASSERT_EQ(DispCurvPlot(1), 0);
+  const auto ringsShow = [this](int pair) {
+    EXPECT_EQ(Ring(DISPCURV_COLOR), Pair(pair).Color) << "pair " << pair;
+    EXPECT_EQ(Ring(DISPCURV_MARKER), Pair(pair).Marker) << "pair " << pair;
+  };
+  // The last pair, which the redraw highlights, coloured 4 and excluded: the included list then
+  // highlights the pair before it, and the rings show that one.
+  ui::SetCtrlVal(Page(), DISPCURV_COLOR, 4);
+  ASSERT_EQ(Call(DISPCURV_COLOR, ui::kEventCommit), 0);
+  ASSERT_EQ(Pair(3).Color, 4);
+  ASSERT_EQ(Call(DISPCURV_EXCLUDE_BUTTON, ui::kEventCommit), 0);
+  ASSERT_EQ(Labels(DISPCURV_LIST_INCLUDED), (std::vector<std::string>{"mA[1:2]", "mA[2:3]"}));
+  ringsShow(2);
+  // Included again, the excluded list left empty: the rings show the pair the included list
+  // highlights, still the second, and restyle it.
+  ASSERT_EQ(Call(DISPCURV_INCLUDE_BUTTON, ui::kEventCommit), 0);
+  ASSERT_EQ(Labels(DISPCURV_LIST_INCLUDED), (std::vector<std::string>{"mA[1:2]", "mA[2:3]", "mA[3:4]"}));
+  int highlighted = -1;
+  ui::GetCtrlIndex(Page(), DISPCURV_LIST_INCLUDED, highlighted);
+  ASSERT_EQ(highlighted, 1);
+  ringsShow(2);
+  ui::SetCtrlVal(Page(), DISPCURV_COLOR, 6);
+  ASSERT_EQ(Call(DISPCURV_COLOR, ui::kEventCommit), 0);
+  EXPECT_EQ(Pair(2).Color, 6);
+  EXPECT_EQ(Pair(3).Color, 4);
+}
+
 TEST_F(DispCurvPage, AMeasurementIdWithBracketsIsExcludedIncludedAndRestyled) {
   const std::vector<std::string> ids = {"a[b", "x[1:2]", "]c[", "m[[2:3]]"};
   for (const std::string& id : ids) AddPair(AddMeasurement(id, {2.0, 4.0}), 0, 1);

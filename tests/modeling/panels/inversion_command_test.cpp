@@ -21,6 +21,7 @@
 #include "modeling/engine/run_setup.h"
 #include "modeling/engine/result_files.h"
 #include "project/text_format.h"
+#include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "tests/modeling/engine/inversion_fixture.h"
 #include "tests/modeling/panels/forward_run_fixture.h"
@@ -269,6 +270,42 @@ TEST_F(InversionCommand, SettingsThatCannotWorkAreRefusedBeforeAnythingChanges) 
       EXPECT_EQ(INV->rowVs[1][0], before.rowVs[1][0]);
       EXPECT_EQ(LastInvIteration, 1);
       EXPECT_EQ(Items(inversion, zv::res::INVERSION_INV_SMP), listed);
+    }
+  }
+}
+
+TEST_F(InversionCommand, ARefusedCommandLeavesTheTypedTableTheRecordAndTheMessageBoxesAsTheyWere) {
+  const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
+  const auto box = [this](int control) {
+    std::string text;
+    zv::ui::GetCtrlVal(exdthd, control, text);
+    return text;
+  };
+  for (const bool menu : {false, true}) {
+    for (const bool table : {true, false}) {
+      SCOPED_TRACE(std::string(table ? "Vs -5 typed in layer 2" : "no iterations") + (menu ? " (menu)" : ""));
+      // A run of one iteration from the given model, whose last lines the boxes show.
+      PrepareStart(1);
+      ASSERT_EQ(Press(), 0);
+      const InvAnalRecord before = *INV;
+      const std::string status = box(zv::res::EXDTHD_STATUSMSG);
+      const std::string process = box(zv::res::EXDTHD_PROCESSMSG);
+      ASSERT_FALSE(status.empty());
+      if (table) {
+        ASSERT_EQ(zv::ui::SetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {3, 2}, -5.0), zv::ui::kOk);
+      } else {
+        zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_NITER, 0);
+      }
+      popups.ExpectMessage(table ? kInvalidVelocityText : kNoIterationsText);
+      EXPECT_EQ(menu ? RunInvAnalMenu() : Press(), -1);
+      double typed = 0.0;
+      zv::ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {3, 2}, typed);
+      EXPECT_EQ(typed, table ? -5.0 : 250.0) << "the table as typed";
+      EXPECT_EQ(FModelParam->layerVs[1], 250.0);
+      EXPECT_EQ(LastInvIteration, 1);
+      EXPECT_EQ(INV->rowRMS[1], before.rowRMS[1]);
+      EXPECT_EQ(box(zv::res::EXDTHD_STATUSMSG), status);
+      EXPECT_EQ(box(zv::res::EXDTHD_PROCESSMSG), process);
     }
   }
 }

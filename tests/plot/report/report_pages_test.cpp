@@ -508,6 +508,7 @@ TEST_F(ReportPages, ACandidateSearchKeepsTheInversionPagesAndAForwardRunStartsAH
   // A forward run writes row 0 of INV, which no longer starts the inversion's iterations: the
   // report holds that one row, also after a further candidate search.
   const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
+  popups.ExpectConfirm(1, "The inversion's 3 rows (INV 0–2) will be dropped. Proceed?");
   ASSERT_EQ(zv::ui::CallCtrlCallback(exdthd, zv::res::EXDTHD_RUN_FMODEL, zv::ui::kEventCommit), 0);
   MenuItem(zv::res::MAINMENU_INVERSION_DETERMINSMP);
   text = Print(MAINMENU_FILE_PRINTPS_SVELPRF, "forward.ps", kInvDialog);
