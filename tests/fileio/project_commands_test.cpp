@@ -429,17 +429,17 @@ TEST_F(ProjectCommands, ASaveOverAFileAnotherProgramChangedAsksFirst) {
     EXPECT_EQ(zv::test::FolderContents(folder), saved) << "No saves nothing";
     popups.ExpectConfirm(1, changed + " Replace it?");
     Save_RawDataCallback(0, 0, nullptr, 0);
-    EXPECT_EQ(FileBytes(path + ".bkup"), fromB);
-    EXPECT_NE(FileBytes(path), fromB);
+    EXPECT_TRUE(FileBytes(path + ".bkup") == fromB) << "Yes keeps the other program's save as the backup";
+    EXPECT_TRUE(FileBytes(path) != fromB);
     PressSave();  // after its own save nothing was changed by another program: no question
-    EXPECT_NE(FileBytes(path + ".bkup"), fromB);
+    EXPECT_TRUE(FileBytes(path + ".bkup") != fromB);
 
     // The same size written again later: the modification time tells.
     const ByteBuffer mine = FileBytes(path);
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
     popups.ExpectConfirm(0, changed);
     PressSave();
-    EXPECT_EQ(FileBytes(path), mine);
+    EXPECT_TRUE(FileBytes(path) == mine);
   }
 }
 

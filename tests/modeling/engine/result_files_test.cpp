@@ -49,8 +49,10 @@ TEST_F(ResultFiles, AForwardRunCreatesItsFourFilesAndAnInversionItsSeven) {
 
 // The run's files are built where no name of the folder is opened: a link, a pipe or a user's
 // file with the name of a scratch file of the earlier code stays as it was, and nothing writes
-// through the link. The pipe has a reader that never waits, so that a writer could not hang.
+// through the link. The pipe has a reader that never waits, so that a writer could not hang; a
+// run that opened it for reading would, and the alarm then ends the test.
 TEST_F(ResultFiles, TheRunOpensNoNameOfTheFolderButItsTargets) {
+  ::alarm(60);
   std::filesystem::create_directory(dir / "outside");
   zv::test::WriteFileBytes(dir / "outside" / "victim.txt", "keep");
   std::filesystem::create_symlink("outside/victim.txt", "site7.fsp.tmp");
@@ -66,6 +68,7 @@ TEST_F(ResultFiles, TheRunOpensNoNameOfTheFolderButItsTargets) {
   EXPECT_EQ(zv::test::ReadFileBytes(dir / "outside" / "victim.txt"), "keep");
   EXPECT_TRUE(std::filesystem::is_symlink("site7.fsp.tmp"));
   EXPECT_TRUE(std::filesystem::is_fifo("site7.fdp.tmp"));
+  ::alarm(0);
   EXPECT_EQ(zv::test::ReadFileBytes("site7.pfl.tmp"), "the user's file");
   EXPECT_EQ(Files(), (std::vector<std::string>{"outside", "site7.fdp", "site7.fdp.tmp", "site7.fmp",
                                                "site7.fsp", "site7.fsp.tmp", "site7.n", "site7.pcm",

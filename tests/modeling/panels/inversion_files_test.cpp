@@ -58,7 +58,8 @@ TEST_F(FilesBesideTheProject, OneClickKeepsTheProjectAsItWasBeforeItAsTheBackup)
   ui::ProcessSystemEvents();
   ASSERT_EQ(LastInvIteration, 1) << "the inversion ran";
   EXPECT_NE(zv::test::ReadFileBytes(dir / "site7.da"), "the project before the click");
-  EXPECT_EQ(zv::test::ReadFileBytes(dir / "site7.da.bkup"), "the project before the click");
+  EXPECT_TRUE(zv::test::ReadFileBytes(dir / "site7.da.bkup") == "the project before the click")
+      << "the backup holds the project of the first save, not the file before the click";
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
 }
 
