@@ -361,14 +361,52 @@ void StartModelingAnew() {
   zv::model::ShowInvParams();
 }
 
+// The project file as this program last read or wrote it, to tell when another program has
+// changed it since.
+struct KnownProjectFile {
+  std::string path;
+  zv::files::FileStamp stamp;
+};
+
+KnownProjectFile& KnownFile() {
+  static KnownProjectFile known;
+  return known;
+}
+
+void RememberProjectFile(const std::string& path) {
+  KnownFile() = {path, zv::files::StampOf(path)};
+}
+
+// Whether the project file at `path`, as this program read or wrote it last, has another size or
+// modification time now (a file removed since is written anew without a word).
+bool ChangedByAnotherProgram(const std::string& path) {
+  const KnownProjectFile& known = KnownFile();
+  if (known.path != path || !known.stamp.exists) return false;
+  const zv::files::FileStamp now = zv::files::StampOf(path);
+  return now.exists && now != known.stamp;
+}
+
+// A save over a file another program changed: asked in the window, refused without one. True
+// when the save may go on.
+bool MayReplaceChangedFile(const std::string& path) {
+  if (!ChangedByAnotherProgram(path)) return true;
+  const std::string changed = zv::numerics::QuotedInput(path) + kChangedOnDiskText;
+  if (!zv::ui::HasFrontEnd()) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + changed);
+    return false;
+  }
+  return zv::ui::ConfirmPopup(ProgramTitle, changed + " Replace it?") == 1;
+}
+
 // Writes the project in use to `path`; on success it becomes the project's path.
 int WriteProject(const std::string& path) {
+  if (!MayReplaceChangedFile(path)) return -1;
   zv::ui::SetWaitCursor(1);
   std::string message;
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
-    status = zv::files::ReplaceFile(path, bytes, true, message);
+    status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
     if (status >= 0) MarkProjectSaved(bytes);
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
@@ -513,6 +551,7 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
+  RememberProjectFile(chosen);
   const bool measurementChosen = ChooseOpenedMeasurement();
   zv::project::RedrawPage(zv::project::kMeasurementPage);
   zv::project::RedrawPage(zv::project::kAnalysisPage);
@@ -558,6 +597,7 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
   zv::ui::DisplayPanel(PanelHandle(kSlotMEASPANEL));
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
   CurrentProjectPath.clear();
+  KnownFile() = {};
   SetMainWindowTitle(ProgramTitle);
   MarkProjectSaved();
 }

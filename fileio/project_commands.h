@@ -26,6 +26,9 @@ inline constexpr char kRemoveAllText[] = "All the measurements will be removed. 
 inline constexpr char kDuplicateIdText[] = "The same measurement ID is in the list. Overwrite it ?";
 inline constexpr char kNewMeasIdText[] = "Enter a new measurement ID.";
 inline constexpr char kSaveFailedText[] = "The project could not be saved.";
+/// Follows the project file's quoted path when another program changed it since this program
+/// opened or last saved it.
+inline constexpr char kChangedOnDiskText[] = " was changed by another program since it was opened.";
 
 /// The questions about an ID entry whose IDs are registered already: "The same measurement ID is
 /// in the list. Overwrite it ?" (Yes: overwrite), else "Enter a new measurement ID." (the typed
@@ -44,9 +47,12 @@ DuplicateIdChoice AskAboutDuplicate(const std::string& projID, const std::string
 int OpenFileProc(std::optional<std::string> path = std::nullopt);
 
 /// Saves the project to CurrentProjectPath, or to a path chosen in the "File Save" dialog when
-/// there is none (an existing file is confirmed first). Returns 0 when written; -1 when
-/// cancelled, refused or failed (a message names the path); CurrentProjectPath and the window
-/// title change only with a successful write.
+/// there is none (an existing file is confirmed first). A project file that another program
+/// changed since this one opened or last saved it (its size or modification time differ) is
+/// replaced only after "<path> was changed by another program since it was opened. Replace it?";
+/// without a window the save fails with that reason. Returns 0 when written; -1 when cancelled,
+/// refused or failed (a message names the path); CurrentProjectPath and the window title change
+/// only with a successful write.
 int SaveRawData();
 
 /// As SaveRawData, always asking for the path ("File Save As").

@@ -24,21 +24,50 @@ struct FileKind {
   const char* title;
   bool askOverwrite;
   const char* error;
+  const char* nothing;
 };
 
 FileKind KindOf(CurveFile which) {
   switch (which) {
     case CurveFile::Global:
       return {"*.gcd", "Save a Global Rep. Dispersion Curve.", true,
-              "Error in saving the global rep. disp. curve into file %s."};
+              "Error in saving the global rep. disp. curve into file %s.", kNoGlobalCurveText};
     case CurveFile::Array:
       return {"*.icd", "Save an Array Rep. Dispersion Curve.", true,
-              "Error in saving the array rep. disp. curve into file %s."};
+              "Error in saving the array rep. disp. curve into file %s.", kNoArrayCurvesText};
     case CurveFile::Both:
       break;
   }
   return {"*.red", "Save a Global and Array Rep. Dispersion Curve.", false,
-          "Error in saving the global rep. disp. curve into file %s."};
+          "Error in saving the global rep. disp. curve into file %s.", kNoRepCurvesText};
+}
+
+bool HasGlobalCurve(const zv::analysis::RepCurveData& data) {
+  for (int i = 1; i <= zv::lists::ListNumItems(data.global); ++i)
+    if (const zv::project::DispCurveRecord* curve = zv::lists::ListGetItem(data.global, i);
+        curve && curve->NumPoints > 0)
+      return true;
+  return false;
+}
+
+bool HasArrayCurves(const zv::analysis::RepCurveData& data) {
+  for (const zv::analysis::DescribedPair& column : zv::analysis::DescribedPairs(data))
+    if (column.curve != nullptr && column.curve->NumPoints > 0) return true;
+  return false;
+}
+
+// Whether the file of `which` would hold a curve.
+bool HasCurvesFor(CurveFile which) {
+  const zv::analysis::RepCurveData data = zv::analysis::DatabaseRepCurveData();
+  switch (which) {
+    case CurveFile::Global:
+      return HasGlobalCurve(data);
+    case CurveFile::Array:
+      return HasArrayCurves(data);
+    case CurveFile::Both:
+      break;
+  }
+  return HasGlobalCurve(data) || HasArrayCurves(data);
 }
 
 /// The IDs a curve's key names; a key without identity (the global curve's 0) keeps the
@@ -64,6 +93,10 @@ std::string CurveText(CurveFile which) {
 
 int SaveCurves(CurveFile which) {
   const FileKind kind = KindOf(which);
+  if (!HasCurvesFor(which)) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kind.nothing);
+    return -1;
+  }
   std::string path;
   const int chosen = zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kind.type, kind.type, kind.title,
                                              zv::ui::FileButton::Ok, false, false, true, false, path);
@@ -78,8 +111,9 @@ int SaveCurves(CurveFile which) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string message;
   if (zv::files::ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
-    zv::ui::MessagePopup(zv::project::ProgramTitle,
-                         zv::project::Printf(kind.error, zv::numerics::QuotedInput(path).c_str()));
+    zv::ui::MessagePopup(
+        zv::project::ProgramTitle,
+        zv::project::Printf(kind.error, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
     return -1;
   }
   return 0;

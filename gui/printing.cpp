@@ -2,11 +2,15 @@
 
 #include "gui/graph_painter.h"
 #include "gui/qt_text.h"
+#include "platform/files/replace_file.h"
 #include "platform/ui/ui_types.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -16,23 +20,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace zv::gui {
 namespace {
 
-/// Opens the printer for a drawing of `size` pixels; kOk or a failure status.
-int OpenPrinter(QPrinter& printer, QSize size, const std::string& fileName, bool showDialog) {
-  printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (!fileName.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ToQt(fileName));
-    return zv::ui::kOk;
-  }
-  if (showDialog) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted ? zv::ui::kOk : zv::ui::kErrCancelled;
-  }
-  return printer.isValid() ? zv::ui::kOk : zv::ui::kErrNotSupported;
+/// Paints `draw` (which paints into 0..size) on one page of `device` (a printer or a PDF writer).
+template <class Device>
+int PaintPage(Device& device, QSize size, bool fitToPage, const std::function<void(QPainter&)>& draw) {
+  QPainter painter;
+  if (!painter.begin(&device)) return zv::ui::kErrNotSupported;
+  const QRectF page = device.pageLayout().paintRectPixels(device.resolution());
+  const double screenDpi = 96.0;
+  double scale = device.resolution() / screenDpi;
+  if (fitToPage) scale = std::min(page.width() / size.width(), page.height() / size.height());
+  scale =
+      std::min({scale, page.width() / size.width(), page.height() / size.height()});  // never off the page
+  painter.scale(scale, scale);
+  draw(painter);
+  return painter.end() ? zv::ui::kOk : zv::ui::kErrNotSupported;
 }
 
 /// Prints `draw` (which paints into 0..size) on one page.
@@ -40,19 +46,31 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
           QPrinter::PrinterMode mode, const std::function<void(QPainter&)>& draw) {
   if (size.isEmpty()) size = QSize(640, 400);
   QPrinter printer(mode);
+  printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   const std::string target = fileName.empty() ? PrintDirFile() : fileName;
-  if (int status = OpenPrinter(printer, size, target, showDialog); status < 0) return status;
-  QPainter painter;
-  if (!painter.begin(&printer)) return zv::ui::kErrNotSupported;
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double screenDpi = 96.0;
-  double scale = printer.resolution() / screenDpi;
-  if (fitToPage) scale = std::min(page.width() / size.width(), page.height() / size.height());
-  scale =
-      std::min({scale, page.width() / size.width(), page.height() / size.height()});  // never off the page
-  painter.scale(scale, scale);
-  draw(painter);
-  return painter.end() ? zv::ui::kOk : zv::ui::kErrNotSupported;
+  if (!target.empty()) {
+    // A PDF file is drawn in memory, with the page and resolution of a printer of this mode, and
+    // written whole by the program's file writer.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QBuffer::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(printer.pageLayout());
+    writer.setResolution(printer.resolution());
+    if (int status = PaintPage(writer, size, fitToPage, draw); status < 0) return status;
+    std::string message;
+    const std::span<const unsigned char> pdf(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    return zv::files::ReplaceFile(target, pdf, false, message) == 0 ? zv::ui::kOk : zv::ui::kErrNotSupported;
+  }
+  if (showDialog) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return zv::ui::kErrCancelled;
+  } else if (!printer.isValid()) {
+    return zv::ui::kErrNotSupported;
+  }
+  return PaintPage(printer, size, fitToPage, draw);
 }
 
 }  // namespace

@@ -323,17 +323,19 @@ int PrintFile(const std::string& path) {
 
 int plopen(const std::string& name) {
   PsState& s = State();
-  const auto fail = [&name](const std::string& reason) {
+  const auto fail = [&name, &s](const std::string& reason) {
     Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n",
                     zv::numerics::QuotedInput(name).c_str()) +
-            reason);
+            (reason.empty() ? "" : reason + "\n"));
+    s.refusal = reason;
     return -1;
   };
+  s.refusal.clear();
   if (s.open || name.empty()) return fail("");
   // The file is written whole when the document closes; what would refuse it refuses it now.
   std::string target;
   std::string reason;
-  if (zv::files::ReplaceTarget(name, target, reason) < 0) return fail(reason + "\n");
+  if (zv::files::ReplaceTarget(name, target, reason) < 0) return fail(reason);
   s.toFile = true;
   s.open = true;
   return 0;
@@ -361,6 +363,7 @@ int plclose(const std::string& name) {
 }
 
 int ps_iniplot(const std::string& name, float /*width*/) {
+  State().refusal.clear();
   if (State().open) {
     Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
                     zv::numerics::QuotedInput(name).c_str()));
@@ -369,6 +372,10 @@ int ps_iniplot(const std::string& name, float /*width*/) {
   if (plopen(name) != 0) return -1;
   StartDocument(name);
   return 0;
+}
+
+const std::string& PsRefusalReason() {
+  return State().refusal;
 }
 
 int PsIniplotInMemory(const std::string& name) {

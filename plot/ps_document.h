@@ -24,6 +24,10 @@ inline constexpr const char* kZireZoVersion = "6.4";
 /// already open (message on the standard error stream; the drawing calls then write nothing).
 int ps_iniplot(const std::string& name, float width);
 
+/// Why the last ps_iniplot refused its file, as the safe writer gave it (zv::files::ReplaceTarget:
+/// "<path>: the file is read-only", ...); empty when it did not, or gave no reason.
+const std::string& PsRefusalReason();
+
 /// As ps_iniplot, but the document stays in memory (PsDocumentText); name goes into the header.
 /// Returns 0, or -1 when a document is already open.
 int PsIniplotInMemory(const std::string& name);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "project/text_format.h"
@@ -25,14 +24,7 @@ using zv::project::Printf;
 
 // Appends the block to the run's file of `ext`; reports a failure as engine output.
 void Append(const char* ext, const std::string& block) {
-  const std::string path = ResultFileWritePath(ext);
-  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-  bool ok = file != nullptr;
-  if (file) {
-    ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-    ok = (std::fclose(file) == 0) && ok;
-  }
-  if (!ok) {
+  if (!AppendResultFile(ext, block)) {
     WriteEngineOutput(
         Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));
   }

@@ -1,15 +1,15 @@
 #include "modeling/engine/result_files.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/run_settings.h"
 #include "numerics/outside_input.h"
 #include "platform/files/replace_file.h"
+#include "platform/files/scratch_file.h"
 
 namespace zv::model {
 
@@ -18,12 +18,10 @@ std::string ResultFolder;
 
 namespace {
 
-constexpr char kTemporarySuffix[] = ".tmp";
-
 struct OpenFile {
   std::string ext;
   std::string target;
-  std::string temporary;
+  zv::files::ScratchFile scratch;
 };
 
 std::vector<OpenFile>& OpenFiles() {
@@ -31,14 +29,50 @@ std::vector<OpenFile>& OpenFiles() {
   return files;
 }
 
+// The extensions of the run whose files are open; empty when none is.
+std::vector<std::string>& RunExtensions() {
+  static std::vector<std::string> exts;
+  return exts;
+}
+
 WrittenResultFiles& LastWritten() {
   static WrittenResultFiles written;
   return written;
 }
 
+// The hold in force and the files of the runs that ended under it.
+struct Hold {
+  bool open = false;
+  std::vector<ResultFileSet> sets;
+};
+
+Hold& HeldFiles() {
+  static Hold hold;
+  return hold;
+}
+
 void ReportFile(const std::string& target, const std::string& reason = {}) {
   ShowEngineMessage("Error in opening file " + numerics::QuotedInput(target) + "\n" +
                     (reason.empty() ? "" : reason + "\n"));
+}
+
+OpenFile* FindOpenFile(std::string_view ext) {
+  for (OpenFile& f : OpenFiles())
+    if (f.ext == ext) return &f;
+  return nullptr;
+}
+
+std::string TargetIn(const std::string& folder, const std::string& base, std::string_view ext) {
+  const std::string name = base + "." + std::string(ext);
+  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
+// Removes the result files of `base` in `folder` with the extensions `exts`.
+void RemoveNamed(const std::string& folder, const std::string& base, const std::vector<std::string>& exts) {
+  for (const std::string& ext : exts) {
+    std::string reason;
+    if (zv::files::RemoveFile(TargetIn(folder, base, ext), reason) != 0) ShowEngineMessage(reason + "\n");
+  }
 }
 
 }  // namespace
@@ -57,8 +91,7 @@ std::string ResultBaseName(std::string_view projectId) {
 }
 
 std::string ResultFileName(std::string_view ext) {
-  const std::string name = BaseFileName + "." + std::string(ext);
-  return ResultFolder.empty() ? name : (std::filesystem::path(ResultFolder) / name).string();
+  return TargetIn(ResultFolder, BaseFileName, ext);
 }
 
 const WrittenResultFiles& LastResultFiles() {
@@ -77,10 +110,16 @@ std::string LastResultFilesText() {
   return (std::filesystem::path(w.folder) / ResultFileList(w)).string();
 }
 
-std::string ResultFileWritePath(std::string_view ext) {
-  for (const OpenFile& f : OpenFiles())
-    if (f.ext == ext) return f.temporary;
-  return {};
+bool AppendResultFile(std::string_view ext, std::string_view block) {
+  OpenFile* f = FindOpenFile(ext);
+  std::string reason;
+  return f != nullptr && f->scratch.Append(block, reason) == 0;
+}
+
+bool ResultFileSoFar(std::string_view ext, std::string& text) {
+  const OpenFile* f = FindOpenFile(ext);
+  std::string reason;
+  return f != nullptr && f->scratch.ReadAll(text, reason) == 0;
 }
 
 std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag) {
@@ -94,45 +133,78 @@ std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag)
 
 void FS_OpenFiles(int runMode) {
   DiscardResultFiles();
-  for (const std::string& ext : ResultFileExtensions(runMode, RunSettings.nFileFlag, RunSettings.rFileFlag)) {
-    OpenFile f{ext, ResultFileName(ext), ResultFileName(ext) + kTemporarySuffix};
-    std::FILE* file = std::fopen(f.temporary.c_str(), "w");
-    if (!file) {
-      ReportFile(f.target);
+  RunExtensions() = ResultFileExtensions(runMode, RunSettings.nFileFlag, RunSettings.rFileFlag);
+  for (const std::string& ext : RunExtensions()) {
+    OpenFile f{ext, ResultFileName(ext), {}};
+    std::string reason;
+    if (f.scratch.Create(ResultFolder, reason) != 0) {
+      ReportFile(f.target, reason);
       return;
     }
-    std::fclose(file);
     OpenFiles().push_back(std::move(f));
   }
 }
 
 void FS_CloseFiles(int /*runMode*/) {
+  const std::vector<std::string> runs = RunExtensions();
+  if (runs.empty()) return;  // no run has its files open
+  ResultFileSet set{ResultFolder, BaseFileName, {}, {}};
+  for (const std::string& ext : ResultFileExtensions(2, 1, 1))
+    if (std::find(runs.begin(), runs.end(), ext) == runs.end()) set.others.push_back(ext);
+  for (OpenFile& f : OpenFiles()) {
+    std::string text, reason;
+    if (f.scratch.ReadAll(text, reason) != 0)
+      ReportFile(f.target, reason);
+    else
+      set.files.emplace_back(f.ext, std::move(text));
+  }
+  DiscardResultFiles();
+  if (HeldFiles().open)
+    HeldFiles().sets.push_back(std::move(set));
+  else
+    PutResultFiles(set);
+}
+
+void PutResultFiles(const ResultFileSet& set) {
   WrittenResultFiles written;
   std::error_code ec;
-  written.folder = ResultFolder.empty() ? std::filesystem::current_path(ec).string() : ResultFolder;
-  written.base = BaseFileName;
-  for (const OpenFile& f : OpenFiles()) {
-    // The run wrote the temporary; the target is replaced by its whole contents, as every file is.
-    std::ifstream in(f.temporary, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string reason = "cannot be read back";
-    if (in.bad() || !in.is_open() || zv::files::ReplaceFile(f.target, text, false, reason) != 0) {
-      ReportFile(f.target, reason);
-    } else {
-      written.exts.push_back(f.ext);
-    }
-    std::filesystem::remove(f.temporary, ec);
+  written.folder = set.folder.empty() ? std::filesystem::current_path(ec).string() : set.folder;
+  written.base = set.base;
+  for (const auto& [ext, text] : set.files) {
+    const std::string target = TargetIn(set.folder, set.base, ext);
+    std::string reason;
+    if (zv::files::ReplaceFile(target, text, false, reason) != 0)
+      ReportFile(target, reason);
+    else
+      written.exts.push_back(ext);
   }
-  OpenFiles().clear();
-  if (!written.exts.empty()) LastWritten() = std::move(written);
+  // A run none of whose files could be put in place leaves those of the run before it whole.
+  if (written.exts.empty()) return;
+  RemoveNamed(set.folder, set.base, set.others);
+  LastWritten() = std::move(written);
+}
+
+void RemoveResultFiles(const std::string& folder, const std::string& base) {
+  RemoveNamed(folder, base, ResultFileExtensions(2, 1, 1));
+}
+
+ResultFileHold::ResultFileHold() {
+  if (HeldFiles().open) return;
+  HeldFiles() = Hold{true, {}};
+  owner_ = true;
+}
+
+ResultFileHold::~ResultFileHold() {
+  if (owner_) HeldFiles() = Hold{};
+}
+
+std::vector<ResultFileSet> TakeHeldResultFiles() {
+  return std::exchange(HeldFiles().sets, {});
 }
 
 void DiscardResultFiles() {
-  for (const OpenFile& f : OpenFiles()) {
-    std::error_code ec;
-    std::filesystem::remove(f.temporary, ec);
-  }
   OpenFiles().clear();
+  RunExtensions().clear();
 }
 
 }  // namespace zv::model

@@ -2,15 +2,19 @@
 // The engine's result files (.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r), named after the project ID,
 // in the run's result folder: the folder of the current project file, so that projects of one
 // project ID in different folders keep their own files (the working folder while the folder is
-// empty). A run creates each of its files as an empty temporary beside its target
-// (FS_OpenFiles); the writers append to the temporaries; FS_CloseFiles, at the end of every run,
-// replaces each target with its temporary's contents (zv::files::ReplaceFile, so a target named
-// through a link, refused or held back in a write stage is treated as every file is) and removes
-// the temporary. A previous run's files stay whole until the new run ends.
-// Extensions are given without the dot ("fdp").
+// empty). A run creates each of its files as a scratch file in that folder (FS_OpenFiles,
+// zv::files::ScratchFile: never a file of the folder opened by its name); the writers append to
+// them (AppendResultFile); FS_CloseFiles, at the end of every run, replaces each target with its
+// scratch file's contents (zv::files::ReplaceFile, so a target named through a link, refused or
+// held back in a write stage is treated as every file is) and removes the result files of the
+// base that the run does not write, so that the files beside a project are those of one run,
+// never a mixture. A previous run's files stay whole until the new run ends. While a
+// ResultFileHold lives, the runs' files are kept in memory instead, to be put in place later
+// (PutResultFiles) or never. Extensions are given without the dot ("fdp").
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv::model {
@@ -41,24 +45,61 @@ std::string ResultFileList(const WrittenResultFiles& files);
 /// "<folder>/<base>.fdp, .fmp, ..." of LastResultFiles(); empty when no run wrote any.
 std::string LastResultFilesText();
 
-/// The file a writer appends to: the run's temporary of that extension; "" when the run did
-/// not create it (the writer reports "Error in opening file %s\n" with ResultFileName).
-std::string ResultFileWritePath(std::string_view ext);
+/// Appends `block` to the run's file of `ext`. False when the run did not create that file or it
+/// cannot be written (the writer reports "Error in opening file %s\n" with ResultFileName).
+bool AppendResultFile(std::string_view ext, std::string_view block);
+/// What the run has written to its file of `ext` so far; false when it has no such file.
+bool ResultFileSoFar(std::string_view ext, std::string& text);
 
 /// Extensions of the files a run creates, in creation order: run mode 2 ".fsp" first, then
 /// .fdp, .fmp, .pfl, .pcm, then .n and .r when their flags are set.
 std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag);
 
-/// Creates the run's temporaries (any left open by an earlier run are discarded first). A
-/// temporary that cannot be created shows "Error in opening file %s\n" with the target name
-/// and the later files are not created; the run goes on.
+/// Creates the run's scratch files (any left open by an earlier run are discarded first). One
+/// that cannot be created shows "Error in opening file %s\n" with the target name and the
+/// reason, and the later files are not created; the run goes on.
 void FS_OpenFiles(int runMode);
 
-/// Replaces each target of the run with its temporary's contents; one that cannot be replaced
-/// shows the same message with the reason. Afterwards the run has no files open.
+/// The result files of one run: their folder (ResultFolder of the run), base name, the contents
+/// of each file the run created, in creation order, and the extensions of the result files the
+/// run does not write.
+struct ResultFileSet {
+  std::string folder;
+  std::string base;
+  std::vector<std::pair<std::string, std::string>> files;  ///< extension, contents
+  std::vector<std::string> others;
+};
+
+/// Puts the run's files in place (PutResultFiles), or keeps them while a ResultFileHold lives.
+/// Afterwards the run has no files open.
 void FS_CloseFiles(int runMode);
 
-/// Removes the temporaries of the run without touching the targets (a refused run).
+/// Replaces each file of `set` with its contents and removes the result files of its base that it
+/// names as others (zv::files::RemoveFile); a file that cannot be replaced shows "Error in
+/// opening file %s\n" with the reason. LastResultFiles then names the files put in place.
+void PutResultFiles(const ResultFileSet& set);
+
+/// Removes the result files named `base` in `folder` ("" the working folder), of every
+/// extension a run writes (zv::files::RemoveFile: regular files only; inside a write stage at its
+/// Commit). A name that cannot be removed shows its reason.
+void RemoveResultFiles(const std::string& folder, const std::string& base);
+
+/// While one lives, the runs that end keep their files in memory (TakeHeldResultFiles) and put
+/// nothing in place. Holds do not nest: the first one decides.
+class ResultFileHold {
+ public:
+  ResultFileHold();
+  ~ResultFileHold();
+  ResultFileHold(const ResultFileHold&) = delete;
+  ResultFileHold& operator=(const ResultFileHold&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+/// The files of the runs that ended during the hold, in their order; they are then forgotten.
+std::vector<ResultFileSet> TakeHeldResultFiles();
+
+/// Closes the scratch files of the run without touching the targets (a refused run).
 void DiscardResultFiles();
 
 }  // namespace zv::model

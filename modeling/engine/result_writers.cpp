@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "project/text_format.h"
 #include "modeling/engine/engine_messages.h"
@@ -28,13 +27,7 @@ double Ratio(double a, double b) {
 
 // Appends the block to the run's file of `ext`; false (after the message) when it cannot.
 bool AppendBlock(const char* ext, const std::string& block) {
-  const std::string path = ResultFileWritePath(ext);
-  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-  bool ok = file != nullptr;
-  if (file) {
-    ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-    ok = (std::fclose(file) == 0) && ok;
-  }
+  const bool ok = AppendResultFile(ext, block);
   if (!ok)
     ShowEngineMessage(
         Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));

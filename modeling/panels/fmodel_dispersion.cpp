@@ -13,6 +13,7 @@
 #include "modeling/panels/fmodel_panel_p.h"
 #include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/modeling_snapshot.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/ui_types.h"
@@ -101,6 +102,7 @@ void ResetDispersionPart(FModelRecord& r) {
 // are put back, and the panel is unchanged.
 int LoadCurvesAndShowThem() {
   if (!FModelParam || !TheoDispInfo || !INV || !SMP) return -1;
+  const DroppedInversionWatch dropped;
   const ModelingSnapshot before = SaveModelingState();
   ResetFModel_D();
   if (RetrieveDispCurvInfoFromMemory() == -1) {

@@ -58,6 +58,9 @@ void EmptyResultsBox() {
 }  // namespace
 
 int RunFModel(int startProfileMode, int historyIndex) {
+  // A run into row 0 drops an inversion the project holds; the run's own files replace those of
+  // the inversion, and its report goes.
+  const DroppedInversionWatch dropped(true);
   EmptyResultsBox();
   if (ReadRunModel() != 0) return -1;
   if (!FModelParam || !TheoDispInfo) return -1;

@@ -238,6 +238,11 @@ int RunInvAnal() {
   return FS_RunIAnal();
 }
 
+std::string InversionButtonFault() {
+  if (!INV) return {};
+  return InversionPanelFault(ReadInversionPanel(false));
+}
+
 int PerformInvAnalCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   return InversionCommand(false);

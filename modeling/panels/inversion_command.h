@@ -4,6 +4,8 @@
 // record and its table, the panels read into FModelParam and INV, and one inversion run under
 // the run-active guard.
 
+#include <string>
+
 #include "modeling/fmodel/inversion_checks.h"
 
 namespace zv::model {
@@ -32,6 +34,10 @@ int RunInvAnal();
 /// model-source lists as they were; INV keeps the settings given.
 int PerformInvAnalCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
+
+/// The first fault of the settings RUN_INV reads from INVERSION (InversionSettingsFault,
+/// DataUncertaintyFault), read as the button reads them; "" when they pass. Nothing changes.
+std::string InversionButtonFault();
 
 /// The menu form, judging and showing the inversion face as the button does, returning what
 /// PerformInvAnalCallback returns; Run_InvAnalCallback runs it.

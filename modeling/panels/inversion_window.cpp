@@ -9,13 +9,16 @@
 #include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/exdthd_graph.h"
+#include "modeling/panels/forward_run_panel.h"
 #include "modeling/panels/inversion_command.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "project/shell_hooks.h"
 
@@ -61,6 +64,27 @@ void TitleInversionFace() {
   ui::SetPanelAttribute(
       zv::project::PanelHandle(zv::project::kSlotSASW), ui::Attr::Title,
       zv::project::Printf(kInversionFaceTitle, zv::project::ProjID.c_str(), zv::project::FaceLabel.c_str()));
+}
+
+// Every setting the one-click steps use, judged before the first step: the candidate search's
+// (and its global curve), the inversion's, then the forward-modeling panel and the experimental
+// curve the inversion fits. False after the first refusal's message; nothing has changed then.
+bool OneClickAccepted() {
+  if (!FModelParam) return false;
+  std::string fault = CandidateSearchFault();
+  if (fault.empty()) fault = InversionButtonFault();
+  if (!fault.empty()) {
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return false;
+  }
+  const FModelRecord record = *FModelParam;
+  if (ReadRunModel() != 0) return false;
+  if (const char* missing = MissingCurveFault(*FModelParam)) {
+    *FModelParam = record;
+    ui::MessagePopup(zv::project::ProgramTitle, missing);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -148,7 +172,7 @@ int AnalResultsCloseCallback(int panel, int control, int event, void* callbackDa
 int OneClickInversionCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2) {
   if (event != kCommit) return 0;
-  if (RefuseDuringRun()) return -1;
+  if (RefuseDuringRun() || !OneClickAccepted()) return -1;
   EvalSMParamCallback(Inv(), INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
   return PerformInvInvSaveCallback(panel, control, event, callbackData, eventData1, eventData2);
 }

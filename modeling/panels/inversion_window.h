@@ -39,8 +39,10 @@ int InvBoxCloseCallback(int panel, int control, int event, void* callbackData, i
 /// Hides ANALRESULT, as its CLOSE button does (EXDTHDCloseCallback). No control is bound to it.
 int AnalResultsCloseCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
-/// ONECLICK_RUN: the starting-model candidates (RUN_SMP), then PerformInvInvSaveCallback; every
-/// step runs whatever the one before achieved.
+/// ONECLICK_RUN: first every setting its steps use is judged (the candidate search's settings and
+/// global curve, the inversion's settings, the forward-modeling panel and the curve the inversion
+/// fits); a refusal shows its message and changes nothing. Then the starting-model candidates
+/// (RUN_SMP), then PerformInvInvSaveCallback; every step runs whatever the one before achieved.
 int OneClickInversionCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
 /// The one-click sequence from the inversion on: the modeling page in its inversion face (as the

@@ -1,5 +1,6 @@
 #include "modeling/panels/results_panel.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "numerics/outside_input.h"
@@ -12,6 +13,7 @@
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
+#include "modeling/panels/run_inputs_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "numerics/file_names.h"
 #include "platform/files/replace_file.h"
@@ -34,6 +36,9 @@ int Result() {
 const InvAnalRecord* ReportedRecord(int h) {
   return h < 0 ? SMP.get() : INV.get();
 }
+
+// Watches alive: only the first one acts.
+int watches = 0;
 
 }  // namespace
 
@@ -103,6 +108,33 @@ int WriteResultsFile(const std::string& path) {
   return 0;
 }
 
+bool HasReportedRow(int h) {
+  const InvAnalRecord* record = ReportedRecord(h);
+  const int row = h < 0 ? -h : h;
+  if (record == nullptr || record->nLayers <= 0 || row > record->capRows) return false;
+  const int layers = std::min(record->nLayers, record->capLayers + 1);
+  for (int i = 0; i < layers; ++i)
+    if (record->rowVs[row][i] > 0.0) return true;
+  return false;
+}
+
+void RemoveDroppedInversionFiles(bool runFilesKept) {
+  std::string reason;
+  if (zv::files::RemoveFile(DefaultResultsPath(), reason) != 0)
+    ui::MessagePopup(zv::project::ProgramTitle, reason);
+  if (runFilesKept) return;
+  const RunSetupInputs inputs = ReadRunSetupInputs();
+  RemoveResultFiles(inputs.resultFolder, ResultBaseName(inputs.projectId));
+}
+
+DroppedInversionWatch::DroppedInversionWatch(bool runFilesKept)
+    : owner_(watches++ == 0), held_(LastInvIteration > 0), runFilesKept_(runFilesKept) {}
+
+DroppedInversionWatch::~DroppedInversionWatch() {
+  --watches;
+  if (owner_ && held_ && LastInvIteration <= 0) RemoveDroppedInversionFiles(runFilesKept_);
+}
+
 int ResultModelParamCallback(int, int, int event, void*, int, int) {
   if (event == ui::kEventCommit) PutTextResultsInBox();
   return 0;
@@ -120,6 +152,10 @@ int ResultBoxCallback(int, int, int event, void*, int, int) {
 int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
   if (event != ui::kEventCommit) return 0;
   if (RefuseDuringRun()) return -1;
+  if (!HasReportedRow(ReportedHistoryIndex())) {
+    ui::MessagePopup(zv::project::ProgramTitle, kNoResultsText);
+    return -1;
+  }
   std::string path;
   if (eventData2 == -1) {
     path = DefaultResultsPath();

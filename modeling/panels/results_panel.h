@@ -6,13 +6,18 @@
 // is -1, to "<bare project name>_f.results" beside the project file (GetProjectDir). The file is
 // written to a temporary beside it and renamed over it when complete. On the last row of the last
 // inversion, box and file add the note of an RMS error that rose (InversionRmsOutcome); the box
-// also says where the last run's result files and the default-named report went.
+// also says where the last run's result files and the default-named report went. A row without
+// a profile is nothing to report: SAVE_RESULT then says so and writes no file. When a command
+// drops the project's inversion, the files that describe it go (DroppedInversionWatch).
 
 #include <string>
 
 #include "modeling/records/inv_record.h"
 
 namespace zv::model {
+
+/// Shown by SAVE_RESULT when the reported row holds no profile.
+inline constexpr char kNoResultsText[] = "No inversion results are available for saving.";
 
 /// Default report name without a dialog: ExtractFName of the project path, or (without a
 /// project path) the result-file base of the project ID, followed by "_f.results".
@@ -40,12 +45,43 @@ void PutTextResultsInBox();
 /// after "Error in opening file %s\n" (an existing file then stays as it was).
 int WriteResultsFile(const std::string& path);
 
+/// Whether history index h names a row with a profile to report: its record holds profiles and
+/// the row has a layer whose S-wave velocity is above 0.
+bool HasReportedRow(int h);
+
+/// The files that describe an inversion the project no longer holds are removed: the report
+/// DefaultResultsPath() and, unless `runFilesKept` (a forward run that dropped the inversion has
+/// just put its own result files in place and removed the rest), the engine's result files of
+/// the project (RemoveResultFiles: the project ID of HMSETUP in GetProjectDir()). Only regular
+/// files go (zv::files::RemoveFile); inside a write stage the removals wait for its Commit.
+void RemoveDroppedInversionFiles(bool runFilesKept);
+
+/// Taken by a command that may drop the project's inversion (a new forward model laid out from
+/// the curves, a forward run into row 0): when the command ends and the inversion it found
+/// (LastInvIteration above 0) is gone, RemoveDroppedInversionFiles(runFilesKept). A command
+/// refused half-way, whose inversion is back, removes nothing. A watch taken while another one
+/// lives leaves the decision to that one.
+class DroppedInversionWatch {
+ public:
+  explicit DroppedInversionWatch(bool runFilesKept = false);
+  ~DroppedInversionWatch();
+  DroppedInversionWatch(const DroppedInversionWatch&) = delete;
+  DroppedInversionWatch& operator=(const DroppedInversionWatch&) = delete;
+
+ private:
+  bool owner_ = false;
+  bool held_ = false;
+  bool runFilesKept_ = false;
+};
+
 int ResultModelParamCallback(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 /// RESULT_BOX of EXDTHD: ANALRESULT shown and active, the first section chosen and filled.
 int ResultBoxCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 /// SAVE_RESULT: writes the report file; written under the default path, the box gains the line
-/// "Report file: <path>". Returns 0; -1 when cancelled, refused or not written.
+/// "Report file: <path>". Without a row to report (HasReportedRow) it shows kNoResultsText first
+/// and writes nothing. Returns 0; -1 when there is nothing to report, cancelled, refused or not
+/// written.
 int SaveInvResultCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 /// Menu form of the report file: does nothing (SAVE_RESULT writes it). No menu item is bound to

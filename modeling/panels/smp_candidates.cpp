@@ -1,6 +1,8 @@
 #include "modeling/panels/smp_candidates.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
@@ -8,6 +10,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
+#include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/forward_run_panel.h"
 #include "modeling/panels/history_plots.h"
@@ -28,6 +31,12 @@ using namespace zv::res;
 namespace ui = zv::ui;
 using zv::project::Printf;
 
+// The result files of the candidates of the last search, candidate k at k - 1.
+std::vector<ResultFileSet>& CandidateFiles() {
+  static std::vector<ResultFileSet> files;
+  return files;
+}
+
 bool HasGlobalCurve() {
   const FModelRecord& f = *FModelParam;
   const int n = std::min<int>(f.nDispPointsG, static_cast<int>(f.velocityG.size()));
@@ -40,18 +49,20 @@ bool HasGlobalCurve() {
 // judged, the global curve present, the forward-modeling panel judged and taken, the settings
 // taken. False after the first refusal's message; nothing has changed then.
 bool ReadSettingsAndModel() {
-  if (const std::string fault = InvParamsFault(); !fault.empty()) {
+  if (const std::string fault = CandidateSearchFault(); !fault.empty()) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);
-    return false;
-  }
-  if (!HasGlobalCurve()) {
-    ui::MessagePopup(zv::project::ProgramTitle, kCalculateGlobalCurveText);
     return false;
   }
   return ReadRunModel() == 0 && GetInvParams() == 0;
 }
 
 }  // namespace
+
+std::string CandidateSearchFault() {
+  if (std::string fault = InvParamsFault(); !fault.empty()) return fault;
+  if (FModelParam && !HasGlobalCurve()) return kCalculateGlobalCurveText;
+  return {};
+}
 
 int EvalSMParam() {
   if (!FModelParam || !SMP) return -1;
@@ -72,19 +83,27 @@ int EvalSMParam() {
   const int n = SMP->runCount;
   const double from = SMP->ratioFrom;
   const double to = SMP->ratioTo;
+  // Each candidate's files wait in memory: only the adopted one's are put in place.
+  const ResultFileHold hold;
+  std::vector<ResultFileSet> files;
   for (int k = 0; k < n; ++k) {
     DepthToWaveLRatio = n == 1 ? from : from + k * (to - from) / (n - 1);
     ui::ResetTextBox(page, EXDTHD_STATUSMSG,
                      Printf("Starting Model P. %d : alpha=%lg", k + 1, DepthToWaveLRatio));
     ui::ResetTextBox(page, EXDTHD_PROCESSMSG,
                      Printf("Calculating %dth profile (Depth/waveL = %lf)", k + 1, DepthToWaveLRatio));
-    if (RunFModel(2, -(k + 1)) < 0) {
+    const int run = RunFModel(2, -(k + 1));
+    std::vector<ResultFileSet> held = TakeHeldResultFiles();
+    if (run < 0) {
       if (LastRunHalted == 0) {
         *SMP = before;
         RestoreModelSourceLists(lists);
+      } else {
+        CandidateFiles() = std::move(files);
       }
       return -1;
     }
+    files.push_back(held.empty() ? ResultFileSet{} : std::move(held.back()));
     const std::string label = Printf("SMP %d", k + 1);
     ui::InsertListItem(page, EXDTHD_ITERNO, -1, label, -(k + 1));
     ui::InsertListItem(inversion, INVERSION_INV_SMP, -1, label, -(k + 1));
@@ -92,7 +111,13 @@ int EvalSMParam() {
     ui::SetCtrlIndex(page, EXDTHD_ITERNO, k);
     DrawHistoryView(-(k + 1));
   }
+  CandidateFiles() = std::move(files);
   return 0;
+}
+
+void PutCandidateResultFiles(int k) {
+  const std::vector<ResultFileSet>& files = CandidateFiles();
+  if (k >= 1 && k <= static_cast<int>(files.size())) PutResultFiles(files[static_cast<std::size_t>(k - 1)]);
 }
 
 int EvalSMParamCallback(int, int, int event, void*, int, int) {

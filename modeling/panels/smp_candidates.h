@@ -15,7 +15,18 @@ inline constexpr char kCalculateGlobalCurveText[] =
 /// -1 when the global curve is missing (after its message; lists and SMP unchanged), when a
 /// candidate run was halted (earlier candidates stay) or failed (SMP and the model-source lists
 /// are then as before the search).
+/// The candidates' result files are kept in memory (ResultFileHold), one set per candidate
+/// evaluated, until the next search; nothing beside the project changes.
 int EvalSMParam();
+
+/// Puts the result files of candidate k of the last search in place (PutResultFiles), so that
+/// the files beside the project are the adopted candidate's. Nothing when the search kept none.
+void PutCandidateResultFiles(int k);
+
+/// The first refusal the candidate search would give before it changes anything: the settings of
+/// INVERSION (InvParamsFault), then a missing global curve (kCalculateGlobalCurveText); "" when
+/// there is none. Nothing changes.
+std::string CandidateSearchFault();
 
 /// RUN_SMP (commit): before anything changes, the settings of INVERSION are judged (InvParamsFault:
 /// ALPHA_POINT 0 shows kNoRatiosText), the global curve must be there

@@ -20,6 +20,8 @@
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/modeling_snapshot.h"
+#include "modeling/panels/results_panel.h"
+#include "modeling/panels/smp_candidates.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "numerics/nice_numbers.h"
@@ -107,7 +109,9 @@ double LargestIncludedArrayWavelength() {
 int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density) {
   if (!FModelParam || !TheoDispInfo || !INV || !SMP) return -1;
   const int fm = Fm();
-  // A refused layout puts back what the chain replaced on its way.
+  // A refused layout puts back what the chain replaced on its way, the inversion too, whose
+  // files then stay.
+  const DroppedInversionWatch dropped;
   const ModelingSnapshot before = SaveModelingState();
   OpenFModelPanel();
   ui::SetCtrlVal(fm, FMODELING_NLAYERS, static_cast<int>(thickness.size()));
@@ -145,9 +149,11 @@ bool LayOutStartingModel(int flag, double& depth) {
   }
   int layering = 0;
   ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
-  // Only the generated layering needs a depth; "Given" keeps the table's thicknesses.
+  // Only the generated layering needs a depth; "Given" keeps the table's thicknesses. Curves
+  // without an included array curve give none: the averaging that had nothing to lay a model
+  // out from says nothing of the depth the user has not been asked for.
   if (layering == 0 && (!(depth > 0.0) || !std::isfinite(depth))) {
-    ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
+    if (flag != 1) ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
     return false;
   }
   double shownDepth = 0.0, shownTotal = 0.0;
@@ -226,6 +232,8 @@ int AdoptBestCandidate() {
   if (read < 0) {
     *FModelParam = record;
     *SMP = candidates;
+  } else {
+    PutCandidateResultFiles(best);
   }
   FModelParmCloseCallback(fm, FMODELING_CLOSE, kCommit, nullptr, 0, 0);
   return read < 0 ? -1 : best;

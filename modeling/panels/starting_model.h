@@ -27,7 +27,8 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
 /// MAXDEPTH), flag 0 to MAXDEPTH; AUTOLAYERTYPE 0 generates the thicknesses (plus a half-space
 /// of 1000 x their sum), any other type keeps the table's; then the modeling page shows the new
 /// forward model (zv::project::ShowProjectState). Returns the depth used. With
-/// AUTOLAYERTYPE 0 a depth that is not above 0 shows kNoMaxDepthText and changes nothing; the
+/// AUTOLAYERTYPE 0 a depth that is not above 0 changes nothing; from MAXDEPTH (flag 0) it shows
+/// kNoMaxDepthText, from curves without an included array curve (flag 1) nothing; the
 /// kept thicknesses need no depth. A refused layout (LayOutStartingTable) changes nothing either:
 /// the measurement's unit factor, MAXDEPTH and TOTALDEPTH are put back too.
 double AutoSetupStartingModelParameters(int flag);

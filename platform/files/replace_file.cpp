@@ -25,12 +25,14 @@ namespace {
 // Symbolic links followed from a name before it counts as a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
 
-// A replacement written to its temporary and not yet put in place.
+// A replacement written to its temporary, or a removal, not yet put in place.
 struct Waiting {
   std::string path;  ///< as the caller named it, for messages
   std::string target;
-  std::string temporary;
+  std::string temporary;  ///< empty for a removal
   bool backup = false;
+  bool remove = false;
+  std::function<void()> placed;
 };
 
 // The stage open now: its waiting replacements and the first write that failed in it.
@@ -45,11 +47,23 @@ Stage& OpenStage() {
   return stage;
 }
 
+// The user command open now: the files whose backup it has made (or found nothing to copy for).
+struct Command {
+  bool open = false;
+  std::set<std::string> backedUp;
+};
+
+Command& OpenCommand() {
+  static Command command;
+  return command;
+}
+
 std::string ErrnoText(int error) {
   return std::strerror(error);
 }
 
 const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISFIFO(mode)) return "a pipe";
@@ -89,10 +103,10 @@ bool WriteAll(int fd, std::span<const unsigned char> bytes) {
   return true;
 }
 
-// Writes `bytes` into a new temporary file beside `target`; 0 with its name, or -1 with a
-// message naming `path` (nothing is left behind).
+// Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0
+// with its name, or -1 with a message naming `path` (nothing is left behind).
 int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
-                   std::string& temporary, std::string& message) {
+                   mode_t mode, std::string& temporary, std::string& message) {
   const std::string name =
       (FolderOf(target) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
   std::vector<char> buffer(name.begin(), name.end());
@@ -103,7 +117,7 @@ int WriteTemporary(const std::string& path, const std::string& target, std::span
     return -1;
   }
   temporary = buffer.data();
-  const bool written = WriteAll(fd, bytes) && ::fchmod(fd, NewFileMode(target)) == 0 && ::fsync(fd) == 0;
+  const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
@@ -135,12 +149,15 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::st
 }
 
 // The temporary and the rename need the right to write in the target's folder: 0, or -1 with
-// a message naming `path`.
+// a message naming `path`, and the target's folder too when a link led elsewhere.
 int WritableFolder(const std::string& path, const std::string& target, std::string& message) {
   const fs::path folder = FolderOf(target);
+  const std::string itsFolder =
+      FolderOf(path) == folder ? std::string("its folder")
+                               : "the folder " + zv::numerics::QuotedInput(folder.string()) + " it leads to";
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
-    message = zv::numerics::QuotedInput(path) + ": its folder does not exist";
+    message = zv::numerics::QuotedInput(path) + ": " + itsFolder + " does not exist";
     return -1;
   }
   if (!S_ISDIR(st.st_mode)) {
@@ -149,16 +166,56 @@ int WritableFolder(const std::string& path, const std::string& target, std::stri
     return -1;
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    message =
-        zv::numerics::QuotedInput(path) + ": cannot be written in its folder (" + ErrnoText(errno) + ")";
+    message = zv::numerics::QuotedInput(path) + ": cannot be written in " + itsFolder + " (" +
+              ErrnoText(errno) + ")";
     return -1;
   }
   return 0;
 }
 
+// A regular file at `current` (reached from `path`) that the writer may replace: 0, or -1 with a
+// message naming `path`.
+int ReplaceableFile(const std::string& path, const std::string& current, const struct stat& st,
+                    std::string& message) {
+  // Write bits of no one mark a file not to be changed, even for a user whom the system
+  // would let write it.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    message = zv::numerics::QuotedInput(path) + ": the file is read-only";
+    return -1;
+  }
+  if (::access(current.c_str(), W_OK) != 0) {
+    message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  return 0;
+}
+
+// The backup copy's own name, never followed through a link: 0 when it is free or a regular file
+// that may be replaced, else -1 with a message naming it.
+int BackupTarget(const std::string& path, std::string& message) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return 0;
+    message = zv::numerics::QuotedInput(path) + ": cannot be examined (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    message =
+        zv::numerics::QuotedInput(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
+    return -1;
+  }
+  return ReplaceableFile(path, path, st, message);
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// The permission bits of the file at `target` (which exists).
+mode_t ModeOf(const std::string& target) {
+  struct stat st {};
+  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0777) : NewFileMode(target);
 }
 
 void RemoveTemporaries(const std::vector<Waiting>& list) {
@@ -175,17 +232,26 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
-// Writes the backup copies of the replacements that ask for one (of each target as it is now)
-// to temporaries of their own; -1 with a message (and none left) when one cannot be made.
+// Whether the replacement `w` makes a backup copy: not when the user command open has made (or
+// had nothing to make) one of its target already.
+bool BackupDue(const Waiting& w) {
+  const Command& command = OpenCommand();
+  return w.backup && !w.remove && command.backedUp.count(w.target) == 0;
+}
+
+// Writes the backup copies of the replacements that ask for one (of each target as it is now,
+// with its permission bits) to temporaries of their own; -1 with a message (and none left) when
+// one cannot be made.
 int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups, std::string& message) {
   for (const Waiting& w : list) {
-    if (!w.backup || !Exists(w.target)) continue;
+    if (!BackupDue(w) || !Exists(w.target)) continue;
     Waiting copy;
     copy.path = w.target + kBackupSuffix;
+    copy.target = copy.path;
     std::vector<unsigned char> bytes;
     std::string reason;
-    if (!ReadAll(w.target, bytes, reason) || ReplaceTarget(copy.path, copy.target, reason) < 0 ||
-        WriteTemporary(copy.path, copy.target, bytes, copy.temporary, reason) < 0) {
+    if (!ReadAll(w.target, bytes, reason) || BackupTarget(copy.path, reason) < 0 ||
+        WriteTemporary(copy.path, copy.target, bytes, ModeOf(w.target), copy.temporary, reason) < 0) {
       RemoveTemporaries(backups);
       backups.clear();
       message = "the backup copy " + zv::numerics::QuotedInput(copy.path) + " cannot be made: " + reason;
@@ -196,8 +262,8 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
   return 0;
 }
 
-// Puts the replacements in place: their backup copies first, then the new contents. Every
-// temporary is gone afterwards.
+// Puts the replacements in place: their backup copies first, then the new contents, then the
+// removals; then tells the callers that asked. Every temporary is gone afterwards.
 int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<Waiting> backups;
   if (WriteBackups(list, backups, message) < 0) {
@@ -205,7 +271,8 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
     return -1;
   }
   std::vector<Waiting> all = std::move(backups);
-  all.insert(all.end(), list.begin(), list.end());
+  for (const Waiting& w : list)
+    if (!w.remove) all.push_back(w);
   std::set<std::string> folders;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
@@ -215,8 +282,38 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
     }
     folders.insert(FolderOf(all[i].target).string());
   }
+  int status = 0;
+  for (const Waiting& w : list) {
+    if (!w.remove) continue;
+    // Only a regular file is removed, as it is now: the name may have changed since.
+    struct stat st {};
+    if (::lstat(w.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(w.target.c_str()) != 0 && status == 0) {
+      message = zv::numerics::QuotedInput(w.path) + ": cannot be removed (" + ErrnoText(errno) + ")";
+      status = -1;
+    }
+    folders.insert(FolderOf(w.target).string());
+  }
   for (const std::string& folder : folders) SyncFolder(folder);
-  return 0;
+  Command& command = OpenCommand();
+  for (const Waiting& w : list) {
+    if (command.open && BackupDue(w)) command.backedUp.insert(w.target);
+    if (!w.remove && w.placed) w.placed();
+  }
+  return status;
+}
+
+// Adds `w` to the open stage: it takes the place of an earlier replacement or removal of the
+// same target, keeping that one's wish for a backup.
+void Wait(Stage& stage, Waiting w) {
+  for (Waiting& earlier : stage.waiting) {
+    if (earlier.target != w.target) continue;
+    if (!earlier.temporary.empty()) ::unlink(earlier.temporary.c_str());
+    w.backup = earlier.backup || w.backup;
+    earlier = std::move(w);
+    return;
+  }
+  stage.waiting.push_back(std::move(w));
 }
 
 }  // namespace
@@ -250,16 +347,7 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
           zv::numerics::QuotedInput(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
       return -1;
     }
-    // Write bits of no one mark a file not to be changed, even for a user whom the system
-    // would let write it.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      message = zv::numerics::QuotedInput(path) + ": the file is read-only";
-      return -1;
-    }
-    if (::access(current.c_str(), W_OK) != 0) {
-      message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
-      return -1;
-    }
+    if (ReplaceableFile(path, current, st, message) < 0) return -1;
     target = current;
     return WritableFolder(path, target, message);
   }
@@ -268,30 +356,57 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
 }
 
 int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
-                std::string& message) {
+                std::string& message, std::function<void()> placed) {
   Stage& stage = OpenStage();
-  Waiting w{path, {}, {}, backup};
+  Waiting w{path, {}, {}, backup, false, std::move(placed)};
   if (ReplaceTarget(path, w.target, message) < 0 ||
-      WriteTemporary(path, w.target, bytes, w.temporary, message) < 0) {
+      WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
     return -1;
   }
   if (!stage.open) return PutInPlace({w}, message);
-  for (Waiting& earlier : stage.waiting) {
-    if (earlier.target != w.target) continue;
-    ::unlink(earlier.temporary.c_str());
-    earlier.temporary = w.temporary;
-    earlier.backup = earlier.backup || backup;
-    return 0;
-  }
-  stage.waiting.push_back(std::move(w));
+  Wait(stage, std::move(w));
   return 0;
+}
+
+int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
+                std::string& message) {
+  return ReplaceFile(path, bytes, backup, message, {});
 }
 
 int ReplaceFile(const std::string& path, std::string_view text, bool backup, std::string& message) {
   return ReplaceFile(
       path, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
       backup, message);
+}
+
+int RemoveFile(const std::string& path, std::string& message) {
+  Waiting w{path, path, {}, false, true, {}};
+  Stage& stage = OpenStage();
+  if (stage.open) {
+    Wait(stage, std::move(w));
+    return 0;
+  }
+  return PutInPlace({w}, message);
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+BackupScope::BackupScope() {
+  Command& command = OpenCommand();
+  if (command.open) return;
+  command = Command{};
+  command.open = true;
+  owner_ = true;
+}
+
+BackupScope::~BackupScope() {
+  if (owner_) OpenCommand() = Command{};
 }
 
 WriteStage::WriteStage() {

@@ -2,14 +2,18 @@
 // Files replaced whole and safely. The new contents go to a temporary file beside the file they
 // replace, are flushed to the disk and renamed over it only when every byte was written, so a
 // write that fails part way (a full disk, a file-size limit) leaves the previous file as it
-// was. A name that is a symbolic link is written to the file the link leads to, and the link
-// stays; a name that exists and is not a regular file (a folder, a device, a pipe), or a file
-// that may not be written (read-only, or without the right), is refused before anything is
-// written. While a WriteStage is open, replacements wait: each is written whole to its
-// temporary, the stage's Commit puts all of them in place, and Discard (or the stage's end
-// without a Commit) removes them, every file staying as it was. Messages quote the path as
+// was. The new file and its backup copy get the permission bits of the file replaced (owner,
+// group and further hard links are not kept: the file is a new one). A name that is a symbolic
+// link is written to the file the link leads to, and the link stays; a name that exists and is
+// not a regular file (a folder, a device, a pipe), or a file that may not be written (read-only,
+// or without the right), is refused before anything is written. The backup copy is a name the
+// writer makes itself: it is written only as a regular file of its own, never through a link.
+// While a WriteStage is open, replacements and removals wait: each replacement is written whole
+// to its temporary, the stage's Commit puts all of them in place, and Discard (or the stage's
+// end without a Commit) removes them, every file staying as it was. Messages quote the path as
 // given (zv::numerics::QuotedInput).
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +38,44 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
 int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
                 std::string& message);
 int ReplaceFile(const std::string& path, std::string_view text, bool backup, std::string& message);
+/// The same, calling `placed` right after the new contents are in place (inside a WriteStage at
+/// its Commit; never when they are not put in place). A later replacement of the same file in the
+/// stage takes the place of this one's call.
+int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
+                std::string& message, std::function<void()> placed);
+
+/// Removes `path` when it names a regular file (a name that does not exist is nothing to remove;
+/// a symbolic link or any other kind is left as it is: what it leads to is not the writer's).
+/// Inside a WriteStage the removal waits for the stage's Commit, and a later replacement of the
+/// same name in the stage takes its place. Returns 0, or -1 with a message naming the path.
+int RemoveFile(const std::string& path, std::string& message);
+
+/// What a file looks like on the disk, to tell whether another program changed it: whether it
+/// exists, its size and its modification time (nanoseconds).
+struct FileStamp {
+  bool exists = false;
+  long long size = 0;
+  long long seconds = 0;
+  long long nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+/// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
+FileStamp StampOf(const std::string& path);
+
+/// The writes of one user command. While a scope is open, the first replacement of a file with a
+/// backup makes the backup copy (of the file as it was before the command) and later ones of the
+/// same file leave that copy as it is, however many saves the command makes. A scope opened while
+/// another one is open joins it.
+class BackupScope {
+ public:
+  BackupScope();
+  ~BackupScope();
+  BackupScope(const BackupScope&) = delete;
+  BackupScope& operator=(const BackupScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
 
 /// The replacements of one command, which take effect together or not at all. One stage is open
 /// at a time: a stage opened while another one is open joins it (its Commit and Discard do
@@ -49,9 +91,10 @@ class WriteStage {
 
   /// Puts every waiting replacement in place: first the backup copies (of each file as it was
   /// before the stage, for the files written with a backup), then the new contents (a file
-  /// written more than once takes its last). Returns 0; -1 with the message when a write of the
-  /// stage failed (the first failure's message) or a backup copy cannot be made, and nothing is
-  /// then put in place; -1 too when a rename fails, which leaves the files renamed before it.
+  /// written more than once takes its last), then the waiting removals. Returns 0; -1 with the
+  /// message when a write of the stage failed (the first failure's message) or a backup copy
+  /// cannot be made, and nothing is then put in place; -1 too when a rename fails, which leaves
+  /// the files renamed before it.
   int Commit(std::string& message);
 
   /// Removes every waiting replacement; every file stays as it was.

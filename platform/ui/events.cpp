@@ -3,6 +3,7 @@
 
 #include "platform/ui/events.h"
 
+#include "platform/files/replace_file.h"
 #include "platform/ui/control_values.h"
 #include "platform/ui/graph_cursor.h"
 #include "platform/ui/runtime.h"
@@ -121,7 +122,10 @@ int UserCell(int panel, int control, Point cell, const Value& given) {
 }
 
 /// Runs one queued event: applies its change, then calls the callback if the target still exists.
+/// The event is one user command: however many saves it makes, it makes one backup copy of a
+/// file (zv::files::BackupScope).
 void Deliver(QueuedEvent& e) {
+  const zv::files::BackupScope command;
   if (e.apply) e.apply();
   switch (e.target) {
     case QueuedEvent::Target::Control:

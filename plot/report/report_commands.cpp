@@ -63,8 +63,9 @@ int Write(const std::string& path, bool (*compose)()) {
     // The document's own message on stderr names the file and the reason; without a window
     // that is where a popup would go too, so only the window repeats it.
     if (zv::ui::HasFrontEnd())
-      zv::ui::MessagePopup(zv::project::ProgramTitle,
-                           FormatC(kOpenErrorFormat, zv::numerics::QuotedInput(path).c_str()));
+      zv::ui::MessagePopup(
+          zv::project::ProgramTitle,
+          FormatC(kOpenErrorFormat, zv::numerics::QuotedInput(path).c_str()) + PsRefusalReason());
     status = -1;
   }
   const bool drawn = compose();

@@ -281,6 +281,83 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   EXPECT_TRUE(fs::is_directory(folder / "fold.da"));
 }
 
+// The names beside the project are the program's own to write. The engine's scratch files open
+// no name of the folder: a link out of it, a pipe and a user's file named as the scratch files of
+// the earlier code neither take the run's text nor stop it, and stay as they were. A backup name
+// that is a link refuses the save, writing nothing through it. A private project's backup is
+// private. After preInversion the result files are the adopted candidate's, not the last one's,
+// and none is left of the inversion it dropped.
+TEST_F(FailedLine, TheFilesBesideTheProjectAreTheProgramsOwn) {
+  zv::test::TempDir outside;
+  zv::test::WriteFileBytes(outside / "victim.txt", "keep");
+  const auto copy = [this](zv::test::TempDir& dir) {
+    fs::copy(folder.path(), dir.path(), fs::copy_options::recursive);
+  };
+  {
+    SCOPED_TRACE("scratch-file names");
+    zv::test::TempDir dir;
+    copy(dir);
+    fs::create_symlink(outside / "victim.txt", dir / "ProjID.fsp.tmp");
+    ASSERT_EQ(::mkfifo((dir / "ProjID.fdp.tmp").c_str(), 0644), 0);
+    zv::test::WriteFileBytes(dir / "ProjID.pfl.tmp", "the user's file");
+    const Outcome run = RunLines(dir.path(), "inversion\npreInversion 2 0 1\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir / "ProjID.fsp.tmp"));
+    EXPECT_EQ(fs::status(dir / "ProjID.fdp.tmp").type(), fs::file_type::fifo);
+    EXPECT_EQ(zv::test::ReadFileBytes(dir / "ProjID.pfl.tmp"), "the user's file");
+  }
+  {
+    SCOPED_TRACE("a backup name that is a link");
+    zv::test::TempDir dir;
+    copy(dir);
+    fs::remove(dir / "demo.da.bkup");
+    fs::create_symlink(outside / "victim.txt", dir / "demo.da.bkup");
+    const std::map<std::string, std::string> before = FolderState(dir.path());
+    const Outcome run = RunLines(dir.path(), "masking 2-4m 0 2500 2400 35 30\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("demo.da.bkup: a symbolic link, not a file that can be replaced"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(FolderState(dir.path()), before);
+    EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");
+  }
+  {
+    SCOPED_TRACE("a private project");
+    zv::test::TempDir dir;
+    copy(dir);
+    fs::remove(dir / "demo.da.bkup");
+    fs::permissions(dir / "demo.da", fs::perms::owner_read | fs::perms::owner_write);
+    const Outcome run = RunLines(dir.path(), "masking 2-4m 0 2500 2400 35 30\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* name : {"demo.da", "demo.da.bkup"})
+      EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+  }
+  {
+    SCOPED_TRACE("preInversion 1 10 1");
+    zv::test::TempDir dir;
+    copy(dir);
+    const Outcome run = RunLines(dir.path(), "preInversion 1 10 1\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::size_t at = run.errors.find("adopted (RMS ");
+    ASSERT_NE(at, std::string::npos) << run.errors;
+    const std::size_t smp = run.errors.rfind("SMP ", at);
+    const int candidate = std::stoi(run.errors.substr(smp + 4));
+    const double rms = std::stod(run.errors.substr(at + 13));
+    for (const char* ext : {"fdp", "fmp", "pfl"}) {
+      const std::string text = zv::test::ReadFileBytes(dir / ("ProjID." + std::string(ext)));
+      const std::string header = text.substr(0, text.find('\n'));
+      EXPECT_EQ(header.rfind("Iteration no. : " + std::to_string(-candidate) + " (", 0), 0u)
+          << ext << ": " << header;
+      const std::size_t vel = header.find("(Vel=");
+      ASSERT_NE(vel, std::string::npos) << header;
+      EXPECT_NEAR(std::stod(header.substr(vel + 5)), rms, 5e-4 * rms) << header;
+    }
+    for (const char* name : {"ProjID.fsp", "ProjID.n", "ProjID.r", "demo_f.results"})
+      EXPECT_FALSE(fs::exists(dir / name)) << name << " of the dropped inversion";
+  }
+}
+
 // "auto new" checks its command file before it replaces the project: twice run with a missing
 // file, it leaves the finished project and its backup as they were.
 TEST_F(FailedLine, AutoNewWithAMissingCommandFileReplacesNothing) {

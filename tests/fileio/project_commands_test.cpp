@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,6 +393,56 @@ TEST_F(ProjectCommands, EachSaveKeepsTheFileBeforeItAsTheBackupCopy) {
   PressSave();
   EXPECT_TRUE(fs::exists(path)) << "a project file deleted meanwhile is written anew";
   EXPECT_EQ(FileBytes(path + ".bkup"), second);
+}
+
+// A window the popups are shown in, so that the save asks its question.
+class ShownWindow : public zv::ui::FrontEnd {
+ public:
+  ShownWindow() : previous_(zv::ui::SetFrontEnd(this)) {}
+  ~ShownWindow() override { zv::ui::SetFrontEnd(previous_); }
+  void DeliverPendingInput() override {}
+  bool WaitForInput() override { return false; }
+  int PrintPanel(int, const std::string&, int, int, bool) override { return zv::ui::kErrNotSupported; }
+  int PrintCtrl(int, int, const std::string&, int, bool) override { return zv::ui::kErrNotSupported; }
+
+ private:
+  zv::ui::FrontEnd* previous_;
+};
+
+// Two programs on one project: a save over the file the other one saved since this one opened or
+// last saved it (another size, or another modification time) asks first, and No saves nothing;
+// without a window the save fails with that reason. This program's own saves are no change.
+TEST_F(ProjectCommands, ASaveOverAFileAnotherProgramChangedAsksFirst) {
+  const std::string path = PathOf("shared.da");
+  SaveAsNewFile(path);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  const ByteBuffer fromB = {'f', 'r', 'o', 'm', 'B'};
+  WriteBytes(path, fromB);  // the other program's save
+  const std::map<std::string, std::string> saved = zv::test::FolderContents(folder);
+  const std::string changed = path + " was changed by another program since it was opened.";
+
+  popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + changed);
+  Save_RawDataCallback(0, 0, nullptr, 0);
+  EXPECT_EQ(zv::test::FolderContents(folder), saved) << "without a window nothing is saved";
+  {
+    const ShownWindow window;
+    popups.ExpectConfirm(0, changed + " Replace it?");
+    Save_RawDataCallback(0, 0, nullptr, 0);
+    EXPECT_EQ(zv::test::FolderContents(folder), saved) << "No saves nothing";
+    popups.ExpectConfirm(1, changed + " Replace it?");
+    Save_RawDataCallback(0, 0, nullptr, 0);
+    EXPECT_TRUE(FileBytes(path + ".bkup") == fromB) << "Yes keeps the other program's save as the backup";
+    EXPECT_TRUE(FileBytes(path) != fromB);
+    PressSave();  // after its own save nothing was changed by another program: no question
+    EXPECT_TRUE(FileBytes(path + ".bkup") != fromB);
+
+    // The same size written again later: the modification time tells.
+    const ByteBuffer mine = FileBytes(path);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+    popups.ExpectConfirm(0, changed);
+    PressSave();
+    EXPECT_TRUE(FileBytes(path) == mine);
+  }
 }
 
 TEST_F(ProjectCommands, ARefusedOverwriteKeepsTheProjectPathForTheNextSave) {

@@ -4,7 +4,9 @@
 #include "fileio/rep_curve_files.h"
 
 #include <filesystem>
+#include <utility>
 
+#include "project/database.h"
 #include "project/resource/cdisppnl.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -83,7 +85,8 @@ TEST_F(CurveFileButtons, AFileThatCannotBeWrittenShowsTheMessageAndKeepsWhatWasT
   zv::test::WriteFileBytes(target / "inside", "kept");
   popups.ExpectFileSelect(ui::kExistingFileSelected, target.string())
       .ExpectConfirm(1)
-      .ExpectMessage("Error in saving the array rep. disp. curve into file " + target.string() + ".");
+      .ExpectMessage("Error in saving the array rep. disp. curve into file " + target.string() + ".\n" +
+                     target.string() + ": a folder, not a file that can be replaced");
   EXPECT_EQ(Press(CDISPPNL_SAVEICD), -1);
   EXPECT_EQ(zv::test::ReadFileBytes(target / "inside"), "kept");
   const auto missing = dir / "no" / "such" / "folder.gcd";
@@ -92,6 +95,26 @@ TEST_F(CurveFileButtons, AFileThatCannotBeWrittenShowsTheMessageAndKeepsWhatWasT
   EXPECT_EQ(Press(CDISPPNL_SAVEGCD), -1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
       << "no temporary file left";
+}
+
+// A button with no curve to save says so before any dialog and writes no file: no curve at all,
+// then a global curve without array curves (the combined file then holds the global one).
+TEST_F(CurveFileButtons, WithNoCurveToSaveAButtonSaysSoAndWritesNothing) {
+  zv::lists::ListClear(zv::project::DataBase->GDispList.get());
+  zv::lists::ListClear(zv::project::DataBase->ADispList.get());
+  for (const auto& [button, text] :
+       {std::pair{CDISPPNL_SAVEGCD, kNoGlobalCurveText}, std::pair{CDISPPNL_SAVEICD, kNoArrayCurvesText},
+        std::pair{CDISPPNL_SAVERED, kNoRepCurvesText}}) {
+    SCOPED_TRACE(text);
+    popups.ExpectMessage(text);
+    EXPECT_EQ(Press(button), -1);
+  }
+  AddGlobal(2);
+  popups.ExpectMessage(kNoArrayCurvesText);
+  EXPECT_EQ(Press(CDISPPNL_SAVEICD), -1);
+  popups.ExpectFileSelect(ui::kNoFileSelected, "", "Save a Global and Array");
+  EXPECT_EQ(Press(CDISPPNL_SAVERED), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

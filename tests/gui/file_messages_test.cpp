@@ -1,6 +1,6 @@
 // The window's popups about a file that cannot be written name the whole path, however deep the
-// folder: the report of File > Plot to PostScript File and the results file of the results
-// panel's Save button, on the demo's project.
+// folder, and the reason: the report of File > Plot to PostScript File and the results file of
+// the results panel's Save button, on the demo's project.
 
 #include <string>
 
@@ -44,7 +44,10 @@ TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
     const std::string path = UnwritablePath(c.file);
     ASSERT_GT(path.size(), 200u);
     popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
-    popups.ExpectMessage("Error in opening file " + path + "\n");
+    // The reason the writer knows follows: the name lies below a regular file.
+    const std::string blocker = fs::path(path).parent_path().string();
+    popups.ExpectMessage("Error in opening file " + path + "\n" + path + ": " + blocker +
+                         " is a file, not a folder");
     if (c.slot == 0) {
       int bar = 0;
       ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);

@@ -80,10 +80,12 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
 TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const int a = AddMeasurement("a", {2.0, 4.0});
   AddPair(a, 0, 1, 5.0, 40.0, 0);
-  popups.ExpectMessage("Please fill in the required max. depth.");  // no curve to lay layers out from
   const zv::project::CommandResult r = Run();
   EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
   EXPECT_EQ(r.text, "no point in the global curve");
+  // No curve to lay layers out from: nothing is laid out, and no message of Set Layers ("Please
+  // fill in the required max. depth.") comes first.
+  EXPECT_TRUE(popups.Shown().empty());
   EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "a failed line saves nothing";
 }
 

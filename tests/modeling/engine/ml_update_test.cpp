@@ -80,7 +80,9 @@ TEST_F(MaxLikelihood, ExcludedPointsStayOutAndTheRestStillGiveTheExactSolution) 
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(Eng.CalcFailed[n], failed[n]) << n;
   EXPECT_EQ(Eng.Weight.cols(), 4) << "Weight maps the four used data";
   // The .n block numbers each used point as in the run, with its own x and velocity.
-  std::ifstream in(ResultFileWritePath("n"));
+  std::string block;
+  ASSERT_TRUE(ResultFileSoFar("n", block));
+  std::istringstream in(block);
   std::string line;
   std::vector<int> numbers;
   std::vector<double> x;

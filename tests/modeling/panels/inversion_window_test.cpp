@@ -243,12 +243,16 @@ TEST_F(InversionWindow, OneClickRunsCandidatesInversionSaveResultsBoxAndReport) 
   EXPECT_FALSE(RunActive());
 }
 
-TEST_F(InversionWindow, OneClickStillSavesAndReportsWhenTheInversionIsRefused) {
+// One-click judges the settings of every step before its first: a refused inversion stops it
+// with one message, before the candidate search and the save.
+TEST_F(InversionWindow, OneClickRefusedByTheSettingsOfALaterStepChangesNothing) {
   ui::SetCtrlVal(inversion, INVERSION_NITER, 0);
   popups.ExpectMessage(kNoIterationsText);
-  Commit(inversion, INVERSION_ONECLICK_RUN);
-  EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
-  EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
+  EXPECT_EQ(Commit(inversion, INVERSION_ONECLICK_RUN), -1);
+  EXPECT_EQ(popups.Shown().size(), 1u);
+  EXPECT_EQ(SMP->rowRMS[1], 0.0) << "no candidate evaluated";
+  EXPECT_FALSE(fs::exists(zv::project::CurrentProjectPath));
+  EXPECT_FALSE(fs::exists(dir / "site7_f.results"));
 }
 
 TEST_F(InversionWindow, TheSequenceFromTheInversionOnEvaluatesNoCandidate) {
@@ -306,6 +310,7 @@ TEST_F(InversionWindow, TheReportFileIsNamedAfterTheProjectAndWrittenWhole) {
     EXPECT_EQ(DefaultResultsFileName(), c.name) << c.projectPath;
   }
   zv::project::CurrentProjectPath = "C:\\work\\site7.da";
+  ASSERT_EQ(Commit(exdthd, EXDTHD_RUN_INVERSION), 0);  // the given model becomes row 0
   ASSERT_EQ(Commit(result, ANALRESULT_SAVE_RESULT, -1), 0);
   std::string expected;
   for (int s = 0; s < 4; ++s) {
@@ -317,6 +322,7 @@ TEST_F(InversionWindow, TheReportFileIsNamedAfterTheProjectAndWrittenWhole) {
 }
 
 TEST_F(InversionWindow, ACancelledDialogWritesNothingAndAFailedWriteKeepsWhatWasThere) {
+  ASSERT_EQ(Commit(exdthd, EXDTHD_RUN_INVERSION), 0);  // the given model becomes row 0
   popups.ExpectFileSelect(0, "", "File Save ");
   EXPECT_EQ(Commit(inversion, INVERSION_SAVE_RESULT), -1);
   EXPECT_TRUE(fs::is_empty(dir.path()));

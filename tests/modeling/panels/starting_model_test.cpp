@@ -129,8 +129,10 @@ TEST_F(StartingModel, LayersDoubleEveryFourDownToHalfTheLongestWavelengthInEachU
 TEST_F(StartingModel, NoPositiveDepthShowsTheMessageAndLeavesTheTable) {
   ui::SetCtrlVal(fm, FMODELING_NLAYERS, 3);
   ui::CallCtrlCallback(fm, FMODELING_NLAYERS, ui::kEventCommit);
-  popups.ExpectMessage(kNoMaxDepthText);
-  EXPECT_EQ(AutoSetupStartingModelParameters(1), 0.0);  // no array curve
+  // The layout after an averaging without an array curve has no depth and lays nothing out; it
+  // asks for no depth the user was never asked to fill in (the script fails on any popup).
+  EXPECT_EQ(AutoSetupStartingModelParameters(1), 0.0);
+  EXPECT_TRUE(popups.Shown().empty());
   EXPECT_EQ(Layers(), 3);
   // SETLAYERING: "Default" with MAXDEPTH 0 ("Given" keeps the table's thicknesses, below).
   popups.ExpectMessage(kNoMaxDepthText);

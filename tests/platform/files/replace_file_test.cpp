@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -134,6 +136,152 @@ TEST(WriteStage, ReplacementsTakeEffectOnlyWhenTheStageIsCommitted) {
   ASSERT_EQ(ReplaceFile(project, "now", true, message), 0) << message;
   EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da"), "now");
   EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da.bkup"), "second");
+}
+
+// The backup copy is the writer's own name: a link there is never written through, and any name
+// there that is not a regular file refuses the save with its reason; nothing is written then.
+TEST(ReplaceFile, ABackupNameThatIsNotARegularFileRefusesTheSaveAndNothingIsWritten) {
+  zv::test::TempDir dir;
+  fs::create_directory(dir / "other");
+  zv::test::WriteFileBytes(dir / "other" / "notes.txt", "the user's notes");
+  zv::test::WriteFileBytes(dir / "p.da", "before");
+  const std::string project = (dir / "p.da").string();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to another file", [](const fs::path& b) { fs::create_symlink("other/notes.txt", b); },
+       "a symbolic link, not a file that can be replaced"},
+      {"a dangling link", [](const fs::path& b) { fs::create_symlink("other/new.txt", b); },
+       "a symbolic link, not a file that can be replaced"},
+      {"a folder", [](const fs::path& b) { fs::create_directory(b); },
+       "a folder, not a file that can be replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path backup = dir / "p.da.bkup";
+    c.make(backup);
+    const std::map<std::string, std::string> before = zv::test::FolderContents(dir.path());
+    const std::map<std::string, std::string> otherBefore = zv::test::FolderContents(dir / "other");
+    std::string message;
+    EXPECT_EQ(ReplaceFile(project, "after", true, message), -1);
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_NE(message.find(backup.string()), std::string::npos) << message;
+    EXPECT_EQ(zv::test::FolderContents(dir.path()), before);
+    EXPECT_EQ(zv::test::FolderContents(dir / "other"), otherBefore) << "nothing written through the link";
+    fs::remove(backup);
+  }
+}
+
+// A replaced file and its backup copy keep the permission bits of the file replaced, whatever
+// an earlier backup had, also when the name is a link.
+TEST(ReplaceFile, TheFileAndItsBackupKeepTheModeOfTheFileReplaced) {
+  zv::test::TempDir dir;
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+  };
+  zv::test::WriteFileBytes(dir / "private.da", "v1");
+  ::chmod((dir / "private.da").c_str(), 0600);
+  zv::test::WriteFileBytes(dir / "old.da", "v1");
+  zv::test::WriteFileBytes(dir / "old.da.bkup", "v0");
+  ::chmod((dir / "old.da").c_str(), 0640);
+  ::chmod((dir / "old.da.bkup").c_str(), 0666);
+  zv::test::WriteFileBytes(dir / "real.da", "v1");
+  ::chmod((dir / "real.da").c_str(), 0600);
+  fs::create_symlink("real.da", dir / "link.da");
+  struct Case {
+    const char* written;
+    const char* file;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{"private.da", "private.da", 0600}, Case{"old.da", "old.da", 0640},
+                        Case{"link.da", "real.da", 0600}}) {
+    SCOPED_TRACE(c.written);
+    std::string message;
+    ASSERT_EQ(ReplaceFile((dir / c.written).string(), "v2", true, message), 0) << message;
+    EXPECT_EQ(mode(dir / c.file), c.mode);
+    EXPECT_EQ(mode(dir / (std::string(c.file) + ".bkup")), c.mode);
+    EXPECT_EQ(zv::test::ReadFileBytes(dir / (std::string(c.file) + ".bkup")), "v1");
+  }
+}
+
+// One user command makes one backup: the first save inside a scope copies the file as it was
+// before the command, later ones leave that copy; a save that was refused makes none, so the
+// next one still does. After the scope each save makes its own again.
+TEST(BackupScope, OneCommandMakesOneBackupOfTheFileAsItWasBeforeIt) {
+  zv::test::TempDir dir;
+  zv::test::WriteFileBytes(dir / "p.da", "before");
+  const std::string project = (dir / "p.da").string();
+  std::string message;
+  {
+    const BackupScope command;
+    ASSERT_EQ(ReplaceFile(project, "first", true, message), 0) << message;
+    const BackupScope inner;  // joins the command
+    ASSERT_EQ(ReplaceFile(project, "second", true, message), 0) << message;
+    EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da"), "second");
+    EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da.bkup"), "before");
+  }
+  ASSERT_EQ(ReplaceFile(project, "third", true, message), 0) << message;
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da.bkup"), "second");
+
+  fs::create_directory(dir / "p.da.bkup.folder");
+  fs::remove(dir / "p.da.bkup");
+  fs::create_symlink("p.da.bkup.folder", dir / "p.da.bkup");
+  {
+    const BackupScope command;
+    EXPECT_EQ(ReplaceFile(project, "refused", true, message), -1);
+    EXPECT_EQ(ReplaceFile(project, "refused again", true, message), -1) << "no backup was made, none skipped";
+  }
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da"), "third");
+}
+
+// Removals wait in a stage like replacements; a later replacement of the name takes the place of
+// its removal. Only regular files are removed: a link stays, and so does what it leads to.
+TEST(RemoveFile, ARegularFileGoesALinkStaysAndAStageWaitsForItsCommit) {
+  zv::test::TempDir dir;
+  zv::test::WriteFileBytes(dir / "a.fsp", "old");
+  zv::test::WriteFileBytes(dir / "b.fdp", "old");
+  zv::test::WriteFileBytes(dir / "kept.txt", "user");
+  fs::create_symlink("kept.txt", dir / "c.pfl");
+  std::string message;
+  {
+    WriteStage stage;
+    ASSERT_EQ(RemoveFile((dir / "a.fsp").string(), message), 0);
+    ASSERT_EQ(RemoveFile((dir / "b.fdp").string(), message), 0);
+    ASSERT_EQ(ReplaceFile((dir / "b.fdp").string(), "new", false, message), 0) << message;
+    ASSERT_EQ(RemoveFile((dir / "c.pfl").string(), message), 0);
+    ASSERT_EQ(RemoveFile((dir / "none.r").string(), message), 0);
+    EXPECT_TRUE(fs::exists(dir / "a.fsp")) << "nothing goes before the commit";
+    ASSERT_EQ(stage.Commit(message), 0) << message;
+  }
+  EXPECT_EQ(zv::test::FolderContents(dir.path()),
+            (std::map<std::string, std::string>{
+                {"b.fdp", "new"}, {"c.pfl", "link to kept.txt"}, {"kept.txt", "user"}}));
+}
+
+// A name whose link leads into another folder is refused naming that folder, not the link's.
+TEST(ReplaceFile, ALinkIntoAFolderThatCannotTakeTheFileNamesThatFolder) {
+  zv::test::TempDir dir;
+  fs::create_directory(dir / "ro");
+  fs::create_symlink("gone/p.da", dir / "lost.da");
+  fs::create_symlink("ro/p.da", dir / "ro.da");
+  std::string message;
+  EXPECT_EQ(ReplaceFile((dir / "lost.da").string(), "x", false, message), -1);
+  EXPECT_NE(message.find("the folder " + (dir / "gone").string() + " it leads to does not exist"),
+            std::string::npos)
+      << message;
+  if (::geteuid() != 0) {  // the system lets root write in any folder
+    ::chmod((dir / "ro").c_str(), 0555);
+    EXPECT_EQ(ReplaceFile((dir / "ro.da").string(), "x", false, message), -1);
+    EXPECT_NE(message.find("cannot be written in the folder " + (dir / "ro").string() + " it leads to"),
+              std::string::npos)
+        << message;
+    ::chmod((dir / "ro").c_str(), 0755);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "platform/files/scratch_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace zv::files {
+
+namespace {
+
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+}  // namespace
+
+ScratchFile::~ScratchFile() {
+  Close();
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+int ScratchFile::Create(const std::string& folder, std::string& message) {
+  Close();
+  // mkstemp creates its name exclusively (O_CREAT | O_EXCL, mode 0600): an existing file or link
+  // of that name makes it try another name, never open it.
+  const std::string pattern =
+      (std::filesystem::path(folder.empty() ? std::string(".") : folder) / ".zelvora-scratch.XXXXXX")
+          .string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
+    return -1;
+  }
+  ::unlink(name.data());
+  fd_ = fd;
+  return 0;
+}
+
+int ScratchFile::Append(std::string_view bytes, std::string& message) {
+  if (fd_ < 0) {
+    message = "the scratch file is not open";
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      message = "the scratch file cannot be written (" + Reason(n < 0 ? errno : EIO) + ")";
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ScratchFile::ReadAll(std::string& bytes, std::string& message) const {
+  bytes.clear();
+  if (fd_ < 0) {
+    message = "the scratch file is not open";
+    return -1;
+  }
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      message = "the scratch file cannot be read back (" + Reason(errno) + ")";
+      return -1;
+    }
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+void ScratchFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace zv::files

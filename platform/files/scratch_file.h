@@ -1,0 +1,40 @@
+#pragma once
+// Scratch files: the contents a command builds piece by piece before they replace a file whole
+// (zv::files::ReplaceFile). A scratch file is created new and exclusively under a unique name in
+// the folder given (never an existing file or link of any name), and its name is removed at once:
+// it lives only as the open file, which its writers fill and its owner reads back, so nothing of
+// it is left however the program ends, and no file of the folder is ever opened by its name.
+
+#include <string>
+#include <string_view>
+
+namespace zv::files {
+
+class ScratchFile {
+ public:
+  ScratchFile() = default;
+  /// Closes the file (which then is gone).
+  ~ScratchFile();
+  ScratchFile(ScratchFile&& other) noexcept;
+  ScratchFile& operator=(ScratchFile&& other) noexcept;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  /// Creates an empty scratch file in `folder` ("" the working folder); an open one is closed
+  /// first. Returns 0, or -1 with the reason (the folder's).
+  int Create(const std::string& folder, std::string& message);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  /// Appends `bytes` at the end. Returns 0, or -1 with the reason.
+  int Append(std::string_view bytes, std::string& message);
+  /// Everything appended so far. Returns 0, or -1 with the reason.
+  int ReadAll(std::string& bytes, std::string& message) const;
+
+  /// Closes the file (which then is gone).
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace zv::files
