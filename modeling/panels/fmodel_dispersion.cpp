@@ -114,6 +114,16 @@ int LoadCurvesAndShowThem() {
   return 0;
 }
 
+// Whether the database's curves would load into a fresh record, judged before the command asks
+// to drop an inversion: a refusal shows its message and nothing is asked or changed.
+bool CurvesWouldLoad() {
+  FModelRecord trial = MakeDefaultFModelRecord();
+  std::string message;
+  if (TakeExperimentalCurves(trial, DatabaseCurves(), message) >= 0) return true;
+  if (!message.empty()) Message(message);
+  return false;
+}
+
 }  // namespace
 
 void ResetFModel_D() {
@@ -141,6 +151,7 @@ void RetrieveDispCurvInfoFromTable() {}
 
 int DispCurveInfoInCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
+  if (!CurvesWouldLoad()) return -1;
   const InversionDropConsent consent;
   if (!consent) return -1;
   return LoadCurvesAndShowThem();
@@ -148,6 +159,7 @@ int DispCurveInfoInCallback(int /*panel*/, int /*control*/, int event, void*, in
 
 int DispCurveLoadCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit || RefuseDuringRun()) return 0;
+  if (!CurvesWouldLoad()) return -1;
   const InversionDropConsent consent;
   if (!consent) return -1;
   if (LoadCurvesAndShowThem() == -1) return -1;

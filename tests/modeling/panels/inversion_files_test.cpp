@@ -100,6 +100,14 @@ TEST_F(FilesBesideTheProject, AForwardRunThatDropsTheInversionTakesItsFilesAlong
   ASSERT_EQ(LastInvIteration, 1);
   EXPECT_EQ(zv::test::FolderContents(dir.path()), inverted);
 
+  // The forward run asks before it drops the inversion: No leaves the inversion and its files.
+  constexpr char kDrop[] = "The inversion's 2 rows (INV 0–1) will be dropped. Proceed?";
+  popups.ExpectConfirm(0, kDrop);
+  ui::CallMenuCallback(bar, MAINMENU_MODELING_RUN_FMODELING);
+  ASSERT_EQ(LastInvIteration, 1);
+  EXPECT_EQ(zv::test::FolderContents(dir.path()), inverted);
+
+  popups.ExpectConfirm(1, kDrop);
   ASSERT_EQ(ui::CallMenuCallback(bar, MAINMENU_MODELING_RUN_FMODELING), 0);
   ASSERT_EQ(LastInvIteration, 0);
   for (const char* name : {"site7_f.results", "site7.fsp", "site7.n", "site7.r"})
