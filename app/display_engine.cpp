@@ -99,12 +99,13 @@ void TypeRange(int type, const QuantityPlan& plan, const std::array<double*, 3>&
     // In dB and dBm the range rule's limits of the converted curve stand: a floor at 0, or the
     // linear ratio's range, would leave a curve of negative levels off the axis.
   } else if (type == kFreqRespAmp) {
-    // From 0 to the nice maximum of the unconverted curves above their first ten lines.
+    // From 0 to the nice maximum of the unconverted curves above their first ten lines (point
+    // i - i0 is line i).
     double b = -1.0e10;
     for (std::size_t k = 0; k < ys.size(); ++k) {
       if (shown[k] != 1) continue;
       for (int i = std::max(plan.i0, 10); i < plan.i1; ++i)
-        if (std::isfinite(ys[k][i]) && ys[k][i] > b) b = ys[k][i];
+        if (std::isfinite(ys[k][i - plan.i0]) && ys[k][i - plan.i0] > b) b = ys[k][i - plan.i0];
     }
     axes.ymin = 0.0;
     axes.ymax = 1.0;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "project/measurement_setup.h"
+#include "analysis/panels/pair_analysis.h"
 #include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
@@ -86,13 +86,10 @@ void ShowReadError(const std::string& path, const std::string& message) {
 void InstallMeasurements(CompanionMeasurements& read) {
   using namespace zv::project;
   DataBaseRecord& project = *DataBase;
-  // Pair records of a measurement overwritten with another line count are resized afterwards.
-  std::vector<std::pair<int, int>> resized;
-  for (int key : std::set<int>(read.setup.loadKeys.begin(), read.setup.loadKeys.end())) {
-    const int before = LinesOf(project, key);
-    const int after = LinesOf(*read.db, key);
-    if (before >= 0 && before != after) resized.emplace_back(key, after);
-  }
+  // The pair records of a measurement overwritten start again from its new data afterwards.
+  std::vector<int> replaced;
+  for (int key : std::set<int>(read.setup.loadKeys.begin(), read.setup.loadKeys.end()))
+    if (LinesOf(project, key) >= 0) replaced.push_back(key);
   project.IDList = std::move(read.db->IDList);
   project.HWSetupList = std::move(read.db->HWSetupList);
   project.MeasList = std::move(read.db->MeasList);
@@ -107,7 +104,7 @@ void InstallMeasurements(CompanionMeasurements& read) {
     for (int key : read.setup.loadKeys) zv::lists::ListInsertItem(LoadKeyList, key, zv::lists::kEndOfList);
   }
   lastKeyMap = read.keyMap;
-  for (const auto& [key, lines] : resized) UpdatePairMeasArrays(key, lines);
+  for (const int key : replaced) zv::analysis::RenewPairRecords(key);
 
   const std::vector<int>& keys = read.setup.loadKeys;
   const int shown = keys.size() == 1 ? keys[0] : keys[1];

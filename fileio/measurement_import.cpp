@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "analysis/panels/pair_analysis.h"
 #include "project/database.h"
-#include "project/measurement_setup.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "fileio/column_text.h"
@@ -465,7 +465,6 @@ int RegisterImportedMeasurement(const std::string& projID, const std::string& me
   imported.hw.key = key;
   imported.ms.key = key;
   imported.raw.key = key;
-  const int lines = imported.hw.nLines;
   const std::size_t rawSize = imported.raw.CrossPowerRe.size();
 
   HWSetup* hw = nullptr;
@@ -498,7 +497,8 @@ int RegisterImportedMeasurement(const std::string& projID, const std::string& me
   if (rawSize <= static_cast<std::size_t>(zv::dsp::kMaxFullTimeLines))
     SetupAuxiallyArrays(static_cast<int>(rawSize));
   if (existed) {
-    UpdatePairMeasArrays(key, lines);
+    // Nothing of the replaced data stays in the pair records: they start again as new ones.
+    zv::analysis::RenewPairRecords(key);
   } else {
     KeyRecords records;
     GetInfoFromKey(key, ProjID, measID, records);

@@ -64,7 +64,9 @@ ImportStatus BuildImportedMeasurement(const ImportRequest& request, ImportedMeas
 
 /// Puts an imported measurement into the database under the IDs: a new ID gets a new key and
 /// the three records are appended; a registered ID keeps its key and list positions, its records
-/// are replaced (sensorType and spareFlag kept) and its pair-analysis records resized. The key's
+/// are replaced (sensorType and spareFlag kept) and its pair-analysis records start again as new
+/// ones from the new data (RenewPairRecords: no point, the windows of the new receivers; the
+/// masks stay). The key's
 /// IDs become the current ones and the work arrays grow to a whole record. Returns the key, or -1
 /// (nothing changed) without a database or when an ID is too long.
 int RegisterImportedMeasurement(const std::string& projID, const std::string& measIDText,

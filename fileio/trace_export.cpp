@@ -31,11 +31,16 @@ void AddRow(TraceFile& f, std::initializer_list<double> values) {
   ++f.rows;
 }
 
-// Rows of the frequency-response files: the record's lines from 0 Hz to the last line with
-// data, that line included.
-int ResponseRows(const HWSetup& hw, const PMeasInfo& pair) {
-  return std::clamp(zv::project::MeasurementBand(hw).DataLineCount(), 0,
-                    static_cast<int>(pair.TransRe.size()));
+// The lines a file of a frequency quantity holds: those of the measurement's band, from its first
+// line to the last line with data, that line included, and below `limit`. A file holds no row of
+// a line outside the band, so that importing it gives the same band again.
+struct RowLines {
+  int first = 0;
+  int count = 0;
+};
+RowLines BandRows(const zv::project::FrequencyBand& band, int limit) {
+  const int end = std::min(band.DataLineCount(), limit);
+  return {band.firstLine, std::max(end - band.firstLine, 0)};
 }
 
 }  // namespace
@@ -45,8 +50,8 @@ std::vector<TraceFile> PairTraceFiles(int displayType, const HWSetup& hw, const 
   std::vector<TraceFile> files;
   if (displayType == 3 || displayType == 4) {
     TraceFile tfp{"TFp", {}, 0}, tfa{"TFa", {}, 0}, sm{"hyxSM", {}, 0}, hyx{"hyx", {}, 0};
-    const int rows = ResponseRows(hw, pair);
-    for (int i = 0; i < rows; ++i) {
+    const RowLines rows = BandRows(zv::project::MeasurementBand(hw), static_cast<int>(pair.TransRe.size()));
+    for (int i = rows.first; i < rows.first + rows.count; ++i) {
       const double f = i * hw.deltaF;
       AddRow(tfp, {f, At(pair.PhaseWrapped, i), At(pair.SmPhaseWrapped, i), At(pair.PhaseOriginal, i),
                    At(pair.PhaseEnhanced, i)});
@@ -129,8 +134,8 @@ int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, cons
   const std::size_t cb = static_cast<std::size_t>(ch) * static_cast<std::size_t>(n);
   const std::size_t rb = static_cast<std::size_t>(ref) * static_cast<std::size_t>(n);
   const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
-  // The spectra's rows run from 0 Hz to the last line with data, that line included.
-  const int lines = std::min(hw.nLines, band.DataLineCount());
+  // The spectra's rows run over the band's lines with data (of the record's nLines).
+  const RowLines rows = BandRows(band, hw.nLines);
   y2.clear();
   if (code == 0) {
     extension = "tim";
@@ -145,13 +150,14 @@ int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, cons
   }
   if (code == 1 || code == 2 || code == 5 || code == kPlotLinearSpectrumParts) {
     extension = code == 1 ? "Hp" : code == 2 ? "Ha" : code == 5 ? "Gxx" : "H";
-    x.resize(static_cast<std::size_t>(lines));
-    y1.resize(static_cast<std::size_t>(lines));
-    if (code == kPlotLinearSpectrumParts) y2.resize(static_cast<std::size_t>(lines));
-    for (int i = 0; i < lines; ++i) {
+    x.resize(static_cast<std::size_t>(rows.count));
+    y1.resize(static_cast<std::size_t>(rows.count));
+    if (code == kPlotLinearSpectrumParts) y2.resize(static_cast<std::size_t>(rows.count));
+    for (int r = 0; r < rows.count; ++r) {
+      const int i = rows.first + r;
       const std::size_t k = cb + static_cast<std::size_t>(i);
       const double re = raw.LinSpecRe[k], im = raw.LinSpecIm[k];
-      const std::size_t u = static_cast<std::size_t>(i);
+      const std::size_t u = static_cast<std::size_t>(r);
       x[u] = i * hw.deltaF;
       if (code == 1) y1[u] = re == 0.0 && im == 0.0 ? 0.0 : std::atan2(im, re) * 180.0 / M_PI;
       if (code == 2) y1[u] = std::hypot(re, im);
@@ -161,8 +167,8 @@ int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, cons
         y2[u] = im;
       }
     }
-    if (code == 2 || code == 5) ConvertUnits(y1, lines, zv::dsp::kAmplitudeSpectrum, display);
-    return lines;
+    if (code == 2 || code == 5) ConvertUnits(y1, rows.count, zv::dsp::kAmplitudeSpectrum, display);
+    return rows.count;
   }
   // Cross power of ch and ref through channel 0, and the coherence.
   const auto cross = [&](int i, double& kr, double& ki) {
@@ -179,28 +185,31 @@ int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, cons
   };
   if (code == 8) {
     extension = "coh";
-    x.resize(static_cast<std::size_t>(lines));
-    y1.resize(static_cast<std::size_t>(lines));
-    for (int i = 0; i < lines; ++i) {
-      const std::size_t u = static_cast<std::size_t>(i);
+    x.resize(static_cast<std::size_t>(rows.count));
+    y1.resize(static_cast<std::size_t>(rows.count));
+    for (int r = 0; r < rows.count; ++r) {
+      const int i = rows.first + r;
+      const std::size_t u = static_cast<std::size_t>(r);
+      const std::size_t line = static_cast<std::size_t>(i);
       double kr = 0.0, ki = 0.0;
-      const double ar = raw.AutoPower[rb + u], ac = raw.AutoPower[cb + u];
+      const double ar = raw.AutoPower[rb + line], ac = raw.AutoPower[cb + line];
       x[u] = i * hw.deltaF;
       y1[u] = cross(i, kr, ki) && ar != 0.0 && ac != 0.0 ? (kr * kr + ki * ki) / (ar * ac) : 0.0;
     }
-    return lines;
+    return rows.count;
   }
+  // The cross power's rows run to the last line with data, that line included, and its x from
+  // the band's start.
   extension = code == 6 ? "Gp" : code == 7 ? "Ga" : "gyx";
-  const int i0 = band.firstLine;
-  const int rows = band.DataLineCount();
-  x.assign(static_cast<std::size_t>(rows), 0.0);
-  y1.assign(static_cast<std::size_t>(rows), 0.0);
-  if (code == kPlotCrossPowerParts) y2.assign(static_cast<std::size_t>(rows), 0.0);
-  for (int i = 0; i < rows; ++i) {
-    const std::size_t u = static_cast<std::size_t>(i);
-    x[u] = i < i0 ? (i == 0 ? 0.0 : band.start - (i0 - i) * hw.deltaF) : band.start + (i - i0) * hw.deltaF;
+  const RowLines crossRows = BandRows(band, band.DataLineCount());
+  x.assign(static_cast<std::size_t>(crossRows.count), 0.0);
+  y1.assign(static_cast<std::size_t>(crossRows.count), 0.0);
+  if (code == kPlotCrossPowerParts) y2.assign(static_cast<std::size_t>(crossRows.count), 0.0);
+  for (int r = 0; r < crossRows.count; ++r) {
+    const std::size_t u = static_cast<std::size_t>(r);
+    x[u] = band.start + r * hw.deltaF;
     double kr = 0.0, ki = 0.0;
-    if (i < i0 || !cross(i, kr, ki)) continue;
+    if (!cross(crossRows.first + r, kr, ki)) continue;
     if (code == 6) y1[u] = std::atan2(ki, kr) * 180.0 / M_PI;
     if (code == 7) y1[u] = std::hypot(kr, ki);
     if (code == kPlotCrossPowerParts) {
@@ -208,8 +217,8 @@ int GetPlotInfo(int ref, int ch, int code, const zv::project::RawData& raw, cons
       y2[u] = ki;
     }
   }
-  if (code == 7) ConvertUnits(y1, rows, zv::dsp::kPowerSpectrum, display);
-  return rows;
+  if (code == 7) ConvertUnits(y1, crossRows.count, zv::dsp::kPowerSpectrum, display);
+  return crossRows.count;
 }
 
 std::vector<TraceFile> RawTraceFiles(int displayType, const HWSetup& hw, const zv::project::RawData& raw,

@@ -23,9 +23,10 @@ struct TraceFile {
 
 /// The files of a pair display type, in their order: 3 and 4 give TFp (wrapped, enhanced
 /// wrapped, unwrapped original, unwrapped enhanced phase), TFa (magnitude, enhanced magnitude),
-/// hyxSM and hyx (enhanced and plain transfer function), each with rows i = 0 .. i1 (i1 the
-/// last line with data of MeasurementBand) holding frequency i·deltaF and the record's values at
-/// index i; 9 gives ir (time i·deltaT, impulse response, enhanced
+/// hyxSM and hyx (enhanced and plain transfer function), each with rows i = i0 .. i1 (the lines
+/// of MeasurementBand from its first to its last line with data; no row of a line outside the
+/// band, so that the file imported again gives the same band) holding frequency i·deltaF and the
+/// record's values at index i; 9 gives ir (time i·deltaT, impulse response, enhanced
 /// impulse response) over 2 x nLines rows; 10 gives gab (frequency, time, level) over FREQDIV x
 /// TIMEDIV rows, time fastest, from the map chosen by `gaborOption` (0 original, 1 enhanced,
 /// 2 backbone; a grid of fewer than two divisions has step 0). Rows stop where the record's
@@ -47,10 +48,11 @@ inline constexpr int kPlotCrossPowerParts = 23;
 /// One exported quantity of a measurement's raw data for channel `ch` against reference `ref`:
 /// code 0 the time trace ((i - P)·deltaT with the display's pretrigger samples P, N rows), 1
 /// and 2 the phase and amplitude of the linear spectrum, 21 its parts, 5 the square root of the
-/// auto power (i·deltaF, rows from 0 Hz up to the last line with data, at most nLines); 6, 7
-/// and 23 the phase, amplitude and parts of the cross power K = C_ch·conj(C_ref)/A_0 over the
-/// band (rows below its first line 0, rows up to the last line with data, that line included),
-/// 0 where A_0 is 0; 8 the coherence |K|²/(A_ref·A_ch), 0 where a denominator is 0.
+/// auto power (i·deltaF, rows of the lines of the band from its first line up to the last line
+/// with data, below nLines); 6, 7 and 23 the phase, amplitude and parts of the cross power
+/// K = C_ch·conj(C_ref)/A_0 over the band (rows from its first line, at its start frequency, up
+/// to the last line with data, that line included), 0 where A_0 is 0; 8 the coherence
+/// |K|²/(A_ref·A_ch), 0 where a denominator is 0 (rows as for code 5).
 /// Amplitudes go through the display's unit conversion with the window's unit, scaling and
 /// step (dB of 0 gives NaN). Fills x, y1 (and y2 for 21 and 23) and the extension; returns the
 /// row count, or -1 for a code not listed or a pair the records cannot draw.

@@ -4,8 +4,9 @@
 // (freqStart, freqEnd): the lines of the record beyond that hold nothing, and the band is those
 // lines. Acquired spectra (a positive span) hold data on every line; their band runs from 0 Hz to
 // the span, or to an end frequency set below it. Every command that walks the lines of a
-// measurement stops at the band's last line, or at the last line with data where it shows or
-// transforms the whole record.
+// measurement runs from the band's first line to its last, or to the last line with data where
+// it shows or transforms the whole record; a line outside those holds no data and is never
+// taken for data.
 
 #include "project/measurement_records.h"
 
@@ -19,6 +20,8 @@ struct FrequencyBand {
   int lastDataLine = -1;  ///< the last line that holds data; -1 when the measurement has no line
   /// Lines 0..lastDataLine: the count of a quantity shown from 0 Hz up to the last line with data.
   int DataLineCount() const { return lastDataLine + 1; }
+  /// Whether line i holds data: firstLine <= i <= lastDataLine.
+  bool HoldsData(int i) const { return i >= firstLine && i <= lastDataLine; }
 };
 
 /// The band of a measurement's spectra. Positive span (acquired): 0 Hz to freqEnd when that lies

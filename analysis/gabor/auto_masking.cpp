@@ -39,9 +39,10 @@ std::vector<zv::dsp::DetectedPeak> Strongest(std::vector<zv::dsp::DetectedPeak> 
   return peaks;
 }
 
-void FlagLineRange(std::vector<int>& flags, long first, long last) {
+// Flags lines first..last, those below the band's first line `band` and beyond the flags left out.
+void FlagLineRange(std::vector<int>& flags, long band, long first, long last) {
   const long n = static_cast<long>(flags.size());
-  for (long i = std::max(first, 0L); i <= last && i < n; ++i) flags[static_cast<std::size_t>(i)] = 1;
+  for (long i = std::max({first, band, 0L}); i <= last && i < n; ++i) flags[static_cast<std::size_t>(i)] = 1;
 }
 
 // The impulse response the noise search reads, with its line count and sample interval.
@@ -189,19 +190,20 @@ std::vector<NoisePeak> IdentifyBGNoise(const PMeasInfo& pair, const AutoMaskInpu
     re[static_cast<std::size_t>(i)] = record.ir[static_cast<std::size_t>(i)] * (1.0 - w);
   }
   zv::dsp::FFT(re.data(), im.data(), n);
+  const int first = std::clamp(inputs.firstLine, 0, lines);
   std::vector<double> magnitude(static_cast<std::size_t>(lines));
   double largest = 0.0;
   for (int k = 0; k < lines; ++k) {
     magnitude[static_cast<std::size_t>(k)] =
         std::hypot(re[static_cast<std::size_t>(k)], im[static_cast<std::size_t>(k)]);
-    if (k >= 2) largest = std::max(largest, magnitude[static_cast<std::size_t>(k)]);
+    if (k >= std::max(first, 2)) largest = std::max(largest, magnitude[static_cast<std::size_t>(k)]);
   }
   std::vector<zv::dsp::DetectedPeak> found;
-  zv::dsp::PeakDetector(magnitude.data(), lines, kNoiseShare * largest, 3, found);
+  zv::dsp::PeakDetector(magnitude.data() + first, lines - first, kNoiseShare * largest, 3, found);
   const int taken = std::min(static_cast<int>(found.size()), kMaxNoise);
   for (int j = 0; j < taken; ++j) {
     const auto& p = found[found.size() - 1 - static_cast<std::size_t>(j)];
-    const int line = Row(p.location);
+    const int line = first + Row(p.location);
     if (line < lines) noise.push_back({line, p.amplitude, p.secondDerivative});
   }
   std::stable_sort(noise.begin(), noise.end(),
@@ -322,10 +324,11 @@ std::vector<int> FlagRows(const WaveGroupTable& table, double threshold) {
 std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pair,
                            const AutoMaskInputs& inputs, double dF) {
   const int lines = std::min(inputs.lines, inputs.dataLines);
+  const int first = std::max(inputs.firstLine, 0);
   const double df = inputs.df;
   std::vector<int> flags(static_cast<std::size_t>(std::max(lines, 0)), 0);
-  if (lines < 1 || !(df > 0.0)) return flags;
-  for (int i = 0; i < lines && i < static_cast<int>(pair.TransMag.size()); ++i)
+  if (lines < 1 || first >= lines || !(df > 0.0)) return flags;
+  for (int i = first; i < lines && i < static_cast<int>(pair.TransMag.size()); ++i)
     if (pair.TransMag[static_cast<std::size_t>(i)] <= 0.0) flags[static_cast<std::size_t>(i)] = 1;
   const int nF = static_cast<int>(rowFlags.size());
   double start = 0.0;
@@ -336,16 +339,16 @@ std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pa
     if (!here && next) start = f * dF;
     if (here && !next) end = f * dF;
     if (f == nF - 2 && here && next) end = (nF - 1) * dF;
-    if (end >= 0.0) FlagLineRange(flags, static_cast<long>(start / df), static_cast<long>(end / df));
+    if (end >= 0.0) FlagLineRange(flags, first, static_cast<long>(start / df), static_cast<long>(end / df));
   }
   flags[static_cast<std::size_t>(lines) - 1] = 1;
   if (nF >= 1)
-    FlagLineRange(flags, static_cast<long>(kTopFifth * (nF - 1) * dF / df),
+    FlagLineRange(flags, first, static_cast<long>(kTopFifth * (nF - 1) * dF / df),
                   static_cast<long>((nF - 1) * dF / df));
   double largest = 0.0;
-  for (int i = 0; i < lines && i < static_cast<int>(pair.BBMag.size()); ++i)
+  for (int i = first; i < lines && i < static_cast<int>(pair.BBMag.size()); ++i)
     largest = std::max(largest, pair.BBMag[static_cast<std::size_t>(i)]);
-  for (int i = 1; i < lines && i < static_cast<int>(pair.BBMag.size()); ++i)
+  for (int i = std::max(first, 1); i < lines && i < static_cast<int>(pair.BBMag.size()); ++i)
     if (pair.BBMag[static_cast<std::size_t>(i)] < kWeakBackbone * largest)
       flags[static_cast<std::size_t>(i)] = 1;
   return flags;
@@ -354,9 +357,10 @@ std::vector<int> FlagLines(const std::vector<int>& rowFlags, const PMeasInfo& pa
 std::vector<MaskingInfo> LinesToMasks(const std::vector<int>& lineFlags, const AutoMaskInputs& inputs) {
   std::vector<MaskingInfo> masks;
   const int lines = static_cast<int>(lineFlags.size());
+  const int first = std::max(inputs.firstLine, 0);
   const double df = inputs.df;
-  double start = 0.0;
-  for (int i = 0; i + 1 < lines; ++i) {
+  double start = first * df;
+  for (int i = first; i + 1 < lines; ++i) {
     const bool here = lineFlags[static_cast<std::size_t>(i)] != 0;
     const bool next = lineFlags[static_cast<std::size_t>(i) + 1] != 0;
     double end = -1.0;

@@ -5,7 +5,7 @@
 // window times from the strongest group and the question whether to recompute the maps over a
 // better time range. Rows of a map are read as frequency f dF and columns as time t dT from
 // the map's first row and column. N lines of spacing df (the transform length 2N), of which
-// the first dataLines (the measurement's band) hold data, sample interval dt; lengths and
+// lines firstLine..dataLines-1 (the measurement's band) hold data, sample interval dt; lengths and
 // velocities in the current length unit (the corner velocities already divided by the length
 // unit factor), times in s, frequencies in Hz. Tables are 0-based here.
 
@@ -32,8 +32,9 @@ struct AutoMaskInputs {
   std::array<double, 4> smV{};  ///< Sm corner velocities V1..V4
   std::array<double, 4> bbV{};  ///< BB corner velocities V1..V4
   double upperFrequency = 0.0;  ///< upper limit of the analysis band
-  /// Lines 0..dataLines-1 hold data (the measurement's band from 0 Hz); the lines above them
-  /// take no part in the noise search and are not masked. The default leaves all N lines in.
+  /// Lines firstLine..dataLines-1 hold data (the measurement's band); the lines outside them
+  /// take no part in the noise search and are not masked. The defaults leave all N lines in.
+  int firstLine = 0;
   int dataLines = std::numeric_limits<int>::max();
 };
 
@@ -78,7 +79,9 @@ WaveGroupTable IdentifyWaveGroup(int nF, int nT, double dT, const project::Gabor
 /// left out), width 3, the last ten kept when their line lies below N, in increasing amplitude.
 /// When the data fill only the first L = dataLines < N lines, the impulse response is that of
 /// those lines alone (the transfer function's lines 0..L-1 and their mirror, transform length
-/// 2L, sample interval 0.5 / ((L - 1) df)) and L takes the place of N. Empty when the arrays are
+/// 2L, sample interval 0.5 / ((L - 1) df)) and L takes the place of N. Peaks are sought over the
+/// band's lines firstLine..L-1 alone, the largest magnitude among them: the step from the empty
+/// lines below the band to its first line is no noise of the record. Empty when the arrays are
 /// shorter than that, or for fewer than 2 lines.
 std::vector<NoisePeak> IdentifyBGNoise(const project::PMeasInfo& pair, const AutoMaskInputs& inputs);
 
@@ -93,14 +96,17 @@ void RejectNoiseGroups(WaveGroupTable& table, const std::vector<NoisePeak>& nois
 /// Row flags (1 = mask the row's band): bands of rejected peaks, valleys and background rows.
 std::vector<int> FlagRows(const WaveGroupTable& table, double threshold);
 
-/// Line flags over the data lines: the flagged rows' bands, dead lines of the transfer function,
-/// the last data line, the top fifth of the map's frequency range and weak backbone lines.
+/// Line flags over lines 0..dataLines-1, of which only the band's lines (from firstLine) are
+/// ever flagged: the flagged rows' bands, dead lines of the transfer function, the last data
+/// line, the top fifth of the map's frequency range and weak backbone lines (below a quarter of
+/// the largest backbone magnitude of the band).
 std::vector<int> FlagLines(const std::vector<int>& rowFlags, const project::PMeasInfo& pair,
                            const AutoMaskInputs& inputs, double dF);
 
-/// Masks of the flagged runs of lines; each begins at the last unflagged line before its run
-/// and ends at its last line (the final frequency at most the analysis band's upper limit); a
-/// run reaching the last line from N-2 on ends there; a flagged last line alone makes none.
+/// Masks of the flagged runs of the band's lines (from firstLine); each begins at the last
+/// unflagged line before its run, or at the band's first line, and ends at its last line (the
+/// final frequency at most the analysis band's upper limit); a run reaching the last line from
+/// the line before it on ends there; a flagged last line alone makes none.
 std::vector<project::MaskingInfo> LinesToMasks(const std::vector<int>& lineFlags,
                                                const AutoMaskInputs& inputs);
 

@@ -48,15 +48,16 @@ int CalcGaborMap(PMeasInfo& record, const GaborPairInputs& inputs) {
   }
   const auto lines = static_cast<std::size_t>(inputs.lines);
   if (re->size() < lines || im->size() < lines) return -1;
-  // Lines above the measurement's band hold no data: zero in the transformed spectrum.
+  // Lines outside the measurement's band hold no data: zero in the transformed spectrum.
   std::vector<double> bandRe;
   std::vector<double> bandIm;
-  if (inputs.dataLines < inputs.lines) {
-    const auto kept = static_cast<std::ptrdiff_t>(std::max(inputs.dataLines, 0));
+  const int first = std::clamp(inputs.firstLine, 0, inputs.lines);
+  const int end = std::clamp(inputs.dataLines, first, inputs.lines);
+  if (first > 0 || end < inputs.lines) {
     bandRe.assign(lines, 0.0);
     bandIm.assign(lines, 0.0);
-    std::copy_n(re->begin(), kept, bandRe.begin());
-    std::copy_n(im->begin(), kept, bandIm.begin());
+    std::copy(re->begin() + first, re->begin() + end, bandRe.begin() + first);
+    std::copy(im->begin() + first, im->begin() + end, bandIm.begin() + first);
     re = &bandRe;
     im = &bandIm;
   }

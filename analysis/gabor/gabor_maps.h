@@ -17,8 +17,9 @@ struct GaborPairInputs {
   double spacing = 0.0;         ///< d = position of receiver B - position of receiver A (signed)
   double smV4 = 0.0;            ///< fourth Sm corner velocity, already in the current length unit
   double upperFrequency = 0.0;  ///< upper limit of the analysis band
-  /// Lines 0..dataLines-1 hold data (the measurement's band from 0 Hz); the spectrum's lines
-  /// above them pass nothing into the maps. The default leaves all L lines in.
+  /// Lines firstLine..dataLines-1 hold data (the measurement's band); the spectrum's lines
+  /// outside them pass nothing into the maps. The defaults leave all L lines in.
+  int firstLine = 0;
   int dataLines = std::numeric_limits<int>::max();
 };
 

@@ -10,8 +10,9 @@ DispersionPointSet DispersionPoints(const DispersionInput& in) {
   if (!(in.df > 0.0) || !std::isfinite(in.df) || in.phase == nullptr || in.maskFlags == nullptr)
     return points;
   const int last = std::min(in.lastLine, in.lines - 1);
-  points.lines = std::max(last, 0);
-  for (int i = 1; i <= last; ++i) {
+  points.first = std::max(in.firstLine, 1);
+  points.lines = std::max(last - points.first + 1, 0);
+  for (int i = points.first; i <= last; ++i) {
     if (in.maskFlags[i] != 0) {
       ++points.masked;
       continue;

@@ -12,6 +12,7 @@ namespace zv::analysis {
 
 struct DispersionInput {
   int lines = 0;                   ///< L
+  int firstLine = 0;               ///< first line considered (line 0 never gives a point)
   int lastLine = 0;                ///< last line considered (at most L - 1)
   double df = 0.0;                 ///< line step (Hz); not positive: no point
   double spacing = 0.0;            ///< d
@@ -21,12 +22,13 @@ struct DispersionInput {
   const int* maskFlags = nullptr;  ///< 1 where a line is masked
 };
 
-/// The points of lines 1..min(lastLine, L - 1), in increasing frequency, and why the other
-/// lines of that range gave none (each line counted once, in this order).
+/// The points of lines max(firstLine, 1)..min(lastLine, L - 1), in increasing frequency, and why
+/// the other lines of that range gave none (each line counted once, in this order).
 struct DispersionPointSet {
   std::vector<double> velocity;
   std::vector<double> frequency;
   std::vector<double> wavelength;
+  int first = 0;         ///< first line of the range
   int lines = 0;         ///< lines of the range (0: none lies in it, or df is not positive)
   int masked = 0;        ///< lines inside a mask
   int noWavelength = 0;  ///< unmasked lines whose wavelength is not positive and finite

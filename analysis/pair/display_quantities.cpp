@@ -75,23 +75,17 @@ bool IsBandType(int type) {
   return type == kFreqRespPhase || type == kFreqRespAmp || type == kCrossPowerPhase || type == kCrossPowerAmp;
 }
 
-// DisplayBand: x of points 0..i1, the lines below i0 on a grid down to 0 Hz with y = 0.
-void BandAxis(const HWSetup& hw, int i0, int i1, double* x, double* y) {
-  for (int i = 0; i <= i1; ++i) {
-    if (i < i0) {
-      x[i] = i == 0 ? 0.0 : hw.freqStart - (i0 - i) * hw.deltaF;
-      y[i] = 0.0;
-    } else {
-      x[i] = hw.freqStart + (i - i0) * hw.deltaF;
-    }
-  }
+// DisplayBand: point k is line i0 + k at the band's start + k df.
+void BandAxis(double start, double df, int count, double* x) {
+  for (int k = 0; k < count; ++k) x[k] = start + k * df;
 }
 
-// The cross-power rows of channel `ch` against the reference channel `ref`.
-zv::analysis::CrossPowerRows PairRows(const Rows& rows, int ref, int ch) {
+// The cross-power rows of channel `ch` against the reference channel `ref`, from line `first`.
+zv::analysis::CrossPowerRows PairRows(const Rows& rows, int ref, int ch, int first = 0) {
   const double* re = rows.raw.CrossPowerRe.data();
   const double* im = rows.raw.CrossPowerIm.data();
-  return {re + rows.At(ref, 0), im + rows.At(ref, 0), re + rows.At(ch, 0), im + rows.At(ch, 0)};
+  return {re + rows.At(ref, first), im + rows.At(ref, first), re + rows.At(ch, first),
+          im + rows.At(ch, first)};
 }
 
 }  // namespace
@@ -120,28 +114,34 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
     hw.freqStart = 0.0;
     hw.freqEnd = hw.freqSpan;
   }
-  // Spectra are drawn up to the last line with data; the Gabor type's flat trace lies under its
-  // map, over time.
+  // Spectra are drawn over the lines with data, from the band's first line; the Gabor type's
+  // flat trace lies under its map, over time.
   const project::FrequencyBand band = MeasurementBand(hw);
-  const int lines = type == kGaborSpectrum ? hw.nLines : std::min(hw.nLines, band.DataLineCount());
   const int n = RecordLength(hw);
   const double df = hw.deltaF;
   const double dt = hw.deltaT;
   const Rows rows{raw, n};
   plan = QuantityPlan{};
   plan.category = project::AxisCategory(type);
-
+  // Point k of a frequency type is line i0 + k.
+  const int i0 = band.firstLine;
+  int count = 0;
   if (IsBandType(type)) {
-    plan.i0 = band.firstLine;
+    plan.i0 = i0;
     plan.i1 = band.lastLine;
-    plan.npts = plan.i1 + 1;
-    plan.n = type == kCrossPowerPhase || type == kCrossPowerAmp ? plan.i1 : plan.i1 + 1;
-    BandAxis(hw, plan.i0, plan.i1, x, y);
+    count = std::max(plan.i1 - plan.i0 + 1, 0);
+    plan.npts = count;
+    plan.n = type == kCrossPowerPhase || type == kCrossPowerAmp ? std::max(count - 1, 0) : count;
+    BandAxis(band.start, df, count, x);
   } else if (type == kTimeTrace || type == kImpulseResponse) {
     plan.n = plan.npts = type == kTimeTrace ? n : n / 2;
+  } else if (type == kGaborSpectrum) {
+    plan.n = plan.npts = count = hw.nLines;
   } else {
-    plan.n = plan.npts = lines;
-    for (int i = 0; i < lines; ++i) x[i] = i * df;
+    plan.i0 = i0;
+    plan.i1 = std::min(hw.nLines - 1, band.lastDataLine);
+    plan.n = plan.npts = count = std::max(plan.i1 - plan.i0 + 1, 0);
+    for (int k = 0; k < count; ++k) x[k] = (i0 + k) * df;
   }
 
   switch (type) {
@@ -155,31 +155,28 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
     }
     case project::kLinearSpectrumPhase:
       plan.fixedPhase = true;
-      for (int i = 0; i < lines; ++i) y[i] = IsZero(rows.X(ch, i)) ? 0.0 : Phase(rows.X(ch, i));
+      for (int k = 0; k < count; ++k) y[k] = IsZero(rows.X(ch, i0 + k)) ? 0.0 : Phase(rows.X(ch, i0 + k));
       break;
     case project::kLinearSpectrumAmp:
       plan.spectrumType = zv::dsp::kAmplitudeSpectrum;
-      for (int i = 0; i < lines; ++i) y[i] = Abs(rows.X(ch, i));
+      for (int k = 0; k < count; ++k) y[k] = Abs(rows.X(ch, i0 + k));
       break;
     case kFreqRespPhase:
     case kFreqRespAmp: {
       const bool phase = type == kFreqRespPhase;
       plan.fixedPhase = phase;
       if (!phase) plan.spectrumType = zv::dsp::kRatioSpectrum;
-      // Lines below the band keep the 0 that BandAxis gave them.
-      if (plan.i1 >= plan.i0) {
+      if (count > 0)
         zv::analysis::CalcSpectralData(
-            phase ? zv::analysis::kSpectralPhase : zv::analysis::kSpectralMagnitude, PairRows(rows, ref, ch),
-            plan.i1 + 1, y, nullptr);
-        std::fill(y, y + plan.i0, 0.0);
-      }
+            phase ? zv::analysis::kSpectralPhase : zv::analysis::kSpectralMagnitude,
+            PairRows(rows, ref, ch, i0), count, y, nullptr);
       break;
     }
     case project::kPowerSpectrum:
       plan.spectrumType = zv::dsp::kAmplitudeSpectrum;
-      for (int i = 0; i < lines; ++i) {
-        const double a = rows.A(ch, i);
-        y[i] = a > 0.0 ? std::sqrt(a) : 0.0;
+      for (int k = 0; k < count; ++k) {
+        const double a = rows.A(ch, i0 + k);
+        y[k] = a > 0.0 ? std::sqrt(a) : 0.0;
       }
       break;
     case kCrossPowerPhase:
@@ -187,29 +184,31 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       const bool phase = type == kCrossPowerPhase;
       plan.fixedPhase = phase;
       if (!phase) plan.spectrumType = zv::dsp::kPowerSpectrum;
-      for (int i = plan.i0; i <= plan.i1; ++i) {
+      for (int k = 0; k < count; ++k) {
+        const int i = i0 + k;
         const double a0 = rows.A(0, i);
         if (a0 == 0.0) {
-          y[i] = 0.0;
+          y[k] = 0.0;
           continue;
         }
         const Cx c = Mul(rows.G(ch, i), Conj(rows.G(ref, i)));
-        y[i] = phase ? Phase(Div(c, Conj(rows.G(0, i)))) : Abs(c) / a0;
+        y[k] = phase ? Phase(Div(c, Conj(rows.G(0, i)))) : Abs(c) / a0;
       }
       break;
     }
     case project::kCoherence:
       plan.fixedUnit = true;
-      for (int i = 0; i < lines; ++i) {
+      for (int k = 0; k < count; ++k) {
+        const int i = i0 + k;
         const double a0 = rows.A(0, i);
         const double aCh = rows.A(ch, i);
         const double aRef = rows.A(ref, i);
         if (a0 == 0.0 || aCh == 0.0 || aRef == 0.0) {
-          y[i] = 0.0;
+          y[k] = 0.0;
           continue;
         }
         const double m = Abs(Mul(rows.G(ch, i), Conj(rows.G(ref, i)))) / a0;
-        y[i] = m * m / (aCh * aRef);
+        y[k] = m * m / (aCh * aRef);
       }
       break;
     case kImpulseResponse:
@@ -222,7 +221,7 @@ int ComputeQuantity(HWSetup& hw, const RawData& raw, int ref, int ch, int type, 
       break;
     case kGaborSpectrum:
       plan.spectrumType = zv::dsp::kAmplitudeSpectrum;
-      for (int i = 0; i < lines; ++i) {
+      for (int i = 0; i < count; ++i) {
         x[i] = i * dt;
         y[i] = 0.0;
       }

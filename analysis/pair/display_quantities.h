@@ -16,8 +16,8 @@ struct QuantityPlan {
   int npts = 0;             ///< points plotted
   int category = 0;         ///< AxisCategory of the stored limits
   int spectrumType = -1;    ///< spectrum type of the y conversion, -1 none
-  int i0 = 0;               ///< DisplayBand: first line of the band (types 3, 4, 6, 7)
-  int i1 = 0;               ///< DisplayBand: last line of the band
+  int i0 = 0;               ///< frequency types: the line of point 0, the band's first line
+  int i1 = 0;               ///< frequency types: the line of the last point
   bool fixedPhase = false;  ///< y is fixed to -180..180 degrees
   bool fixedUnit = false;   ///< y is fixed to 0..1 (coherence)
 };
@@ -32,11 +32,13 @@ int CheckDrawable(const project::HWSetup& hw, const project::RawData& raw, int r
 
 /// Computes curve 0 of `type` (0..9, and 10 as the flat trace of the measurement page) into x
 /// and y (at least N points each; vecRe and vecIm are N points of scratch for the impulse
-/// response) and fills `plan`. The pair types 3, 4, 6 and 7 first set freqStart := 0 and
-/// freqEnd := freqSpan in `hw` when the span is positive; their band i0..i1 (the first and last
-/// line of MeasurementBand) is drawn over points 0..i1, the lines below i0 as zeros. The other
-/// frequency types draw the lines from 0 Hz up to the last line with data (at most nLines). The
-/// caller has checked the pair with CheckDrawable. Returns 0, -1 for a type outside 0..10.
+/// response) and fills `plan`. The frequency types draw the lines of the measurement's band
+/// alone, point k being line i0 + k (i0 the band's first line; no line outside the band is
+/// drawn): the pair types 3, 4, 6 and 7 first set freqStart := 0 and freqEnd := freqSpan in `hw`
+/// when the span is positive, then draw lines i0..i1 (the first and last line of
+/// MeasurementBand) at the band's start + k deltaF; the other frequency types draw lines i0 up to
+/// the last line with data (below nLines) at i deltaF. The caller has checked the pair with
+/// CheckDrawable. Returns 0, -1 for a type outside 0..10.
 int ComputeQuantity(project::HWSetup& hw, const project::RawData& raw, int ref, int ch, int type, double* x,
                     double* y, double* vecRe, double* vecIm, QuantityPlan& plan);
 

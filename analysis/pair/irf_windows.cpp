@@ -45,6 +45,31 @@ void WindowOne(const PMeasInfo& r, const std::array<double, 4>& times, int mode,
   for (int k = 0; k < n; ++k) magnitude[k] = std::sqrt(specRe[k] * specRe[k] + specIm[k] * specIm[k]);
 }
 
+// Lines first..last of a spectrum of n = 2L bins hold data: the other lines of its first half,
+// their mirrors and their magnitudes become 0.
+void ClearOutsideBand(double* re, double* im, double* magnitude, int n, int first, int last) {
+  for (int j = 0; j <= n / 2; ++j) {
+    if (j >= first && j <= last) continue;
+    for (const int k : {j, (n - j) % n}) re[k] = im[k] = magnitude[k] = 0.0;
+  }
+}
+
+// The masks as the band's lines see them: each cut to the band, those wholly outside it dropped
+// (a mask with an end that is not finite stays for the unwrapping to skip).
+std::vector<MaskBand> MasksInBand(std::span<const MaskBand> masks, double low, double high) {
+  std::vector<MaskBand> kept;
+  for (MaskBand m : masks) {
+    if (!std::isfinite(m.freqInit) || !std::isfinite(m.freqFinal)) {
+      kept.push_back(m);
+      continue;
+    }
+    m.freqInit = std::max(m.freqInit, low);
+    m.freqFinal = std::min(m.freqFinal, high);
+    if (m.freqInit <= m.freqFinal) kept.push_back(m);
+  }
+  return kept;
+}
+
 }  // namespace
 
 int CornerIndex(double t, double dt, int n) {
@@ -121,11 +146,17 @@ void WindowAndUnwrapPair(PMeasInfo& r, const PairWindowInput& in) {
             r.BBIrIm.data(), r.BBSpecRe.data(), r.BBSpecIm.data(), r.BBMag.data());
   WindowOne(r, {p.SmT1, p.SmT2, p.SmT3, p.SmT4}, p.IRFMODE, in.dt, n, window, r.SmIrRe.data(),
             r.SmIrIm.data(), r.SmSpecRe.data(), r.SmSpecIm.data(), r.SmMag.data());
-  UnWrap(lines, 0.0, in.df, r.TransRe.data(), r.TransIm.data(), in.masks, r.PhaseWrapped.data(),
+  // The windows spread the band's data over every line; the lines outside it hold none.
+  const int first = std::max(in.firstLine, 0);
+  const int last = std::min(in.lastLine, lines);
+  ClearOutsideBand(r.BBSpecRe.data(), r.BBSpecIm.data(), r.BBMag.data(), n, first, last);
+  ClearOutsideBand(r.SmSpecRe.data(), r.SmSpecIm.data(), r.SmMag.data(), n, first, last);
+  const std::vector<MaskBand> masks = MasksInBand(in.masks, first * in.df, last * in.df);
+  UnWrap(lines, 0.0, in.df, r.TransRe.data(), r.TransIm.data(), masks, r.PhaseWrapped.data(),
          r.PhaseOriginal.data(), r.MaskFlag.data());
   UnWrap_BackBone(lines, r.BBSpecRe.data(), r.BBSpecIm.data(), r.BBPhaseWrapped.data(),
                   r.PhaseBackbone.data());
-  UnWrap(lines, 0.0, in.df, r.SmSpecRe.data(), r.SmSpecIm.data(), in.masks, r.SmPhaseWrapped.data(),
+  UnWrap(lines, 0.0, in.df, r.SmSpecRe.data(), r.SmSpecIm.data(), masks, r.SmPhaseWrapped.data(),
          r.PhaseEnhanced.data(), r.MaskFlag.data());
 }
 

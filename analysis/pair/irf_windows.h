@@ -7,6 +7,7 @@
 // Mode 0 passes T1..T4 with raised-cosine ramps, any other mode passes the complement.
 
 #include <array>
+#include <limits>
 #include <span>
 
 #include "analysis/pair/unwrap.h"
@@ -65,12 +66,19 @@ struct PairWindowInput {
   int force = 0;                       ///< 1: corner times from the velocities even when set
   project::IRFVelocitySet velocities;  ///< corner velocities (m/s)
   std::span<const MaskBand> masks;     ///< the pair's masks in precedence order
+  /// Lines firstLine..lastLine hold data (the measurement's band); the defaults take every line.
+  int firstLine = 0;
+  int lastLine = std::numeric_limits<int>::max();
 };
 
 /// Corner times (SetCornerTimes), both windowed impulse responses (real and imaginary parts
 /// times the window), their spectra (forward FFT of the real part alone over N = 2L bins) and
 /// magnitudes, then the three unwrapped phases over lines 0..L-1 with f0 = 0: Original from H
-/// and Enhanced from the Sm spectrum with the masks, Backbone from the BB spectrum.
+/// and Enhanced from the Sm spectrum with the masks, Backbone from the BB spectrum. Lines
+/// outside firstLine..lastLine hold no data: the windowed spectra and their magnitudes are 0
+/// there (as H is for a measurement without data there), and the masks act on the lines of the
+/// band alone, so that every phase starts at the band's first line as from 0 degrees and 0
+/// cycles.
 void WindowAndUnwrapPair(project::PMeasInfo& record, const PairWindowInput& input);
 
 }  // namespace zv::analysis

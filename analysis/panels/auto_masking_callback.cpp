@@ -60,6 +60,7 @@ AutoMaskInputs AutoMaskInputsOf(const PairData& data) {
     in.bbV[k] = IRFVelocities.BB[k] / zv::project::LengthUnitFactor;
   }
   const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
+  in.firstLine = band.firstLine;
   in.dataLines = band.DataLineCount();
   in.upperFrequency = band.end;
   return in;

@@ -6,6 +6,7 @@
 
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/pair_analysis.h"
+#include "analysis/panels/rep_curve_data.h"
 #include "project/frequency_band.h"
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
@@ -26,10 +27,13 @@ void ReadLengthUnit() {
                      zv::project::LengthUnitFactor);
 }
 
-DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastLine) {
+// The input of the lines of the measurement's band, from its first line to its last.
+DispersionInput BandInput(const PMeasInfo& record, const PairData& data) {
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(*data.hw);
   DispersionInput input;
   input.lines = data.hw->nLines;
-  input.lastLine = lastLine;
+  input.firstLine = band.firstLine;
+  input.lastLine = band.lastLine;
   input.df = data.hw->deltaF;
   input.spacing = data.Spacing();
   input.sourceDistance = data.SourceDistance();
@@ -37,11 +41,6 @@ DispersionInput InputOf(const PMeasInfo& record, const PairData& data, int lastL
   input.phase = ChosenPhase(record, record.PhaseOption).data();
   input.maskFlags = record.MaskFlag.data();
   return input;
-}
-
-// The points of the lines of the measurement's band.
-DispersionPointSet BandPoints(const PMeasInfo& record, const PairData& data) {
-  return DispersionPoints(InputOf(record, data, zv::project::MeasurementBand(*data.hw).lastLine));
 }
 
 // "a", "a and b", "a, b and c".
@@ -75,40 +74,15 @@ void StoreDispersionPoints(PMeasInfo& record, const DispersionPointSet& points) 
   record.Included = count > 0 ? 1 : 0;
 }
 
-int CalcButtonDispersion(const PairSelection& pair) {
-  PMeasInfo* record = nullptr;
-  PairData data;
-  if (RecordAndData(pair, record, data) < 0) return -1;
-  ReadLengthUnit();
-  if (data.SourceDistance() == 0.0 || data.Spacing() == 0.0) {
-    zv::ui::MessagePopup(zv::project::ProgramTitle, "Source and/or Receiver locations are not specified.");
-    return -1;
-  }
-  CalcPairIRF(0, data, *record);
-  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
-                     zv::project::WavelengthFilter);
-  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
-                     record->PhaseOption);
-  StoreDispersionPoints(*record, BandPoints(*record, data));
-  DispCurvPlot(1);
-  return 0;
-}
+namespace {
 
-std::string NoDispersionPointReason(const PairSelection& pair) {
+// Why the lines of `input` gave no point.
+std::string NoPointReason(const DispersionInput& input, const DispersionPointSet& points, double bandEnd) {
   using zv::project::Printf;
-  PairData data;
-  if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
-    return "the pair's measurement cannot give it";
-  const PMeasInfo* record = FindPairRecord(data.key, pair.chA, pair.chB);
-  if (record == nullptr) return "the pair has not been analysed";
-  const double df = data.hw->deltaF;
-  const zv::project::FrequencyBand band = zv::project::MeasurementBand(*data.hw);
-  const DispersionInput input = InputOf(*record, data, band.lastLine);
-  const DispersionPointSet points = DispersionPoints(input);
-  if (!points.frequency.empty()) return {};
   if (points.lines == 0)
-    return Printf("no frequency line lies inside the analysis band, which ends at %g Hz", band.end);
-  const std::string range = Printf("from %g to %g Hz", df, points.lines * df);
+    return Printf("no frequency line lies inside the analysis band, which ends at %g Hz", bandEnd);
+  const std::string range =
+      Printf("from %g to %g Hz", points.first * input.df, (points.first + points.lines - 1) * input.df);
   const std::string filter = Printf(
       "the wavelength filter %g (a wavelength times %g must not exceed the "
       "source distance %g)",
@@ -124,14 +98,46 @@ std::string NoDispersionPointReason(const PairSelection& pair) {
   return Printf("of the %d lines ", points.lines) + range + ", " + Enumeration(parts);
 }
 
+// The points of the band's lines into the record, then the dispersion-curve page; a pair left
+// without a point is named, with the reason, in one message.
+void CalcBandPoints(const PairSelection& pair, PMeasInfo& record, const PairData& data) {
+  const DispersionInput input = BandInput(record, data);
+  const DispersionPointSet points = DispersionPoints(input);
+  StoreDispersionPoints(record, points);
+  DispCurvPlot(1);
+  if (record.NumDispPoints > 0) return;
+  const std::string reason = NoPointReason(input, points, zv::project::MeasurementBand(*data.hw).end);
+  zv::ui::MessagePopup(zv::project::ProgramTitle,
+                       "No dispersion point for " + CurveLabel(pair.measID, record) + ": " + reason + ".");
+}
+
+}  // namespace
+
+int CalcButtonDispersion(const PairSelection& pair) {
+  PMeasInfo* record = nullptr;
+  PairData data;
+  if (RecordAndData(pair, record, data) < 0) return -1;
+  ReadLengthUnit();
+  if (data.SourceDistance() == 0.0 || data.Spacing() == 0.0) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, "Source and/or Receiver locations are not specified.");
+    return -1;
+  }
+  CalcPairIRF(0, data, *record);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
+                     zv::project::WavelengthFilter);
+  zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotSASW), zv::res::SASW_DISPCURV_OPTION,
+                     record->PhaseOption);
+  CalcBandPoints(pair, *record, data);
+  return 0;
+}
+
 int CalcMenuDispersion(const PairSelection& pair) {
   PMeasInfo* record = nullptr;
   PairData data;
   if (RecordAndData(pair, record, data) < 0) return -1;
   ReadLengthUnit();
   CalcPairIRF(0, data, *record);
-  StoreDispersionPoints(*record, BandPoints(*record, data));
-  DispCurvPlot(1);
+  CalcBandPoints(pair, *record, data);
   return 0;
 }
 

@@ -21,21 +21,19 @@ const std::vector<double>& ChosenPhase(const project::PMeasInfo& record, int pha
 void StoreDispersionPoints(project::PMeasInfo& record, const DispersionPointSet& points);
 
 /// The button's work for a pair: record (created when missing), refusal of a source distance or
-/// spacing of 0, windows and phases, then the points of lines 1..the last line of the
-/// measurement's band (MeasurementBand) with the phase of DISPCURV_OPTION (stored as the
-/// record's phase option) and the wavelength filter of MEASSETUP. Returns 0, or -1 after a
-/// refusal or for a pair without data.
+/// spacing of 0, windows and phases, then the points of the lines of the measurement's band
+/// (MeasurementBand, from its first line to its last) with the phase of DISPCURV_OPTION (stored
+/// as the record's phase option) and the wavelength filter of MEASSETUP. A pair left without a
+/// point (kept, excluded) is named with the reason in one message, "No dispersion point for
+/// <pair>: <reason>.": the pair by its label in the dispersion-curve page's lists (CurveLabel),
+/// the reason no line inside the band, every line inside a mask, no positive unwrapped phase, no
+/// line passing the wavelength filter (with its value), or how many lines each of these took.
+/// Returns 0, or -1 after a refusal or for a pair without data.
 int CalcButtonDispersion(const PairSelection& pair);
 
-/// Why the button gives the pair no point, from the pair record as the button left it and the
-/// current wavelength filter: no line inside the analysis band, every line inside a mask, no
-/// positive unwrapped phase, no line passing the wavelength filter (with its value), or how many
-/// lines each of these took. Empty when the pair has points.
-std::string NoDispersionPointReason(const PairSelection& pair);
-
-/// The menu command's work for a pair: no distance check, lines 1..the last line of the
-/// measurement's band, the record's stored phase option and the current wavelength filter.
-/// Returns 0, or -1 for a pair without data.
+/// The menu command's work for a pair: no distance check, the lines of the measurement's band,
+/// the record's stored phase option and the current wavelength filter; a pair left without a
+/// point is named as by the button. Returns 0, or -1 for a pair without data.
 int CalcMenuDispersion(const PairSelection& pair);
 
 /// MASKINGCALCDISP: refused on window B alone ("Masking is enabled only on Window A."), then

@@ -99,6 +99,7 @@ GaborPairInputs GaborInputsOf(const zv::project::HWSetup& hw, const zv::project:
     inputs.spacing = ms.recLoc[static_cast<std::size_t>(chB)] - ms.recLoc[static_cast<std::size_t>(chA)];
   inputs.smV4 = project::IRFVelocities.Sm[3] / zv::project::LengthUnitFactor;
   const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
+  inputs.firstLine = band.firstLine;
   inputs.dataLines = band.DataLineCount();
   inputs.upperFrequency = band.end;
   return inputs;

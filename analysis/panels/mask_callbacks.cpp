@@ -97,21 +97,22 @@ int MarkerEntry(int cursor, int event) {
 int PlaceMaskMarker(int graph, const zv::project::MeasDispInfo& info, int cursor, double f, double df) {
   const zv::ui::ControlModel* control = zv::ui::InspectCtrl(Sasw(), graph);
   if (control == nullptr) return -1;
-  auto pointsOf = [control](int handle) {
+  auto curveOf = [control](int handle) -> const zv::ui::PlotModel* {
     for (const zv::ui::PlotModel& p : control->graph.plots)
-      if (p.handle == handle && p.kind == zv::ui::PlotKind::Curve) return static_cast<int>(p.x.size());
-    return 0;
+      if (p.handle == handle && p.kind == zv::ui::PlotKind::Curve && !p.x.empty()) return &p;
+    return nullptr;
   };
   int option = 0;
   zv::ui::GetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, option);
   int plot = info.Plot[static_cast<std::size_t>(std::clamp(option, 0, 2))];
-  int count = pointsOf(plot);
-  if (count <= 0) {
+  const zv::ui::PlotModel* curve = curveOf(plot);
+  if (curve == nullptr) {
     // A window that shows no phase of the pair draws its one curve.
     plot = info.Plot[0];
-    count = pointsOf(plot);
+    curve = curveOf(plot);
   }
-  const int line = MaskMarkerLine(f, df, count);
+  if (curve == nullptr) return -1;
+  const int line = MaskMarkerLine(f, curve->x.front(), df, static_cast<int>(curve->x.size()));
   if (line < 0) return -1;
   return zv::ui::SetGraphCursorIndex(Sasw(), graph, cursor, plot, line) == zv::ui::kOk ? 0 : -1;
 }

@@ -27,8 +27,9 @@ int MaskFreqFinalCallback(int panel, int control, int event, void* callbackData,
 int MaskJumpNoCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 /// Sets marker `cursor` of `graph` (DISPLAY_A or DISPLAY_B of the analysis page, whose record is
-/// `info`) onto the point of frequency f: line MaskMarkerLine(f, df) of the curve of the phase
-/// chosen in DISPCURV_OPTION (Plot[option]), or of the window's one curve (Plot[0]) when the
+/// `info`) onto the point of frequency f: point MaskMarkerLine(f, x0, df) of the curve of the phase
+/// chosen in DISPCURV_OPTION (Plot[option]; x0 its first frequency), or of the window's one curve
+/// (Plot[0]) when the
 /// window does not draw that phase. The masking fields and a right click on a mask both place
 /// the markers here. Returns 0, or -1 with the marker left as it was when there is no such curve
 /// or df is not positive.

@@ -145,9 +145,9 @@ int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double band
   return 0;
 }
 
-int MaskMarkerLine(double f, double df, int count) {
+int MaskMarkerLine(double f, double x0, double df, int count) {
   if (count < 1 || !(df > 0.0) || !std::isfinite(df)) return -1;
-  const double line = std::trunc(f / df);
+  const double line = std::trunc((f - x0) / df);
   if (std::isnan(line)) return 0;
   return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(count - 1)));
 }

@@ -46,10 +46,10 @@ int DeleteMask(const PairSelection& pair, const project::MaskingInfo& picked, do
 /// ("The selected masking can not be deleted.").
 int ResetMasks(const PairSelection& pair, const project::MaskingInfo& picked, double bandEnd);
 
-/// The point of a curve of `count` points drawn from 0 Hz in steps of df (every frequency curve
-/// of the display windows) on which a marker at frequency f sits: line trunc(f / df), limited to
-/// the curve; a frequency that is not a number gives the first line. -1 without a curve
-/// (count < 1) or without a positive, finite df.
-int MaskMarkerLine(double f, double df, int count);
+/// The point of a curve of `count` points drawn from x0 Hz in steps of df (every frequency curve
+/// of the display windows, from the band's first line) on which a marker at frequency f sits:
+/// point trunc((f - x0) / df), limited to the curve; a frequency that is not a number gives the
+/// first point. -1 without a curve (count < 1) or without a positive, finite df.
+int MaskMarkerLine(double f, double x0, double df, int count);
 
 }  // namespace zv::analysis

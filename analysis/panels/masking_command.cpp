@@ -84,14 +84,13 @@ CommandResult RunMaskingCommand(const zv::project::BatchCall& call) {
 
   PairSelection pair;
   const project::PMeasInfo* record = nullptr;
-  const bool found = LookupCurrentPair(SASW_DISPLAY_A, pair) == 0;
-  if (found) {
+  if (LookupCurrentPair(SASW_DISPLAY_A, pair) == 0) {
     const int key = zv::project::GetKeyFromID(pair.projID, pair.measID);
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
-  if (record == nullptr || record->NumDispPoints < 1)
-    return CommandResult::Failure("no dispersion point: " + (found ? NoDispersionPointReason(pair)
-                                                                   : std::string("no pair in window A")));
+  if (record == nullptr) return CommandResult::Failure("no dispersion point: no pair in window A");
+  // The button named the pair and why it has no point: that message is the line's reason.
+  if (record->NumDispPoints < 1) return CommandResult::Failure();
   const int points = record->NumDispPoints;
   if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
   return CommandResult::Success(std::to_string(points) + " dispersion points");

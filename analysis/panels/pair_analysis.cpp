@@ -8,6 +8,7 @@
 #include "project/records/display_settings.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
+#include "project/frequency_band.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "platform/analysis/analysis.h"
@@ -111,6 +112,9 @@ void CalcPairIRF(int force, const PairData& data, PMeasInfo& record) {
   input.force = force;
   input.velocities = project::IRFVelocities;
   input.masks = masks;
+  const zv::project::FrequencyBand band = zv::project::MeasurementBand(hw);
+  input.firstLine = band.firstLine;
+  input.lastLine = band.lastDataLine;
   WindowAndUnwrapPair(record, input);
 }
 
@@ -152,6 +156,29 @@ int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText
   FillPairSpectra(record, data.hw->nLines, RowsOf(data));
   CalcPairIRF(0, data, record);
   return 0;
+}
+
+int RenewPairRecords(int key) {
+  if (!zv::project::DataBase) return -1;
+  zv::project::KeyRecords records;
+  std::string projID;
+  std::string measIDText;
+  if (zv::project::GetInfoFromKey(key, projID, measIDText, records) < 0 || records.hw == nullptr) return -1;
+  const int lines = records.hw->nLines;
+  int renewed = 0;
+  auto* pairs = zv::project::DataBase->PMeasInfoList.get();
+  for (int p = 1; p <= zv::lists::ListNumItems(pairs); ++p) {
+    PMeasInfo* record = zv::lists::ListGetItem(pairs, p);
+    if (record == nullptr || record->Key != key) continue;
+    SetupPairMeasArrays(*record, lines);
+    zv::project::SetNewPairWindows(*record);
+    record->GaborConfig.CNTTHRESHOLD = project::GaborColorScale.defaultThreshold;
+    record->GaborMap = {};
+    // A pair the new data cannot support (a channel beyond them) keeps its empty arrays.
+    UpdatePMeasDataNode(projID, measIDText, record->ChA, record->ChB, *record);
+    ++renewed;
+  }
+  return renewed;
 }
 
 int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,

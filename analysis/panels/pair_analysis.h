@@ -60,14 +60,24 @@ int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText,
 int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
                         project::PMeasInfo& record);
 
+/// The pair records of the measurement of `key` after an import replaced its data: each made as
+/// a new record of its pair would be (arrays for the measurement's lines, no point, the
+/// impulse-response windows of a new record, the Gabor settings of a new record and no map),
+/// then its spectra, windows and phases from the new data at the new receivers (corner times
+/// from the corner velocities and the spacing, as for a first drawing). Phase option, include
+/// flag, colour, marker and the pair's masks stay. Returns the number of records, or -1 when the
+/// key has no hardware set-up.
+int RenewPairRecords(int key);
+
 /// The pair's record, created when missing; 0 with it, or -1.
 int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,
                           project::PMeasInfo*& record);
 
 /// The windows and phases of the pair's record (corner times from IRFVelocities and the current
-/// LengthUnitFactor when unset or forced); an impulse response that is not a number is first
-/// recomputed from the averaged spectra. Returns 0, or -1 when the pair has no record or the
-/// data cannot support it.
+/// LengthUnitFactor when unset or forced) over the lines of the measurement's band
+/// (MeasurementBand, from its first line to its last with data); an impulse response that is not
+/// a number is first recomputed from the averaged spectra. Returns 0, or -1 when the pair has no record or
+/// the data cannot support it.
 int CalcPairIRF(int force, const std::string& projID, const std::string& measIDText, int chA, int chB);
 
 /// The same for a record whose data are already found.

@@ -61,11 +61,11 @@ void PairCurve(const PMeasInfo& record, int type, int curve, int i0, int npts, d
   if (curve < 0 || curve > 2) return;
   const std::vector<double>* values = CurveArray(record, type, curve);
   if (values == nullptr) return;
-  // Line i of the record lies at i * df, as the points of the display band do.
+  // Point k of a frequency curve is the record's line i0 + k, as the points of the display band.
   const int first = type == kImpulseResponse ? 0 : std::max(i0, 0);
-  for (int i = 0; i < npts; ++i) {
-    const std::size_t j = static_cast<std::size_t>(i);
-    y[i] = i >= first && j < values->size() ? (*values)[j] : 0.0;
+  for (int k = 0; k < npts; ++k) {
+    const std::size_t j = static_cast<std::size_t>(first + k);
+    y[k] = j < values->size() ? (*values)[j] : 0.0;
   }
 }
 

@@ -23,9 +23,8 @@ project::PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::s
 std::array<int, 3> PairCurveSwitches(const project::PMeasInfo& record);
 
 /// Pair curve `curve` (0..2) of display type 3, 4 or 9 into y[0..npts-1]: types 3 and 4 take
-/// record line i (frequency i * df) at point i from the band's first line i0 on, 0 below it;
-/// type 9 sample i; points beyond the record's arrays are 0. Other types or curves leave y as
-/// it is.
+/// record line i0 + k (the band's first line i0 on) at point k; type 9 sample k; points beyond
+/// the record's arrays are 0. Other types or curves leave y as it is.
 void PairCurve(const project::PMeasInfo& record, int type, int curve, int i0, int npts, double* y);
 
 /// Shows the record on IRFSETPNL as window A's pair: its measurement ID and 1-based channels, the

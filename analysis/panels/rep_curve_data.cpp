@@ -29,7 +29,9 @@ PairSite DatabaseSite(const PMeasInfo& pair) {
   zv::project::HWSetup* hw = nullptr;
   if (zv::project::FindFirstByKey(zv::project::DataBase->HWSetupList.get(), pair.Key, hw) > 0) {
     site.df = hw->deltaF;
-    site.lines = zv::project::MeasurementBand(*hw).DataLineCount();
+    const zv::project::FrequencyBand band = zv::project::MeasurementBand(*hw);
+    site.firstLine = band.firstLine;
+    site.lines = band.DataLineCount();
   }
   return site;
 }

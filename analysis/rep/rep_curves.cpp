@@ -58,7 +58,8 @@ void EnsureCapacity(DispCurveRecord& curve, int capacity) {
 double PointAmplitude(const PMeasInfo& pair, const PairSite& site, double f) {
   if (!(site.df > 0.0) || !std::isfinite(f)) return -1.0;
   const double line = std::trunc(f / site.df + 0.5);
-  if (!(line >= 0.0) || line >= site.lines || line >= static_cast<double>(pair.SmMag.size())) return -1.0;
+  if (!(line >= site.firstLine) || line >= site.lines || line >= static_cast<double>(pair.SmMag.size()))
+    return -1.0;
   return pair.SmMag[static_cast<std::size_t>(line)];
 }
 

@@ -29,7 +29,8 @@ struct PairSite {
   double locA = 0.0;      ///< receiver location of channel A
   double locB = 0.0;      ///< receiver location of channel B
   double df = 0.0;        ///< frequency step (Hz); 0 when unknown
-  int lines = 0;          ///< lines 0..lines-1 of the measurement's band; 0 when unknown
+  int lines = 0;          ///< the measurement's band ends at line lines-1; 0 when unknown
+  int firstLine = 0;      ///< and starts at this line
 };
 using PairSiteLookup = std::function<PairSite(const project::PMeasInfo&)>;
 

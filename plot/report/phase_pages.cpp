@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kGraphsPerPage = 4;
 
-// Lines drawn for a pair: from 0 Hz to the measurement's last line with data, never more than
-// the measurement's lines and the pair's arrays hold.
+// Lines 0..count-1 of a pair, of which those of the band are drawn: never more than the
+// measurement's lines and the pair's arrays hold.
 int LineCount(const zv::project::HWSetup& hw, const zv::project::PMeasInfo& pair) {
   const std::size_t n = static_cast<std::size_t>(
       std::max(std::min(zv::project::MeasurementBand(hw).DataLineCount(), hw.nLines), 0));
@@ -53,16 +53,19 @@ bool PrintPsPhase() {
       continue;
     if (!(records.hw->deltaF > 0.0) || !std::isfinite(records.hw->deltaF)) continue;
     const double df = records.hw->deltaF;
-    const double bandEnd = zv::project::MeasurementBand(*records.hw).end;
+    const zv::project::FrequencyBand band = zv::project::MeasurementBand(*records.hw);
 
-    const int n = LineCount(*records.hw, *pair);
+    // The band's lines, from its first.
+    const int first = band.firstLine;
+    const int n = std::max(LineCount(*records.hw, *pair) - first, 0);
     std::vector<float> f(static_cast<std::size_t>(n));
     std::vector<float> a(f.size());
     std::vector<float> b(f.size());
     for (std::size_t i = 0; i < f.size(); ++i) {
-      f[i] = static_cast<float>(static_cast<double>(i) * df);
-      a[i] = static_cast<float>(pair->PhaseWrapped[i]);
-      b[i] = static_cast<float>(pair->SmPhaseWrapped[i]);
+      const std::size_t line = static_cast<std::size_t>(first) + i;
+      f[i] = static_cast<float>(static_cast<double>(line) * df);
+      a[i] = static_cast<float>(pair->PhaseWrapped[line]);
+      b[i] = static_cast<float>(pair->SmPhaseWrapped[line]);
     }
 
     std::vector<float> maskStart;
@@ -73,8 +76,8 @@ bool PrintPsPhase() {
       const zv::project::MaskingInfo* mask = zv::lists::ListGetItem(masks, m);
       if (mask == nullptr || mask->Key != pair->Key || mask->ChA != pair->ChA || mask->ChB != pair->ChB)
         continue;
-      maskStart.push_back(static_cast<float>(mask->FreqInit));
-      maskEnd.push_back(static_cast<float>(std::min(mask->FreqFinal, bandEnd)));
+      maskStart.push_back(static_cast<float>(std::max(mask->FreqInit, band.start)));
+      maskEnd.push_back(static_cast<float>(std::min(mask->FreqFinal, band.end)));
       jumps.push_back(mask->JumpNo);
     }
 

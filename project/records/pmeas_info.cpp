@@ -48,10 +48,15 @@ void SetupPairMeasArrays(PMeasInfo& record, int lines) {
   gabor.CNTTHRESHOLD = 75.0;
 }
 
-void SetNewPairDefaults(PMeasInfo& record, int phaseOption, double threshold) {
+void SetNewPairWindows(PMeasInfo& record) {
+  record.IrfParam = IrfParamSet{};
   record.IrfParam.IRFMODE = 0;
   record.IrfParam.IrfValue1 = 1.0 / 64.0;
   record.IrfParam.IrfValue2 = 1.0 / 16.0;
+}
+
+void SetNewPairDefaults(PMeasInfo& record, int phaseOption, double threshold) {
+  SetNewPairWindows(record);
   record.GaborConfig.CNTTHRESHOLD = threshold;
   record.PhaseOption = phaseOption;
   record.Included = 1;

@@ -104,10 +104,15 @@ std::array<const std::vector<double>*, 21> PairSpectrumArrays(const PMeasInfo& r
 /// colour, polynomial order and the Gabor maps are kept. lines <= 0 changes nothing.
 void SetupPairMeasArrays(PMeasInfo& record, int lines);
 
-/// The defaults a newly created pair record takes after SetupPairMeasArrays: IRFMODE 0, the
-/// two kept values 1/64 and 1/16, the Gabor threshold `threshold`, PhaseOption `phaseOption`,
-/// Included 1, Marker 12, Color -1, Spare2 0.25.
+/// The defaults a newly created pair record takes after SetupPairMeasArrays: the windows of
+/// SetNewPairWindows, the Gabor threshold `threshold`, PhaseOption `phaseOption`, Included 1,
+/// Marker 12, Color -1, Spare2 0.25.
 void SetNewPairDefaults(PMeasInfo& record, int phaseOption, double threshold);
+
+/// The impulse-response windows of a new record: IRFMODE 0, every corner time 0 (unset, so that
+/// the next windowing sets them from the corner velocities and the spacing), the two kept values
+/// 1/64 and 1/16.
+void SetNewPairWindows(PMeasInfo& record);
 
 /// Releases the record with all its arrays (null: nothing).
 void FreePairMeasSetupArrays(std::unique_ptr<PMeasInfo> record);

@@ -210,7 +210,7 @@ TEST_F(DisplayEngine, UnitsAndScalingsFollowTheConversionTable) {
   EXPECT_GT(d.ymax, d.y[5]);
 }
 
-TEST_F(DisplayEngine, ImportedSpectraDrawTheirLinesBelowTheBandAsZeros) {
+TEST_F(DisplayEngine, ImportedSpectraDrawTheLinesOfTheirBandAlone) {
   test::SignalSet imported;
   imported.deltaF = 1.0;
   const int importedKey = test::AddSignalMeasurement(project::ProjID, "imported", imported);
@@ -222,14 +222,12 @@ TEST_F(DisplayEngine, ImportedSpectraDrawTheirLinesBelowTheBandAsZeros) {
   r.hw->freqEnd = 32.0;
   const Drawn d = Draw(project::kAnalysisPage, project::kFreqRespAmp, 0, 1, "imported");
   ASSERT_EQ(d.result, 0);
-  ASSERT_EQ(d.y.size(), 33u);
+  ASSERT_EQ(d.y.size(), 30u);       // lines 3..32: no point below the band
   EXPECT_EQ(r.hw->freqStart, 3.0);  // the imported band stays
-  EXPECT_EQ(d.x[0], 0.0);
-  EXPECT_EQ(d.x[1], 1.0);
-  EXPECT_EQ(d.y[0], 0.0);
-  EXPECT_EQ(d.y[2], 0.0);
-  EXPECT_NEAR(d.y[3], imported.gain, 1e-12);
-  EXPECT_EQ(d.x[3], 3.0);
+  EXPECT_EQ(d.x[0], 3.0);
+  EXPECT_EQ(d.x[1], 4.0);
+  EXPECT_EQ(d.x.back(), 32.0);
+  EXPECT_NEAR(d.y[0], imported.gain, 1e-12);
 }
 
 TEST_F(DisplayEngine, GaborSpectrumNeedsAPairRecordAndShowsAZeroTraceOnTheMeasurementPage) {

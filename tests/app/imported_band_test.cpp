@@ -1,7 +1,8 @@
 // Commands on the demo's first receiver pair imported from its transfer-function file, 0 to
 // 200 Hz in 0.5 Hz steps: its 401 lines fill a record of 512, whose lines above 200 Hz hold
-// nothing. Each command that walks the lines stops at 200 Hz; the commands are reached through
-// the menus, buttons and fields of the window.
+// nothing; and on the same pair imported from the file's rows 10 to 150 Hz, whose lines below
+// 10 Hz hold nothing as well. Each command runs over the lines of the band, from its first to its
+// last; the commands are reached through the menus, buttons, fields and batch lines.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@
 #include "project/database.h"
 #include "project/display_state.h"
 #include "project/frequency_band.h"
+#include "project/resource/dispcurv.h"
 #include "project/resource/hmsetup.h"
 #include "project/resource/hwsetup.h"
+#include "project/resource/irfsetpnl.h"
+#include "project/resource/loadtxdata.h"
 #include "project/resource/mainmenu.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
@@ -55,17 +59,23 @@ class ImportedPair : public zv::test::StartedProgram {
     previousDir = fs::current_path();
     fs::current_path(folder.path());
     project::CurrentProjectPath = (folder / "site.da").string();
-    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {"pair1", "2-4m", "2", "4"}, 1}).status,
-              project::CommandStatus::Succeeded);
-    key = project::GetKeyFromID(project::ProjID, "2-4m");
-    ASSERT_GT(key, 0);
-    ASSERT_EQ(Hw().nLines, 512);
+    Import();
+    if (HasFatalFailure()) return;
     zv::ui::GetPanelMenuBar(project::PanelHandle(project::kSlotPANEL), menuBar);
     ShowInWindowA(project::kFreqRespPhase);
   }
   void TearDown() override {
     if (!previousDir.empty()) fs::current_path(previousDir);
     StartedProgram::TearDown();
+  }
+
+  // The pair's measurement: the whole file as 2-4m.
+  virtual void Import() {
+    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {"pair1", "2-4m", "2", "4"}, 1}).status,
+              project::CommandStatus::Succeeded);
+    key = project::GetKeyFromID(project::ProjID, "2-4m");
+    ASSERT_GT(key, 0);
+    ASSERT_EQ(Hw().nLines, 512);
   }
 
   static int Sasw() { return project::PanelHandle(project::kSlotSASW); }
@@ -104,6 +114,46 @@ class ImportedPair : public zv::test::StartedProgram {
     return x;
   }
 
+  // The points follow the synthetic site's V(f) within 1 %.
+  static void ExpectOnTheSitesCurve(const ImportedPoints& points) {
+    zv::sim::Site site;
+    std::string message;
+    ASSERT_EQ(site.Setup(zv::sim::SiteSettings{}, message), 0) << message;
+    for (std::size_t i = 0; i < points.frequency.size(); ++i)
+      EXPECT_NEAR(points.velocity[i] / site.PhaseVelocity(points.frequency[i]), 1.0, 0.01)
+          << points.frequency[i] << " Hz";
+  }
+
+  // Every frequency display of window A draws the band's lines alone, `rows` points from `first`
+  // to `last` Hz, and Export > Trace A writes as many rows from `first` Hz in each of its files.
+  void ExpectDisplaysAndTraceFilesOverTheBand(double first, double last, std::size_t rows) {
+    for (int type = project::kLinearSpectrumPhase; type <= project::kCoherence; ++type) {
+      SCOPED_TRACE(project::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
+      ShowInWindowA(type);
+      for (const zv::ui::PlotModel& p : zv::ui::InspectCtrl(Sasw(), SASW_DISPLAY_A)->graph.plots) {
+        if (p.kind != zv::ui::PlotKind::Curve) continue;
+        ASSERT_EQ(p.x.size(), rows);
+        EXPECT_DOUBLE_EQ(p.x.front(), first);
+        EXPECT_DOUBLE_EQ(p.x.back(), last);
+      }
+
+      const fs::path chosen = folder / ("trace" + std::to_string(type) + ".txt");
+      popups.ExpectFileSelect(zv::ui::kNewFileSelected, chosen.string(), "Save the Data on Display A");
+      Menu(MAINMENU_FILE_EXPORT_TRACEA);
+      int files = 0;
+      for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().stem() != chosen.stem()) continue;
+        ++files;
+        SCOPED_TRACE(entry.path().extension().string());
+        const std::vector<std::string> lines = zv::test::TextLines(zv::test::ReadFileBytes(entry.path()));
+        ASSERT_EQ(lines.size(), rows);
+        EXPECT_EQ(std::stod(lines.front().substr(0, lines.front().find('\t'))), first);
+        EXPECT_EQ(std::stod(lines.back().substr(0, lines.back().find('\t'))), last);
+      }
+      EXPECT_GT(files, 0);
+    }
+  }
+
   zv::test::TempDir folder;
   fs::path previousDir;
   int key = -1;
@@ -126,27 +176,7 @@ TEST_F(ImportedPair, DispersionCalculateFromTheMenuTakesTheLinesOfTheBandAsTheBu
 
 TEST_F(ImportedPair, FrequencyDisplaysAndTheirTraceFilesEndAtTheBandsLastLineIncluded) {
   Click(SASW_MASKINGCALCDISP);  // the pair's record, which the frequency-response files need
-  for (int type = project::kLinearSpectrumPhase; type <= project::kCoherence; ++type) {
-    SCOPED_TRACE(project::kDisplayTypeLabels[static_cast<std::size_t>(type)]);
-    ShowInWindowA(type);
-    const std::vector<double> x = CurveX();
-    ASSERT_FALSE(x.empty());
-    EXPECT_DOUBLE_EQ(*std::max_element(x.begin(), x.end()), kImportedBandEnd);
-
-    const fs::path chosen = folder / ("trace" + std::to_string(type) + ".txt");
-    popups.ExpectFileSelect(zv::ui::kNewFileSelected, chosen.string(), "Save the Data on Display A");
-    Menu(MAINMENU_FILE_EXPORT_TRACEA);
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-      if (entry.path().stem() != chosen.stem()) continue;
-      ++files;
-      SCOPED_TRACE(entry.path().extension().string());
-      const std::vector<std::string> rows = zv::test::TextLines(zv::test::ReadFileBytes(entry.path()));
-      ASSERT_EQ(rows.size(), 401u);  // 0 to 200 Hz
-      EXPECT_EQ(std::stod(rows.back().substr(0, rows.back().find('\t'))), kImportedBandEnd);
-    }
-    EXPECT_GT(files, 0);
-  }
+  ExpectDisplaysAndTraceFilesOverTheBand(0.0, kImportedBandEnd, 401);
 }
 
 TEST_F(ImportedPair, AutoMaskingMasksWhatTheDataCallForAndNotTheEmptyLines) {
@@ -161,12 +191,7 @@ TEST_F(ImportedPair, AutoMaskingMasksWhatTheDataCallForAndNotTheEmptyLines) {
   ASSERT_GT(points.frequency.size(), 250u);
   EXPECT_LT(points.frequency.front(), 30.0);
   EXPECT_GT(points.frequency.back(), 150.0);
-  zv::sim::Site site;
-  std::string message;
-  ASSERT_EQ(site.Setup(zv::sim::SiteSettings{}, message), 0) << message;
-  for (std::size_t i = 0; i < points.frequency.size(); ++i)
-    EXPECT_NEAR(points.velocity[i] / site.PhaseVelocity(points.frequency[i]), 1.0, 0.01)
-        << points.frequency[i] << " Hz";
+  ExpectOnTheSitesCurve(points);
 }
 
 TEST_F(ImportedPair, AFrequencySpanTypedForImportedSpectraIsRefusedAndTheFileKeepsTheirBand) {
@@ -195,6 +220,192 @@ TEST_F(ImportedPair, AFrequencySpanTypedForImportedSpectraIsRefusedAndTheFileKee
   EXPECT_EQ(Hw().freqSpan, imported);
   EXPECT_EQ(Hw().freqEnd, kImportedBandEnd);
   EXPECT_EQ(MeasurementBand(Hw()).lastLine, 400);
+}
+
+// The same pair imported from the file's rows 10 to 150 Hz as bx: its band is lines 20..300 of a
+// record of 512.
+class ImportedFromTenHertz : public ImportedPair {
+ protected:
+  void Import() override {
+    std::string rows;
+    for (const std::string& line : zv::test::TextLines(zv::test::ReadFileBytes(folder / "pair1.hyx"))) {
+      if (line.empty() || line[0] == '#') continue;
+      const double f = std::stod(line);
+      if (f >= 10.0 && f <= 150.0) rows += line + "\n";
+    }
+    zv::test::WriteFileBytes(folder / "bx.hyx", rows);
+    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {"bx", "bx", "2", "4"}, 1}).status,
+              project::CommandStatus::Succeeded);
+    key = project::GetKeyFromID(project::ProjID, "bx");
+    ASSERT_GT(key, 0);
+    ASSERT_EQ(Hw().freqStart, 10.0);
+    ASSERT_EQ(Hw().freqEnd, 150.0);
+  }
+};
+
+TEST_F(ImportedFromTenHertz, AutoMaskingMasksWithinTheBandAndTheBandsLinesGivePoints) {
+  // The empty lines below 10 Hz are no data: no noise peak, no dead line, no mask from 0 Hz that
+  // would take in the whole band.
+  popups.ExpectConfirm(0, "Need to recalculate Gabor spectrum");
+  Click(SASW_MASKINGAUTO);
+  const std::vector<zv::project::MaskingInfo*> masks = zv::analysis::PairMasks(key, 0, 1);
+  ASSERT_FALSE(masks.empty());
+  double masked = 0.0;
+  for (const zv::project::MaskingInfo* m : masks) {
+    EXPECT_GE(m->FreqInit, 10.0);
+    EXPECT_LE(m->FreqFinal, 150.0);
+    masked += m->FreqFinal - m->FreqInit;
+  }
+  EXPECT_LT(masked, 70.0) << "the masks leave most of the band";
+
+  Menu(MAINMENU_DISPERSION_CALC);
+  const ImportedPoints points = Points();
+  ASSERT_GT(points.frequency.size(), 150u);
+  EXPECT_GE(points.frequency.front(), 10.0);
+  EXPECT_LE(points.frequency.back(), 150.0);
+  ExpectOnTheSitesCurve(points);
+}
+
+TEST_F(ImportedFromTenHertz, DisplaysAndTraceFilesHoldTheBandsLinesAndImportAgainAsTheSameBand) {
+  Click(SASW_MASKINGCALCDISP);
+  ASSERT_GT(Pair()->NumDispPoints, 0);
+  EXPECT_GE(Pair()->DispFreq[0], 10.0);
+  ExpectDisplaysAndTraceFilesOverTheBand(10.0, 150.0, 281);
+
+  // The frequency response written by Trace A and by the batch's export imports as the band it
+  // was written from.
+  ASSERT_EQ(RunBatchCommand({project::kBatchExport, {"out.txt", "bx", "1", "2", "3"}, 1}).status,
+            project::CommandStatus::Succeeded);
+  for (const char* stem : {"trace3", "out"}) {
+    SCOPED_TRACE(stem);
+    if (project::GetKeyFromID(project::ProjID, "again") > 0) popups.ExpectConfirm(1, "Overwrite it ?");
+    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {stem, "again", "2", "4"}, 1}).status,
+              project::CommandStatus::Succeeded);
+    project::HWSetup* again = nullptr;
+    ASSERT_GT(FindFirstByKey(project::DataBase->HWSetupList.get(),
+                             project::GetKeyFromID(project::ProjID, "again"), again),
+              0);
+    EXPECT_EQ(again->freqStart, Hw().freqStart);
+    EXPECT_EQ(again->freqEnd, Hw().freqEnd);
+    EXPECT_EQ(MeasurementBand(*again).firstLine, 20);
+    EXPECT_EQ(MeasurementBand(*again).lastLine, 300);
+  }
+}
+
+// The demo's third pair, 8 and 16 m, which automatic masking masks over its whole band.
+class WhollyMaskedPair : public ImportedPair {
+ protected:
+  void Import() override {
+    const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    fs::copy(examples / "pair3.hyx", folder / "pair3.hyx");
+    ASSERT_EQ(RunBatchCommand({project::kBatchImport, {"pair3", "8-16m", "8", "16"}, 1}).status,
+              project::CommandStatus::Succeeded);
+    key = project::GetKeyFromID(project::ProjID, "8-16m");
+    ASSERT_GT(key, 0);
+  }
+};
+
+TEST_F(WhollyMaskedPair, EveryCalculationThatLeavesThePairWithoutAPointNamesItOnceWithItsReason) {
+  Click(SASW_MASKINGAUTO);
+  constexpr char kNoPoint[] =
+      "No dispersion point for 8-16m[1:2]: every line from 0.5 to 200 Hz lies inside a mask.";
+  popups.ExpectMessage(kNoPoint);
+  Click(SASW_MASKINGCALCDISP);
+  EXPECT_EQ(Pair()->NumDispPoints, 0);
+  popups.ExpectMessage(kNoPoint);
+  Menu(MAINMENU_DISPERSION_CALC);
+  EXPECT_EQ(Pair()->NumDispPoints, 0);
+
+  // The batch line says it with the same message, which is the line's reason.
+  popups.ExpectMessage(kNoPoint);
+  const project::CommandResult line =
+      RunBatchCommand({project::kBatchMasking, {"8-16m", "0", "0.0005", "0.001", "0.05", "0.1"}, 1});
+  EXPECT_EQ(line.status, project::CommandStatus::Failed);
+  EXPECT_EQ(line.text, kNoPoint);
+}
+
+// Measurements imported again over themselves from other files, at other receivers or in
+// another unit, in the window and by the batch.
+class ReplacedMeasurement : public ImportedPair {
+ protected:
+  void Import() override {
+    const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    fs::copy(examples / "pair2.hyx", folder / "pair2.hyx");
+  }
+  // File > Import > ASCII Format Data: `stem`.hyx as the transfer function of `id`, receivers at
+  // x1 and x2 in the unit `unitFactor`, then the dialog's OK button.
+  void ImportInWindow(const std::string& stem, const std::string& id, double x1, double x2,
+                      double unitFactor) {
+    const int dialog = project::PanelHandle(project::kSlotLOADTXDATA);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, id);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_DATATYPE, 1);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, 2);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_SRCINSTRUMENT, 0);
+    Menu(MAINMENU_FILE_IMPORT_ASCII);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, (folder / (stem + ".hyx")).string());
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC + 1, x1);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC + 2, x2);
+    zv::ui::SetCtrlVal(dialog, LOADTXDATA_LENGTHUNIT, unitFactor);
+    ASSERT_EQ(zv::ui::PostUserClick(dialog, LOADTXDATA_LOADTXDATA_OK), zv::ui::kOk);
+    zv::ui::ProcessSystemEvents();
+  }
+  // What the IRF panel shows: the smoothed window's velocities and times, the backbone's velocities.
+  static std::vector<double> IrfPanelValues() {
+    std::vector<double> values;
+    for (int control = IRFSETPNL_BBIRF_V1; control <= IRFSETPNL_SMIRF_T4; ++control) {
+      double v = 0.0;
+      zv::ui::GetCtrlVal(project::PanelHandle(project::kSlotIRFSETPNL), control, v);
+      values.push_back(v);
+    }
+    return values;
+  }
+  static std::vector<double> WindowTimes(const zv::project::PMeasInfo& pair) {
+    const zv::project::IrfParamSet& p = pair.IrfParam;
+    return {static_cast<double>(p.IRFMODE), p.BBT1, p.BBT2, p.BBT3, p.BBT4, p.SmT1, p.SmT2, p.SmT3, p.SmT4};
+  }
+};
+
+TEST_F(ReplacedMeasurement, ItsPairsTakeTheWindowsOfAFreshImportAtTheNewReceiversAndDropTheirPoints) {
+  struct Case {
+    const char* id;
+    double firstUnit;  // the first import, pair1 at 2 and 4 in this unit
+    const char* stem;  // the second, in metres at x1 and x2
+    double x1, x2;
+    bool batch;     // the second import by the batch's import line, else in the window
+    double v1, t1;  // Sm V1 and T1 that a fresh import there shows
+  };
+  for (const Case& c : {Case{"x", 1.0, "pair2", 4.0, 8.0, true, 2500.0, 0.0016},
+                        Case{"y", 0.3048, "pair1", 2.0, 4.0, false, 2500.0, 0.0008}}) {
+    SCOPED_TRACE(c.id);
+    ImportInWindow("pair1", c.id, 2.0, 4.0, c.firstUnit);
+    Click(SASW_MASKINGCALCDISP);
+    const int replacedKey = project::GetKeyFromID(project::ProjID, c.id);
+    ASSERT_GT(zv::analysis::FindPairRecord(replacedKey, 0, 1)->NumDispPoints, 0);
+
+    popups.ExpectConfirm(1, "The same measurement ID is in the list. Overwrite it ?");
+    const std::string x1 = std::to_string(c.x1), x2 = std::to_string(c.x2);
+    if (c.batch)
+      ASSERT_EQ(RunBatchCommand({project::kBatchImport, {c.stem, c.id, x1, x2}, 1}).status,
+                project::CommandStatus::Succeeded);
+    else
+      ImportInWindow(c.stem, c.id, c.x1, c.x2, 1.0);
+    const zv::project::PMeasInfo& replaced = *zv::analysis::FindPairRecord(replacedKey, 0, 1);
+    EXPECT_EQ(replaced.NumDispPoints, 0);
+    const std::vector<double> shown = IrfPanelValues();
+    EXPECT_NEAR(shown[IRFSETPNL_SMIRF_V1 - IRFSETPNL_BBIRF_V1], c.v1, 1e-9);
+    EXPECT_NEAR(shown[IRFSETPNL_SMIRF_T1 - IRFSETPNL_BBIRF_V1], c.t1, 1e-12);
+
+    // A fresh import of the same file at the same receivers: the same windows on the panel and
+    // in the record, and the same windowed phase for the report's page and the points.
+    ImportInWindow(c.stem, std::string("fresh ") + c.id, c.x1, c.x2, 1.0);
+    ShowInWindowA(project::kFreqRespPhase);
+    const zv::project::PMeasInfo& fresh = *zv::analysis::FindPairRecord(
+        project::GetKeyFromID(project::ProjID, std::string("fresh ") + c.id), 0, 1);
+    EXPECT_EQ(IrfPanelValues(), shown);
+    EXPECT_EQ(WindowTimes(replaced), WindowTimes(fresh));
+    EXPECT_EQ(replaced.SmPhaseWrapped, fresh.SmPhaseWrapped);
+    EXPECT_EQ(replaced.PhaseEnhanced, fresh.PhaseEnhanced);
+  }
 }
 
 }  // namespace

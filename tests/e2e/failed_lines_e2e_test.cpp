@@ -139,7 +139,7 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        [](ProjectData& p) { p.model.wavelengthFilter = 100.0; },
        false,
        "masking 2-4m 0 2500 2400 35 30\n",
-       {"line 1: masking 2-4m: failed: no dispersion point: no line from ",
+       {"line 1: masking 2-4m: failed: No dispersion point for 2-4m[1:2]: no line from ",
         "passes the wavelength filter 100"}},
       {"inversion of a forward model without layers",
        [](ProjectData& p) { p.model.fmodel->nLayers = 0; },

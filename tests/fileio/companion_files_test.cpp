@@ -257,7 +257,10 @@ TEST_F(CompanionImport, TheQuestionsOverwriteRenameOrAbandonTheWholeImport) {
   EXPECT_EQ(source(3), -7.0);
   zv::project::PMeasInfo* pair = nullptr;
   ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->PMeasInfoList.get(), 1, pair), 0);
-  EXPECT_EQ(pair->NumDispPoints, 4) << "the overwritten measurement keeps its pair records";
+  // The overwritten measurement keeps its pair records and masks; nothing of its old data stays
+  // in the records: no point, the windows of a new record from its new geometry.
+  EXPECT_EQ(pair->NumDispPoints, 0);
+  EXPECT_GT(pair->IrfParam.SmT4, 0.0);
   EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->MaskingInfoList), 2);
 }
 

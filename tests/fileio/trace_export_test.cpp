@@ -62,15 +62,15 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
     int at;
   } cases[] = {
       // Line i of an imported band stands for i·df, with the record's value at index i; the
-      // rows run to the band's last line (12 Hz), that line included.
+      // rows run over the band alone, from its first line (4 Hz) to its last (12 Hz).
       {"frequency response of imported spectra",
        3,
        &imported,
        0,
        {"TFp", "TFa", "hyxSM", "hyx"},
-       7,
+       5,
        "1e+01\t3.05e+02\t1.705e+03\t4.05e+02\t1.805e+03",
-       5},
+       3},
       // An acquired record runs to its span (16 Hz), whose line it holds too.
       {"frequency response of a measurement",
        4,
@@ -105,9 +105,11 @@ TEST(PairTraceFiles, EachPairTypeWritesItsFilesRowsAndFirstRow) {
       EXPECT_EQ(TextLines(files[0].text)[static_cast<std::size_t>(c.at)], c.row);
     }
   }
-  // The hyx file holds the transfer function at index i, up to the band's last line.
+  // The hyx file holds the transfer function at index i, from the band's first line to its last.
   const std::vector<TraceFile> tf = PairTraceFiles(3, imported, p, 0);
-  EXPECT_EQ(TextLines(tf[3].text)[5], "1e+01\t5e+00\t1.05e+02");
+  ASSERT_EQ(tf.size(), 4u);
+  EXPECT_EQ(TextLines(tf[3].text).front(), "4e+00\t2e+00\t1.02e+02");
+  EXPECT_EQ(TextLines(tf[3].text)[3], "1e+01\t5e+00\t1.05e+02");
   EXPECT_EQ(TextLines(tf[3].text).back(), "1.2e+01\t6e+00\t1.06e+02");
 }
 

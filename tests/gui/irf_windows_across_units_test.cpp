@@ -1,8 +1,8 @@
 // Text imports in feet and in metres on the demo's project, with the IRF panel open as a user
 // keeps it, following window A: the panel's corner velocities are the pair's spacing over its
 // corner times in the project's unit of the moment, so that OK with nothing typed keeps the pair's windows
-// (they are times, in seconds), and the smoothed phase the report prints is that of a project in metres
-// throughout.
+// (they are times, in seconds); an import over a measurement gives its pair the windows of a fresh
+// import at its new places, whatever the unit, and the smoothed phase the report prints with them.
 
 #include <algorithm>
 #include <array>
@@ -64,7 +64,6 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
       ASSERT_EQ(Pair24().IrfParam.IRFMODE, 1);
     }
     const std::array<double, 8> corners = Corners(Pair24());
-    const std::vector<double> smoothedPhase = Pair24().SmPhaseWrapped;
 
     // Another measurement in feet: the panel follows window A onto its pair, whose velocities it
     // shows in ft/s over its spacing of 4 ft; OK with nothing typed keeps both pairs' windows.
@@ -85,27 +84,32 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
       EXPECT_EQ(kept24[k], corners[k]) << "2-4m, corner " << k;
     }
 
-    // 2-4m again, in feet at its own places, at 2 and 4 ft, and in metres at 2 and 4 m: OK with
-    // nothing typed keeps every corner time.
+    // 2-4m again, in feet at its own places, at 2 and 4 ft, and in metres at 2 and 4 m: each
+    // import gives the pair the windows of a fresh import at those places, which OK with nothing
+    // typed keeps.
     const struct {
       const char* name;
       double factor, near, far;
     } imports[] = {{"in feet at 6.56 and 13.12 ft", kFoot, 2.0 / kFoot, 4.0 / kFoot},
                    {"in feet at 2 and 4 ft", kFoot, 2.0, 4.0},
                    {"in metres at 2 and 4 m", 1.0, 2.0, 4.0}};
+    std::string fresh;
     for (const auto& step : imports) {
       SCOPED_TRACE(step.name);
+      fresh = std::string("fresh ") + step.name;
+      ImportDemoPair(fresh, "pair1.hyx", step.factor, step.near, step.far);
+      const std::array<double, 8> expected = Corners(PairOf(fresh));
       ImportDemoPair("2-4m", "pair1.hyx", step.factor, step.near, step.far);
       Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
       const std::array<double, 8> now = Corners(Pair24());
       for (std::size_t k = 0; k < 8; ++k)
-        EXPECT_NEAR(now[k], corners[k], 1e-12 * corners[k]) << "corner " << k;
+        EXPECT_NEAR(now[k], expected[k], 1e-12 * expected[k]) << "corner " << k;
     }
-    // Back in metres with the demo's data and places: the smoothed phase of a metre-only project.
+    // Back in metres at the demo's places: the smoothed phase of a fresh import there.
     const std::vector<double>& phase = Pair24().SmPhaseWrapped;
-    ASSERT_EQ(phase.size(), smoothedPhase.size());
-    for (std::size_t i = 0; i < phase.size(); ++i)
-      ASSERT_NEAR(phase[i], smoothedPhase[i], 1e-9) << "line " << i;
+    const std::vector<double>& freshPhase = PairOf(fresh).SmPhaseWrapped;
+    ASSERT_EQ(phase.size(), freshPhase.size());
+    for (std::size_t i = 0; i < phase.size(); ++i) ASSERT_NEAR(phase[i], freshPhase[i], 1e-9) << "line " << i;
   }
 }
 

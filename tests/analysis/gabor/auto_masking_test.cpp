@@ -191,6 +191,22 @@ TEST(AutoMasking, LinesFromRowsDeadLinesTopFifthLastLineAndWeakBackbone) {
   EXPECT_EQ(masks[3].LineInit, 149);
   EXPECT_EQ(masks[3].LineFinal, 150);
 
+  // A band from line 20: its empty lines below are neither dead nor masked, the backbone's
+  // largest magnitude is the band's own, and a run from the band's first line starts there.
+  in.firstLine = 20;
+  std::fill(rows.begin(), rows.end(), 0);
+  std::fill(pair.TransMag.begin(), pair.TransMag.begin() + 20, 0.0);
+  std::fill(pair.BBMag.begin(), pair.BBMag.begin() + 20, 50.0);
+  pair.TransMag[20] = 0.0;
+  lines = FlagLines(rows, pair, in, 1.0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(lines[i], 0) << i;
+  masks = LinesToMasks(lines, in);
+  ASSERT_EQ(masks.size(), 3u);
+  EXPECT_EQ(masks[0].FreqInit, 10.0);
+  EXPECT_EQ(masks[0].FreqFinal, 10.0);
+  EXPECT_EQ(masks[2].LineInit, 149);
+  in.firstLine = 0;
+
   // A run through the last two lines ends on the last line; the final frequency is held to the
   // analysis band's upper limit.
   in.lines = 4;
@@ -224,6 +240,11 @@ TEST(AutoMasking, BackgroundNoiseIsTheSpectrumOfWhatTheSmWindowRemoves) {
   ASSERT_EQ(noise.size(), 1u);
   EXPECT_EQ(noise[0].line, 40);
   EXPECT_NEAR(noise[0].amplitude, 100.0, 1e-6);
+
+  // Below a band from line 60 the tone is no noise of the record.
+  in.firstLine = 60;
+  EXPECT_TRUE(IdentifyBGNoise(pair, in).empty());
+  in.firstLine = 0;
 
   pair.IrRe.resize(100);
   EXPECT_TRUE(IdentifyBGNoise(pair, in).empty()) << "an impulse response shorter than 2N";

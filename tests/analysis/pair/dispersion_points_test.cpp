@@ -89,6 +89,13 @@ TEST(DispersionPoints, EveryLineWithoutAPointIsCountedByItsReason) {
   EXPECT_EQ(p.masked, 2);
   EXPECT_EQ(p.noWavelength, 2);
   EXPECT_EQ(p.filtered, 1);
+  in.firstLine = 4;  // a band from line 4: lines 4..6, of which one is filtered and one masked
+  p = DispersionPoints(in);
+  EXPECT_EQ(p.frequency, std::vector<double>{50.0});
+  EXPECT_EQ(p.first, 4);
+  EXPECT_EQ(p.lines, 3);
+  EXPECT_EQ(p.masked + p.noWavelength + p.filtered, 2);
+  in.firstLine = 0;
   in.lastLine = 0;  // no line inside the band
   p = DispersionPoints(in);
   EXPECT_EQ(p.lines, 0);

@@ -121,5 +121,42 @@ TEST(CornerTimes, SetTimesStayUnlessForcedAndCoincidingReceiversTakeFractionsOfT
   }
 }
 
+TEST(PairWindows, LinesOutsideTheBandHoldNoDataAndMasksActOnTheBandAlone) {
+  // 16 lines of 1 Hz whose band is lines 4..12: a pulse at sample 3 spreads the windowed spectra
+  // over every line, and a mask below the band would carry its cycles into it.
+  project::PMeasInfo r;
+  project::SetupPairMeasArrays(r, 16);
+  r.IrRe[3] = 1.0;
+  for (int i = 4; i <= 12; ++i) {
+    r.TransRe[static_cast<std::size_t>(i)] = std::cos(-0.5 * i);
+    r.TransIm[static_cast<std::size_t>(i)] = std::sin(-0.5 * i);
+  }
+  PairWindowInput in;
+  in.lines = 16;
+  in.dt = 1.0 / 32.0;
+  in.df = 1.0;
+  in.spacing = 1.0;
+  in.velocities.BB = {1000.0, 950.0, 2.0, 1.0};
+  in.velocities.Sm = {1000.0, 950.0, 2.0, 1.0};
+  in.firstLine = 4;
+  in.lastLine = 12;
+  WindowAndUnwrapPair(r, in);
+  const std::vector<double> unmasked = r.PhaseOriginal;
+  for (int j = 0; j < 32; ++j) {
+    const int line = j <= 16 ? j : 32 - j;
+    const bool band = line >= 4 && line <= 12;
+    SCOPED_TRACE(j);
+    EXPECT_EQ(r.SmMag[static_cast<std::size_t>(j)] != 0.0, band);
+    EXPECT_EQ(
+        r.BBSpecRe[static_cast<std::size_t>(j)] != 0.0 || r.BBSpecIm[static_cast<std::size_t>(j)] != 0.0,
+        band);
+  }
+  const MaskBand below{0.0, 2.0, 3};
+  in.masks = std::span<const MaskBand>(&below, 1);
+  WindowAndUnwrapPair(r, in);
+  EXPECT_EQ(r.PhaseOriginal, unmasked);
+  EXPECT_EQ(r.MaskFlag, std::vector<int>(16, 0));
+}
+
 }  // namespace
 }  // namespace zv::analysis

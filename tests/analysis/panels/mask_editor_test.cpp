@@ -133,15 +133,19 @@ TEST_F(MaskEditor, DeleteAndResetActOnThePairsMasksOnly) {
 TEST(MaskMarkerLine, TheLineIsTheFrequencyOverTheStepKeptOnTheCurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
-    double f, df;
+    double f, x0, df;
     int count, line;
   };
   for (const Case& c :
-       {Case{1.0, 0.5, 6, 2}, Case{1.9, 0.5, 6, 3}, Case{12.7, 0.5, 100, 25}, Case{2.0, 0.5, 6, 4},
-        Case{-3.0, 0.5, 6, 0}, Case{1e300, 0.5, 6, 5}, Case{nan, 0.5, 6, 0}, Case{1.0, 0.5, 1, 0},
-        Case{1.0, 0.5, 0, -1}, Case{1.0, 0.0, 6, -1}, Case{1.0, -0.5, 6, -1}, Case{1.0, nan, 6, -1}}) {
-    SCOPED_TRACE(testing::Message() << c.f << " Hz, step " << c.df << ", " << c.count << " points");
-    EXPECT_EQ(MaskMarkerLine(c.f, c.df, c.count), c.line);
+       {Case{1.0, 0.0, 0.5, 6, 2}, Case{1.9, 0.0, 0.5, 6, 3}, Case{12.7, 0.0, 0.5, 100, 25},
+        Case{2.0, 0.0, 0.5, 6, 4}, Case{-3.0, 0.0, 0.5, 6, 0}, Case{1e300, 0.0, 0.5, 6, 5},
+        Case{nan, 0.0, 0.5, 6, 0}, Case{1.0, 0.0, 0.5, 1, 0}, Case{1.0, 0.0, 0.5, 0, -1},
+        Case{1.0, 0.0, 0.0, 6, -1}, Case{1.0, 0.0, -0.5, 6, -1}, Case{1.0, 0.0, nan, 6, -1},
+        // A curve drawn from the band's first line at 10 Hz: 12.7 Hz is its point 5, 9 Hz its first.
+        Case{12.7, 10.0, 0.5, 100, 5}, Case{9.0, 10.0, 0.5, 100, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.f << " Hz, from " << c.x0 << " Hz in steps of " << c.df << ", "
+                                    << c.count << " points");
+    EXPECT_EQ(MaskMarkerLine(c.f, c.x0, c.df, c.count), c.line);
   }
 }
 

@@ -89,11 +89,11 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
              zv::lists::kEndOfList);
        },
        [] { zv::lists::ListClear(zv::project::DataBase->MaskingInfoList); },
-       "no dispersion point: every line from 2 to 510 Hz lies inside a mask"},
+       "every line from 2 to 510 Hz lies inside a mask"},
       {"a wavelength filter that drops every wavelength",
        [&] { zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 100.0); },
        [&] { zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 0.0); },
-       "no dispersion point: no line from 2 to 510 Hz passes the wavelength filter 100 (a wavelength times "
+       "no line from 2 to 510 Hz passes the wavelength filter 100 (a wavelength times "
        "100 must not exceed the source distance 8)"},
       {"a mask over lines 1..100 and the strict filter",
        [&, this] {
@@ -108,7 +108,7 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
          zv::ui::SetCtrlVal(meassetup, zv::res::MEASSETUP_HYX_WLENFILTER, 0.0);
        },
        // The mask's 0 jumps leave the phase just above it below 0.
-       "no dispersion point: of the 255 lines from 2 to 510 Hz, 100 lie inside masks, 2 have no positive "
+       "of the 255 lines from 2 to 510 Hz, 100 lie inside masks, 2 have no positive "
        "unwrapped phase and 153 do not pass the wavelength filter 100 (a wavelength times 100 must not "
        "exceed "
        "the source distance 8)"},
@@ -118,14 +118,17 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
          hw()->freqEnd = 0.5;
        },
        [&] { hw()->freqEnd = 510.0; },
-       "no dispersion point: no frequency line lies inside the analysis band, which ends at 0.5 Hz"},
+       "no frequency line lies inside the analysis band, which ends at 0.5 Hz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
+    // The button's one message names the pair and the reason; the line gives it as its own.
+    const std::string message = "No dispersion point for pure[1:2]: " + c.reason + ".";
+    popups.ExpectMessage(message);
     const zv::project::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
     EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
-    EXPECT_EQ(r.text, c.reason);
+    EXPECT_EQ(r.text, message);
     c.reset();
   }
   EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::project::CommandStatus::Succeeded);

@@ -248,6 +248,7 @@ TEST_F(PairRecordLife, AOneLineRecordAndAZeroSampleIntervalStayInsideTheirArrays
   SetPureDelay(one, 0, 1, 0);
   project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "one", 0, 1, r), 0);
+  popups.ExpectMessage("No dispersion point for one[1:2]: no frequency line lies inside the analysis band");
   ASSERT_EQ(CalcMenuDispersion({"ProjID", "one", zv::res::SASW_DISPLAY_A, 0, 1}), 0);
   EXPECT_EQ(r->NumDispPoints, 0);
   EXPECT_EQ(r->Included, 0);

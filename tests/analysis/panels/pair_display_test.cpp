@@ -45,8 +45,8 @@ TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn
     r.BBIrRe[i] = 30.0 + static_cast<double>(i);
   }
   std::vector<double> y(10, -1.0);
-  PairCurve(r, 3, 0, 2, 5, y.data());  // band from line 2: line i at point i, 0 below the band
-  EXPECT_EQ(y, (std::vector<double>{0, 0, 12, 13, 14, -1, -1, -1, -1, -1}));
+  PairCurve(r, 3, 0, 2, 5, y.data());  // band from line 2: line 2 + k at point k
+  EXPECT_EQ(y, (std::vector<double>{12, 13, 14, 15, 16, -1, -1, -1, -1, -1}));
   PairCurve(r, 4, 1, 0, 3, y.data());
   EXPECT_EQ(y[2], 22.0);
   PairCurve(r, 9, 2, 5, 10, y.data());  // impulse responses start at sample 0; beyond 8 samples: 0
