@@ -5,6 +5,7 @@
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/panels/inversion_batch.h"
 #include "modeling/records/exdthd_scale.h"
 
 using zv::project::CurrentProjectPath;
@@ -59,6 +60,7 @@ ProjectImage TakeProjectImage() {
   image.lengthUnitFactor = LengthUnitFactor;
   image.wavelengthFilter = WavelengthFilter;
   image.siteCategory = SiteCategory;
+  image.preInversionFactor = zv::model::PreInversionFactor();
   image.cdisp = Copy(zv::project::CDispParameter);
   image.pickedMask = Copy(zv::project::PickedMask);
   image.irfVelocities = zv::project::IRFVelocities;
@@ -84,6 +86,7 @@ void RestoreProjectImage(ProjectImage&& image) {
   LengthUnitFactor = image.lengthUnitFactor;
   WavelengthFilter = image.wavelengthFilter;
   SiteCategory = image.siteCategory;
+  zv::model::SetPreInversionFactor(image.preInversionFactor);
   zv::project::CDispParameter = std::move(image.cdisp);
   zv::project::PickedMask = std::move(image.pickedMask);
   zv::project::IRFVelocities = image.irfVelocities;

@@ -30,6 +30,7 @@
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
+#include "project/stored_settings.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "fileio/file_store.h"
@@ -197,7 +198,7 @@ void InstallProject(ProjectData& data, const std::string& path) {
 
   if (data.setup.unitFactorRead) {
     LengthUnitFactor = data.setup.unitFactor;
-    zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
+    ShowStoredSetting(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
   }
   // The wavelength filter the project's dispersion points were made with (0, the start-up
   // value, for a file without it), so that they can be made again alike. The text-import

@@ -51,8 +51,8 @@ enum class CurveDrop { kRefuse, kAsk };
 /// their points, checked as such); the presence of the run's curve is checked only of a record
 /// that holds experimental curves.
 int GetFModelParam_RD(CurveDrop drop = CurveDrop::kRefuse);
-/// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
-/// table; empties STATUSMSG and PROCESSMSG of EXDTHD.
+/// Record to panel: analysis settings (with E3D_NSUBL and E3D_FDB, which GetFModelParam_AS reads
+/// back, for every analysis type) and layer table; empties STATUSMSG and PROCESSMSG of EXDTHD.
 void SetFModelParam_AS();
 /// Record to panel: receivers.
 void SetFModelParam_R();
