@@ -64,10 +64,11 @@ int RunFModel(int startProfileMode, int historyIndex) {
     RunActiveGuard guard;
     HaltProcessFlag = 0;
     LastRunHalted = 0;
-    // A run that fails leaves the theoretical curves as they were.
+    // A run that fails (not one the user halted, whose curves are cleared) leaves the
+    // theoretical curves as they were.
     const FModelRecord theory = *TheoDispInfo;
     const auto failed = [&theory] {
-      *TheoDispInfo = theory;
+      if (LastRunHalted == 0) *TheoDispInfo = theory;
       return -1;
     };
     ResetTheoDispInfo();

@@ -235,7 +235,8 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   ASSERT_EQ(::mkfifo((folder / "pipe.ps").c_str(), 0644), 0);
   const std::string before = zv::test::ReadFileBytes(folder / "real" / "site.da");
 
-  Outcome run = RunLines(folder.path(), "masking 2-4m 0 2500 2400 35 30\nreport link.ps\nreport pipe.ps\n");
+  // Other corner velocities than the demo's: the pair's windows, and so the project, change.
+  Outcome run = RunLines(folder.path(), "masking 2-4m 0 2600 2400 35 30\nreport link.ps\nreport pipe.ps\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("line 1: masking 2-4m: 354 dispersion points\n"), std::string::npos)
       << run.errors;

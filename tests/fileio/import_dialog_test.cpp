@@ -554,18 +554,13 @@ TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {
   EvenLocations(1);
   ASSERT_EQ(PressOk(), 0);
   const zv::project::RawData imported = *Records("T1").raw;
-  // The first open resets the theoretical-dispersion record as every open does; from then on a
-  // save reads back to the same bytes.
-  ByteBuffer saved = EncodeCurrentProject();
+  // Every open and save gives back the bytes saved.
+  const ByteBuffer saved = EncodeCurrentProject();
   for (int round = 0; round < 2; ++round) {
     const std::string path = (folder / ("p" + std::to_string(round) + ".da")).string();
     zv::test::WriteFileBytes(path, std::string(saved.begin(), saved.end()));
     ASSERT_EQ(OpenFileProc(path), 0);
-    const ByteBuffer again = EncodeCurrentProject();
-    if (round == 1) {
-      EXPECT_EQ(again, saved);
-    }
-    saved = again;
+    EXPECT_TRUE(EncodeCurrentProject() == saved) << round;
   }
   EXPECT_EQ(Records("T1").raw->TimeData, imported.TimeData);
   EXPECT_EQ(Records("T1").raw->CrossPowerIm, imported.CrossPowerIm);
