@@ -421,7 +421,7 @@ TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnV
 // impulse-response window and Gabor range are times.
 struct StoredValues {
   double layerH, layerVs, layerRho, velocityG, wavelengthG, frequencyG, receiver, velocityA, wavelengthA,
-      xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, smT1, bbT4,
+      xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, ufH, smT1, bbT4,
       gaborFinalTime, maskFreq;
 
   static StoredValues Now(zv::project::PMeasInfo& pair) {
@@ -447,6 +447,7 @@ struct StoredValues {
             inv.LB_VS,
             inv.UB_H,
             inv.UF_VS,
+            inv.UF_H,
             pair.IrfParam.SmT1,
             pair.IrfParam.BBT4,
             pair.GaborConfig.FINALTIME,
@@ -491,12 +492,13 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
   inv.rowVel[1][2] = 220.0;
   inv.rowRMS[1] = 1.25;
   inv.rowResolution[1][0] = 0.9;
+  inv.UF_H = 2.0;  // absolute: 2 m; the factor of Vs (0.05) is relative
   const StoredValues metres = StoredValues::Now(*pair);
 
   ASSERT_EQ(importIn("feet", 0.3048), 0);
   const StoredValues feet = StoredValues::Now(*pair);
-  // Every length and velocity once in feet; frequencies, densities, resolutions, factors and
-  // times as they were.
+  // Every length and velocity once in feet; frequencies, densities, resolutions, relative
+  // factors and times as they were.
   struct Field {
     const char* name;
     double StoredValues::*value;
@@ -521,7 +523,8 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
       {"global curve frequency", &StoredValues::frequencyG, false},
       {"array curve frequency", &StoredValues::xArray, false},
       {"resolution", &StoredValues::rowResolution, false},
-      {"uncertainty factor", &StoredValues::ufVs, false},
+      {"relative uncertainty factor", &StoredValues::ufVs, false},
+      {"absolute uncertainty factor", &StoredValues::ufH, true},
       {"smoothed window T1", &StoredValues::smT1, false},
       {"backbone window T4", &StoredValues::bbT4, false},
       {"Gabor time range", &StoredValues::gaborFinalTime, false},
