@@ -154,6 +154,27 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        false,
        "inversion\n",
        {"line 1: inversion: failed: Please configure the receiver setup properly."}},
+      {"a stored model-parameter choice of 0",
+       [](ProjectData& p) { p.model.inv->MODELPARM = 0; },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H).\n"}},
+      {"a stored 3-D model of 3000 sublayers",
+       [](ProjectData& p) {
+         p.model.fmodel->analysis = 3;
+         p.model.fmodel->nSubLayers = 3000;
+       },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: No. of Sublayers must be 0 (for 16) or lie in 1..2047.\n"}},
+      {"an Enhanced 3D model of 256 sublayers",
+       [](ProjectData& p) {
+         p.model.fmodel->analysis = 4;
+         p.model.fmodel->nSubLayers = 256;
+       },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: F. of Displ. Bulb must lie above 0 and at most 0.4"}},
       {"a thickness no layering mode takes",
        nullptr,
        false,
