@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "project/curve_colors.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "modeling/engine/inversion_run.h"
@@ -61,6 +62,7 @@ ProjectImage TakeProjectImage() {
   image.wavelengthFilter = WavelengthFilter;
   image.siteCategory = SiteCategory;
   image.preInversionFactor = zv::model::PreInversionFactor();
+  image.curveColorCounter = zv::project::CurveColorCounter;
   image.cdisp = Copy(zv::project::CDispParameter);
   image.pickedMask = Copy(zv::project::PickedMask);
   image.irfVelocities = zv::project::IRFVelocities;
@@ -87,6 +89,7 @@ void RestoreProjectImage(ProjectImage&& image) {
   WavelengthFilter = image.wavelengthFilter;
   SiteCategory = image.siteCategory;
   zv::model::SetPreInversionFactor(image.preInversionFactor);
+  zv::project::CurveColorCounter = image.curveColorCounter;
   zv::project::CDispParameter = std::move(image.cdisp);
   zv::project::PickedMask = std::move(image.pickedMask);
   zv::project::IRFVelocities = image.irfVelocities;

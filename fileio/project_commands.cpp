@@ -355,7 +355,8 @@ class RecordsAsRead {
   RecordsAsRead() {
     if (zv::project::DataBase) {
       const auto* list = zv::project::DataBase->PMeasInfoList.get();
-      for (int i = 1; i <= zv::lists::ListNumItems(list); ++i) pairs_.push_back(*zv::lists::ListGetItem(list, i));
+      for (int i = 1; i <= zv::lists::ListNumItems(list); ++i)
+        pairs_.push_back(*zv::lists::ListGetItem(list, i));
     }
     if (zv::model::TheoDispInfo) theory_ = *zv::model::TheoDispInfo;
     if (zv::model::INV) inversion_ = *zv::model::INV;

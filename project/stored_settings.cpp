@@ -11,7 +11,8 @@ namespace {
 
 bool IsNotAChoice(const std::string& label) {
   const std::string suffix = kNotAChoiceSuffix;
-  return label.size() >= suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return label.size() >= suffix.size() &&
+         label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Removes the items earlier calls added to a ring.

@@ -197,7 +197,8 @@ void RefreshIRFwindow(int panel, bool makeRecord) {
   if (zv::project::GetKeyFromID(pair.projID, pair.measID) >= 0 &&
       FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0) {
     record = FindPairRecord(data.key, pair.chA, pair.chB);
-    if (record == nullptr && makeRecord) GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
+    if (record == nullptr && makeRecord)
+      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
     if (record == nullptr && !makeRecord) {
       scratch = MakePMeasDataNode(pair.projID, pair.measID, pair.chA, pair.chB);
       record = scratch.get();

@@ -123,8 +123,8 @@ int CalcPairIRF(int force, const std::string& projID, const std::string& measIDT
   return 0;
 }
 
-std::unique_ptr<PMeasInfo> MakePMeasDataNode(const std::string& projID, const std::string& measIDText, int chA,
-                                             int chB) {
+std::unique_ptr<PMeasInfo> MakePMeasDataNode(const std::string& projID, const std::string& measIDText,
+                                             int chA, int chB) {
   PairData data;
   if (FindPairData(projID, measIDText, chA, chB, data) < 0) return nullptr;
   auto created = std::make_unique<PMeasInfo>();

@@ -51,8 +51,8 @@ std::vector<MaskBand> PairMaskBands(int key, int chA, int chB);
 /// creation defaults (PhaseOption from DISPCURV_OPTION of the analysis page, the Gabor threshold
 /// of the colour scale), the spectra from the averaged cross powers, then its windows and phases
 /// (not forced). nullptr when the measurement's data cannot give the pair.
-std::unique_ptr<project::PMeasInfo> MakePMeasDataNode(const std::string& projID, const std::string& measIDText,
-                                                      int chA, int chB);
+std::unique_ptr<project::PMeasInfo> MakePMeasDataNode(const std::string& projID,
+                                                      const std::string& measIDText, int chA, int chB);
 
 /// Creates the pair's record as MakePMeasDataNode makes it and appends it to PMeasInfoList.
 /// Returns 0 with the record, or -1 creating nothing.

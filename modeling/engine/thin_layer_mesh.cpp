@@ -183,9 +183,8 @@ double RoundingEntries(int NL, int Enhanced3D) {
 double MostMeshEntries(int NL, const MeshSettings& settings) {
   if (NL < 1 || CheckMeshSettings(settings) != 0) return kUnbounded;
   const double depth = settings.fDispBulb * settings.nSubLayers;  // in units of h0
-  const double units = settings.Enhanced3D == 1
-                           ? GradedUnits(settings.nSubLayers, depth, 2.0 * kMaxThinLayerEntries)
-                           : depth;
+  const double units =
+      settings.Enhanced3D == 1 ? GradedUnits(settings.nSubLayers, depth, 2.0 * kMaxThinLayerEntries) : depth;
   return units + RoundingEntries(NL, settings.Enhanced3D);
 }
 

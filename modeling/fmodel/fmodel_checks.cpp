@@ -58,12 +58,14 @@ bool HoldsArrayCurves(const FModelRecord& r) {
 
 std::string AnalysisTypeFault(const FModelRecord& r) {
   if (r.analysis >= 2 && r.analysis <= 4) return {};
-  return zv::project::Printf("The analysis type must be 2 (2D), 3 (3D) or 4 (Enhanced 3D), not %d.", r.analysis);
+  return zv::project::Printf("The analysis type must be 2 (2D), 3 (3D) or 4 (Enhanced 3D), not %d.",
+                             r.analysis);
 }
 
 std::string CurveChoiceFault(const FModelRecord& r) {
   if (r.dispCurvType != 1 && r.dispCurvType != 2)
-    return zv::project::Printf("The dispersion curve must be 1 (Global) or 2 (Array), not %d.", r.dispCurvType);
+    return zv::project::Printf("The dispersion curve must be 1 (Global) or 2 (Array), not %d.",
+                               r.dispCurvType);
   if (r.dispCurvType == 1 && r.GlobalRecType != 3 && r.GlobalRecType != 4)
     return zv::project::Printf("The receivers must be 3 (Standard) or 4 (Given distances), not %d.",
                                r.GlobalRecType);
@@ -97,8 +99,8 @@ std::string MeshSettingsFault(const FModelRecord& r) {
   mesh.Enhanced3D = type == 4 ? 1 : 0;
   const int layers = std::max(r.nLayers, 1);
   if (MostMeshEntries(layers, mesh) <= kMaxThinLayerEntries) return {};
-  const std::string fit =
-      zv::project::Printf("the mesh of %d layers must fit the engine's %d entries", layers, kMaxThinLayerEntries);
+  const std::string fit = zv::project::Printf("the mesh of %d layers must fit the engine's %d entries",
+                                              layers, kMaxThinLayerEntries);
   // Shown rounded down, so that the value shown passes.
   const double most = std::floor(MostDispBulb(layers, mesh) * 1000.0) / 1000.0;
   if (!(most > 0.0)) return "A 3-D model of so many layers has too many sublayers: " + fit + ".";

@@ -36,8 +36,9 @@ void ShowFModeling() {
 // A new length unit of the project: every stored length and velocity follows into it, and the
 // forward-model and inversion panels and the modeling page show them.
 void ConvertProjectLengths(double oldFactor, double newFactor) {
-  ConvertStoredLengths({zv::project::DataBase.get(), FModelParam.get(), TheoDispInfo.get(), SMP.get(), INV.get()},
-                       oldFactor, newFactor);
+  ConvertStoredLengths(
+      {zv::project::DataBase.get(), FModelParam.get(), TheoDispInfo.get(), SMP.get(), INV.get()}, oldFactor,
+      newFactor);
   SetFModelParam();
   ShowInvParams();
   zv::project::ShowProjectState(zv::project::kModelingView);

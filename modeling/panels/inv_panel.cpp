@@ -143,7 +143,8 @@ void DropInversionRowItems() {
 void ShowInvParams() {
   if (!INV || !SMP) return;
   const int panel = Inversion();
-  for (const IntField& f : kIntFields) zv::project::ShowStoredSetting(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const IntField& f : kIntFields)
+    zv::project::ShowStoredSetting(panel, f.control, RecordOf(f.smp).*f.field);
   for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
 }
 

@@ -222,11 +222,11 @@ TEST_F(FailedLine, OnlyASucceededPreInversionLeavesItsDepthFactorToTheLinesAfter
                                "preInversion 0 0 1 0.9\npreInversion 2 0 1\npreInversion 2 0 1 -1\n"
                                "preInversion 2 0 1 0.9\npreInversion 2 0 1\n");
   EXPECT_EQ(run.status, 1) << run.errors;
-  for (const char* line : {"line 1: preInversion: failed: the first thickness must be above 0\n",
-                           "line 2: preInversion: 9 layers, candidate SMP ",
-                           "line 3: preInversion: failed: the depth factor must be above 0\n",
-                           "line 4: preInversion: 12 layers, candidate SMP ",
-                           "line 5: preInversion: 12 layers, candidate SMP "})
+  for (const char* line :
+       {"line 1: preInversion: failed: the first thickness must be above 0\n",
+        "line 2: preInversion: 9 layers, candidate SMP ",
+        "line 3: preInversion: failed: the depth factor must be above 0\n",
+        "line 4: preInversion: 12 layers, candidate SMP ", "line 5: preInversion: 12 layers, candidate SMP "})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
 }
 

@@ -283,27 +283,24 @@ TEST_F(SavedSettings, AStoredSettingThePanelCannotOfferIsShownAsSuchRefusedByThe
   };
   const Case cases[] = {
       {"model parameters 4", [](ModelingRecords& m) { m.inv->MODELPARM = 4; }, kSlotINVERSION,
-       INVERSION_MODELPARM, 4, true,
-       "The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H)."},
+       INVERSION_MODELPARM, 4, true, "The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H)."},
       {"model parameters 0", [](ModelingRecords& m) { m.inv->MODELPARM = 0; }, kSlotINVERSION,
-       INVERSION_MODELPARM, 0, true,
-       "The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H)."},
+       INVERSION_MODELPARM, 0, true, "The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H)."},
       {"analysis type 7", [](ModelingRecords& m) { m.fmodel->analysis = 7; }, kSlotFMODELING,
        FMODELING_ANALYSISTYPE, 7, false,
        "The analysis type must be 2 (2D), 3 (3D) or 4 (Enhanced 3D), not 7."},
-      {"3000 sublayers of a 3-D model", [](ModelingRecords& m) { m.fmodel->nSubLayers = 3000; }, kSlotFMODELING,
-       FMODELING_E3D_NSUBL, 3000, false,
+      {"3000 sublayers of a 3-D model", [](ModelingRecords& m) { m.fmodel->nSubLayers = 3000; },
+       kSlotFMODELING, FMODELING_E3D_NSUBL, 3000, false,
        "No. of Sublayers must be 0 (for 16) or lie in 1..2047."},
       {"-5 sublayers of a 3-D model", [](ModelingRecords& m) { m.fmodel->nSubLayers = -5; }, kSlotFMODELING,
-       FMODELING_E3D_NSUBL, -5, false,
-       "No. of Sublayers must be 0 (for 16) or lie in 1..2047."},
+       FMODELING_E3D_NSUBL, -5, false, "No. of Sublayers must be 0 (for 16) or lie in 1..2047."},
       {"curve type 0", [](ModelingRecords& m) { m.fmodel->dispCurvType = 0; }, kSlotFMODELING,
-       FMODELING_GLOBAL_ARRAY, 0, false,
-       "The dispersion curve must be 1 (Global) or 2 (Array), not 0."},
+       FMODELING_GLOBAL_ARRAY, 0, false, "The dispersion curve must be 1 (Global) or 2 (Array), not 0."},
   };
   // The project open before chose otherwise: Vs&H, Enhanced 3D with 4 sublayers, the global curve.
   const std::string fixture = zv::test::ReadFileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
-  ProjectDecode before = DecodeProject(std::span(reinterpret_cast<const unsigned char*>(fixture.data()), fixture.size()));
+  ProjectDecode before =
+      DecodeProject(std::span(reinterpret_cast<const unsigned char*>(fixture.data()), fixture.size()));
   ASSERT_EQ(before.status, ReadStatus::Ok);
   auto write = [this](const ProjectData& data, const std::string& name) {
     const ModelingRecords& m = data.model;

@@ -270,7 +270,8 @@ TEST(ThinLayerMesh, TheMostDepthKeepsTheBoundWithinTheTable) {
   for (int enhanced : {0, 1})
     for (int nSub : {1, 16, 100, 256, 1000})
       for (int layers : {1, 10, 400}) {
-        SCOPED_TRACE(testing::Message() << nSub << " sublayers, " << layers << " layers, graded " << enhanced);
+        SCOPED_TRACE(testing::Message()
+                     << nSub << " sublayers, " << layers << " layers, graded " << enhanced);
         const double most = MostDispBulb(layers, MeshSettings{nSub, 1.0, enhanced});
         ASSERT_GT(most, 0.0);
         EXPECT_LE(MostMeshEntries(layers, MeshSettings{nSub, most, enhanced}), kMaxThinLayerEntries + 1e-9);
@@ -279,8 +280,8 @@ TEST(ThinLayerMesh, TheMostDepthKeepsTheBoundWithinTheTable) {
   EXPECT_EQ(MostDispBulb(1100, MeshSettings{16, 1.0, 1}), 0.0) << "the layers alone exceed the table";
   const MeshSettings enhanced256{256, 1.75, 1};
   EXPECT_GT(MostMeshEntries(3, enhanced256), kMaxThinLayerEntries);
-  Profile3D p = MakeProfile3D({2.0, 4.0, 0.0}, {150.0, 250.0, 400.0}, {0.3, 0.33, 0.35},
-                              {1800.0, 1900.0, 2000.0}, 0.0);
+  Profile3D p =
+      MakeProfile3D({2.0, 4.0, 0.0}, {150.0, 250.0, 400.0}, {0.3, 0.33, 0.35}, {1800.0, 1900.0, 2000.0}, 0.0);
   EXPECT_EQ(FS_DiscritizLayers(1, 4.0, p.View(), enhanced256, nullptr), -1);
   EXPECT_LE(MostMeshEntries(3, MeshSettings{128, 1.75, 1}), kMaxThinLayerEntries);
 }

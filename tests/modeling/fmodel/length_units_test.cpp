@@ -34,8 +34,7 @@ void ExpectEqualWithinRounding(const ByteBuffer& a, const ByteBuffer& b) {
     bool within = false;
     for (std::size_t start = i >= 7 ? i - 7 : 0; start <= i && start + 8 <= a.size() && !within; ++start) {
       const double x = DoubleAt(a, start), y = DoubleAt(b, start);
-      within = std::isfinite(x) && std::isfinite(y) && x != 0.0 &&
-               std::fabs(x - y) <= 1e-12 * std::fabs(x);
+      within = std::isfinite(x) && std::isfinite(y) && x != 0.0 && std::fabs(x - y) <= 1e-12 * std::fabs(x);
     }
     ASSERT_TRUE(within) << "byte " << i << " differs beyond rounding";
   }
@@ -55,7 +54,8 @@ class StoredLengths : public zv::test::StartedProgram {
     // A project in metres throughout.
     zv::project::LengthUnitFactor = 1.0;
     const auto* setups = zv::project::DataBase->MeasList.get();
-    for (int i = 1; i <= zv::lists::ListNumItems(setups); ++i) zv::lists::ListGetItem(setups, i)->unitFactor = 1.0;
+    for (int i = 1; i <= zv::lists::ListNumItems(setups); ++i)
+      zv::lists::ListGetItem(setups, i)->unitFactor = 1.0;
   }
   // The project's unit changed to `factor` as an import in that unit changes it.
   static void ChangeUnit(double factor) {

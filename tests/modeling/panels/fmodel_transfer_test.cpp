@@ -87,16 +87,20 @@ TEST_F(PanelTransfer, TheMeshOfA3DRunIsJudgedWithTheTableAndARefusedMeshChangesN
   const Case cases[] = {
       {"the engine's defaults", 4, 0, 0.0, nullptr},
       {"mesh depth -1", 4, 16, -1.0,
-       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 123.5 with 16 sublayers: the mesh of 3 "
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 123.5 with 16 sublayers: the mesh of "
+       "3 "
        "layers must fit the engine's 2048 entries."},
       {"a mesh beyond the engine's table", 3, 16, 200.0,
-       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.718 with 16 sublayers: the mesh of 3 "
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.718 with 16 sublayers: the mesh "
+       "of 3 "
        "layers must fit the engine's 2048 entries."},
       {"the default depth too deep for the sublayers", 4, 1000, 0.0,
-       "F. of Displ. Bulb must lie above 0 and at most 0.002 with 1000 sublayers: the mesh of 3 layers must fit "
+       "F. of Displ. Bulb must lie above 0 and at most 0.002 with 1000 sublayers: the mesh of 3 layers must "
+       "fit "
        "the engine's 2048 entries."},
       {"256 sublayers of the graded mesh", 4, 256, 1.75,
-       "F. of Displ. Bulb must lie above 0 and at most 0.492 with 256 sublayers: the mesh of 3 layers must fit "
+       "F. of Displ. Bulb must lie above 0 and at most 0.492 with 256 sublayers: the mesh of 3 layers must "
+       "fit "
        "the engine's 2048 entries."},
       {"256 sublayers of the uniform mesh", 3, 256, 1.75, nullptr},
       {"128 sublayers of the graded mesh", 4, 128, 1.75, nullptr},
