@@ -120,6 +120,8 @@ std::vector<Setting> MeasurementSettings() {
       {"channel 2 chosen", kSlotHWSETUP, HWSETUP_NCHANNELS4, 1, 0, 0, false},
       {"its coupling", kSlotHWSETUP, HWSETUP_ACDC, 1, 0, 0, false},
       {"its terminal", kSlotHWSETUP, HWSETUP_GROUNDFLOAT, 1, 0, 0, false},
+      {"frequency span", kSlotHWSETUP, HWSETUP_FREQSPAN, 400.0},
+      {"length unit", kSlotMEASSETUP, MEASSETUP_LENGTHUNIT, 0.01},
       {"source location", kSlotMEASSETUP, MEASSETUP_SRCLOC, -1.5},
       {"receivers one by one", kSlotMEASSETUP, MEASSETUP_RSPACING, 0},
       {"receiver 2 chosen", kSlotMEASSETUP, MEASSETUP_NCHANNELS3, 1},
@@ -154,8 +156,8 @@ TEST_F(SavedSettings, EverySettingTheProjectFileStoresComesBackFromTheReopenedPr
       {"Gabor threshold", kSlotGABORPNL, GABORPNL_CNTTHRESHOLD, 60.0},
   };
   const std::vector<Setting> mask = {
-      {"mask start", kSlotSASW, SASW_MASKING_FREQINIT, 300.0},
-      {"mask end", kSlotSASW, SASW_MASKING_FREQFINAL, 500.0},
+      {"mask start", kSlotSASW, SASW_MASKING_FREQINIT, 250.0},
+      {"mask end", kSlotSASW, SASW_MASKING_FREQFINAL, 350.0},
       {"mask jumps", kSlotSASW, SASW_MASKING_JUMPNO, 2},
   };
   const std::vector<Setting> inversion = {
@@ -257,7 +259,7 @@ TEST_F(SavedSettings, EverySettingTheProjectFileStoresComesBackFromTheReopenedPr
     ShowPairPanels();
     for (const Setting& s : pair) ExpectShown(s);
     for (const Setting& s : gabor) ExpectShown(s);
-    ASSERT_EQ(zv::analysis::PickUpMasking(400.0), 0);
+    ASSERT_EQ(zv::analysis::PickUpMasking(300.0), 0);
     ASSERT_TRUE(zv::project::PickedMask);
     EXPECT_EQ(zv::project::PickedMask->FreqInit, std::get<double>(mask[0].value));
     EXPECT_EQ(zv::project::PickedMask->FreqFinal, std::get<double>(mask[1].value));
