@@ -343,8 +343,9 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   std::array<int, 3> shown = {1, 0, 0};
   // The analysis page draws a pair's curves from its record, made or refreshed here.
   const bool MultiCurve = analysisPage && IsPairCurveType(type);
+  std::unique_ptr<zv::project::PMeasInfo> scratch;
   if (MultiCurve) {
-    zv::project::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch);
+    zv::project::PMeasInfo* record = zv::analysis::PairRecordForDisplay(projID, measIDText, ref, ch, scratch);
     if (record == nullptr) return -1;
     if (pair == nullptr) followOnIrfPanel(*record);
     shown = zv::analysis::PairCurveSwitches(*record);

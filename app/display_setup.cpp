@@ -10,6 +10,7 @@
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
+#include "project/stored_settings.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "platform/ui/runtime.h"
@@ -223,7 +224,7 @@ void MeasWindowSetup(const WindowControls& window, bool windowA, const std::stri
 
   ShowTriggerChannel(hw.trigChannel);
   if (ms != nullptr) {
-    zv::ui::SetCtrlVal(meassetup, MEASSETUP_LENGTHUNIT, ms->unitFactor);
+    zv::project::ShowStoredSetting(meassetup, MEASSETUP_LENGTHUNIT, ms->unitFactor);
     zv::ui::SetCtrlVal(meassetup, MEASSETUP_SRCLOC, ms->sourceLoc);
   }
   ShowSettingsByTrace(panel, kMeasPanel, TraceSelection(panel, kMeasPanel));

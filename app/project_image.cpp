@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "project/curve_colors.h"
 #include "project/shell_globals.h"
 #include "project/work_arrays.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/panels/inversion_batch.h"
 #include "modeling/records/exdthd_scale.h"
 
 using zv::project::CurrentProjectPath;
@@ -59,6 +61,8 @@ ProjectImage TakeProjectImage() {
   image.lengthUnitFactor = LengthUnitFactor;
   image.wavelengthFilter = WavelengthFilter;
   image.siteCategory = SiteCategory;
+  image.preInversionFactor = zv::model::PreInversionFactor();
+  image.curveColorCounter = zv::project::CurveColorCounter;
   image.cdisp = Copy(zv::project::CDispParameter);
   image.pickedMask = Copy(zv::project::PickedMask);
   image.irfVelocities = zv::project::IRFVelocities;
@@ -84,6 +88,8 @@ void RestoreProjectImage(ProjectImage&& image) {
   LengthUnitFactor = image.lengthUnitFactor;
   WavelengthFilter = image.wavelengthFilter;
   SiteCategory = image.siteCategory;
+  zv::model::SetPreInversionFactor(image.preInversionFactor);
+  zv::project::CurveColorCounter = image.curveColorCounter;
   zv::project::CDispParameter = std::move(image.cdisp);
   zv::project::PickedMask = std::move(image.pickedMask);
   zv::project::IRFVelocities = image.irfVelocities;

@@ -3,10 +3,11 @@
 // command runs and put back when the command fails, so that the commands after it find the
 // project as it was: the database and its load keys, the modeling records (forward model,
 // theoretical curves, candidates, inversion history) and the last inversion row, the current
-// IDs, project path, length unit, wavelength filter and site category, the settings the pages
-// keep in records (representative curves, picked mask, IRF velocities, display windows A and B,
-// the axes of the dispersion and modeling graphs), and every panel's controls (the lists of
-// measurements and model sources, the forward-model table, the graphs).
+// IDs, project path, length unit, wavelength filter, site category and preInversion depth
+// factor, the settings the pages keep in records (representative curves, picked mask, IRF
+// velocities, display windows A and B, the axes of the dispersion and modeling graphs, the
+// colour the next curve of a pair gets), and every panel's controls (the lists of measurements
+// and model sources, the forward-model table, the graphs).
 
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ struct ProjectImage {
   double lengthUnitFactor = 1.0;
   double wavelengthFilter = 0.0;
   int siteCategory = 0;
+  double preInversionFactor = 0.5;
+  int curveColorCounter = -1;
   std::unique_ptr<zv::project::CDispParameterRecord> cdisp;
   std::unique_ptr<zv::project::MaskingInfo> pickedMask;
   zv::project::IRFVelocitySet irfVelocities;

@@ -325,20 +325,30 @@ ModelSourceHighlights OpenedHighlights(const ModelSourceValues& lists, int lastR
   return {iterNo, first(lists.copyPrf), 0};
 }
 
+int LastRowOfItems(const std::vector<int>& iterNo, int rowCount) {
+  int last = 0;
+  for (int v : iterNo) last = std::max(last, v);
+  return std::clamp(last, 0, std::max(rowCount, 0));
+}
+
 void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelRecord& theo,
                    const InvAnalRecord& smp, const InvAnalRecord& inv, const ModelSourceValues& lists,
-                   double wavelengthFilter, int lastInvIteration) {
+                   double wavelengthFilter, int lastInvIteration, bool lastRowFromItems) {
   StoreFModelImage(out, fmodel, false);
   StoreFModelImage(out, theo, true);
   StoreInvAnalImage(out, smp);
   // Every row of the last inversion is kept, whatever the iteration count says by now.
   const int lastRow = std::clamp(lastInvIteration, 0, std::max(inv.capRows, 0));
-  StoreInvAnalRows(out, inv, std::max(inv.runCount, lastRow));
+  const int rows = std::max(inv.runCount, lastRow);
+  StoreInvAnalRows(out, inv, rows);
   StoreModelSourceValues(out, lists);
   const double filter = std::isfinite(wavelengthFilter) ? wavelengthFilter : 0.0;
   const bool highlighted = lists.highlighted.has_value();
-  if (filter != 0.0 || lastRow != 0 || highlighted) out.Double(filter);
-  if (lastRow != 0 || highlighted) out.Int32(lastRow);
+  const bool writeRow =
+      highlighted ||
+      (lastRow != 0 && !(lastRowFromItems && LastRowOfItems(lists.iterNo, rows) == lastRow));
+  if (filter != 0.0 || writeRow) out.Double(filter);
+  if (writeRow) out.Int32(lastRow);
   if (highlighted)
     for (int index : *lists.highlighted) out.Int32(index);
 }

@@ -5,10 +5,10 @@
 // ITERNO, COPYPRF and INV_SMP, then F the wavelength filter of the dispersion points (one f64,
 // written only when it is not 0 or G follows; a file that ends after E has the filter 0, the
 // start-up value), then G the last row of INV's history (one int32, written only when it is not
-// 0; a file that ends before G leaves the last row to the items of ITERNO, as older files do),
-// then H the highlighted item of each list (three int32, written only when some list highlights
-// another item than an open of a file without H gives it, OpenedHighlights; F and G are then
-// written too).
+// 0; a file that ends before G leaves the last row to the items of ITERNO, as older files do,
+// and is written again without G while its items give that row and H is not written), then H the
+// highlighted item of each list (three int32, written only when some list highlights another
+// item than an open of a file without H gives it, OpenedHighlights; F and G are then written too).
 // Arrays are stored from index 0, either to their capacity or to a count. An older, shorter file
 // ends after section 3 or after image A, B or D; ReadModeling says which through its
 // SectionResult.
@@ -74,13 +74,18 @@ void StoreInvAnalImage(ByteWriter& out, const zv::model::InvAnalRecord& r);
 void StoreModelSourceValues(ByteWriter& out, const ModelSourceValues& lists);
 /// The whole section: A, B, C (SMP), D (INV), E, F when the wavelength filter is a number other
 /// than 0 or G follows, G when the last row of INV's history (within the rows INV has) is not 0
-/// or H follows, and H when the lists carry their highlighted items. D holds the rows
-/// 0..runCount, or 0..the last row when that lies beyond runCount, so that no row of the last
-/// inversion is lost; its count item then says so.
+/// or H follows, unless lastRowFromItems is set (the project was read from a file without G), the
+/// items of ITERNO give that row (LastRowOfItems) and H does not follow, and H when the lists carry
+/// their highlighted items. D holds the rows 0..runCount, or 0..the last row when that lies beyond
+/// runCount, so that no row of the last inversion is lost; its count item then says so.
 void StoreModeling(ByteWriter& out, const zv::model::FModelRecord& fmodel,
                    const zv::model::FModelRecord& theo, const zv::model::InvAnalRecord& smp,
                    const zv::model::InvAnalRecord& inv, const ModelSourceValues& lists,
-                   double wavelengthFilter = 0.0, int lastInvIteration = 0);
+                   double wavelengthFilter = 0.0, int lastInvIteration = 0, bool lastRowFromItems = false);
+
+/// The last row of INV's history that a file without part G gives: the largest k of the "INV k"
+/// items of ITERNO, within 0..rowCount (INV's count of rows after row 0).
+int LastRowOfItems(const std::vector<int>& iterNo, int rowCount);
 
 /// Reads section 4 from the reader's position to the end of the data into `out` and returns
 /// the SectionResult; the records after the first missing one stay null. A cut anywhere else,

@@ -30,6 +30,7 @@
 #include "project/resource/meassetup.h"
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
+#include "project/stored_settings.h"
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "fileio/file_store.h"
@@ -136,14 +137,15 @@ void FillModelSourceLists(const ModelSourceValues& lists, int lastRow) {
 // file without it the largest k of the "INV k" items of ITERNO, as a run leaves them; within the
 // rows INV keeps, 0 without any.
 int LastIterationOf(const std::optional<int>& stored, const std::vector<int>& iterNo) {
-  int last = 0;
-  if (stored) {
-    last = *stored;
-  } else {
-    for (int v : iterNo) last = std::max(last, v);
-  }
-  return zv::model::INV ? std::clamp(last, 0, std::max(zv::model::INV->runCount, 0)) : 0;
+  if (!zv::model::INV) return 0;
+  const int rows = std::max(zv::model::INV->runCount, 0);
+  return stored ? std::clamp(*stored, 0, rows) : LastRowOfItems(iterNo, rows);
 }
+
+// Set while the project in use was read from a file that leaves its last inversion row (other
+// than 0) to the items of ITERNO, as older versions wrote it: it is written again that way while
+// they give that row, so that opening and saving such a file writes it as it was.
+bool lastRowFromItems = false;
 
 // The modeling records of the file, defaults for those it lacks, and the model-source lists.
 void InstallModeling(ProjectData& data) {
@@ -174,9 +176,11 @@ void InstallModeling(ProjectData& data) {
   }
   // A file that ends before the lists holds neither the number nor the items.
   zv::model::LastInvIteration = LastIterationOf(m.lastInvIteration, m.lists.iterNo);
+  lastRowFromItems = !m.lastInvIteration.has_value() && zv::model::LastInvIteration != 0;
   if (data.modeling == kSectionComplete) {
     FillModelSourceLists(m.lists, zv::model::LastInvIteration);
-    zv::model::ResetTheoDispInfo();
+    // The theoretical curves stay as the file holds them (the next run sets them up anew).
+    zv::model::ShowTheoDispInfo();
   } else {
     // The items would name rows of the records of the project open before.
     zv::model::ClearIterBox();
@@ -205,7 +209,7 @@ void InstallProject(ProjectData& data, const std::string& path) {
 
   if (data.setup.unitFactorRead) {
     LengthUnitFactor = data.setup.unitFactor;
-    zv::ui::SetCtrlVal(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
+    ShowStoredSetting(PanelHandle(kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT, LengthUnitFactor);
   }
   // The wavelength filter the project's dispersion points were made with (0, the start-up
   // value, for a file without it), so that they can be made again alike. The text-import
@@ -349,6 +353,40 @@ void ShowOpenedProject(bool measurementChosen) {
   ShowProjectState(zv::project::kDispersionView | zv::project::kModelingView);
 }
 
+// The records the drawing of a project just opened writes to, kept as the file holds them and
+// put back when the object goes: the pair records the display refreshes from their
+// measurements' data, the theoretical record into which the modeling page recalls the history
+// row it draws, and INV, whose row 0 a model without a history becomes. Opening and saving a
+// project then writes it as it was read.
+class RecordsAsRead {
+ public:
+  RecordsAsRead() {
+    if (zv::project::DataBase) {
+      const auto* list = zv::project::DataBase->PMeasInfoList.get();
+      for (int i = 1; i <= zv::lists::ListNumItems(list); ++i)
+        pairs_.push_back(*zv::lists::ListGetItem(list, i));
+    }
+    if (zv::model::TheoDispInfo) theory_ = *zv::model::TheoDispInfo;
+    if (zv::model::INV) inversion_ = *zv::model::INV;
+  }
+  ~RecordsAsRead() {
+    if (zv::project::DataBase) {
+      auto* list = zv::project::DataBase->PMeasInfoList.get();
+      const int n = std::min(zv::lists::ListNumItems(list), static_cast<int>(pairs_.size()));
+      for (int i = 1; i <= n; ++i) *zv::lists::ListGetItem(list, i) = pairs_[static_cast<std::size_t>(i - 1)];
+    }
+    if (theory_ && zv::model::TheoDispInfo) *zv::model::TheoDispInfo = std::move(*theory_);
+    if (inversion_ && zv::model::INV) *zv::model::INV = std::move(*inversion_);
+  }
+  RecordsAsRead(const RecordsAsRead&) = delete;
+  RecordsAsRead& operator=(const RecordsAsRead&) = delete;
+
+ private:
+  std::vector<zv::project::PMeasInfo> pairs_;
+  std::optional<zv::model::FModelRecord> theory_;
+  std::optional<zv::model::InvAnalRecord> inversion_;
+};
+
 // A new project's forward model, theoretical curves and inversion history: those of start-up,
 // shown on the forward-modeling and inversion panels (the model-source lists emptied with the
 // record).
@@ -357,6 +395,7 @@ void StartModelingAnew() {
   zv::model::InitializeTheoDispInfo();
   zv::model::InitializeInvAnal();
   zv::model::LastInvIteration = 0;
+  lastRowFromItems = false;
   zv::model::SetFModelParam();
   zv::model::ShowInvParams();
 }
@@ -508,7 +547,8 @@ ByteBuffer EncodeProjectInUse() {
                               INV ? *INV : defaultInv,
                               lists,
                               zv::project::WavelengthFilter,
-                              LastInvIteration};
+                              LastInvIteration,
+                              lastRowFromItems};
   return EncodeProject(project);
 }
 
@@ -552,10 +592,13 @@ int OpenFileProc(std::optional<std::string> path) {
   }
   InstallProject(decoded.data, chosen);
   RememberProjectFile(chosen);
-  const bool measurementChosen = ChooseOpenedMeasurement();
-  zv::project::RedrawPage(zv::project::kMeasurementPage);
-  zv::project::RedrawPage(zv::project::kAnalysisPage);
-  ShowOpenedProject(measurementChosen);
+  {
+    const RecordsAsRead read;
+    const bool measurementChosen = ChooseOpenedMeasurement();
+    zv::project::RedrawPage(zv::project::kMeasurementPage);
+    zv::project::RedrawPage(zv::project::kAnalysisPage);
+    ShowOpenedProject(measurementChosen);
+  }
   MarkProjectSaved();
   for (const std::string& note : decoded.notes)
     zv::ui::MessagePopup(ProgramTitle, zv::numerics::QuotedInput(chosen) + ": " + note);

@@ -12,7 +12,7 @@ ByteBuffer EncodeProject(const ProjectSource& project) {
   StoreRawData(out, project.db);
   StoreAnalysis(out, project.db);
   StoreModeling(out, project.fmodel, project.theo, project.smp, project.inv, project.lists,
-                project.wavelengthFilter, project.lastInvIteration);
+                project.wavelengthFilter, project.lastInvIteration, project.lastRowFromItems);
   return out.Take();
 }
 

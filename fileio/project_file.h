@@ -28,6 +28,7 @@ struct ProjectSource {
   const ModelSourceValues& lists;
   double wavelengthFilter = 0.0;  ///< the filter of the dispersion points (HYX_WLENFILTER)
   int lastInvIteration = 0;       ///< the last row of INV's history (LastInvIteration)
+  bool lastRowFromItems = false;  ///< read from a file that left the last row to the items
 };
 
 /// A project read from a file and not yet in use.

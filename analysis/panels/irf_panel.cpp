@@ -1,6 +1,7 @@
 #include "analysis/panels/irf_panel.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "analysis/pair/irf_windows.h"
@@ -178,7 +179,7 @@ int CalcIRF(int force, int /*panel*/) {
   return CalcPairIRF(force, pair.projID, pair.measID, pair.chA, pair.chB);
 }
 
-void RefreshIRFwindow(int panel) {
+void RefreshIRFwindow(int panel, bool makeRecord) {
   PairSelection pair;
   if (panel == PanelHandle(zv::project::kSlotMEASPANEL)) {
     pair.projID = zv::project::ProjID;
@@ -191,10 +192,19 @@ void RefreshIRFwindow(int panel) {
   }
   const int irf = PanelHandle(kSlotIRFSETPNL);
   PMeasInfo* record = nullptr;
+  std::unique_ptr<PMeasInfo> scratch;
   PairData data;
-  if (zv::project::GetKeyFromID(pair.projID, pair.measID) < 0 ||
-      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
+  if (zv::project::GetKeyFromID(pair.projID, pair.measID) >= 0 &&
+      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0) {
+    record = FindPairRecord(data.key, pair.chA, pair.chB);
+    if (record == nullptr && makeRecord)
+      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
+    if (record == nullptr && !makeRecord) {
+      scratch = MakePMeasDataNode(pair.projID, pair.measID, pair.chA, pair.chB);
+      record = scratch.get();
+    }
+  }
+  if (record == nullptr) {
     ShowNoPair(irf);
     return;
   }
@@ -209,6 +219,8 @@ void RefreshIRFwindow(int panel) {
   }
   ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::project::Printf("* Total record length = %lg", r));
+  // A pair analysed here for the first time now has the record the Gabor panel shows.
+  FollowCurrentPairOnGaborPanel();
 }
 
 void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
@@ -239,7 +251,7 @@ int CalcIRFCallback(int panel, int /*control*/, int event, void*, int, int event
     zv::ui::DisplayPanel(irf);
     zv::ui::SetActivePanel(irf);
   }
-  RefreshIRFwindow(panel);
+  RefreshIRFwindow(panel, eventData2 != kRefreshUnseen);
   return 0;
 }
 

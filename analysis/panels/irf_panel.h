@@ -25,9 +25,11 @@ double GetIRFVEL(int k, int set);
 int CalcIRF(int force, int panel);
 
 /// Fills the panel for window A's pair of the analysis page, or for the measurement page's
-/// window A when `panel` is that page; creates the pair record when missing. When the IDs name
-/// no measurement or the data cannot support the pair, the panel names no pair.
-void RefreshIRFwindow(int panel);
+/// window A when `panel` is that page; creates the pair record when missing, or with
+/// `makeRecord` false (the panel following window A unseen: looking adds no record) shows the
+/// settings a new record would get. When the IDs name no measurement or the data cannot support
+/// the pair, the panel names no pair.
+void RefreshIRFwindow(int panel, bool makeRecord = true);
 
 /// The eight corner velocities the panel shows, re-expressed from the unit `oldFactor` in the unit
 /// `newFactor` (metres per unit): v * old / new, so that OK takes the times they showed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/panels/mask_editor.h"
+#include "analysis/panels/pair_analysis.h"
 #include "analysis/panels/pair_selection.h"
 #include "project/database.h"
 #include "project/frequency_band.h"
@@ -56,6 +57,14 @@ int MaskingPair(PairSelection& pair) {
     return -1;
   }
   return LookupCurrentPair(0, pair);
+}
+
+// A mask is part of the pair's analysis: the pair gets its record (when it has none yet), whose
+// unwrapping the redraw then refreshes with the masks.
+void RedrawAnalysedPair(const PairSelection& pair) {
+  project::PMeasInfo* record = nullptr;
+  GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
+  RedrawAnalysisPage();
 }
 
 struct Fields {
@@ -145,7 +154,7 @@ int MaskingNewCallback(int, int, int event, void*, int, int) {
   zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
   if (status < 0) return -1;
   MarkersOff();
-  RedrawAnalysisPage();
+  RedrawAnalysedPair(pair);
   return 0;
 }
 
@@ -159,7 +168,7 @@ int MaskingUpdateCallback(int, int, int event, void*, int, int) {
   if (f.ff != entered) zv::ui::SetCtrlVal(Sasw(), SASW_MASKING_FREQFINAL, f.ff);
   if (status < 0) return -1;
   MarkersOff();
-  RedrawAnalysisPage();
+  RedrawAnalysedPair(pair);
   return 0;
 }
 
@@ -168,7 +177,7 @@ int MaskingDeleteCallback(int, int, int event, void*, int, int) {
   PairSelection pair;
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
   const int status = DeleteMask(pair, *PickedMask, BandEnd(pair));
-  RedrawAnalysisPage();
+  RedrawAnalysedPair(pair);
   return status;
 }
 
@@ -178,7 +187,7 @@ int MaskingResetCallback(int, int, int event, void*, int, int) {
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
   if (ResetMasks(pair, *PickedMask, BandEnd(pair)) < 0) return -1;
   MarkersOff();
-  RedrawAnalysisPage();
+  RedrawAnalysedPair(pair);
   return 0;
 }
 

@@ -127,10 +127,10 @@ int CalcPairIRF(int force, const std::string& projID, const std::string& measIDT
   return 0;
 }
 
-int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
-                       PMeasInfo*& record) {
+std::unique_ptr<PMeasInfo> MakePMeasDataNode(const std::string& projID, const std::string& measIDText,
+                                             int chA, int chB) {
   PairData data;
-  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return -1;
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return nullptr;
   auto created = std::make_unique<PMeasInfo>();
   SetupPairMeasArrays(*created, data.hw->nLines);
   created->Key = data.key;
@@ -141,9 +141,16 @@ int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText,
                      phaseOption);
   SetNewPairDefaults(*created, phaseOption, project::GaborColorScale.defaultThreshold);
   FillPairSpectra(*created, data.hw->nLines, RowsOf(data));
+  CalcPairIRF(0, data, *created);
+  return created;
+}
+
+int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                       PMeasInfo*& record) {
+  std::unique_ptr<PMeasInfo> created = MakePMeasDataNode(projID, measIDText, chA, chB);
+  if (!created) return -1;
   PMeasInfo* appended = created.get();
   zv::lists::ListInsertItem(zv::project::DataBase->PMeasInfoList, std::move(created), zv::lists::kEndOfList);
-  CalcPairIRF(0, data, *appended);
   record = appended;
   return 0;
 }

@@ -7,6 +7,7 @@
 // HWSetup, MeasSetup or RawData, no lines, raw-data rows too short for the lines, a channel
 // outside the channel count) gets no record: the functions return -1 and change nothing.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,15 @@ project::PMeasInfo* FindPairRecord(int key, int chA, int chB);
 /// The masks of the pair (list order) as the unwrapping takes them.
 std::vector<MaskBand> PairMaskBands(int key, int chA, int chB);
 
-/// Creates the pair's record: arrays for the measurement's lines, the creation defaults
-/// (PhaseOption from DISPCURV_OPTION of the analysis page, the Gabor threshold of the colour
-/// scale), the spectra from the averaged cross powers, appended to PMeasInfoList, then its
-/// windows and phases (not forced). Returns 0 with the record, or -1 creating nothing.
+/// A new record of the pair, not in the project: arrays for the measurement's lines, the
+/// creation defaults (PhaseOption from DISPCURV_OPTION of the analysis page, the Gabor threshold
+/// of the colour scale), the spectra from the averaged cross powers, then its windows and phases
+/// (not forced). nullptr when the measurement's data cannot give the pair.
+std::unique_ptr<project::PMeasInfo> MakePMeasDataNode(const std::string& projID,
+                                                      const std::string& measIDText, int chA, int chB);
+
+/// Creates the pair's record as MakePMeasDataNode makes it and appends it to PMeasInfoList.
+/// Returns 0 with the record, or -1 creating nothing.
 int SetupPMeasDataNode(const std::string& projID, const std::string& measIDText, int chA, int chB,
                        project::PMeasInfo*& record);
 

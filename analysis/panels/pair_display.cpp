@@ -37,13 +37,14 @@ const std::vector<double>* CurveArray(const PMeasInfo& r, int type, int curve) {
 
 }  // namespace
 
-PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch) {
+PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch,
+                                std::unique_ptr<PMeasInfo>& scratch) {
   PairData data;
   if (FindPairData(projID, measIDText, ref, ch, data) < 0) return nullptr;
   if (PMeasInfo* record = FindPairRecord(data.key, ref, ch))
     return UpdatePMeasDataNode(projID, measIDText, ref, ch, *record) == 0 ? record : nullptr;
-  PMeasInfo* created = nullptr;
-  return SetupPMeasDataNode(projID, measIDText, ref, ch, created) == 0 ? created : nullptr;
+  scratch = MakePMeasDataNode(projID, measIDText, ref, ch);
+  return scratch.get();
 }
 
 std::array<int, 3> PairCurveSwitches(const PMeasInfo& record) {

@@ -6,17 +6,19 @@
 // names (its commands act on the pair it names), and the panels' names kept with the project.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "project/records/pmeas_info.h"
 
 namespace zv::analysis {
 
-/// The pair record of a drawing: created with SetupPMeasDataNode when the pair has none, else
-/// refreshed with UpdatePMeasDataNode. nullptr (nothing to draw) when the data cannot support
-/// the pair.
+/// The pair record of a drawing: the pair's record refreshed with UpdatePMeasDataNode, or for a
+/// pair without one a record made as MakePMeasDataNode makes it, owned by `scratch`: looking at
+/// a pair adds no record to the project, only its analysis does. nullptr (nothing to draw) when
+/// the data cannot support the pair.
 project::PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref,
-                                         int ch);
+                                         int ch, std::unique_ptr<project::PMeasInfo>& scratch);
 
 /// The curves drawn: the boxes PHASE_ORIGINAL, PHASE_ENHANCED and PHASE_BACKBONE of the analysis
 /// page, with the box of the record's phase option forced on.

@@ -3,7 +3,6 @@
 #include "analysis/panels/dispcurv_panel.h"
 #include "analysis/panels/irf_panel.h"
 #include "analysis/panels/rep_curve_data.h"
-#include "analysis/rep/unit_conversion.h"
 #include "project/database.h"
 #include "project/resource/hmsetup.h"
 #include "project/shell_globals.h"
@@ -33,13 +32,8 @@ void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
   const int setups = zv::lists::ListNumItems(DataBase->MeasList.get());
   for (int position = 1; position <= setups; ++position) {
     MeasSetup* meas = zv::lists::ListGetItem(DataBase->MeasList.get(), position);
-    if (meas == nullptr) continue;
-    meas->unitFactor = newFactor;
-    meas->sourceLoc = ConvertLength(meas->sourceLoc, oldFactor, newFactor);
-    for (double& loc : meas->recLoc) loc = ConvertLength(loc, oldFactor, newFactor);
+    if (meas != nullptr) meas->unitFactor = newFactor;
   }
-
-  ConvertPairLengths(DataBase->PMeasInfoList.get(), oldFactor, newFactor);
   const int pairs = zv::lists::ListNumItems(DataBase->PMeasInfoList.get());
   for (int position = 1; position <= pairs; ++position) {
     const project::PMeasInfo* pair = zv::lists::ListGetItem(DataBase->PMeasInfoList.get(), position);
@@ -49,10 +43,8 @@ void UpdateMajorUnitRoutine(double oldFactor, int redraw) {
       records.meas->unitFactor = newFactor;
   }
 
-  ConvertCurveLengths(DataBase->GDispList.get(), oldFactor, newFactor, true);
-  ConvertCurveLengths(DataBase->ADispList.get(), oldFactor, newFactor, false);
-  ConvertIrfPanelVelocities(oldFactor, newFactor);
   if (unitChangeHook != nullptr) unitChangeHook(oldFactor, newFactor);
+  ConvertIrfPanelVelocities(oldFactor, newFactor);
   if (redraw == 1) DispCurvPlot(1);
 }
 

@@ -1,6 +1,7 @@
 #include "modeling/engine/forward_run.h"
 
 #include "project/text_format.h"
+#include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_progress.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_curve.h"
@@ -15,6 +16,13 @@
 namespace zv::model {
 
 namespace {
+
+// True when some calculated velocity of the run is not 0 (the run's arrays start at 0).
+bool AnyVelocity(const EDArray& compvel) {
+  for (long i = 1; i <= compvel.hi(); ++i)
+    if (compvel[i] != 0.0) return true;
+  return false;
+}
 
 // The end of every forward run that was set up: release entry points, files renamed.
 struct EndOfRun {
@@ -35,6 +43,12 @@ int FS_fModel(int startProfileMode, int historyIndex) {
   double* compamp = Eng.compamp.base();
   const int r = RunSettings.ObsDataGiven == 0 ? FS_rWave3D_F(compvel, compamp) : FS_rWave3D(compvel, compamp);
   if (r < 0) return -1;
+  // A curve without a single velocity is no result (the engine found none at any point, as when
+  // a point's mesh is refused): the run fails with the engine's message, nothing is stored.
+  if (!AnyVelocity(Eng.compvel)) {
+    ShowEngineMessage(kNoVelocitiesTitle, kNoVelocitiesText);
+    return -1;
+  }
 
   double rmsVel = 0.0, rmsAmp = 0.0;
   FS_RMSerror(compvel, compamp, &rmsVel, &rmsAmp);

@@ -10,8 +10,9 @@ namespace zv::model {
 /// without data, at the observed points with data), then its RMS error into RMSERROR of
 /// EXDTHD, the history row, the .fdp, .fmp and .pfl blocks and the timing text in PROCESSMSG.
 /// A run into row 0 of INV starts a new history there: LastInvIteration becomes 0.
-/// The run's files are closed whatever happens. Returns 0; -1 when the set-up refused the run
-/// or the curve was halted (nothing refreshed or appended). A NumericalFailure of a kernel
+/// The run's files are closed whatever happens. Returns 0; -1 when the set-up refused the run,
+/// the curve was halted, or no point of the curve got a velocity (after kNoVelocitiesText):
+/// nothing is then refreshed or appended. A NumericalFailure of a kernel
 /// passes to the caller, the files closed.
 int FS_fModel(int startProfileMode, int historyIndex);
 

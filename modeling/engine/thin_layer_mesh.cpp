@@ -149,7 +149,52 @@ int ChosenMesh(const LayerProfile& layers, const MeshSettings& settings, double 
                                   : UniformMesh(layers, settings, lambda, ctx);
 }
 
+// Sublayers of the graded mesh's zones down to the depth D (in units of the base sublayer h0):
+// nSubLayers per zone, part of a zone in proportion. Counting stops once it passes `enough`.
+double GradedUnits(int nSubLayers, double D, double enough) {
+  double units = 0.0;
+  double start = 0.0;
+  for (int m = 1; start < D && units <= enough; ++m) {
+    const double z = ZoneThickness(m, 1.0, nSubLayers);
+    units += nSubLayers * std::min(D - start, z) / z;
+    start += z;
+  }
+  return units;
+}
+
+// The depth (in units of h0) down to which the graded mesh's zones hold `units` sublayers.
+double GradedDepth(int nSubLayers, double units) {
+  double start = 0.0;
+  for (int m = 1;; ++m) {
+    const double z = ZoneThickness(m, 1.0, nSubLayers);
+    if (units <= nSubLayers) return start + units / nSubLayers * z;
+    units -= nSubLayers;
+    start += z;
+  }
+}
+
+// Entries beyond the zones' sublayers that the layers' rounding and the last sublayer can add.
+double RoundingEntries(int NL, int Enhanced3D) {
+  return Enhanced3D == 1 ? 2.0 * NL + 2.0 : NL + 1.5;
+}
+
 }  // namespace
+
+double MostMeshEntries(int NL, const MeshSettings& settings) {
+  if (NL < 1 || CheckMeshSettings(settings) != 0) return kUnbounded;
+  const double depth = settings.fDispBulb * settings.nSubLayers;  // in units of h0
+  const double units =
+      settings.Enhanced3D == 1 ? GradedUnits(settings.nSubLayers, depth, 2.0 * kMaxThinLayerEntries) : depth;
+  return units + RoundingEntries(NL, settings.Enhanced3D);
+}
+
+double MostDispBulb(int NL, const MeshSettings& settings) {
+  if (NL < 1 || settings.nSubLayers < 1) return 0.0;
+  const double units = kMaxThinLayerEntries - RoundingEntries(NL, settings.Enhanced3D);
+  if (!(units > 0.0)) return 0.0;
+  const double depth = settings.Enhanced3D == 1 ? GradedDepth(settings.nSubLayers, units) : units;
+  return depth / settings.nSubLayers;
+}
 
 int CheckLayerProfile(const LayerProfile& layers) {
   if (layers.NL < 1 || !layers.H || !layers.ShearMod || !layers.Rho || !layers.Nu || !layers.damping)

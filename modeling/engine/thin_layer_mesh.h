@@ -39,6 +39,21 @@ int CheckLayerProfile(const LayerProfile& layers);
 /// 0 when nSubLayers >= 1 and fDispBulb is positive and finite; -1 otherwise.
 int CheckMeshSettings(const MeshSettings& settings);
 
+/// Most entries (sublayers and the half-space entry) the chosen mesh of a profile of NL layers
+/// can have at any reference length, whatever the thicknesses. Measured in sublayers of the
+/// zones above the depth limit (uniform mesh: fDispBulb nSubLayers of lambda / nSubLayers;
+/// graded mesh: nSubLayers per zone, part of a zone in proportion), the rounding of a layer's
+/// sublayer count adds at most one sublayer per layer in the uniform mesh and two (its top and
+/// bottom zone) in the graded mesh, and the sublayer that reaches the depth limit at most one
+/// and a half: entries <= units + NL + 1.5 (uniform) or units + 2 NL + 2 (graded). A mesh whose
+/// bound is at most kMaxThinLayerEntries fits the engine at every reference length. Invalid
+/// settings (CheckMeshSettings) or NL below 1 give infinity.
+double MostMeshEntries(int NL, const MeshSettings& settings);
+
+/// The largest fDispBulb with which MostMeshEntries of NL layers and the other settings stays
+/// within kMaxThinLayerEntries; 0 when no positive depth does.
+double MostDispBulb(int NL, const MeshSettings& settings);
+
 /// Sublayers that a layer crosses in the graded mesh: nTop of thickness hTop in the zone mTop
 /// that holds the layer's top, then every zone strictly between mTop and mBot whole, then nBot
 /// of thickness hBot in the zone mBot that holds the layer's (possibly cut) bottom.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "modeling/engine/run_settings.h"
+#include "modeling/engine/thin_layer_mesh.h"
 #include "project/text_format.h"
 
 namespace zv::model {
@@ -55,6 +56,22 @@ bool HoldsArrayCurves(const FModelRecord& r) {
 
 }  // namespace
 
+std::string AnalysisTypeFault(const FModelRecord& r) {
+  if (r.analysis >= 2 && r.analysis <= 4) return {};
+  return zv::project::Printf("The analysis type must be 2 (2D), 3 (3D) or 4 (Enhanced 3D), not %d.",
+                             r.analysis);
+}
+
+std::string CurveChoiceFault(const FModelRecord& r) {
+  if (r.dispCurvType != 1 && r.dispCurvType != 2)
+    return zv::project::Printf("The dispersion curve must be 1 (Global) or 2 (Array), not %d.",
+                               r.dispCurvType);
+  if (r.dispCurvType == 1 && r.GlobalRecType != 3 && r.GlobalRecType != 4)
+    return zv::project::Printf("The receivers must be 3 (Standard) or 4 (Given distances), not %d.",
+                               r.GlobalRecType);
+  return {};
+}
+
 const char* LayerTableFault(const FModelRecord& r) {
   if (r.nLayers < 1) return kLayerCountText;
   const int n = std::min(r.nLayers, r.capLayers);
@@ -76,13 +93,24 @@ std::string MeshSettingsFault(const FModelRecord& r) {
   if (r.nSubLayers < 0 || r.nSubLayers > kMaxMeshSublayers)
     return zv::project::Printf("No. of Sublayers must be 0 (for %d) or lie in 1..%d.", kDefaultSublayers,
                                kMaxMeshSublayers);
-  const int sublayers = r.nSubLayers == 0 ? kDefaultSublayers : r.nSubLayers;
-  const double bulb = r.fDispBulb == 0.0 ? kDefaultBulb : r.fDispBulb;
-  const double most = static_cast<double>(kMaxMeshSublayers) / sublayers;
-  if (std::isfinite(bulb) && bulb > 0.0 && bulb <= most) return {};
-  const std::string zero = kDefaultBulb <= most ? zv::project::Printf("be 0 (for %g) or ", kDefaultBulb) : "";
-  return zv::project::Printf("F. of Displ. Bulb must %slie above 0 and at most %g with %d sublayers.",
-                             zero.c_str(), most, sublayers);
+  MeshSettings mesh;
+  mesh.nSubLayers = r.nSubLayers == 0 ? kDefaultSublayers : r.nSubLayers;
+  mesh.fDispBulb = r.fDispBulb == 0.0 ? kDefaultBulb : r.fDispBulb;
+  mesh.Enhanced3D = type == 4 ? 1 : 0;
+  const int layers = std::max(r.nLayers, 1);
+  if (MostMeshEntries(layers, mesh) <= kMaxThinLayerEntries) return {};
+  const std::string fit = zv::project::Printf("the mesh of %d layers must fit the engine's %d entries",
+                                              layers, kMaxThinLayerEntries);
+  // Shown rounded down, so that the value shown passes.
+  const double most = std::floor(MostDispBulb(layers, mesh) * 1000.0) / 1000.0;
+  if (!(most > 0.0)) return "A 3-D model of so many layers has too many sublayers: " + fit + ".";
+  MeshSettings byDefault = mesh;
+  byDefault.fDispBulb = kDefaultBulb;
+  const std::string zero = MostMeshEntries(layers, byDefault) <= kMaxThinLayerEntries
+                               ? zv::project::Printf("be 0 (for %g) or ", kDefaultBulb)
+                               : "";
+  return zv::project::Printf("F. of Displ. Bulb must %slie above 0 and at most %g with %d sublayers: %s.",
+                             zero.c_str(), most, mesh.nSubLayers, fit.c_str());
 }
 
 const char* ReceiverFault(const FModelRecord& r) {

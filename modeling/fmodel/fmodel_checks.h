@@ -30,6 +30,12 @@ inline constexpr long long kMaxArrayValues = 10000000;
 /// Most layers a record may hold.
 inline constexpr int kMaxLayers = 10000;
 
+/// The choices of the record's rings, which a project file may hold outside them: analysis 2, 3
+/// or 4 (AnalysisTypeFault); dispCurvType 1 or 2, and with the global curve GlobalRecType 3 or 4
+/// (CurveChoiceFault). "" when they pass, else the message naming the setting and its choices.
+std::string AnalysisTypeFault(const FModelRecord& r);
+std::string CurveChoiceFault(const FModelRecord& r);
+
 /// The first fault of the layer table over the first nLayers rows: kLayerCountText for a table
 /// without a row, then, judged kind by kind, every row's thickness, every row's velocities and
 /// every row's density: 0 none, else one of the three layer messages.
@@ -39,10 +45,11 @@ const char* LayerTableFault(const FModelRecord& r);
 /// half-space entry).
 inline constexpr int kMaxMeshSublayers = 2047;
 
-/// The mesh of a 3-D run (analysis 3 or 4): nSubLayers 0 (the engine's 16) or 1..2047, and
-/// fDispBulb 0 (the engine's 4) or positive, with fDispBulb x nSubLayers at most 2047 so that
-/// the mesh fits the engine's table. "" when it passes or the analysis is 2-D, else the message
-/// naming the setting and its accepted range.
+/// The mesh of a 3-D run (analysis 3: the uniform mesh, 4: the graded mesh): nSubLayers 0 (the
+/// engine's 16) or 1..2047, and fDispBulb 0 (the engine's 4) or positive, such that the mesh of
+/// the record's layers fits the engine's table at every reference length (MostMeshEntries). ""
+/// when it passes or the analysis is 2-D, else the message naming the setting and how far it
+/// may go.
 std::string MeshSettingsFault(const FModelRecord& r);
 
 /// Receivers and pairs of the array curves (nReceivers, receiverLoc, nDispCurves and the pair

@@ -2,6 +2,7 @@
 // registration of the panel's callbacks.
 
 #include "analysis/panels/unit_change.h"
+#include "project/database.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
 #include "project/resource/meassetup.h"
@@ -32,13 +33,12 @@ void ShowFModeling() {
   zv::ui::SetActivePanel(Fm());
 }
 
-// A new length unit of the project: the forward model, its theoretical curves and the inversion
-// histories follow the measurements into it, and the panels and the modeling page show them.
-void ConvertModelingLengths(double oldFactor, double newFactor) {
-  for (FModelRecord* r : {FModelParam.get(), TheoDispInfo.get()})
-    if (r != nullptr) ConvertModelLengths(*r, oldFactor, newFactor);
-  for (InvAnalRecord* r : {INV.get(), SMP.get()})
-    if (r != nullptr) ConvertHistoryLengths(*r, oldFactor, newFactor);
+// A new length unit of the project: every stored length and velocity follows into it, and the
+// forward-model and inversion panels and the modeling page show them.
+void ConvertProjectLengths(double oldFactor, double newFactor) {
+  ConvertStoredLengths(
+      {zv::project::DataBase.get(), FModelParam.get(), TheoDispInfo.get(), SMP.get(), INV.get()}, oldFactor,
+      newFactor);
   SetFModelParam();
   ShowInvParams();
   zv::project::ShowProjectState(zv::project::kModelingView);
@@ -92,7 +92,7 @@ int SaveFModelParmCloseCallback(int panel, int control, int event, void* callbac
 int RegisterFModelPanelCallbacks() {
   // A forward run starts by taking this panel into FModelParam, checked.
   SetRunModelReader([]() { return GetFModelParam_AS() == -1 || GetFModelParam_RD() == -1 ? -1 : 0; });
-  zv::analysis::SetUnitChangeHook(&ConvertModelingLengths);
+  zv::analysis::SetUnitChangeHook(&ConvertProjectLengths);
   int status = 0;
   auto keep = [&status](int s) {
     if (s < 0 && status == 0) status = s;

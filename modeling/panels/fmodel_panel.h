@@ -34,8 +34,8 @@ int ClearRowCallback(int panel, int control, int event, void* callbackData, int 
 
 // ---- panel and record ----------------------------------------------------------------------------
 
-/// Analysis settings and layer table into FModelParam once the layer and mesh checks pass: 0,
-/// or -1 after the first fault's message, the record then unchanged.
+/// Analysis settings and layer table into FModelParam once the analysis-type, layer and mesh
+/// checks pass: 0, or -1 after the first fault's message, the record then unchanged.
 int GetFModelParam_AS();
 /// What GetFModelParam_RD does with pair and point counts of the array curves that leave some of
 /// the record's measured values out: a run refuses them (kRefuse), Update asks before it drops
@@ -44,15 +44,15 @@ enum class CurveDrop { kRefuse, kAsk };
 
 /// Dispersion settings of the chosen curve type, receivers and pairs into FModelParam (the
 /// capacities grow to the counts read, the array curves keep each pair's values at the new
-/// counts) once the receiver, sampling and curve-presence checks pass: 0, or -1 after a message,
+/// counts) once the curve-type, receiver, sampling and curve-presence checks pass: 0, or -1 after a message,
 /// the record then unchanged. Counts that would drop measured array values are refused, or with
 /// kAsk applied when the question is answered Yes (No shows the record's dispersion section
 /// again). A record without any experimental velocity gets DispCurvInfo 0 (its runs generate
 /// their points, checked as such); the presence of the run's curve is checked only of a record
 /// that holds experimental curves.
 int GetFModelParam_RD(CurveDrop drop = CurveDrop::kRefuse);
-/// Record to panel: analysis settings (E3D_NSUBL and E3D_FDB only for analysis 4) and layer
-/// table; empties STATUSMSG and PROCESSMSG of EXDTHD.
+/// Record to panel: analysis settings (with E3D_NSUBL and E3D_FDB, which GetFModelParam_AS reads
+/// back, for every analysis type) and layer table; empties STATUSMSG and PROCESSMSG of EXDTHD.
 void SetFModelParam_AS();
 /// Record to panel: receivers.
 void SetFModelParam_R();

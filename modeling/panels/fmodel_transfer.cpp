@@ -6,6 +6,7 @@
 
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
+#include "project/stored_settings.h"
 #include "project/text_format.h"
 #include "modeling/engine/run_settings.h"
 #include "modeling/fmodel/curve_intake.h"
@@ -89,6 +90,7 @@ int GetFModelParam_AS() {
   for (int row = 1; row <= n; ++row)
     for (int column = 1; column <= 6; ++column)
       (*LayerColumn(r, column))[At(row - 1)] = Cell(fm, FMODELING_SOILPROFILE, column, row);
+  if (const std::string type = AnalysisTypeFault(r); !type.empty()) return Refuse(type.c_str());
   if (int s = Refuse(LayerTableFault(r)); s < 0) return s;
   if (const std::string mesh = MeshSettingsFault(r); !mesh.empty()) return Refuse(mesh.c_str());
   *FModelParam = std::move(r);
@@ -102,9 +104,10 @@ int GetFModelParam_RD(CurveDrop drop) {
   const int fm = Fm();
   r.dispCurvType = IntVal(fm, FMODELING_GLOBAL_ARRAY, r.dispCurvType);
   r.incRatio = DoubleVal(fm, FMODELING_INCRATIO, r.incRatio);
+  if (r.dispCurvType == 1) r.GlobalRecType = IntVal(fm, FMODELING_GLOBAL_REC_TYPE, r.GlobalRecType);
+  if (const std::string choice = CurveChoiceFault(r); !choice.empty()) return Refuse(choice.c_str());
   if (r.dispCurvType == 1) {
     const int points = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPointsG);
-    r.GlobalRecType = IntVal(fm, FMODELING_GLOBAL_REC_TYPE, r.GlobalRecType);
     if (r.GlobalRecType == 4) {
       r.GlobalRec1Loc = DoubleVal(fm, FMODELING_R1_LOC, r.GlobalRec1Loc);
       r.GlobalRec2Loc = DoubleVal(fm, FMODELING_R2_LOC, r.GlobalRec2Loc);
@@ -116,7 +119,7 @@ int GetFModelParam_RD(CurveDrop drop) {
     if (points < 1 || points > kMaxCurvePoints) return Refuse(kInvalidSamplingText);
     GrowPointCapacity(r, points);
     r.nDispPointsG = points;
-  } else if (r.dispCurvType == 2) {
+  } else {
     const int curves = IntVal(fm, FMODELING_NDISPCURVES, r.nDispCurves);
     const int points = IntVal(fm, FMODELING_NDISPPOINTS, r.nDispPoints);
     const int receivers = IntVal(fm, FMODELING_NRECEIVERS, r.nReceivers);
@@ -144,9 +147,6 @@ int GetFModelParam_RD(CurveDrop drop) {
       r.pairXMin[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 3, c + 1);
       r.pairXMax[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 4, c + 1);
     }
-  } else {
-    *FModelParam = std::move(r);
-    return 0;
   }
   // A record without a single experimental velocity holds no experimental data, whatever its
   // flag says (a fresh record's is 1): a forward run then generates its points. The curve the
@@ -167,11 +167,12 @@ void SetFModelParam_AS() {
   const int exdthd = zv::project::PanelHandle(zv::project::kSlotEXDTHD);
   zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "");
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG, "");
-  zv::ui::SetCtrlVal(fm, FMODELING_ANALYSISTYPE, r.analysis);
-  if (r.analysis == 4) {
-    zv::ui::SetCtrlVal(fm, FMODELING_E3D_NSUBL, r.nSubLayers);
-    zv::ui::SetCtrlVal(fm, FMODELING_E3D_FDB, r.fDispBulb);
-  }
+  using zv::project::ShowStoredSetting;
+  ShowStoredSetting(fm, FMODELING_ANALYSISTYPE, r.analysis);
+  // The mesh fields are read back for every analysis type (the 3-D mesh of type 3 takes them
+  // too): they show the record's, never those of another model.
+  ShowStoredSetting(fm, FMODELING_E3D_NSUBL, r.nSubLayers);
+  ShowStoredSetting(fm, FMODELING_E3D_FDB, r.fDispBulb);
   const int n = std::clamp(std::min(r.nLayers, r.capLayers), 0, kMaxLayers);
   zv::ui::SetCtrlVal(fm, FMODELING_NLAYERS, n);
   AdjustTableSize(fm, FMODELING_SOILPROFILE, n, "L");
@@ -197,7 +198,7 @@ void SetFModelParam_D() {
   if (!FModelParam) return;
   const FModelRecord& r = *FModelParam;
   const int fm = Fm();
-  zv::ui::SetCtrlVal(fm, FMODELING_GLOBAL_ARRAY, r.dispCurvType);
+  zv::project::ShowStoredSetting(fm, FMODELING_GLOBAL_ARRAY, r.dispCurvType);
   ApplyFace(r.dispCurvType, false);
   zv::ui::SetTableColumnAttribute(fm, FMODELING_DISPCURVINFO, 3, zv::ui::ColumnAttr::LabelText, "Min Freq.");
   zv::ui::SetTableColumnAttribute(fm, FMODELING_DISPCURVINFO, 4, zv::ui::ColumnAttr::LabelText, "Max Freq.");
@@ -210,12 +211,12 @@ void SetFModelParam_D() {
     zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {3, i + 1}, r.pairXMin[At(i)]);
     zv::ui::SetTableCellVal(fm, FMODELING_DISPCURVINFO, {4, i + 1}, r.pairXMax[At(i)]);
   }
-  zv::ui::SetCtrlVal(fm, FMODELING_GLOBAL_REC_TYPE, r.GlobalRecType);
+  zv::project::ShowStoredSetting(fm, FMODELING_GLOBAL_REC_TYPE, r.GlobalRecType);
   if (r.GlobalRecType == 4) {
     zv::ui::SetCtrlVal(fm, FMODELING_R1_LOC, r.GlobalRec1Loc);
     zv::ui::SetCtrlVal(fm, FMODELING_R2_LOC, r.GlobalRec2Loc);
   }
-  zv::ui::SetCtrlVal(fm, FMODELING_XDOMAIN_TYPE, r.xDomainType);
+  zv::project::ShowStoredSetting(fm, FMODELING_XDOMAIN_TYPE, r.xDomainType);
   zv::ui::SetCtrlVal(fm, FMODELING_XMIN, r.xMinGlobal);
   zv::ui::SetCtrlVal(fm, FMODELING_XMAX, r.xMaxGlobal);
   LabelRange(r.xDomainType);

@@ -68,13 +68,20 @@ int RunFModel(int startProfileMode, int historyIndex) {
     RunActiveGuard guard;
     HaltProcessFlag = 0;
     LastRunHalted = 0;
+    // A run that fails (not one the user halted, whose curves are cleared) leaves the
+    // theoretical curves as they were.
+    const FModelRecord theory = *TheoDispInfo;
+    const auto failed = [&theory] {
+      if (LastRunHalted == 0) *TheoDispInfo = theory;
+      return -1;
+    };
     ResetTheoDispInfo();
-    if (FS_AllocMemoryBlocks() != 0) return -1;
+    if (FS_AllocMemoryBlocks() != 0) return failed();
     try {
-      if (FS_fModel(startProfileMode, historyIndex) < 0) return -1;
+      if (FS_fModel(startProfileMode, historyIndex) < 0) return failed();
     } catch (const numerics::NumericalFailure& failure) {
       ShowEngineMessage(failure.what());
-      return -1;
+      return failed();
     }
   }
   // Row 0 of INV starts a new history: the lists offer no iteration of the inversion before.

@@ -8,6 +8,7 @@
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
 #include "project/shell_globals.h"
+#include "project/stored_settings.h"
 #include "modeling/fmodel/inversion_checks.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/popups.h"
@@ -142,7 +143,8 @@ void DropInversionRowItems() {
 void ShowInvParams() {
   if (!INV || !SMP) return;
   const int panel = Inversion();
-  for (const IntField& f : kIntFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
+  for (const IntField& f : kIntFields)
+    zv::project::ShowStoredSetting(panel, f.control, RecordOf(f.smp).*f.field);
   for (const DoubleField& f : kDoubleFields) zv::ui::SetCtrlVal(panel, f.control, RecordOf(f.smp).*f.field);
 }
 

@@ -43,6 +43,8 @@ namespace fs = std::filesystem;
 constexpr int kCommit = zv::ui::kEventCommit;
 constexpr double kDefaultFactor = 0.5;
 
+// The depth factor of the last preInversion line that succeeded: a failed line leaves the
+// project as it was, and so the factor the lines after it take.
 double lastFactor = kDefaultFactor;
 
 void ShowInversionPage() {
@@ -112,6 +114,14 @@ void ResetPreInversionFactor() {
   lastFactor = kDefaultFactor;
 }
 
+double PreInversionFactor() {
+  return lastFactor;
+}
+
+void SetPreInversionFactor(double factor) {
+  lastFactor = factor;
+}
+
 CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   CommandArguments args(call.args);
   double h0 = 0.0, depth = 0.0;
@@ -123,7 +133,7 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
     return CommandResult::Failure("the maximum depth must not be negative");
   double factor = lastFactor;
   if (args.HasNext() && !args.Decimal("depth factor", factor)) return CommandResult::Failure(args.Error());
-  lastFactor = factor;
+  if (!Positive(factor)) return CommandResult::Failure("the depth factor must be above 0");
 
   ShowInversionPage();
   OpenFModelParamCallback(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_PRF_DISPCV, kCommit,
@@ -165,6 +175,7 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   const int adopted = AdoptBestCandidate();
   if (adopted < 0) return refused("the adopted candidate", "no candidate has an RMS error above 0");
   if (zv::project::SaveProject() < 0) return CommandResult::Failure("the project was not saved");
+  lastFactor = factor;
   const std::string dropped = DroppedInversionRows(held);
   return CommandResult::Success(Printf("%zu layers, candidate SMP %d adopted (RMS %.4g)", thickness.size(),
                                        adopted, SMP->rowRMS[adopted]) +

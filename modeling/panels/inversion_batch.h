@@ -34,6 +34,11 @@ zv::project::CommandResult RunInversionCommand(const zv::project::BatchCall& cal
 
 /// Forgets the depth factor of earlier preInversion lines (0.5 again).
 void ResetPreInversionFactor();
+/// The depth factor a preInversion line without one takes: that of the last line that
+/// succeeded (0.5 before any). The batch's image of the project keeps it, so that a failed line
+/// leaves it as it was.
+double PreInversionFactor();
+void SetPreInversionFactor(double factor);
 
 /// Registers both commands with the batch processor.
 int RegisterInversionBatchCommands();

@@ -125,7 +125,12 @@ void ResetTheoDispInfo() {
   GrowReceiverCapacity(t, f.nReceivers);
   GrowCurveCapacity(t, f.nDispCurves);
   UpdateTheoDispInfo();
-  RefillCurveLists(t);
+  ShowTheoDispInfo();
+}
+
+void ShowTheoDispInfo() {
+  if (!TheoDispInfo) return;
+  RefillCurveLists(*TheoDispInfo);
   SetEXDTHDmarkercolor();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Bringing the theoretical-dispersion record TheoDispInfo in step with the forward-model
-// parameter record FModelParam before a run, and after a project is opened: its curve type,
-// point counts and arrays, its settings, receivers, receiver pairs and layer profile, and the
-// theoretical-curve and array-curve choices (THDTYPE, ARRAYDISPID, EXDTYPE) of the EXDTHD page.
+// parameter record FModelParam before a run: its curve type, point counts and arrays, its
+// settings, receivers, receiver pairs and layer profile, and the theoretical-curve and
+// array-curve choices (THDTYPE, ARRAYDISPID, EXDTYPE) of the EXDTHD page, which an opened
+// project's record fills as it stands.
 // Receiver numbers in the list labels are 1-based; list item values are 0-based pair indexes.
 
 namespace zv::model {
@@ -45,5 +46,9 @@ void UpdateTheoDispInfo();
 /// then SetEXDTHDmarkercolor. The curve type is RunCurveType's. Nothing while either record is
 /// missing.
 void ResetTheoDispInfo();
+
+/// The lists of EXDTHD as ResetTheoDispInfo fills them, for TheoDispInfo as it stands (an opened
+/// project's theoretical curves, which stay as the file holds them), then SetEXDTHDmarkercolor.
+void ShowTheoDispInfo();
 
 }  // namespace zv::model

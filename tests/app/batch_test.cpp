@@ -11,6 +11,8 @@
 #include "project/shell_globals.h"
 #include "fileio/project_commands.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/panels/inversion_batch.h"
+#include "project/curve_colors.h"
 #include "modeling/records/inv_record.h"
 #include "platform/files/replace_file.h"
 #include "platform/ui/runtime.h"
@@ -294,6 +296,8 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
                   project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
                   zv::model::LastInvIteration = 7;
                   zv::model::INV->nLayers = 99;
+                  zv::project::CurveColorCounter = 11;
+                  zv::model::SetPreInversionFactor(0.9);
                   zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
                   std::string message;
                   EXPECT_EQ(zv::files::ReplaceFile(out.string(), word, false, message), 0);
@@ -305,6 +309,8 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   zv::test::WriteFileBytes(out, "before");
   const int layers = zv::model::INV->nLayers;
   const int lastRow = zv::model::LastInvIteration;
+  const int colour = zv::project::CurveColorCounter;
+  const double factor = zv::model::PreInversionFactor();
   std::string typed;
   zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, typed);
 
@@ -312,6 +318,8 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added fail"), -1);
   EXPECT_EQ(zv::model::LastInvIteration, lastRow);
   EXPECT_EQ(zv::model::INV->nLayers, layers);
+  EXPECT_EQ(zv::project::CurveColorCounter, colour) << "the colour the next pair's curve gets";
+  EXPECT_EQ(zv::model::PreInversionFactor(), factor);
   std::string shown;
   zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, shown);
   EXPECT_EQ(shown, typed);

@@ -154,6 +154,27 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        false,
        "inversion\n",
        {"line 1: inversion: failed: Please configure the receiver setup properly."}},
+      {"a stored model-parameter choice of 0",
+       [](ProjectData& p) { p.model.inv->MODELPARM = 0; },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: The model parameters must be 1 (Vs), 2 (H) or 3 (Vs&H).\n"}},
+      {"a stored 3-D model of 3000 sublayers",
+       [](ProjectData& p) {
+         p.model.fmodel->analysis = 3;
+         p.model.fmodel->nSubLayers = 3000;
+       },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: No. of Sublayers must be 0 (for 16) or lie in 1..2047.\n"}},
+      {"an Enhanced 3D model of 256 sublayers",
+       [](ProjectData& p) {
+         p.model.fmodel->analysis = 4;
+         p.model.fmodel->nSubLayers = 256;
+       },
+       false,
+       "inversion\n",
+       {"line 1: inversion: failed: F. of Displ. Bulb must lie above 0 and at most 0.4"}},
       {"a thickness no layering mode takes",
        nullptr,
        false,
@@ -192,6 +213,21 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
       EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before) << run.errors;
   }
+}
+
+// The depth factor of a preInversion line reaches the lines after it only when its line
+// succeeded; a factor at or below 0 is refused as such.
+TEST_F(FailedLine, OnlyASucceededPreInversionLeavesItsDepthFactorToTheLinesAfterIt) {
+  const Outcome run = RunLines(folder.path(),
+                               "preInversion 0 0 1 0.9\npreInversion 2 0 1\npreInversion 2 0 1 -1\n"
+                               "preInversion 2 0 1 0.9\npreInversion 2 0 1\n");
+  EXPECT_EQ(run.status, 1) << run.errors;
+  for (const char* line :
+       {"line 1: preInversion: failed: the first thickness must be above 0\n",
+        "line 2: preInversion: 9 layers, candidate SMP ",
+        "line 3: preInversion: failed: the depth factor must be above 0\n",
+        "line 4: preInversion: 12 layers, candidate SMP ", "line 5: preInversion: 12 layers, candidate SMP "})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
 }
 
 // Averaging and preInversion lay the starting model out anew, which drops the adopted model and
@@ -244,7 +280,8 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   ASSERT_EQ(::mkfifo((folder / "pipe.ps").c_str(), 0644), 0);
   const std::string before = zv::test::ReadFileBytes(folder / "real" / "site.da");
 
-  Outcome run = RunLines(folder.path(), "masking 2-4m 0 2500 2400 35 30\nreport link.ps\nreport pipe.ps\n");
+  // Other corner velocities than the demo's: the pair's windows, and so the project, change.
+  Outcome run = RunLines(folder.path(), "masking 2-4m 0 2600 2400 35 30\nreport link.ps\nreport pipe.ps\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("line 1: masking 2-4m: 354 dispersion points\n"), std::string::npos)
       << run.errors;

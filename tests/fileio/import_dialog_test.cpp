@@ -445,7 +445,7 @@ TEST_F(ImportDialog, AnImportInAnotherUnitConvertsTheProjectsDataAndKeepsItsOwnV
 // impulse-response window and Gabor range are times.
 struct StoredValues {
   double layerH, layerVs, layerRho, velocityG, wavelengthG, frequencyG, receiver, velocityA, wavelengthA,
-      xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, smT1, bbT4,
+      xArray, theoVelocityG, rowVs, rowDepth, rowVel, rowRms, rowResolution, lbVs, ubH, ufVs, ufH, smT1, bbT4,
       gaborFinalTime, maskFreq;
 
   static StoredValues Now(zv::project::PMeasInfo& pair) {
@@ -471,6 +471,7 @@ struct StoredValues {
             inv.LB_VS,
             inv.UB_H,
             inv.UF_VS,
+            inv.UF_H,
             pair.IrfParam.SmT1,
             pair.IrfParam.BBT4,
             pair.GaborConfig.FINALTIME,
@@ -515,12 +516,13 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
   inv.rowVel[1][2] = 220.0;
   inv.rowRMS[1] = 1.25;
   inv.rowResolution[1][0] = 0.9;
+  inv.UF_H = 2.0;  // absolute: 2 m; the factor of Vs (0.05) is relative
   const StoredValues metres = StoredValues::Now(*pair);
 
   ASSERT_EQ(importIn("feet", 0.3048), 0);
   const StoredValues feet = StoredValues::Now(*pair);
-  // Every length and velocity once in feet; frequencies, densities, resolutions, factors and
-  // times as they were.
+  // Every length and velocity once in feet; frequencies, densities, resolutions, relative
+  // factors and times as they were.
   struct Field {
     const char* name;
     double StoredValues::*value;
@@ -545,7 +547,8 @@ TEST_F(ImportDialog, AnImportInAnotherUnitTakesTheForwardModelAlongAndLeavesTime
       {"global curve frequency", &StoredValues::frequencyG, false},
       {"array curve frequency", &StoredValues::xArray, false},
       {"resolution", &StoredValues::rowResolution, false},
-      {"uncertainty factor", &StoredValues::ufVs, false},
+      {"relative uncertainty factor", &StoredValues::ufVs, false},
+      {"absolute uncertainty factor", &StoredValues::ufH, true},
       {"smoothed window T1", &StoredValues::smT1, false},
       {"backbone window T4", &StoredValues::bbT4, false},
       {"Gabor time range", &StoredValues::gaborFinalTime, false},
@@ -578,18 +581,13 @@ TEST_F(ImportDialog, AnImportedMeasurementSavesOpensAndSavesToIdenticalFiles) {
   EvenLocations(1);
   ASSERT_EQ(PressOk(), 0);
   const zv::project::RawData imported = *Records("T1").raw;
-  // The first open resets the theoretical-dispersion record as every open does; from then on a
-  // save reads back to the same bytes.
-  ByteBuffer saved = EncodeCurrentProject();
+  // Every open and save gives back the bytes saved.
+  const ByteBuffer saved = EncodeCurrentProject();
   for (int round = 0; round < 2; ++round) {
     const std::string path = (folder / ("p" + std::to_string(round) + ".da")).string();
     zv::test::WriteFileBytes(path, std::string(saved.begin(), saved.end()));
     ASSERT_EQ(OpenFileProc(path), 0);
-    const ByteBuffer again = EncodeCurrentProject();
-    if (round == 1) {
-      EXPECT_EQ(again, saved);
-    }
-    saved = again;
+    EXPECT_TRUE(EncodeCurrentProject() == saved) << round;
   }
   EXPECT_EQ(Records("T1").raw->TimeData, imported.TimeData);
   EXPECT_EQ(Records("T1").raw->CrossPowerIm, imported.CrossPowerIm);

@@ -177,7 +177,7 @@ TEST_F(ProjectCommands, TheStartUpProjectSavesToTheSizeItsLayoutImplies) {
   EXPECT_FALSE(fs::exists(path + ".bkup"));
 }
 
-TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
+TEST_F(ProjectCommands, ARoundTripWritesTheFileAsItWasRead) {
   UseFixtureProject();
   zv::model::FModelParam->layerVs[1] = 321.0;
   const std::string f1 = PathOf("one.da");
@@ -208,31 +208,10 @@ TEST_F(ProjectCommands, ARoundTripChangesOnlyWhatTheTheoreticalResetSets) {
   ASSERT_EQ(OpenFileProc(f2), 0);
   SaveAsNewFile(f3);
 
+  // Opening changes nothing the file holds, the theoretical curves included.
   const ByteBuffer one = FileBytes(f1);
-  const ByteBuffer two = FileBytes(f2);
-  EXPECT_EQ(two, FileBytes(f3));
-  // The first file differs from the second only inside image B of the modeling section.
-  const test::FixtureProject fixture = test::MakeFixtureProject();
-  ByteWriter before;
-  StoreMHWSetup(before, *fixture.db);
-  StoreRawData(before, *fixture.db);
-  StoreAnalysis(before, *fixture.db);
-  StoreFModelImage(before, *zv::model::FModelParam, false);
-  ByteWriter theo;
-  StoreFModelImage(theo, fixture.theo, true);
-  const std::size_t b = before.Size();
-  ASSERT_EQ(one.size(), two.size());
-  EXPECT_TRUE(std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(b), two.begin()));
-  EXPECT_TRUE(std::equal(one.begin() + static_cast<std::ptrdiff_t>(b + theo.Size()), one.end(),
-                         two.begin() + static_cast<std::ptrdiff_t>(b + theo.Size())));
-  EXPECT_NE(one, two);
-  // ... and there exactly as the reset makes it.
-  UseFixtureProject();
-  zv::model::FModelParam->layerVs[1] = 321.0;
-  zv::model::ResetTheoDispInfo();
-  const std::string reset = PathOf("reset.da");
-  SaveAsNewFile(reset);
-  EXPECT_EQ(FileBytes(reset), two);
+  EXPECT_TRUE(FileBytes(f2) == one);
+  EXPECT_TRUE(FileBytes(f3) == one);
 }
 
 TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheProjectAsItWas) {

@@ -658,6 +658,19 @@ TEST(ModelingSection, TheLastInversionRowOtherThan0FollowsTheFilterAsOneInt) {
     EXPECT_EQ(read.wavelengthFilter, c.filter);
     EXPECT_EQ(read.lastInvIteration.value_or(-1), c.read);
   }
+  // A project read from a file that left its last row to the items (as older versions wrote
+  // it) is written without the row while the items of ITERNO give it, and with it otherwise.
+  for (const Case& c : {Case{0.0, 3, 0, -1}, Case{0.25, 3, D, -1}, Case{0.0, 2, D + I, 2}}) {
+    SCOPED_TRACE(c.last);
+    ByteWriter out;
+    StoreModeling(out, p.fmodel, p.theo, p.smp, p.inv, p.lists, c.filter, c.last, true);
+    EXPECT_EQ(out.Size(), without.Size() + c.added);
+    ByteReader in(out.Bytes());
+    ModelingRecords read;
+    ASSERT_EQ(ReadModeling(in, read), kSectionComplete) << in.Message();
+    EXPECT_EQ(read.lastInvIteration.value_or(-1), c.read);
+    EXPECT_EQ(LastRowOfItems(read.lists.iterNo, read.inv->runCount), 3);
+  }
   // A row the image does not hold, a cut or data after the row fail the read.
   ByteWriter beyond;
   StoreModeling(beyond, p.fmodel, p.theo, p.smp, p.inv, p.lists, 0.0, 0);

@@ -65,15 +65,19 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
     }
     const std::array<double, 8> corners = Corners(Pair24());
 
-    // Another measurement in feet: the panel follows window A onto its pair, whose velocities it
-    // shows in ft/s over its spacing of 4 ft; OK with nothing typed keeps both pairs' windows.
+    // Another measurement in feet: the panel follows window A onto its pair (which has no record
+    // until it is analysed), whose velocities it shows in ft/s over its spacing of 4 ft; OK makes
+    // the pair's record with the windows shown and keeps 2-4m's, and OK again keeps both.
     ImportDemoPair("4-8ft", "pair2.hyx", kFoot, 4.0, 8.0);
     ASSERT_EQ(zv::project::LengthUnitFactor, kFoot);
     std::string named;
     zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotIRFSETPNL), IRFSETPNL_MEASID, named);
     EXPECT_EQ(named, "4-8ft");
-    const std::array<double, 8> corners48 = Corners(PairOf("4-8ft"));
+    EXPECT_EQ(zv::analysis::FindPairRecord(zv::project::GetKeyFromID(zv::project::ProjID, "4-8ft"), 0, 1),
+              nullptr);
     const std::array<double, 8> feet = PanelVelocities();
+    Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
+    const std::array<double, 8> corners48 = Corners(PairOf("4-8ft"));
     for (std::size_t k = 0; k < 8; ++k)
       EXPECT_NEAR(feet[k], 4.0 / corners48[k], 1e-9 * feet[k]) << "field " << k;
     Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);

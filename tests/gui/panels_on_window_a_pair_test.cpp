@@ -98,8 +98,9 @@ class PanelsOnWindowAPair : public ProjectWindow {
 };
 
 TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementOkActsOnThePairTheIrfPanelNames) {
-  // Window A drawing a pair curve makes the new pair's record, which the panel follows; drawing
-  // the coherence makes none, and the panel stays on the pair it showed.
+  // Window A drawing a pair curve makes no record (only the pair's analysis does): the panel
+  // follows the new pair, whose record OK makes; drawing the coherence, which is no pair curve,
+  // leaves the panel on the pair it showed.
   for (const int type : {kFreqRespPhase, kCoherence}) {
     SCOPED_TRACE(type == kCoherence ? "window A draws the coherence" : "window A draws the phase");
     OpenDemoCopy();
@@ -113,8 +114,8 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementOkActsOnThePairTheIrfP
 
     ImportDemoPair("8-16new", "pair3.hyx", 1.0, 8.0, 16.0);
     ASSERT_EQ(WindowAMeasurement(), "8-16new");
+    EXPECT_EQ(Pair("8-16new"), nullptr);
     if (type == kFreqRespPhase) {
-      ASSERT_NE(Pair("8-16new"), nullptr);
       EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16new");
     }
     ExpectOkActsOnTheNamedPair();
@@ -159,7 +160,12 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementTheGaborPanelShowsAndS
   Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
   ASSERT_EQ(Pair("2-4m")->GaborConfig.TIMEDIV, 10);
 
+  // The new pair has no record until it is analysed: the panel keeps the pair it shows until
+  // the IRF button analyses window A's pair.
   ImportDemoPair("8-16new", "pair3.hyx", 1.0, 8.0, 16.0);
+  EXPECT_EQ(Pair("8-16new"), nullptr);
+  EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "2-4m");
+  Click(zv::project::kSlotSASW, SASW_MASKINGLIST);
   const PMeasInfo* imported = Pair("8-16new");
   ASSERT_NE(imported, nullptr);
   const zv::project::GaborConfigSet settings = imported->GaborConfig;
@@ -172,15 +178,17 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementTheGaborPanelShowsAndS
 }
 
 TEST_F(PanelsOnWindowAPair, TheOpenPanelsFollowARenameARemovalAndFileNew) {
-  // A renamed measurement is named by its new ID; after a removal the panels name the pair window
-  // A shows instead (the demo's empty start measurement "measID"); after File > New, none.
+  // A renamed measurement is named by its new ID; after a removal the IRF panel names the pair
+  // window A shows instead (the demo's empty start measurement "measID"), the Gabor panel, which
+  // shows a pair's analysis, none (that pair has none); after File > New, neither names one.
   enum class Step { Rename, Remove, New };
   const struct {
     Step step;
     const char* name;
-    std::string named;
-  } steps[] = {
-      {Step::Rename, "Rename", "a[b"}, {Step::Remove, "Remove", "measID"}, {Step::New, "File > New", ""}};
+    std::string named, gaborNamed;
+  } steps[] = {{Step::Rename, "Rename", "a[b", "a[b"},
+               {Step::Remove, "Remove", "measID", ""},
+               {Step::New, "File > New", "", ""}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     OpenDemoCopy();
@@ -204,7 +212,7 @@ TEST_F(PanelsOnWindowAPair, TheOpenPanelsFollowARenameARemovalAndFileNew) {
     }
     ASSERT_TRUE(popups.Pending().empty());
     EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), s.named);
-    EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), s.named);
+    EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), s.gaborNamed);
     if (s.step == Step::Rename) {
       Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 40.0);
       ExpectOkActsOnTheNamedPair();

@@ -162,7 +162,7 @@ TEST_F(PairCommands, WindowAsSelectionKeepsTheIrfPanelOnItsPairUnseen) {
   int visible = 1;
   zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 0);
-  EXPECT_NE(Record(), nullptr);
+  EXPECT_EQ(Record(), nullptr) << "looking at the pair adds no record";
 }
 
 }  // namespace

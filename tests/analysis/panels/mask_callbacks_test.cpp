@@ -26,6 +26,9 @@ class MaskingGroup : public PairAnalysisProgram {
     key = AddMeasurement({"m", 2, 256, 1.0 / 1024.0, {8.0, 13.0}, 0.0});  // 2 Hz per line
     SetPureDelay(key, 0, 1, 20);
     ShowPairInWindowA("m", 0, 1);
+    // The pair analysed, so that window A draws its record (looking alone makes none).
+    project::PMeasInfo* record = nullptr;
+    ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 1, record), 0);
     zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, 3);
     ASSERT_EQ(zv::app::DoPlotting(1), 0);
   }

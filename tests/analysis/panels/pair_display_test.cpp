@@ -21,19 +21,30 @@ namespace {
 
 class PairDisplay : public PairAnalysisProgram {};
 
-TEST_F(PairDisplay, EachDrawingCreatesThenRefreshesThePairRecord) {
+// Looking at a pair adds no record: a pair without one is drawn from a record made for the
+// drawing alone; the analysis makes the record, which each drawing then refreshes.
+TEST_F(PairDisplay, ADrawingAddsNoRecordAndRefreshesThePairsRecord) {
   const int key = AddMeasurement({"m", 2, 64, 1.0 / 256.0, {3.0, 5.0}, 0.0});
   SetPureDelay(key, 0, 1, 4);
   ShowPairInWindowA("m", 0, 1);
-  project::PMeasInfo* first = PairRecordForDisplay("ProjID", "m", 0, 1);
-  ASSERT_NE(first, nullptr);
+  std::unique_ptr<project::PMeasInfo> scratch;
+  project::PMeasInfo* drawn = PairRecordForDisplay("ProjID", "m", 0, 1, scratch);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn, scratch.get());
+  EXPECT_NEAR(drawn->IrRe[4], 1.0, 1e-12);
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), 0);
+
+  project::PMeasInfo* first = nullptr;
+  ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 1, first), 0);
   first->IrfParam.SmT2 = 0.0042;
   SetPureDelay(key, 0, 1, 6);
-  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 1), first);
+  std::unique_ptr<project::PMeasInfo> none;
+  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 1, none), first);
+  EXPECT_EQ(none, nullptr);
   EXPECT_NEAR(first->IrRe[6], 1.0, 1e-12);
   EXPECT_DOUBLE_EQ(first->IrfParam.SmT2, 0.0042);
   EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), 1);
-  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 2), nullptr);  // channel beyond the count
+  EXPECT_EQ(PairRecordForDisplay("ProjID", "m", 0, 2, none), nullptr);  // channel beyond the count
 }
 
 TEST_F(PairDisplay, CurvesComeFromTheRecordsArraysAndTheChosenPhaseIsAlwaysDrawn) {
@@ -127,8 +138,10 @@ TEST_F(PairDisplay, TheAnalysisPageDrawsThePairCurvesWhoseBoxesAreOnOverTheMasks
   EXPECT_EQ(curves[0]->color, 0x0000FF);
   EXPECT_EQ(curves[1]->color, 0x800000);
   ASSERT_EQ(bands.size(), 1u);
-  const project::PMeasInfo* r = FindPairRecord(key, 0, 1);
-  ASSERT_NE(r, nullptr);
+  // Drawn as the pair's analysis makes its record, which the drawing did not add.
+  EXPECT_EQ(FindPairRecord(key, 0, 1), nullptr);
+  project::PMeasInfo* r = nullptr;
+  ASSERT_EQ(GetOrCreatePairRecord("ProjID", "m", 0, 1, r), 0);
   EXPECT_DOUBLE_EQ(curves[1]->y[30], r->BBPhaseWrapped[30]);
   EXPECT_EQ(r->MaskFlag[60], 1);  // the mask took effect in the drawing's unwrapping
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,67 @@ TEST(ThinLayerMesh, InvalidProfilesSettingsAndWavelengthsAreRefused) {
   EXPECT_EQ(FS_PreMesh(ctx, good.View(), MeshSettings{16, 1e12, 1}, 4.0), -1);
   EXPECT_EQ(FS_PreMesh(ctx, good.View(), MeshSettings{1, 1e12, 0}, 4.0), -1);
   EXPECT_EQ(ctx.NLA, 0);
+}
+
+// The bound a run is checked against holds the mesh at every wavelength: random profiles (thin
+// and thick layers, with and without a half-space thickness) meshed at wavelengths from far
+// below their thinnest layer to far above their depth never have more entries.
+TEST(ThinLayerMesh, NoWavelengthMeshesMoreEntriesThanTheBound) {
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int sublayerCounts[] = {1, 2, 3, 5, 16, 37};
+  const double bulbs[] = {0.3, 1.0, 1.75, 4.0, 7.5};
+  int meshes = 0;
+  for (int profile = 0; profile < 40; ++profile) {
+    const int n = 1 + static_cast<int>(unit(random) * 7);
+    std::vector<double> h(static_cast<std::size_t>(n)), vs, nu, rho;
+    for (int i = 0; i < n; ++i) {
+      h[static_cast<std::size_t>(i)] = std::pow(10.0, -1.0 + 3.0 * unit(random));
+      vs.push_back(150.0 + 50.0 * i);
+      nu.push_back(0.3);
+      rho.push_back(1800.0);
+    }
+    if (profile % 2 == 0) h.back() = 0.0;
+    Profile3D p = MakeProfile3D(h, vs, nu, rho, 0.02);
+    for (int nSub : sublayerCounts)
+      for (double bulb : bulbs)
+        for (int enhanced : {0, 1}) {
+          const MeshSettings settings{nSub, bulb, enhanced};
+          const double bound = MostMeshEntries(n, settings);
+          for (int k = 0; k <= 120; ++k) {
+            const double lambda = std::pow(10.0, -3.0 + 0.05 * k);
+            const int entries = enhanced == 1 ? FS_DiscritizLayers(1, lambda, p.View(), settings, nullptr)
+                                              : FS_CalcNLA(p.View(), settings, lambda);
+            ASSERT_GT(entries, 0);
+            ASSERT_LE(entries, bound) << "profile " << profile << ", " << nSub << " sublayers, bulb " << bulb
+                                      << ", graded " << enhanced << ", lambda " << lambda;
+            ++meshes;
+          }
+        }
+  }
+  EXPECT_GT(meshes, 100000);
+}
+
+// The largest depth the bound allows: within the engine's table, a little more is not; 256
+// sublayers of the graded mesh at 1.75 wavelengths exceed the table at some wavelength.
+TEST(ThinLayerMesh, TheMostDepthKeepsTheBoundWithinTheTable) {
+  for (int enhanced : {0, 1})
+    for (int nSub : {1, 16, 100, 256, 1000})
+      for (int layers : {1, 10, 400}) {
+        SCOPED_TRACE(testing::Message()
+                     << nSub << " sublayers, " << layers << " layers, graded " << enhanced);
+        const double most = MostDispBulb(layers, MeshSettings{nSub, 1.0, enhanced});
+        ASSERT_GT(most, 0.0);
+        EXPECT_LE(MostMeshEntries(layers, MeshSettings{nSub, most, enhanced}), kMaxThinLayerEntries + 1e-9);
+        EXPECT_GT(MostMeshEntries(layers, MeshSettings{nSub, most * 1.001, enhanced}), kMaxThinLayerEntries);
+      }
+  EXPECT_EQ(MostDispBulb(1100, MeshSettings{16, 1.0, 1}), 0.0) << "the layers alone exceed the table";
+  const MeshSettings enhanced256{256, 1.75, 1};
+  EXPECT_GT(MostMeshEntries(3, enhanced256), kMaxThinLayerEntries);
+  Profile3D p =
+      MakeProfile3D({2.0, 4.0, 0.0}, {150.0, 250.0, 400.0}, {0.3, 0.33, 0.35}, {1800.0, 1900.0, 2000.0}, 0.0);
+  EXPECT_EQ(FS_DiscritizLayers(1, 4.0, p.View(), enhanced256, nullptr), -1);
+  EXPECT_LE(MostMeshEntries(3, MeshSettings{128, 1.75, 1}), kMaxThinLayerEntries);
 }
 
 // The fundamental Rayleigh mode of the meshed profile: the root with the largest real

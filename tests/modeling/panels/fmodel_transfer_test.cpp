@@ -81,16 +81,29 @@ TEST_F(PanelTransfer, TheMeshOfA3DRunIsJudgedWithTheTableAndARefusedMeshChangesN
     double bulb;
     const char* message;  ///< nullptr: accepted
   };
-  // E3D_NSUBL holds 0..10000.
+  // E3D_NSUBL holds 0..10000. The most depth follows from the mesh the engine can hold at any
+  // wavelength with the table's three layers (MostMeshEntries).
   const char* sublayerText = "No. of Sublayers must be 0 (for 16) or lie in 1..2047.";
   const Case cases[] = {
       {"the engine's defaults", 4, 0, 0.0, nullptr},
       {"mesh depth -1", 4, 16, -1.0,
-       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.938 with 16 sublayers."},
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 123.5 with 16 sublayers: the mesh of "
+       "3 "
+       "layers must fit the engine's 2048 entries."},
       {"a mesh beyond the engine's table", 3, 16, 200.0,
-       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.938 with 16 sublayers."},
+       "F. of Displ. Bulb must be 0 (for 4) or lie above 0 and at most 127.718 with 16 sublayers: the mesh "
+       "of 3 "
+       "layers must fit the engine's 2048 entries."},
       {"the default depth too deep for the sublayers", 4, 1000, 0.0,
-       "F. of Displ. Bulb must lie above 0 and at most 2.047 with 1000 sublayers."},
+       "F. of Displ. Bulb must lie above 0 and at most 0.002 with 1000 sublayers: the mesh of 3 layers must "
+       "fit "
+       "the engine's 2048 entries."},
+      {"256 sublayers of the graded mesh", 4, 256, 1.75,
+       "F. of Displ. Bulb must lie above 0 and at most 0.492 with 256 sublayers: the mesh of 3 layers must "
+       "fit "
+       "the engine's 2048 entries."},
+      {"256 sublayers of the uniform mesh", 3, 256, 1.75, nullptr},
+      {"128 sublayers of the graded mesh", 4, 128, 1.75, nullptr},
       {"too many sublayers", 4, 2048, 0.5, sublayerText},
       {"a 2-D run meshes nothing", 2, 16, -1.0, nullptr},
   };
@@ -364,17 +377,23 @@ TEST_F(ReceiverChecks, TheFacesFollowTheCurveTypeAndTheLabelsTheDomain) {
   EXPECT_EQ(Text(FMODELING_XMAX_TXT), "Max. Freq. : ");
 }
 
-TEST_F(PanelTransfer, TheAnalysisSettingsShowForAnEnhancedModelOnly) {
-  zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_NSUBL, 5);
-  Record().nSubLayers = 9;
-  SetFModelParam_AS();
-  EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 5);
-  Record().analysis = 4;
-  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_STATUSMSG, "running");
-  SetFModelParam_AS();
-  EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 9);
-  EXPECT_EQ(Int(FMODELING_ANALYSISTYPE), 4);
-  EXPECT_EQ(Text(EXDTHD_STATUSMSG, zv::project::PanelHandle(zv::project::kSlotEXDTHD)), "");
+// The mesh fields are read back for every analysis type, so they show the record's for every
+// type, never what an earlier model left there.
+TEST_F(PanelTransfer, TheMeshFieldsShowTheRecordsForEveryAnalysisType) {
+  for (int analysis : {2, 3, 4}) {
+    SCOPED_TRACE(analysis);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_NSUBL, 5);
+    zv::ui::SetCtrlVal(Fm(), FMODELING_E3D_FDB, 2.5);
+    Record().analysis = analysis;
+    Record().nSubLayers = 9;
+    Record().fDispBulb = 1.25;
+    zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotEXDTHD), EXDTHD_STATUSMSG, "running");
+    SetFModelParam_AS();
+    EXPECT_EQ(Int(FMODELING_E3D_NSUBL), 9);
+    EXPECT_EQ(Double(FMODELING_E3D_FDB), 1.25);
+    EXPECT_EQ(Int(FMODELING_ANALYSISTYPE), analysis);
+    EXPECT_EQ(Text(EXDTHD_STATUSMSG, zv::project::PanelHandle(zv::project::kSlotEXDTHD)), "");
+  }
 }
 
 TEST_F(PanelTransfer, NewPairRowsShowTheRecordsPairsWithTheirLimits) {

@@ -210,6 +210,50 @@ TEST_F(ForwardRunTest, APointWithoutAVelocityIsFlaggedLeftOutOfTheRmsAndShownAsA
   EXPECT_NEAR(rms, std::sqrt(sum / counted), 1e-9);
 }
 
+// A curve without a single velocity is no result: the run fails with the engine's message and
+// the theoretical record, the history row and the RMS read-out stay as they were. Here every
+// point's mesh is more than the engine holds (the record is set directly, past the panel's
+// check), or every pair has its receivers at one place.
+TEST_F(ForwardRunTest, ARunInWhichNoPointGetsAVelocityFailsWithTheEnginesMessageAndStoresNothing) {
+  struct Case {
+    const char* name;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"a graded mesh of 256 sublayers",
+       [] {
+         SetGenerated(4, 1, 1.0, 4.0, 3, -1.0);
+         FModelParam->nSubLayers = 256;
+         FModelParam->fDispBulb = 1.75;
+       }},
+      {"pairs without a spacing",
+       [] {
+         ArrayCurves(6.0, 6.0);
+         FModelParam->receiverLoc[1] = 2.0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetModel({{0.0, 0.0, 200.0, 1800.0, 0.25, 0.01}});
+    SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);
+    PressRun();
+    const FModelRecord theory = *TheoDispInfo;
+    const double rowRms = INV->rowRMS[0];
+    double shown = 0.0;
+    zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_RMSERROR, shown);
+    SetModel(SoftOverStiff());
+    c.set();
+    popups.ExpectMessage(kNoVelocitiesText);
+    EXPECT_EQ(RunFModel(0, 0), -1);
+    EXPECT_EQ(TheoDispInfo->velocityG, theory.velocityG);
+    EXPECT_EQ(TheoDispInfo->velocityA, theory.velocityA);
+    EXPECT_EQ(INV->rowRMS[0], rowRms);
+    double rms = 0.0;
+    zv::ui::GetCtrlVal(exdthd, zv::res::EXDTHD_RMSERROR, rms);
+    EXPECT_EQ(rms, shown);
+  }
+}
+
 TEST_F(ForwardRunTest, TheMenuRunLeavesOnlyRowZeroInTheIterationList) {
   SetModel({{0.0, 0.0, 200.0, 1800.0, 0.25, 0.01}});
   SetGenerated(2, 1, 1.0, 10.0, 3, 1.0);

@@ -155,15 +155,23 @@ TEST_F(LaidOutTable, TheLayerTableIsGeneratedOrGiven) {
   }
 }
 
-TEST_F(LaidOutTable, TheDepthFactorOfAnEarlierLineApplies) {
+// Only a line that succeeds leaves its depth factor to the lines after it (the lines here end
+// without a candidate), and a factor at or below 0 is refused as such.
+TEST_F(LaidOutTable, AFailedLineLeavesTheDepthFactorAsItWas) {
   Longest(10.0);
   LayOut({"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
-  LayOut({"1", "0", "1"});  // again 0.25
-  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
-  ResetPreInversionFactor();
+  EXPECT_EQ(PreInversionFactor(), 0.5);
   LayOut({"1", "0", "1"});  // 0.5: depth 5
   EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
+  for (const char* factor : {"0", "-1", "-0.9"}) {
+    const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, {"1", "0", "1", factor});
+    EXPECT_EQ(r.status, CommandStatus::Failed) << factor;
+    EXPECT_EQ(r.text, "the depth factor must be above 0") << factor;
+  }
+  EXPECT_EQ(Run(zv::project::kBatchPreInversion, {"0", "0", "1", "0.9"}).text,
+            "the first thickness must be above 0");
+  EXPECT_EQ(PreInversionFactor(), 0.5);
 }
 
 TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWindowDoes) {
