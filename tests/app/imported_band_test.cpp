@@ -397,10 +397,14 @@ TEST_F(ReplacedMeasurement, ItsPairsTakeTheWindowsOfAFreshImportAtTheNewReceiver
 
     // A fresh import of the same file at the same receivers: the same windows on the panel and
     // in the record, and the same windowed phase for the report's page and the points.
+    // The pair gets its record when it is analysed (drawing alone adds none).
     ImportInWindow(c.stem, std::string("fresh ") + c.id, c.x1, c.x2, 1.0);
     ShowInWindowA(project::kFreqRespPhase);
-    const zv::project::PMeasInfo& fresh = *zv::analysis::FindPairRecord(
+    Click(SASW_MASKINGCALCDISP);
+    const zv::project::PMeasInfo* freshRecord = zv::analysis::FindPairRecord(
         project::GetKeyFromID(project::ProjID, std::string("fresh ") + c.id), 0, 1);
+    ASSERT_NE(freshRecord, nullptr);
+    const zv::project::PMeasInfo& fresh = *freshRecord;
     EXPECT_EQ(IrfPanelValues(), shown);
     EXPECT_EQ(WindowTimes(replaced), WindowTimes(fresh));
     EXPECT_EQ(replaced.SmPhaseWrapped, fresh.SmPhaseWrapped);

@@ -102,6 +102,7 @@ TEST_F(IrfWindowsAcrossUnits, OkOnTheOpenPanelKeepsThePairsWindowsThroughImports
       SCOPED_TRACE(step.name);
       fresh = std::string("fresh ") + step.name;
       ImportDemoPair(fresh, "pair1.hyx", step.factor, step.near, step.far);
+      Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);  // the fresh pair's record, as shown
       const std::array<double, 8> expected = Corners(PairOf(fresh));
       ImportDemoPair("2-4m", "pair1.hyx", step.factor, step.near, step.far);
       Click(zv::project::kSlotIRFSETPNL, IRFSETPNL_OK);
