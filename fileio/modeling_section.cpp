@@ -345,8 +345,7 @@ void StoreModeling(ByteWriter& out, const FModelRecord& fmodel, const FModelReco
   const double filter = std::isfinite(wavelengthFilter) ? wavelengthFilter : 0.0;
   const bool highlighted = lists.highlighted.has_value();
   const bool writeRow =
-      highlighted ||
-      (lastRow != 0 && !(lastRowFromItems && LastRowOfItems(lists.iterNo, rows) == lastRow));
+      highlighted || (lastRow != 0 && !(lastRowFromItems && LastRowOfItems(lists.iterNo, rows) == lastRow));
   if (filter != 0.0 || writeRow) out.Double(filter);
   if (writeRow) out.Int32(lastRow);
   if (highlighted)
