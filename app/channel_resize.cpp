@@ -52,15 +52,6 @@ bool AnyOfKeyAbove(const zv::lists::RecordList<T>* list, int key, int channels) 
 }
 
 template <class T>
-void RemoveOfKeyAbove(zv::lists::RecordList<T>* list, int key, int channels) {
-  for (int position = zv::lists::ListNumItems(list); position >= 1; --position) {
-    const T* item = zv::lists::ListGetItem(list, position);
-    if (item != nullptr && item->Key == key && (item->ChA >= channels || item->ChB >= channels))
-      zv::lists::ListRemoveItem(list, position);
-  }
-}
-
-template <class T>
 void Resize(std::vector<T>& v, int channels, T value) {
   v.resize(static_cast<std::size_t>(channels), value);
 }
@@ -115,8 +106,7 @@ int ResizeMeasurementChannels(int key, int channels) {
   hw.nChannels = channels;
   if (hw.refChannel >= channels || hw.refChannel < 0) hw.refChannel = 0;
   if (hw.trigChannel >= channels) hw.trigChannel = -1;
-  RemoveOfKeyAbove(DataBase->PMeasInfoList.get(), key, channels);
-  RemoveOfKeyAbove(DataBase->MaskingInfoList.get(), key, channels);
+  project::RemovePairsBeyondChannels(key, channels);
   return 0;
 }
 

@@ -172,6 +172,13 @@ void FreeMaskingInfo(int key, int chA, int chB) {
   });
 }
 
+void RemovePairsBeyondChannels(int key, int channels) {
+  if (!DataBase) return;
+  const auto beyond = [&](const auto& r) { return r.Key == key && (r.ChA >= channels || r.ChB >= channels); };
+  RemoveWhere(DataBase->PMeasInfoList.get(), beyond);
+  RemoveWhere(DataBase->MaskingInfoList.get(), beyond);
+}
+
 void FreeIDList() {
   if (DataBase) zv::lists::ListClear(DataBase->IDList);
 }

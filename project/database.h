@@ -131,6 +131,10 @@ int RemoveMeasurement(int key);
 /// of that channel pair.
 void FreeMaskingInfo(int key, int chA, int chB);
 
+/// Removes and releases the pair records and masks of the key that name a channel at or beyond
+/// `channels` (a measurement that has only that many channels now).
+void RemovePairsBeyondChannels(int key, int channels);
+
 // Each releases every record of its list once and leaves the list empty (the list stays).
 void FreeIDList();
 void FreeMeasList();

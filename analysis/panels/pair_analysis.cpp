@@ -172,6 +172,8 @@ int RenewPairRecords(int key) {
   std::string measIDText;
   if (zv::project::GetInfoFromKey(key, projID, measIDText, records) < 0 || records.hw == nullptr) return -1;
   const int lines = records.hw->nLines;
+  // The pairs and masks of channels the new data no longer have go with those channels.
+  zv::project::RemovePairsBeyondChannels(key, records.hw->nChannels);
   int renewed = 0;
   auto* pairs = zv::project::DataBase->PMeasInfoList.get();
   for (int p = 1; p <= zv::lists::ListNumItems(pairs); ++p) {
@@ -181,7 +183,6 @@ int RenewPairRecords(int key) {
     zv::project::SetNewPairWindows(*record);
     record->GaborConfig.CNTTHRESHOLD = project::GaborColorScale.defaultThreshold;
     record->GaborMap = {};
-    // A pair the new data cannot support (a channel beyond them) keeps its empty arrays.
     UpdatePMeasDataNode(projID, measIDText, record->ChA, record->ChB, *record);
     ++renewed;
   }

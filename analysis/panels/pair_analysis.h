@@ -71,8 +71,9 @@ int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText
 /// impulse-response windows of a new record, the Gabor settings of a new record and no map),
 /// then its spectra, windows and phases from the new data at the new receivers (corner times
 /// from the corner velocities and the spacing, as for a first drawing). Phase option, include
-/// flag, colour, marker and the pair's masks stay. Returns the number of records, or -1 when the
-/// key has no hardware set-up.
+/// flag, colour, marker and the pair's masks stay; the records and masks of a channel the new
+/// data do not have are removed. Returns the number of records, or -1 when the key has no
+/// hardware set-up.
 int RenewPairRecords(int key);
 
 /// The pair's record, created when missing; 0 with it, or -1.

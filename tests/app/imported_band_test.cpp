@@ -17,6 +17,7 @@
 #include "app/display_windows.h"
 #include "app/hw_setup_panel.h"
 #include "fileio/project_commands.h"
+#include "fileio/project_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/model.h"
 #include "project/batch_registry.h"
@@ -410,6 +411,53 @@ TEST_F(ReplacedMeasurement, ItsPairsTakeTheWindowsOfAFreshImportAtTheNewReceiver
     EXPECT_EQ(replaced.SmPhaseWrapped, fresh.SmPhaseWrapped);
     EXPECT_EQ(replaced.PhaseEnhanced, fresh.PhaseEnhanced);
   }
+}
+
+// A measurement imported again with fewer channels keeps no pair record or mask of a channel it
+// no longer has: the project saves and reads back.
+TEST_F(ReplacedMeasurement, FewerChannelsTakeThePairsAndMasksOfTheChannelsGoneAlong) {
+  const int dialog = project::PanelHandle(project::kSlotLOADTXDATA);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_MEASID, std::string("z"));
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_DATATYPE, 1);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_NCHANS, 3);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_SRCINSTRUMENT, 0);
+  Menu(MAINMENU_FILE_IMPORT_ASCII);
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC, (folder / "pair1.hyx").string());
+  zv::ui::SetCtrlVal(dialog, LOADTXDATA_FNAMESRC + 1, (folder / "pair2.hyx").string());
+  for (int k = 1; k <= 3; ++k) zv::ui::SetCtrlVal(dialog, LOADTXDATA_LOC_SRC + k, 2.0 * (1 << (k - 1)));
+  ASSERT_EQ(zv::ui::PostUserClick(dialog, LOADTXDATA_LOADTXDATA_OK), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  const int z = project::GetKeyFromID(project::ProjID, "z");
+  project::HWSetup* hw = nullptr;
+  ASSERT_GT(project::FindFirstByKey(project::DataBase->HWSetupList.get(), z, hw), 0);
+  ASSERT_EQ(hw->nChannels, 3);
+  zv::project::PMeasInfo* pair = nullptr;
+  ASSERT_EQ(zv::analysis::GetOrCreatePairRecord(project::ProjID, "z", 1, 2, pair), 0);
+  ASSERT_EQ(zv::analysis::GetOrCreatePairRecord(project::ProjID, "z", 0, 1, pair), 0);
+  for (const auto& [a, b] : {std::pair{1, 2}, std::pair{0, 1}}) {
+    auto mask = std::make_unique<zv::project::MaskingInfo>();
+    *mask = {z, a, b, 50.0, 60.0, 0, 100, 120};
+    zv::lists::ListInsertItem(project::DataBase->MaskingInfoList, std::move(mask), zv::lists::kEndOfList);
+  }
+
+  popups.ExpectConfirm(1, "The same measurement ID is in the list. Overwrite it ?");
+  ImportInWindow("pair1", "z", 2.0, 4.0, 1.0);
+  ASSERT_EQ(hw->nChannels, 2);
+  const auto countOfKey = [z](const auto* list, bool beyond) {
+    int n = 0;
+    for (int i = 1; i <= zv::lists::ListNumItems(list); ++i) {
+      const auto* r = zv::lists::ListGetItem(list, i);
+      if (r->Key == z && (r->ChB >= 2) == beyond) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(countOfKey(project::DataBase->PMeasInfoList.get(), true), 0);
+  EXPECT_EQ(countOfKey(project::DataBase->MaskingInfoList.get(), true), 0);
+  EXPECT_EQ(countOfKey(project::DataBase->PMeasInfoList.get(), false), 1) << "the pair 0-1 stays";
+  EXPECT_EQ(countOfKey(project::DataBase->MaskingInfoList.get(), false), 1) << "and so does its mask";
+  const zv::fileio::ByteBuffer saved = zv::fileio::EncodeCurrentProject();
+  const zv::fileio::ProjectDecode read = zv::fileio::DecodeProject(saved);
+  EXPECT_EQ(read.status, zv::fileio::ReadStatus::Ok) << read.message;
 }
 
 }  // namespace
