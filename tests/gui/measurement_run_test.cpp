@@ -15,7 +15,7 @@
 #include "platform/daq/driver.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/gui/simulated_device_window.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/simdaq.h"
 #include "tests/util/test_util.h"
@@ -30,34 +30,13 @@ namespace {
 using namespace zv::app;
 using namespace zv::res;
 
-class MeasurementRunPage : public ::testing::Test {
+class MeasurementRunPage : public SimulatedDeviceWindow {
  protected:
-  void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    {
-      zv::test::ScopedEnv noFile(zv::test::kSimDaqConfigSetting, nullptr);
-      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kSimDaqDriver), 0);
-    }
-    frontEnd = std::make_unique<QtFrontEnd>();
-    ASSERT_EQ(StartUp(), 0);
-  }
-  void TearDown() override {
-    ClearAllMemories();
-    frontEnd.reset();
-    zv::ui::ResetUserInterface();
-    zv::daq::UnloadDriver();
-  }
-
   // A posted user action, then the events it queued.
   static void Post(int result, int line = __builtin_LINE()) {
     ASSERT_EQ(result, zv::ui::kOk) << "line " << line;
     zv::ui::ProcessSystemEvents();
   }
-
-  zv::test::PopupScript popups;
-  std::unique_ptr<QtFrontEnd> frontEnd;
 };
 
 TEST_F(MeasurementRunPage, TheMeasurementPageAfterASimulatedRunShowsTheRecordAndTheAverages) {

@@ -11,7 +11,7 @@
 #include "project/resource/measpanel.h"
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/gui/simulated_device_window.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/simdaq.h"
 #include "tests/util/test_util.h"
@@ -29,26 +29,13 @@ using namespace zv::res;
 // The smallest screen the program is used on, less a window manager's title bar and frame.
 const QSize kScreen(1024 - 8, 768 - 40);
 
-class ProgramWindows : public ::testing::Test {
+class ProgramWindows : public SimulatedDeviceWindow {
  protected:
   void SetUp() override {
-    zv::ui::ResetUserInterface();
-    zv::ui::SetPopupHandler(&popups);
-    zv::daq::UnloadDriver();
-    {
-      zv::test::ScopedEnv noFile(zv::test::kSimDaqConfigSetting, nullptr);
-      ASSERT_EQ(zv::daq::LoadDriver(zv::test::kSimDaqDriver), 0);
-    }
-    frontEnd = std::make_unique<QtFrontEnd>();
-    ASSERT_EQ(zv::app::StartUp(), 0);
+    SimulatedDeviceWindow::SetUp();
+    if (HasFatalFailure()) return;
     frontEnd->Flush();
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    zv::app::ClearAllMemories();
-    frontEnd.reset();
-    zv::ui::ResetUserInterface();
-    zv::daq::UnloadDriver();
   }
 
   bool Visible(int slot) {
@@ -95,9 +82,6 @@ class ProgramWindows : public ::testing::Test {
                                        << at.y() << " " << at.width() << "x" << at.height();
     }
   }
-
-  zv::test::PopupScript popups;
-  std::unique_ptr<QtFrontEnd> frontEnd;
 };
 
 TEST_F(ProgramWindows, TheFunctionKeysOfTheMeasurementPageAndOfAutomatedSaveOperateTheirButtons) {
