@@ -638,6 +638,9 @@ void RunPausedAfterTwo(ScriptedFrontEnd& frontEnd, const std::function<void()>& 
   zv::ui::PostUserClick(project::PanelHandle(project::kSlotMEASPANEL), MEASPANEL_SASWSTART);
   zv::ui::ProcessSystemEvents();
   EXPECT_EQ(waits, 2);
+  // The scripts above see this function's locals: later event calls run without them.
+  frontEnd.deliver = [] {};
+  frontEnd.wait = [] { return false; };
 }
 
 TEST_F(NoiseFreeRun, APausedRunRefusesEveryChangeOfItsSetUpAndAveragesItsOwnRecords) {
