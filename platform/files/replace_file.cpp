@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numerics/outside_input.h"
+#include "platform/files/descriptor_io.h"
 
 namespace zv::files {
 
@@ -83,24 +84,6 @@ mode_t NewFileMode(const std::string& target) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
-}
-
-// Writes all bytes to an open descriptor; false with errno set on failure.
-bool WriteAll(int fd, std::span<const unsigned char> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0

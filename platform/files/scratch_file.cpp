@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/descriptor_io.h"
+
 namespace zv::files {
 
 namespace {
@@ -56,15 +58,9 @@ int ScratchFile::Append(std::string_view bytes, std::string& message) {
     message = "the scratch file is not open";
     return -1;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      message = "the scratch file cannot be written (" + Reason(n < 0 ? errno : EIO) + ")";
-      return -1;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteAll(fd_, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))) {
+    message = "the scratch file cannot be written (" + Reason(errno) + ")";
+    return -1;
   }
   return 0;
 }
