@@ -13,6 +13,7 @@
 #include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/results_report.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/run_inputs_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "numerics/file_names.h"
@@ -128,11 +129,11 @@ void RemoveDroppedInversionFiles(bool runFilesKept) {
 }
 
 DroppedInversionWatch::DroppedInversionWatch(bool runFilesKept)
-    : owner_(watches++ == 0), held_(LastInvIteration > 0), runFilesKept_(runFilesKept) {}
+    : owner_(watches++ == 0), held_(!HeldInversionRows().empty()), runFilesKept_(runFilesKept) {}
 
 DroppedInversionWatch::~DroppedInversionWatch() {
   --watches;
-  if (owner_ && held_ && LastInvIteration <= 0) RemoveDroppedInversionFiles(runFilesKept_);
+  if (owner_ && held_ && HeldInversionRows().empty()) RemoveDroppedInversionFiles(runFilesKept_);
 }
 
 int ResultModelParamCallback(int, int, int event, void*, int, int) {

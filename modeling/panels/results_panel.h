@@ -58,7 +58,8 @@ void RemoveDroppedInversionFiles(bool runFilesKept);
 
 /// Taken by a command that may drop the project's inversion (a new forward model laid out from
 /// the curves, a forward run into row 0): when the command ends and the inversion it found
-/// (LastInvIteration above 0) is gone, RemoveDroppedInversionFiles(runFilesKept). A command
+/// (HeldInversionRows, as the question before the command names it) is gone,
+/// RemoveDroppedInversionFiles(runFilesKept). A command
 /// refused half-way, whose inversion is back, removes nothing. A watch taken while another one
 /// lives leaves the decision to that one.
 class DroppedInversionWatch {
