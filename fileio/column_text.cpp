@@ -113,22 +113,21 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
 // 1 % of a step of x0 + j·step. A refusal names the first line that does not rise, or the line
 // where the steps stop being even.
 ImportStatus CheckEvenSteps(const Columns& c, const std::string& fileName, const char* what, double& step) {
-  const std::size_t count = c.x.size();
-  for (std::size_t j = 1; j < count; ++j)
-    if (!(c.x[j] > c.x[j - 1]))
-      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[j],
-                    std::string("the ") + what + " do not rise");
-  step = (c.x.back() - c.x.front()) / static_cast<double>(count - 1);
-  if (!std::isfinite(step))
-    return Refuse(ImportFault::BadData, fileName, c.lineNumbers.back(),
-                  std::string("the ") + what + " span more than a number can hold");
-  const double tolerance = 0.01 * step;
-  for (std::size_t j = 1; j + 1 < count; ++j) {
-    if (std::fabs(c.x[j] - (c.x.front() + static_cast<double>(j) * step)) > tolerance)
-      return Refuse(ImportFault::BadData, fileName, c.lineNumbers[FirstUnevenIndex(c.x, step, 0.01)],
-                    std::string("the ") + what + " are not evenly spaced");
+  const AbscissaFault fault = CheckAbscissa(c.x, 0.01);
+  step = fault.step;
+  const int line = c.lineNumbers[fault.index];
+  switch (fault.kind) {
+    case AbscissaFault::Kind::None:
+      return {};
+    case AbscissaFault::Kind::Falls:
+      return Refuse(ImportFault::BadData, fileName, line, std::string("the ") + what + " do not rise");
+    case AbscissaFault::Kind::Unbounded:
+      return Refuse(ImportFault::BadData, fileName, line,
+                    std::string("the ") + what + " span more than a number can hold");
+    case AbscissaFault::Kind::Uneven:
+      break;
   }
-  return {};
+  return Refuse(ImportFault::BadData, fileName, line, std::string("the ") + what + " are not evenly spaced");
 }
 
 }  // namespace

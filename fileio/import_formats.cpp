@@ -29,6 +29,10 @@ std::string NegativeStartText(double f0) {
   return "the frequencies start at " + GeneralText(f0) + " Hz: a spectrum starts at 0 Hz or above";
 }
 
+namespace {
+
+// The first index off the grid of the median step, else of the mean step; the last index when
+// none is.
 std::size_t FirstUnevenIndex(const std::vector<double>& x, double meanStep, double tolerance) {
   std::vector<double> steps(x.size() - 1);
   for (std::size_t j = 1; j < x.size(); ++j) steps[j - 1] = x[j] - x[j - 1];
@@ -39,6 +43,26 @@ std::size_t FirstUnevenIndex(const std::vector<double>& x, double meanStep, doub
         return j;
   }
   return x.size() - 1;
+}
+
+}  // namespace
+
+AbscissaFault CheckAbscissa(const std::vector<double>& x, double tolerance) {
+  using Kind = AbscissaFault::Kind;
+  const std::size_t n = x.size();
+  AbscissaFault fault;
+  for (std::size_t j = 1; j < n; ++j)
+    if (!(x[j] > x[j - 1])) return {Kind::Falls, j, 0.0};
+  fault.step = (x.back() - x.front()) / static_cast<double>(n - 1);
+  if (!std::isfinite(fault.step)) return {Kind::Unbounded, n - 1, fault.step};
+  for (std::size_t j = 1; j + 1 < n; ++j) {
+    if (std::fabs(x[j] - (x.front() + static_cast<double>(j) * fault.step)) > tolerance * fault.step) {
+      fault.kind = Kind::Uneven;
+      fault.index = FirstUnevenIndex(x, fault.step, tolerance);
+      break;
+    }
+  }
+  return fault;
 }
 
 ImportStatus Refuse(ImportFault fault, std::string_view fileName, int line, std::string_view detail) {

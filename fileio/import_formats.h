@@ -91,12 +91,19 @@ std::string TooFewLinesText(long long count, long long minimum, bool spectrum);
 /// The refusal detail of a spectrum whose first frequency lies below 0 Hz.
 std::string NegativeStartText(double f0);
 
-/// Index of the first abscissa value where uneven steps show: the first off the grid that the
-/// median step lays from x[0] (a missing or extra line is the one step that differs, and the
-/// median is the step of the others), else the first off the grid of `meanStep`; a value is off
-/// its grid by more than `tolerance` x the step. The last index when none is (x holds at least
-/// two values).
-std::size_t FirstUnevenIndex(const std::vector<double>& x, double meanStep, double tolerance);
+/// What keeps an abscissa (at least two values) from rising in even steps: the first value not
+/// above the one before it (Falls), a span too wide for a number (Unbounded, at the last value),
+/// or a value more than `tolerance` x the step off the grid x[0] + j·step (Uneven). The value
+/// named for Uneven is the first off the grid that the median step lays from x[0] (a missing or
+/// extra line is the one step that differs, and the median is the step of the others), else the
+/// first off the grid of the mean step. `step` is the mean step, (x.back() - x[0]) / (n - 1).
+struct AbscissaFault {
+  enum class Kind { None, Falls, Unbounded, Uneven };
+  Kind kind = Kind::None;
+  std::size_t index = 0;  ///< the value at fault
+  double step = 0.0;
+};
+AbscissaFault CheckAbscissa(const std::vector<double>& x, double tolerance);
 
 /// A time history as read: the first time, the step, and the samples.
 struct TimeHistoryFile {

@@ -193,18 +193,14 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
     return Refuse(ImportFault::BadData, fileName, record7Line,
                   TooFewLinesText(count, MinimumSpectrumLines(f0), true));
   if (uneven) {
-    df = (x.back() - x.front()) / static_cast<double>(n - 1);
-    for (std::size_t k = 1; k < n; ++k)
-      if (!(x[k] > x[k - 1]))
-        return Refuse(ImportFault::BadData, fileName, xLines[k], "the frequencies do not rise");
-    bool even = std::isfinite(df);
-    for (std::size_t k = 1; even && k + 1 < n; ++k)
-      even = std::fabs(x[k] - (f0 + static_cast<double>(k) * df)) <= kGridTolerance * df;
-    if (!even) {
-      const std::size_t k = std::isfinite(df) ? FirstUnevenIndex(x, df, kGridTolerance) : n - 1;
+    const AbscissaFault fault = CheckAbscissa(x, kGridTolerance);
+    df = fault.step;
+    const std::size_t k = fault.index;
+    if (fault.kind == AbscissaFault::Kind::Falls)
+      return Refuse(ImportFault::BadData, fileName, xLines[k], "the frequencies do not rise");
+    if (fault.kind != AbscissaFault::Kind::None)
       return Refuse(ImportFault::Uneven, fileName, xLines[k],
                     GeneralText(x[k]) + " Hz is off the even steps of the values before it");
-    }
   }
   out.firstAbscissa = f0;
   out.f0 = f0;
