@@ -157,25 +157,9 @@ CommandResult BatchExport(const zv::project::BatchCall& call) {
     return CommandResult::Failure("window A cannot show channels " + std::to_string(request.channelA) +
                                   " and " + std::to_string(request.channelB) + " of display type " +
                                   std::to_string(request.displayIndex));
-  if (SaveTraceA(request.output) != 0) {
-    // A failed write has shown its message, which becomes the reason; the analysis types need
-    // the pair's record, which only the pair analysis makes.
-    zv::project::PMeasInfo* pair = nullptr;
-    int position = -1;
-    const bool pairType = request.displayIndex == zv::project::kFreqRespPhase ||
-                          request.displayIndex == zv::project::kFreqRespAmp ||
-                          request.displayIndex == zv::project::kImpulseResponse ||
-                          request.displayIndex == zv::project::kGaborSpectrum;
-    if (pairType && ms != nullptr)
-      zv::project::GetPairMInfoFromKey(ms->key, request.channelA - 1, request.channelB - 1, project,
-                                       measurement, pair, position);
-    if (pairType && pair == nullptr)
-      return CommandResult::Failure("channels " + std::to_string(request.channelA) + " and " +
-                                    std::to_string(request.channelB) + " of measurement " +
-                                    zv::numerics::QuotedArgument(request.measurementId) +
-                                    " have not been analysed");
-    return CommandResult::Failure();
-  }
+  // A failed write, or a Gabor map the pair has not been analysed for, has shown its message,
+  // which becomes the reason.
+  if (SaveTraceA(request.output) != 0) return CommandResult::Failure();
   return CommandResult::Success(std::string(zv::project::kDisplayTypeLabels[request.displayIndex]) +
                                 " written");
 }

@@ -1,8 +1,10 @@
 #include "fileio/export_commands.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_analysis.h"
 #include "project/batch_registry.h"
 #include "project/database.h"
 #include "project/resource/sasw.h"
@@ -66,6 +68,11 @@ int RingValue(int control) {
 
 }  // namespace
 
+std::string NotAnalysedText(int channelA, int channelB, const std::string& measIDText) {
+  return "channels " + std::to_string(channelA) + " and " + std::to_string(channelB) + " of measurement " +
+         zv::numerics::QuotedArgument(measIDText) + " have not been analysed";
+}
+
 int SaveTraceData(int ref, int ch, int type, const std::string& window,
                   const std::optional<std::string>& fileName) {
   using namespace zv::project;
@@ -82,10 +89,17 @@ int SaveTraceData(int ref, int ch, int type, const std::string& window,
   const MeasDispInfo defaults{};
   const bool pairType =
       type == kFreqRespPhase || type == kFreqRespAmp || type == kImpulseResponse || type == kGaborSpectrum;
-  zv::project::PMeasInfo* pair = nullptr;
+  // The pair quantities come from the pair's record or, for a pair without one, from the record
+  // the display draws from (not kept); the Gabor map needs the analysis that computes it.
+  const zv::project::PMeasInfo* pair = nullptr;
+  std::unique_ptr<zv::project::PMeasInfo> scratch;
   if (pairType) {
-    int position = -1;
-    GetPairMInfoFromKey(key, ref, ch, ProjID, measID, pair, position);
+    zv::analysis::PairData data;
+    pair = zv::analysis::RecordOrScratch(ProjID, measID, ref, ch, data, scratch);
+    if (type == kGaborSpectrum && scratch) {
+      zv::ui::MessagePopup(ProgramTitle, NotAnalysedText(ref + 1, ch + 1, measID));
+      return -1;
+    }
     if (pair == nullptr) return -1;
   }
   std::string path;

@@ -18,10 +18,16 @@ inline constexpr char kNoExdDataText[] = "No dispersion curves are available for
 /// Writes the files of display type `type` for window "A" or "B" of the analysis page, the
 /// window's measurement and channels `ref` and `ch`. Without a file name a save dialog asks for
 /// one (Cancel ends the export) and an existing chosen file is confirmed first; with a name
-/// nothing is asked. Each file is the path with its extension replaced. Returns 0 when written
-/// or cancelled; -1 when there is nothing to export (no records, no pair record for the pair
-/// types, a type above 10) or a file could not be written ("Error in saving the data into file
-/// <path>.").
+/// nothing is asked. Each file is the path with its extension replaced. The pair quantities of
+/// types 3, 4 and 9 are written as the window draws them, from the pair's record or, for a pair
+/// without one, from the record the display makes for the drawing, which is not kept; the Gabor
+/// map (type 10) of a pair without a record is refused with NotAnalysedText. Returns 0 when
+/// written or cancelled; -1 when there is nothing to export (no records, a pair the data cannot
+/// support, a type above 10), after that refusal, or when a file could not be written ("Error in
+/// saving the data into file <path>.").
+/// "channels <A> and <B> of measurement <quoted ID> have not been analysed" (1-based channels).
+std::string NotAnalysedText(int channelA, int channelB, const std::string& measIDText);
+
 int SaveTraceData(int ref, int ch, int type, const std::string& window,
                   const std::optional<std::string>& fileName);
 

@@ -200,4 +200,12 @@ int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDTe
   return SetupPMeasDataNode(projID, measIDText, chA, chB, record);
 }
 
+PMeasInfo* RecordOrScratch(const std::string& projID, const std::string& measIDText, int chA, int chB,
+                           PairData& data, std::unique_ptr<PMeasInfo>& scratch) {
+  if (FindPairData(projID, measIDText, chA, chB, data) < 0) return nullptr;
+  if (PMeasInfo* found = FindPairRecord(data.key, chA, chB)) return found;
+  scratch = MakePMeasDataNode(projID, measIDText, chA, chB);
+  return scratch.get();
+}
+
 }  // namespace zv::analysis

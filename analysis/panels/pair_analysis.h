@@ -76,9 +76,18 @@ int UpdatePMeasDataNode(const std::string& projID, const std::string& measIDText
 /// hardware set-up.
 int RenewPairRecords(int key);
 
-/// The pair's record, created when missing; 0 with it, or -1.
+/// The pair's record, created when missing; 0 with it, or -1. The one way a pair gets its record:
+/// every command that analyses the pair or stores a setting of it (the IRF panel's OK and Apply,
+/// the Gabor panel's Calc, Update and Default, a mask added, changed or removed, automatic
+/// masking, the dispersion points) calls it before it acts, and only once it will act.
 int GetOrCreatePairRecord(const std::string& projID, const std::string& measIDText, int chA, int chB,
                           project::PMeasInfo*& record);
+
+/// What a look at the pair shows: its record, or for a pair without one a record made as
+/// MakePMeasDataNode makes it, owned by `scratch` and not in the project. `data` gets the pair's
+/// data; nullptr when the data cannot support the pair. Nothing is stored.
+project::PMeasInfo* RecordOrScratch(const std::string& projID, const std::string& measIDText, int chA,
+                                    int chB, PairData& data, std::unique_ptr<project::PMeasInfo>& scratch);
 
 /// The windows and phases of the pair's record (corner times from IRFVelocities and the current
 /// LengthUnitFactor when unset or forced) over the lines of the measurement's band

@@ -40,11 +40,9 @@ const std::vector<double>* CurveArray(const PMeasInfo& r, int type, int curve) {
 PMeasInfo* PairRecordForDisplay(const std::string& projID, const std::string& measIDText, int ref, int ch,
                                 std::unique_ptr<PMeasInfo>& scratch) {
   PairData data;
-  if (FindPairData(projID, measIDText, ref, ch, data) < 0) return nullptr;
-  if (PMeasInfo* record = FindPairRecord(data.key, ref, ch))
-    return UpdatePMeasDataNode(projID, measIDText, ref, ch, *record) == 0 ? record : nullptr;
-  scratch = MakePMeasDataNode(projID, measIDText, ref, ch);
-  return scratch.get();
+  PMeasInfo* record = RecordOrScratch(projID, measIDText, ref, ch, data, scratch);
+  if (record == nullptr || scratch) return record;
+  return UpdatePMeasDataNode(projID, measIDText, ref, ch, *record) == 0 ? record : nullptr;
 }
 
 std::array<int, 3> PairCurveSwitches(const PMeasInfo& record) {

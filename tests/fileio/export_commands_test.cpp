@@ -162,10 +162,16 @@ TEST_F(TraceExport, AnUnwritableFolderIsReportedAndTheBatchFormFails) {
   const std::string base = (folder / "missing" / "t.txt").string();
   popups.ExpectMessage("Error in saving the data into file " + (folder / "missing" / "t.Hp").string() + ".");
   EXPECT_EQ(SaveTraceA(base), -1);
-  // A pair type without its pair record exports nothing, without a question.
+  // A pair quantity of a pair without a record is written as the window draws it, and adds no
+  // record; the Gabor map, which needs the pair's analysis, is refused with the reason.
   SelectWindowA(3, 0, 1);
-  EXPECT_EQ(SaveTraceA((folder / "p.txt").string()), -1);
-  EXPECT_FALSE(std::filesystem::exists(folder / "p.hyx"));
+  EXPECT_EQ(SaveTraceA((folder / "p.txt").string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder / "p.hyx"));
+  EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), 0);
+  SelectWindowA(10, 0, 1);
+  popups.ExpectMessage("channels 1 and 2 of measurement");
+  EXPECT_EQ(SaveTraceA((folder / "g.txt").string()), -1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "g.gab"));
 }
 
 TEST_F(TraceExport, TraceBUsesWindowBsSelectionAndSettings) {
