@@ -12,8 +12,11 @@
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
+#include "project/database.h"
+#include "numerics/outside_input.h"
 #include "project/work_arrays.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
 using zv::project::kAnalysisPage;
@@ -80,6 +83,37 @@ int DrawWindow(int page, int window, int ref, int ch, int type) {
   return DoPlotting_Sub(panel, page, ProjID, shown, ref, ch, type, w.graph, *info, tx, ty);
 }
 
+// The pair of a window of the analysis page shown as a Gabor map when it has no record (so no
+// map): its channels (1-based) and measurement ID in `ref`, `ch`, `shown`. The selections are
+// only read: the current IDs stay.
+bool GaborMapWithoutRecord(int page, int window, int& ref, int& ch, std::string& shown) {
+  if (page != kAnalysisPage) return false;
+  const PageCtrls& c = PageControlsOf(page);
+  const int panel = PanelOfPage(page);
+  const WindowCtrls& w = window == 0 ? c.a : c.b;
+  if (IntVal(panel, w.typeRing) != project::kGaborSpectrum) return false;
+  std::string projID;
+  zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
+  shown = SelectedLabel(panel, w.idRing);
+  ref = IntVal(panel, w.refRing);
+  ch = IntVal(panel, w.channelRing);
+  const int key = project::GetKeyFromID(projID, shown);
+  if (key < 0) return false;
+  std::string project;
+  std::string measurement;
+  project::PMeasInfo* pair = nullptr;
+  int position = -1;
+  project::GetPairMInfoFromKey(key, ref, ch, project, measurement, pair, position);
+  ++ref;
+  ++ch;
+  return pair == nullptr;
+}
+
+void SayGaborMapsMissing(int ref, int ch, const std::string& shown) {
+  zv::ui::MessagePopup(project::ProgramTitle, project::Printf(kNoGaborMapsFormat, ref, ch,
+                                                              zv::numerics::QuotedInput(shown).c_str()));
+}
+
 int* SavedOnClick(Selection selection, int window) {
   switch (selection) {
     case Selection::Channel:
@@ -136,6 +170,16 @@ int SelectionCallback(int panel, int control, int event, int window, Selection s
   const int page = PageOfPanel(panel);
   const PageCtrls& c = PageControlsOf(page);
   const WindowCtrls& w = window == 0 ? c.a : c.b;
+  // Choosing the Gabor map of a pair that has none is refused: the ring goes back and the
+  // window keeps what it shows.
+  int ref = 0;
+  int ch = 0;
+  std::string shown;
+  if (selection == Selection::Type && GaborMapWithoutRecord(page, window, ref, ch, shown)) {
+    zv::ui::SetCtrlVal(panel, control, window == 0 ? PrevTypeA : PrevTypeB);
+    SayGaborMapsMissing(ref, ch, shown);
+    return 0;
+  }
   const bool idOfB = selection == Selection::MeasID && window == 1;
   if (!idOfB) ActivateWindow(panel, c, window);
   if (selection == Selection::MeasID) ChooseMeasurement(panel, c, window);
@@ -179,11 +223,14 @@ void EmptyMarkerReadouts(int panel, const WindowCtrls& w) {
 }
 
 // Window A's selections on the two pages keep the IRF panel on window A's pair without showing
-// it; the waveform panel's leave it alone.
+// it, and those of the analysis page the Gabor panel; the waveform panel's leave them alone.
 int RefreshIrfPanelAfter(int panel, int control, int event, int result) {
   if (event == zv::ui::kEventCommit && PageOfPanel(panel) != project::kWaveformPage)
     zv::analysis::CalcIRFCallback(panel, control, zv::ui::kEventCommit, nullptr, 0,
                                   zv::analysis::kRefreshUnseen);
+  // The Gabor panel follows window A's pair of the analysis page too.
+  if (event == zv::ui::kEventCommit && PageOfPanel(panel) == kAnalysisPage)
+    zv::analysis::FollowCurrentPairOnGaborPanel();
   return result;
 }
 
@@ -204,8 +251,22 @@ int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int 
     typeB = IntVal(panel, c.b.typeRing);
   }
   ReadProjID();
-  const int a = DrawWindow(page, 0, refA, chA, typeA);
-  const int b = DrawWindow(page, 1, refB, chB, typeB);
+  int a = DrawWindow(page, 0, refA, chA, typeA);
+  int b = DrawWindow(page, 1, refB, chB, typeB);
+  // A window that shows the Gabor map and has been given a pair without one (a pick, an import)
+  // shows that pair's frequency response instead, and says why.
+  for (int window = 0; window < 2; ++window) {
+    int& result = window == 0 ? a : b;
+    int ref = 0;
+    int ch = 0;
+    std::string shown;
+    if (result != -1 || useArgs != 0 || !GaborMapWithoutRecord(page, window, ref, ch, shown)) continue;
+    const WindowCtrls& w = window == 0 ? c.a : c.b;
+    zv::ui::SetCtrlVal(panel, w.typeRing, project::kFreqRespPhase);
+    (window == 0 ? PrevTypeA : PrevTypeB) = project::kFreqRespPhase;
+    result = DrawWindow(page, window, ref - 1, ch - 1, project::kFreqRespPhase);
+    SayGaborMapsMissing(ref, ch, shown);
+  }
   SetRefresh(panel, c.a.graph, 1);
   SetRefresh(panel, c.b.graph, 1);
   // A measurement shown anew on the analysis page brings the Gabor panel onto its pair.

@@ -45,5 +45,10 @@ void ShowMarkerReadouts(int panel, int graph, const zv::project::PMeasInfo* pair
 
 /// The message the measurement page shows for "Gabor Spectrum".
 inline constexpr char kGaborNeedsMaskingText[] = "Turn on the masking mode, first.";
+/// Why a display window does not show the Gabor map of a pair without a record: channel A and B
+/// (1-based) and the quoted measurement ID.
+inline constexpr char kNoGaborMapsFormat[] =
+    "Channels %d and %d of measurement %s have no Gabor maps: with the pair in window A, Calc on "
+    "the Gabor panel (Masking > Gabor Transform) computes them.";
 
 }  // namespace zv::app

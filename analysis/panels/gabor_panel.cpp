@@ -1,10 +1,12 @@
 #include "analysis/panels/gabor_panel.h"
 
+#include <memory>
 #include <string>
 
 #include "analysis/gabor/gabor_colors.h"
 #include "analysis/panels/auto_masking_callback.h"
 #include "analysis/panels/current_pair.h"
+#include "analysis/panels/pair_analysis.h"
 #include "project/records/display_settings.h"
 #include "project/records/irf_velocities.h"
 #include "project/database.h"
@@ -15,6 +17,7 @@
 #include "project/text_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "project/display_state.h"
 #include "project/shell_hooks.h"
@@ -30,7 +33,7 @@ namespace {
 namespace ui = zv::ui;
 using namespace zv::res;
 
-// The current receiver pair with its records; key -1 when the IDs name no measurement.
+// A receiver pair with its records; key -1 when the IDs name no measurement.
 struct CurrentPair {
   int key = -1;
   int chA = 0;
@@ -39,9 +42,10 @@ struct CurrentPair {
   PMeasInfo* pair = nullptr;
 };
 
-CurrentPair FindCurrentPair() {
+// The pair of a display window of the analysis page (SASW_DISPLAY_A or SASW_DISPLAY_B; any other
+// value: the window TRACE_ONOFF makes active), its IDs made the current ones.
+CurrentPair FindPairOfWindow(int window) {
   CurrentPair c;
-  int window = 0;  // the window TRACE_ONOFF makes active
   LookupID(zv::project::ProjID, zv::project::measID, window, c.chA, c.chB);
   c.key = zv::project::GetKeyFromID(zv::project::ProjID, zv::project::measID);
   if (c.key < 0) return c;
@@ -52,6 +56,18 @@ CurrentPair FindCurrentPair() {
   zv::project::GetPairMInfoFromKey(c.key, c.chA, c.chB, project, measurement, c.pair, position);
   return c;
 }
+
+// The pair the panel names and acts on: window A's.
+CurrentPair FindCurrentPair() {
+  return FindPairOfWindow(SASW_DISPLAY_A);
+}
+
+// The channels of the pair the panel last showed (its IDs are on the panel).
+int ShownChannelA = -1;
+int ShownChannelB = -1;
+
+constexpr char kNoPairText[] =
+    "Window A of the analysis page shows no receiver pair whose Gabor maps can be computed.";
 
 bool Usable(const CurrentPair& c) {
   return c.pair != nullptr && c.records.hw != nullptr && c.records.meas != nullptr;
@@ -113,7 +129,7 @@ void RefreshPairGaborMaps(PMeasInfo& pair, const GaborPairInputs& inputs) {
 }
 
 void CalcGabor(int /*panel: the analysis page, read through LookupID*/) {
-  CurrentPair c = FindCurrentPair();
+  CurrentPair c = FindPairOfWindow(0);
   if (!Usable(c)) return;
   ui::SetWaitCursor(1);
   ui::ProcessSystemEvents();
@@ -123,13 +139,17 @@ void CalcGabor(int /*panel: the analysis page, read through LookupID*/) {
 
 void RefreshGaborSetup() {
   CurrentPair c = FindCurrentPair();
-  if (!Usable(c)) return;
+  if (c.key < 0 || c.records.hw == nullptr || c.records.meas == nullptr) return;
+  // Shown, not stored: a pair without a record shows the settings a first analysis would give
+  // it, and a record's unset final time and frequency appear as its maps would take them.
+  std::unique_ptr<PMeasInfo> scratch;
+  if (c.pair == nullptr) {
+    scratch = MakePMeasDataNode(zv::project::ProjID, zv::project::measID, c.chA, c.chB);
+    if (!scratch) return;
+  }
+  GaborConfigSet g = c.pair != nullptr ? c.pair->GaborConfig : scratch->GaborConfig;
   const GaborPairInputs inputs = GaborInputsOf(*c.records.hw, *c.records.meas, c.chA, c.chB);
-  GaborConfigSet& g = c.pair->GaborConfig;
-  // The panel offers initial time and frequency 0; the record keeps the values its maps were
-  // computed with until Update or Calc stores the panel and computes them again.
   if (g.FINALTIME <= 0.0) {
-    g.INITTIME = 0.0;
     g.FINALTIME = GaborDefaultFinalTime(inputs, false);
     g.FINALFREQ = inputs.upperFrequency;
   }
@@ -137,6 +157,8 @@ void RefreshGaborSetup() {
   const int p = GaborPanel();
   ui::SetCtrlVal(p, GABORPNL_PROJID, zv::project::ProjID);
   ui::SetCtrlVal(p, GABORPNL_MEASID, zv::project::measID);
+  ShownChannelA = c.chA;
+  ShownChannelB = c.chB;
   ui::SetCtrlVal(p, GABORPNL_BAND, g.BAND);
   ui::SetCtrlVal(p, GABORPNL_BETA, g.BETA);
   ui::SetCtrlVal(p, GABORPNL_INITTIME, 0.0);
@@ -151,7 +173,6 @@ void RefreshGaborSetup() {
 }
 
 void FollowCurrentPairOnGaborPanel() {
-  if (!ui::HasFrontEnd()) return;  // runs without a window leave the pair records as they are
   const std::string projID = zv::project::ProjID;
   const std::string measIDText = zv::project::measID;
   const CurrentPair c = FindCurrentPair();
@@ -159,38 +180,59 @@ void FollowCurrentPairOnGaborPanel() {
   std::string namedMeasurement;
   ui::GetCtrlVal(GaborPanel(), GABORPNL_PROJID, namedProject);
   ui::GetCtrlVal(GaborPanel(), GABORPNL_MEASID, namedMeasurement);
-  if (Usable(c) && (namedProject != zv::project::ProjID || namedMeasurement != zv::project::measID))
+  if (namedProject != zv::project::ProjID || namedMeasurement != zv::project::measID ||
+      ShownChannelA != c.chA || ShownChannelB != c.chB)
     RefreshGaborSetup();
   zv::project::ProjID = projID;
   zv::project::measID = measIDText;
 }
 
-int UpdateGaborConfig() {
+namespace {
+
+// The pair the panel's commands act on, with its record made when missing (they store its
+// settings or compute its maps): false, with a message, when window A shows no pair whose
+// data can give one.
+bool AnalysedCurrentPair(CurrentPair& c) {
+  c = FindCurrentPair();
+  if (c.key >= 0 && c.records.hw != nullptr && c.records.meas != nullptr && c.pair == nullptr)
+    GetOrCreatePairRecord(zv::project::ProjID, zv::project::measID, c.chA, c.chB, c.pair);
+  if (Usable(c)) return true;
+  ui::MessagePopup(zv::project::ProgramTitle, kNoPairText);
+  return false;
+}
+
+void StorePanel(GaborConfigSet& g) {
   const int p = GaborPanel();
-  CurrentPair c = FindCurrentPair();
+  g.BAND = DoubleVal(p, GABORPNL_BAND);
+  g.BETA = DoubleVal(p, GABORPNL_BETA);
+  g.INITTIME = DoubleVal(p, GABORPNL_INITTIME);
+  g.FINALTIME = DoubleVal(p, GABORPNL_FINALTIME);
+  g.TIMEDIV = IntVal(p, GABORPNL_TIMEDIV);
+  g.INITFREQ = DoubleVal(p, GABORPNL_INITFREQ);
+  g.FINALFREQ = DoubleVal(p, GABORPNL_FINALFREQ);
+  g.FREQDIV = IntVal(p, GABORPNL_FREQDIV);
+  g.NCONTLEVEL = IntVal(p, GABORPNL_NCONTLEVEL);
+  g.CNTTHRESHOLD = DoubleVal(p, GABORPNL_CNTTHRESHOLD);
+}
+
+}  // namespace
+
+int UpdateGaborConfig() {
+  CurrentPair c;
   int result = -1;
-  if (c.pair != nullptr) {
-    GaborConfigSet& g = c.pair->GaborConfig;
-    g.BAND = DoubleVal(p, GABORPNL_BAND);
-    g.BETA = DoubleVal(p, GABORPNL_BETA);
-    g.INITTIME = DoubleVal(p, GABORPNL_INITTIME);
-    g.FINALTIME = DoubleVal(p, GABORPNL_FINALTIME);
-    g.TIMEDIV = IntVal(p, GABORPNL_TIMEDIV);
-    g.INITFREQ = DoubleVal(p, GABORPNL_INITFREQ);
-    g.FINALFREQ = DoubleVal(p, GABORPNL_FINALFREQ);
-    g.FREQDIV = IntVal(p, GABORPNL_FREQDIV);
-    g.NCONTLEVEL = IntVal(p, GABORPNL_NCONTLEVEL);
-    g.CNTTHRESHOLD = DoubleVal(p, GABORPNL_CNTTHRESHOLD);
+  if (AnalysedCurrentPair(c)) {
+    StorePanel(c.pair->GaborConfig);
     result = 0;
   } else {
-    GaborColorScale.defaultThreshold = DoubleVal(p, GABORPNL_CNTTHRESHOLD);
+    GaborColorScale.defaultThreshold = DoubleVal(GaborPanel(), GABORPNL_CNTTHRESHOLD);
   }
   RefreshGaborColorScale();
   return result;
 }
 
 void MakeGaborColorMap() {
-  const CurrentPair c = FindCurrentPair();
+  // The map is drawn for the active window's pair.
+  const CurrentPair c = FindPairOfWindow(0);
   const double threshold =
       c.pair != nullptr ? c.pair->GaborConfig.CNTTHRESHOLD : GaborColorScale.defaultThreshold;
   BuildGaborColorMap(threshold, GaborColorScale);
@@ -244,7 +286,7 @@ bool RecomputeCurrentMaps(CurrentPair& c) {
 
 int GaborSetupUpdateCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  UpdateGaborConfig();
+  if (UpdateGaborConfig() < 0) return -1;
   CurrentPair c = FindCurrentPair();
   if (RecomputeCurrentMaps(c)) zv::project::RedrawPage(zv::project::kAnalysisPage);
   return 0;
@@ -252,9 +294,9 @@ int GaborSetupUpdateCallback(int, int, int event, void*, int, int) {
 
 int GaborCalcCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
-  UpdateGaborConfig();
+  if (UpdateGaborConfig() < 0) return -1;
   CurrentPair c = FindCurrentPair();
-  if (!RecomputeCurrentMaps(c)) return 0;
+  if (!RecomputeCurrentMaps(c)) return -1;
   const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
   constexpr int kGabor = zv::project::kGaborSpectrum;
   if (IntVal(sasw, SASW_DISPATYPE) != kGabor && IntVal(sasw, SASW_DISPBTYPE) != kGabor) {
@@ -278,17 +320,19 @@ int GaborSetupCancelCallback(int, int, int event, void*, int, int) {
 int GaborDefaultCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   project::SetGaborColorDefaults(GaborColorScale);
-  CurrentPair c = FindCurrentPair();
-  if (c.pair != nullptr) {
-    GaborConfigSet& g = c.pair->GaborConfig;
-    g.INITTIME = g.FINALTIME = g.INITFREQ = g.FINALFREQ = 0.0;
-    g.BETA = 3.0;
-    g.BAND = 0.5;
-    g.TIMEDIV = kGaborDivisionsMax;
-    g.FREQDIV = kGaborDivisionsMax;
-    g.NCONTLEVEL = 10;
-    g.CNTTHRESHOLD = 75.0;
+  CurrentPair c;
+  if (!AnalysedCurrentPair(c)) {
+    RefreshGaborColorScale();
+    return -1;
   }
+  GaborConfigSet& g = c.pair->GaborConfig;
+  g.INITTIME = g.FINALTIME = g.INITFREQ = g.FINALFREQ = 0.0;
+  g.BETA = 3.0;
+  g.BAND = 0.5;
+  g.TIMEDIV = kGaborDivisionsMax;
+  g.FREQDIV = kGaborDivisionsMax;
+  g.NCONTLEVEL = 10;
+  g.CNTTHRESHOLD = 75.0;
   RefreshGaborSetup();
   // The maps follow the default settings, as they follow those Update stores.
   if (RecomputeCurrentMaps(c)) zv::project::RedrawPage(zv::project::kAnalysisPage);

@@ -1,8 +1,11 @@
 #pragma once
-// The Gabor panel GABORPNL: shows and edits the Gabor settings of the current receiver pair
-// (the active display window of the analysis page), recomputes the pair's three maps and
-// switches window B to them, and keeps the colour scale of the Gabor intensity plot. Control
-// callbacks act on the commit event (AdjustIntenseColor on value changed) and return 0.
+// The Gabor panel GABORPNL: shows and edits the Gabor settings of the receiver pair of display
+// window A of the analysis page, which it names and follows, recomputes the pair's three maps and
+// switches window B to them, and keeps the colour scale of the Gabor intensity plot. Showing the
+// panel stores nothing; Calc, Update and Default give the pair its record when it has none
+// (GetOrCreatePairRecord) and are refused with a message when window A shows no pair that can
+// have one. Control callbacks act on the commit event (AdjustIntenseColor on value changed) and
+// return 0, or -1 after a refusal.
 
 #include "analysis/gabor/gabor_maps.h"
 #include "project/measurement_records.h"
@@ -18,26 +21,28 @@ GaborPairInputs GaborInputsOf(const zv::project::HWSetup& hw, const zv::project:
 /// The three-map refresh of a pair with the wait cursor on, letting pending events run once.
 void RefreshPairGaborMaps(project::PMeasInfo& pair, const GaborPairInputs& inputs);
 
-/// The map of the current pair's PhaseOption (the analysis page `panel`'s active window);
+/// The map of the PhaseOption of the pair of the analysis page's active window;
 /// nothing without a pair record.
 void CalcGabor(int panel);
 
-/// The current pair's settings into GABORPNL (initial time and frequency shown as 0, the default
-/// final time and frequency stored where unset), then the colour scale; nothing without a pair
-/// record. The record keeps the initial time and frequency its maps were computed with.
+/// Window A's pair and its settings into GABORPNL (initial time and frequency shown as 0, the
+/// default final time and frequency shown where unset), then the colour scale; a pair without a
+/// record shows the settings a first analysis would give it. Nothing is stored: the record keeps
+/// the settings its maps were computed with. Nothing happens when window A shows no measurement.
 void RefreshGaborSetup();
 
-/// In the window, RefreshGaborSetup when the panel names another measurement than that of the
-/// current pair, which has a record: after a redraw of the analysis page whose window shows a
-/// measurement anew (an import, a removal, another project), the panel shows and stores the
-/// settings of the pair it works on. The current IDs stay as they were.
+/// RefreshGaborSetup when the panel names another pair than window A's: after a redraw of the
+/// analysis page whose window A shows another pair (a pick, an import, a removal, another
+/// project), the panel shows the pair it works on. The current IDs stay as they were.
 void FollowCurrentPairOnGaborPanel();
 
-/// GABORPNL into the current pair's Gabor settings; -1 without a pair record (then only the
-/// default threshold is taken). Both ways the colour scale is redrawn. Returns 0 or -1.
+/// GABORPNL into the Gabor settings of window A's pair, whose record is made when missing; -1
+/// with a message when window A shows no pair that can have one (then only the default threshold
+/// is taken). Both ways the colour scale is redrawn. Returns 0 or -1.
 int UpdateGaborConfig();
 
-/// The colour map from the current pair's threshold (the default threshold without a record).
+/// The colour map from the threshold of the active window's pair (the default threshold without a
+/// record).
 void MakeGaborColorMap();
 
 /// The colour map, the colour bar on COLORSCALE, the level read-outs and the colour controls.

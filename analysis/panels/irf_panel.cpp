@@ -132,21 +132,35 @@ PairSelection PanelPair() {
   return pair;
 }
 
-// The existing record of a pair and its data, without making the pair's IDs current.
-PMeasInfo* ExistingRecordKeepingIds(const PairSelection& pair, PairData& data) {
-  const std::string projID = zv::project::ProjID;
-  const std::string measIDText = zv::project::measID;
-  PMeasInfo* record = nullptr;
-  if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0)
-    record = FindPairRecord(data.key, pair.chA, pair.chB);
-  zv::project::ProjID = projID;
-  zv::project::measID = measIDText;
-  return record;
+// While it lives, the pair commands of the panel leave the current IDs (ProjID, measID) as
+// they found them.
+class KeepCurrentIds {
+ public:
+  KeepCurrentIds() : projID_(zv::project::ProjID), measID_(zv::project::measID) {}
+  ~KeepCurrentIds() {
+    zv::project::ProjID = projID_;
+    zv::project::measID = measID_;
+  }
+  KeepCurrentIds(const KeepCurrentIds&) = delete;
+  KeepCurrentIds& operator=(const KeepCurrentIds&) = delete;
+
+ private:
+  std::string projID_;
+  std::string measID_;
+};
+
+// The data of the pair the panel names; -1 when it names none the data can support.
+int PanelPairData(const PairSelection& pair, PairData& data) {
+  if (pair.measID.empty()) return -1;
+  return FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data);
 }
 
 void Refuse(const char* message) {
   zv::ui::MessagePopup(zv::project::ProgramTitle, message);
 }
+
+constexpr char kNoPanelPairText[] =
+    "The panel names no receiver pair: show the pair in window A of the analysis page first.";
 
 // The last step of OK and APPLY: windows and phases (not forced), the three Gabor maps, then the
 // analysis page.
@@ -179,7 +193,7 @@ int CalcIRF(int force, int /*panel*/) {
   return CalcPairIRF(force, pair.projID, pair.measID, pair.chA, pair.chB);
 }
 
-void RefreshIRFwindow(int panel, bool makeRecord) {
+void RefreshIRFwindow(int panel) {
   PairSelection pair;
   if (panel == PanelHandle(zv::project::kSlotMEASPANEL)) {
     pair.projID = zv::project::ProjID;
@@ -191,19 +205,11 @@ void RefreshIRFwindow(int panel, bool makeRecord) {
     return;
   }
   const int irf = PanelHandle(kSlotIRFSETPNL);
-  PMeasInfo* record = nullptr;
   std::unique_ptr<PMeasInfo> scratch;
   PairData data;
-  if (zv::project::GetKeyFromID(pair.projID, pair.measID) >= 0 &&
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) == 0) {
-    record = FindPairRecord(data.key, pair.chA, pair.chB);
-    if (record == nullptr && makeRecord)
-      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
-    if (record == nullptr && !makeRecord) {
-      scratch = MakePMeasDataNode(pair.projID, pair.measID, pair.chA, pair.chB);
-      record = scratch.get();
-    }
-  }
+  const PMeasInfo* record = nullptr;
+  if (zv::project::GetKeyFromID(pair.projID, pair.measID) >= 0)
+    record = RecordOrScratch(pair.projID, pair.measID, pair.chA, pair.chB, data, scratch);
   if (record == nullptr) {
     ShowNoPair(irf);
     return;
@@ -211,7 +217,8 @@ void RefreshIRFwindow(int panel, bool makeRecord) {
   ShowPair(irf, pair.measID, pair.chA, pair.chB);
   const double d = data.Spacing();
   const double r = RecordLength(data.hw->nLines, data.hw->deltaT);
-  IrfParamSet& p = record->IrfParam;
+  // Shown, not stored: unset windows appear as the velocities make them.
+  IrfParamSet p = record->IrfParam;
   if (p.BBT4 <= 0.0) {
     p.IRFMODE = 0;
     VelocityTimes(p, true, d);
@@ -219,8 +226,6 @@ void RefreshIRFwindow(int panel, bool makeRecord) {
   }
   ShowRecord(irf, p, d);
   zv::ui::SetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, zv::project::Printf("* Total record length = %lg", r));
-  // A pair analysed here for the first time now has the record the Gabor panel shows.
-  FollowCurrentPairOnGaborPanel();
 }
 
 void ConvertIrfPanelVelocities(double oldFactor, double newFactor) {
@@ -251,7 +256,7 @@ int CalcIRFCallback(int panel, int /*control*/, int event, void*, int, int event
     zv::ui::DisplayPanel(irf);
     zv::ui::SetActivePanel(irf);
   }
-  RefreshIRFwindow(panel, eventData2 != kRefreshUnseen);
+  RefreshIRFwindow(panel);
   return 0;
 }
 
@@ -276,13 +281,12 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
   }
   IdsOfSetupWindow(zv::project::ProjID, zv::project::measID);
   const PairSelection pair = PanelPair();
-  if (pair.measID.empty()) return -1;
-  ReadLengthUnit();
-  PMeasInfo* record = nullptr;
   PairData data;
-  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0)
+  if (PanelPairData(pair, data) < 0) {
+    Refuse(kNoPanelPairText);
     return -1;
+  }
+  ReadLengthUnit();
   // A velocity <= 0 gives its time like the others (negative, or infinite for 0), which the
   // checks below refuse.
   const double d = data.Spacing();
@@ -299,6 +303,8 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
       Refuse(fault);
       return -1;
     }
+  PMeasInfo* record = nullptr;
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0) return -1;
   IrfParamSet& p = record->IrfParam;
   p.BBT1 = bbT[0];
   p.BBT2 = bbT[1];
@@ -325,22 +331,27 @@ int IRFsetupOkCallback(int /*panel*/, int /*control*/, int event, void*, int, in
 int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   const int irf = PanelHandle(kSlotIRFSETPNL);
+  const KeepCurrentIds keep;
   const PairSelection pair = PanelPair();
   PairData data;
-  PMeasInfo* record = ExistingRecordKeepingIds(pair, data);
-  if (record == nullptr) return 0;
-  ShowPair(irf, pair.measID, pair.chA, pair.chB);
-  IrfParamSet& p = record->IrfParam;
-  int mode = p.IRFMODE;
+  if (PanelPairData(pair, data) < 0) {
+    Refuse(kNoPanelPairText);
+    return -1;
+  }
+  int mode = 0;
   std::array<double, 4> entered{};
   zv::ui::GetCtrlVal(irf, IRFSETPNL_IRFMODE, mode);
   for (std::size_t k = 0; k < 4; ++k) zv::ui::GetCtrlVal(irf, kSmTimeFields[k], entered[k]);
-  // The times OK would refuse are refused here too, before the record takes anything.
+  // The times OK would refuse are refused here too, before the pair is analysed.
   if (const char* fault =
           IrfCornerTimesFault(entered, RecordLength(data.hw->nLines, data.hw->deltaT), false)) {
     Refuse(fault);
     return -1;
   }
+  PMeasInfo* record = nullptr;
+  if (GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0) return -1;
+  ShowPair(irf, pair.measID, pair.chA, pair.chB);
+  IrfParamSet& p = record->IrfParam;
   p.IRFMODE = mode;
   const std::array<double*, 4> times = Times(p, false);
   for (std::size_t k = 0; k < 4; ++k) *times[k] = entered[k];
@@ -354,9 +365,14 @@ int UpdateIrfParamCallback(int /*panel*/, int /*control*/, int event, void*, int
 int DefaultIRFparmCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   const int irf = PanelHandle(kSlotIRFSETPNL);
+  const KeepCurrentIds keep;
   const PairSelection pair = PanelPair();
   PairData data;
-  if (ExistingRecordKeepingIds(pair, data) == nullptr) return 0;
+  // The defaults only fill the panel: a pair without a record gets none here.
+  if (PanelPairData(pair, data) < 0) {
+    Refuse(kNoPanelPairText);
+    return -1;
+  }
   ShowPair(irf, pair.measID, pair.chA, pair.chB);
   ReadLengthUnit();
   const double d = data.Spacing();
@@ -400,10 +416,16 @@ int CloseIRFCallback(int /*panel*/, int /*control*/, int event, void*, int, int)
   const int irf = PanelHandle(kSlotIRFSETPNL);
   zv::ui::HidePanel(irf);
   // What was typed and not taken goes: the panel shows the pair's record again.
+  const KeepCurrentIds keep;
   const PairSelection pair = PanelPair();
   PairData data;
-  if (PMeasInfo* record = ExistingRecordKeepingIds(pair, data))
-    ShowRecord(irf, record->IrfParam, data.Spacing());
+  std::unique_ptr<PMeasInfo> scratch;
+  if (PanelPairData(pair, data) < 0) return 0;
+  if (const PMeasInfo* record =
+          RecordOrScratch(pair.projID, pair.measID, pair.chA, pair.chB, data, scratch)) {
+    IrfParamSet shown = record->IrfParam;
+    ShowRecord(irf, shown, data.Spacing());
+  }
   return 0;
 }
 
@@ -417,19 +439,22 @@ void IRFSetupCallback(int /*menuBar*/, int /*menuItem*/, void*, int /*panel*/) {
   zv::ui::DisplayPanel(irf);
   zv::ui::SetActivePanel(irf);
   PairSelection pair;
-  PMeasInfo* record = nullptr;
+  std::unique_ptr<PMeasInfo> scratch;
   PairData data;
-  if (!zv::project::DataBase || zv::lists::ListNumItems(zv::project::DataBase->MeasList) < 1 ||
-      LookupCurrentPair(0, pair) < 0 ||
-      GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record) < 0 ||
-      FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) {
+  // Opening the panel is a look at window A's pair: it shows the pair's record, or what a first
+  // analysis would make of it, and adds none.
+  const PMeasInfo* record = nullptr;
+  if (zv::project::DataBase && zv::lists::ListNumItems(zv::project::DataBase->MeasList) >= 1 &&
+      LookupCurrentPair(SASW_DISPLAY_A, pair) == 0)
+    record = RecordOrScratch(pair.projID, pair.measID, pair.chA, pair.chB, data, scratch);
+  if (record == nullptr) {
     ShowNoPair(irf);
     return;
   }
   // The panel names the pair whose windows it shows, the one its commands act on.
   ShowPair(irf, pair.measID, pair.chA, pair.chB);
   const double d = data.Spacing();
-  IrfParamSet& p = record->IrfParam;
+  IrfParamSet p = record->IrfParam;
   for (bool backbone : {true, false}) {
     if (*Times(p, backbone)[3] <= 0.0) {
       p.IRFMODE = 0;

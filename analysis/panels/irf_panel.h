@@ -4,7 +4,10 @@
 // window mode, site category), follows display window A, and is driven by the batch command
 // "masking". Velocity and time of a corner are tied by V = d / T over the receiver spacing d.
 // The panel names the pair it shows (MEASID in the project of HMSETUP, REFCHNL, DSPCHNL); OK,
-// APPLY, the defaults button and CANCEL act on that pair, and on none while it names none.
+// APPLY, the defaults button and CANCEL act on that pair; OK and APPLY, which store windows,
+// give the pair its record when it has none (GetOrCreatePairRecord), while opening, following,
+// the defaults button and CANCEL only show. While the panel names no pair OK, APPLY and the
+// defaults button are refused with a message.
 // Control callbacks act on commit and return 0, or -1 after a refusal (a popup titled with the
 // program title); a refusal leaves the pair record unchanged.
 
@@ -25,11 +28,10 @@ double GetIRFVEL(int k, int set);
 int CalcIRF(int force, int panel);
 
 /// Fills the panel for window A's pair of the analysis page, or for the measurement page's
-/// window A when `panel` is that page; creates the pair record when missing, or with
-/// `makeRecord` false (the panel following window A unseen: looking adds no record) shows the
-/// settings a new record would get. When the IDs name no measurement or the data cannot support
-/// the pair, the panel names no pair.
-void RefreshIRFwindow(int panel, bool makeRecord = true);
+/// window A when `panel` is that page: the pair's record, or for a pair without one the settings
+/// a first analysis would give it; nothing is stored (looking adds no record). When the IDs name
+/// no measurement or the data cannot support the pair, the panel names no pair.
+void RefreshIRFwindow(int panel);
 
 /// The eight corner velocities the panel shows, re-expressed from the unit `oldFactor` in the unit
 /// `newFactor` (metres per unit): v * old / new, so that OK takes the times they showed.
@@ -60,8 +62,7 @@ int IRFmodeCallback(int panel, int control, int event, void* callbackData, int e
 int CloseIRFCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int IRFsetupCancelCallback(int panel, int control, int event, void* callbackData, int eventData1,
                            int eventData2);
-/// Menu "IR Filteration": shows the panel with the windows of the active window's pair, which it
-/// names.
+/// Menu "IR Filteration": shows the panel with the windows of window A's pair, which it names.
 void IRFSetupCallback(int menuBar, int menuItem, void* callbackData, int panel);
 
 /// Registers the panel's callbacks. Returns 0 or the first failure.

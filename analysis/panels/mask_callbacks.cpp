@@ -59,8 +59,9 @@ int MaskingPair(PairSelection& pair) {
   return LookupCurrentPair(0, pair);
 }
 
-// A mask is part of the pair's analysis: the pair gets its record (when it has none yet), whose
-// unwrapping the redraw then refreshes with the masks.
+// A mask added, changed or removed is part of the pair's analysis: the pair gets its record
+// (when it has none yet), whose unwrapping the redraw then refreshes with the masks. Only a
+// command that changed the masks comes here; a refusal adds no record.
 void RedrawAnalysedPair(const PairSelection& pair) {
   project::PMeasInfo* record = nullptr;
   GetOrCreatePairRecord(pair.projID, pair.measID, pair.chA, pair.chB, record);
@@ -176,9 +177,9 @@ int MaskingDeleteCallback(int, int, int event, void*, int, int) {
   if (event != zv::ui::kEventCommit) return 0;
   PairSelection pair;
   if (MaskingPair(pair) < 0 || !PickedMask) return -1;
-  const int status = DeleteMask(pair, *PickedMask, BandEnd(pair));
+  if (DeleteMask(pair, *PickedMask, BandEnd(pair)) < 0) return -1;
   RedrawAnalysedPair(pair);
-  return status;
+  return 0;
 }
 
 int MaskingResetCallback(int, int, int event, void*, int, int) {

@@ -63,10 +63,6 @@ int Refuse(const char* message) {
   return -1;
 }
 
-bool ListHasMasks() {
-  return Db() != nullptr && zv::lists::ListNumItems(Db()->MaskingInfoList) > 0;
-}
-
 }  // namespace
 
 std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB) {
@@ -79,6 +75,14 @@ std::vector<MaskingInfo*> PairMasks(int key, int chA, int chB) {
   }
   return masks;
 }
+
+namespace {
+
+bool HasMasks(int key, const PairSelection& pair) {
+  return !PairMasks(key, pair.chA, pair.chB).empty();
+}
+
+}  // namespace
 
 int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd) {
   const int key = KeyOf(pair);
@@ -108,11 +112,12 @@ int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, doub
   ff = std::min(ff, bandEnd);
   if (const char* fault = MaskEntryFault(fi, ff, jumps)) return Warn(fault);
   const int key = KeyOf(pair);
-  if (!ListHasMasks() || key < 0) return 0;
+  if (key < 0) return 0;
+  if (!HasMasks(key, pair)) return Refuse(kNoMaskToUpdateText);
   if ((PickedFlags(key, picked, bandEnd) & kSharedFlags) == 0)
     return Refuse("Selected masking can not be updated.");
   const int position = EqualMaskPosition(key, pair, picked);
-  if (position < 0) return 0;
+  if (position < 0) return Refuse("The selected masking is not in the list.");
   MaskingInfo* m = zv::lists::ListGetItem(Db()->MaskingInfoList, position);
   m->FreqInit = picked.FreqInit = fi;
   m->FreqFinal = picked.FreqFinal = ff;
@@ -122,7 +127,8 @@ int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, doub
 
 int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double bandEnd) {
   const int key = KeyOf(pair);
-  if (!ListHasMasks() || key < 0) return 0;
+  if (key < 0) return 0;
+  if (!HasMasks(key, pair)) return Refuse(kNoMaskToDeleteText);
   if ((PickedFlags(key, picked, bandEnd) & kSharedFlags) == 0)
     return Refuse("The selected masking can not be deleted.");
   const int position = EqualMaskPosition(key, pair, picked);
@@ -133,7 +139,8 @@ int DeleteMask(const PairSelection& pair, const MaskingInfo& picked, double band
 
 int ResetMasks(const PairSelection& pair, const MaskingInfo& picked, double bandEnd) {
   const int key = KeyOf(pair);
-  if (!ListHasMasks() || key < 0) return 0;
+  if (key < 0) return 0;
+  if (!HasMasks(key, pair)) return Refuse(kNoMaskToResetText);
   const int flags = PickedFlags(key, picked, bandEnd);
   if (flags == kMaskBadRange) return Refuse("The selected masking can not be deleted.");
   // Only this pair's masks: pair (0, 0) is a pair like any other here.

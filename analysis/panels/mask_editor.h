@@ -3,8 +3,9 @@
 // MaskingInfoList: new, update, delete and reset. The picked mask is the one last picked by a
 // right click on window A. Frequencies in Hz; bandEnd is the upper end of the frequency band of
 // the pair's measurement, to which a final frequency is cut whatever the window shows. Each
-// returns 0 when it changed the list or had nothing to do, or -1 after a refusal shown in a
-// popup; a refusal leaves the list unchanged.
+// returns 0 when it changed the list (or the IDs name no measurement), or -1 after a refusal
+// shown in a popup, a pair without masks to update, delete or reset among them; a refusal
+// leaves the list unchanged.
 
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace zv::analysis {
 
 /// Title of the editor's warnings.
 inline constexpr char kMaskWarningTitle[] = "Zelvora - Warning";
+
+/// Why update, delete and reset do nothing on a pair without masks.
+inline constexpr char kNoMaskToUpdateText[] = "The pair has no masking to update.";
+inline constexpr char kNoMaskToDeleteText[] = "The pair has no masking to delete.";
+inline constexpr char kNoMaskToResetText[] = "The pair has no masking to reset.";
 
 /// The masks of the pair, in list order.
 std::vector<project::MaskingInfo*> PairMasks(int key, int chA, int chB);
@@ -33,17 +39,18 @@ int NewMask(const PairSelection& pair, double fi, double& ff, int jumps, double 
 /// MaskEntryFault ("Please set both markers properly." when a frequency is negative or ff <= fi,
 /// "Please enter No. of jumps properly." for a negative jump count), and with "Selected masking
 /// can not be updated." when the picked mask shares no frequency or jump count with the pair's
-/// masks.
+/// masks, with "The selected masking is not in the list." when none is equal, and with
+/// kNoMaskToUpdateText when the pair has no mask.
 int UpdateMask(const PairSelection& pair, double fi, double& ff, int jumps, double bandEnd,
                project::MaskingInfo& picked);
 
 /// Removes the pair's first mask equal to `picked`: "The selected masking can not be deleted."
 /// when the picked mask shares nothing with the pair's masks, "The selected masking is not in
-/// the list.\n" when none is equal.
+/// the list.\n" when none is equal, kNoMaskToDeleteText when the pair has no mask.
 int DeleteMask(const PairSelection& pair, const project::MaskingInfo& picked, double bandEnd);
 
 /// Removes every mask of the pair, unless the picked mask's flags are the range flag alone
-/// ("The selected masking can not be deleted.").
+/// ("The selected masking can not be deleted."); kNoMaskToResetText when the pair has no mask.
 int ResetMasks(const PairSelection& pair, const project::MaskingInfo& picked, double bandEnd);
 
 /// The point of a curve of `count` points drawn from x0 Hz in steps of df (every frequency curve

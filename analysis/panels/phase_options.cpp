@@ -22,6 +22,9 @@ constexpr std::array<int, 3> kBoxes = {SASW_PHASE_ORIGINAL, SASW_PHASE_ENHANCED,
 // The box of each phase option 0, 1, 2.
 constexpr std::array<int, 3> kBoxOfOption = {SASW_PHASE_ORIGINAL, SASW_PHASE_ENHANCED, SASW_PHASE_BACKBONE};
 
+// The phase option the ring showed before the user's latest choice, put back when it is refused.
+int g_optionBefore = 0;
+
 // Box states when the group last got the focus.
 std::array<int, 3> g_focusStates = {1, 0, 0};
 
@@ -34,8 +37,12 @@ void SwitchOnChosenBox(int sasw) {
 }  // namespace
 
 int DispCurveOptionCallback(int /*panel*/, int /*control*/, int event, void*, int, int) {
-  if (event != zv::ui::kEventCommit) return 0;
   const int sasw = zv::project::PanelHandle(zv::project::kSlotSASW);
+  if (event == zv::ui::kEventLeftClick) {
+    zv::ui::GetCtrlVal(sasw, SASW_DISPCURV_OPTION, g_optionBefore);
+    return 0;
+  }
+  if (event != zv::ui::kEventCommit) return 0;
   PairSelection pair;
   project::PMeasInfo* record = nullptr;
   if (LookupCurrentPair(0, pair) == 0) {
@@ -43,10 +50,14 @@ int DispCurveOptionCallback(int /*panel*/, int /*control*/, int event, void*, in
     if (key >= 0) record = FindPairRecord(key, pair.chA, pair.chB);
   }
   if (record == nullptr) {
-    zv::ui::MessagePopup(zv::project::ProgramTitle, "Perform IRF first.");
+    // The choice is the pair's; a pair without a record has none to take it, and what its first
+    // analysis takes is the value the ring shows, so the ring goes back.
+    zv::ui::SetCtrlVal(sasw, SASW_DISPCURV_OPTION, g_optionBefore);
+    zv::ui::MessagePopup(zv::project::ProgramTitle, kPhaseOptionNeedsRecordText);
     return -1;
   }
   zv::ui::GetCtrlVal(sasw, SASW_DISPCURV_OPTION, record->PhaseOption);
+  g_optionBefore = record->PhaseOption;
   SwitchOnChosenBox(sasw);
   RedrawAnalysisPage();
   return 0;

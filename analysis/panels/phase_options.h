@@ -6,8 +6,14 @@
 
 namespace zv::analysis {
 
-/// DISPCURV_OPTION: the current pair's record takes the option and its box is switched on; a
-/// pair without record is refused with "Perform IRF first." (-1).
+/// Why the phase option of a pair without a record cannot be chosen.
+inline constexpr char kPhaseOptionNeedsRecordText[] =
+    "The phase for the dispersion curve is kept with the pair's analysis, which this pair does not "
+    "have yet: OK or Apply on the IRF panel, a mask or Calc. Disp. makes it.";
+
+/// DISPCURV_OPTION: the current pair's record takes the option and its box is switched on; for a
+/// pair without record the ring goes back to the value it showed before the choice (remembered on
+/// the left click that precedes it) with kPhaseOptionNeedsRecordText (-1).
 int DispCurveOptionCallback(int panel, int control, int event, void* callbackData, int eventData1,
                             int eventData2);
 /// The three boxes: on commit the chosen phase's box goes on and, when the change left all three

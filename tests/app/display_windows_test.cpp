@@ -114,6 +114,8 @@ TEST_F(DisplayWindows, TheTypeRingOfWindowBFallsBackToItsLastSuccessfulType) {
   Run();
   ASSERT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), project::kPowerSpectrum);
   zv::ui::SetCtrlVal(sasw, SASW_DISPBTYPE, project::kCoherence);  // not by the user: no redraw
+  // The pair has no record, so no Gabor map: refused with the reason.
+  popups.ExpectMessage("have no Gabor maps");
   ASSERT_EQ(zv::ui::PostUserIndex(sasw, SASW_DISPBTYPE, project::kGaborSpectrum), zv::ui::kOk);
   Run();
   EXPECT_EQ(CtrlInt(sasw, SASW_DISPBTYPE), project::kPowerSpectrum);

@@ -144,12 +144,13 @@ TEST_F(PanelsOnWindowAPair, WithWindowBActiveTheIrfPanelsCommandsActOnThePairItN
   EXPECT_EQ(Pair("2-4m")->IrfParam.BBT4, zv::numerics::NiceNumber(2.0 / 1500.0, 4));
   EXPECT_EQ(CornersOf(*Pair("8-16m")), corners816);
 
-  // The menu command shows the active window's pair, and names it.
+  // The menu command too shows window A's pair with window B active, and names it.
   Menu(MAINMENU_MASKING_IRF);
-  EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "8-16m");
-  Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 45.0);
+  EXPECT_EQ(Text(zv::project::kSlotIRFSETPNL, IRFSETPNL_MEASID), "2-4m");
+  Type(zv::project::kSlotIRFSETPNL, IRFSETPNL_SMIRF_V3, 520.0);  // between V2 and V4 of category 1
   ExpectOkActsOnTheNamedPair();
-  EXPECT_NEAR(Pair("8-16m")->IrfParam.SmT3, 8.0 / 45.0, 1e-15);
+  EXPECT_NEAR(Pair("2-4m")->IrfParam.SmT3, 2.0 / 520.0, 1e-15);
+  EXPECT_EQ(CornersOf(*Pair("8-16m")), corners816);
 }
 
 TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementTheGaborPanelShowsAndStoresItsPair) {
@@ -160,34 +161,33 @@ TEST_F(PanelsOnWindowAPair, AfterAnImportOfANewMeasurementTheGaborPanelShowsAndS
   Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
   ASSERT_EQ(Pair("2-4m")->GaborConfig.TIMEDIV, 10);
 
-  // The new pair has no record until it is analysed: the panel keeps the pair it shows until
-  // the IRF button analyses window A's pair.
+  // The new pair has no record until it is analysed; the panel follows window A to it at once
+  // with the settings its first analysis gets, which Update stores into the record it makes.
   ImportDemoPair("8-16new", "pair3.hyx", 1.0, 8.0, 16.0);
   EXPECT_EQ(Pair("8-16new"), nullptr);
-  EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "2-4m");
-  Click(zv::project::kSlotSASW, SASW_MASKINGLIST);
+  EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "8-16new");
+  const double timeDivisions = Number(zv::project::kSlotGABORPNL, GABORPNL_TIMEDIV);
+  const double finalTime = Number(zv::project::kSlotGABORPNL, GABORPNL_FINALTIME);
+  EXPECT_EQ(timeDivisions, 50.0);
+  Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
   const PMeasInfo* imported = Pair("8-16new");
   ASSERT_NE(imported, nullptr);
-  const zv::project::GaborConfigSet settings = imported->GaborConfig;
-  EXPECT_EQ(Text(zv::project::kSlotGABORPNL, GABORPNL_MEASID), "8-16new");
-  EXPECT_EQ(Number(zv::project::kSlotGABORPNL, GABORPNL_TIMEDIV), settings.TIMEDIV);
-  Click(zv::project::kSlotGABORPNL, GABORPNL_UPDATE);
-  EXPECT_EQ(imported->GaborConfig.TIMEDIV, settings.TIMEDIV);
-  EXPECT_EQ(imported->GaborConfig.FINALTIME, settings.FINALTIME);
+  EXPECT_EQ(imported->GaborConfig.TIMEDIV, timeDivisions);
+  EXPECT_EQ(imported->GaborConfig.FINALTIME, finalTime);
   EXPECT_EQ(Pair("2-4m")->GaborConfig.TIMEDIV, 10);
 }
 
 TEST_F(PanelsOnWindowAPair, TheOpenPanelsFollowARenameARemovalAndFileNew) {
-  // A renamed measurement is named by its new ID; after a removal the IRF panel names the pair
-  // window A shows instead (the demo's empty start measurement "measID"), the Gabor panel, which
-  // shows a pair's analysis, none (that pair has none); after File > New, neither names one.
+  // A renamed measurement is named by its new ID; after a removal both panels name the pair
+  // window A shows instead (the demo's empty start measurement "measID"); after File > New,
+  // neither names one.
   enum class Step { Rename, Remove, New };
   const struct {
     Step step;
     const char* name;
     std::string named, gaborNamed;
   } steps[] = {{Step::Rename, "Rename", "a[b", "a[b"},
-               {Step::Remove, "Remove", "measID", ""},
+               {Step::Remove, "Remove", "measID", "measID"},
                {Step::New, "File > New", "", ""}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);

@@ -14,6 +14,7 @@ namespace zv::gui::testing {
 namespace {
 
 using zv::project::PanelHandle;
+using namespace zv::res;
 
 class SavedAsRead : public ProjectWindow {
  protected:

@@ -101,9 +101,15 @@ TEST_F(PairCommands, TheMenuCommandUsesTheStoredPhaseOptionAndTheLinesOfTheBand)
 }
 
 TEST_F(PairCommands, ThePhaseChoicesKeepTheChosenBoxOnAndNeedARecord) {
-  zv::ui::SetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, 1);
-  popups.ExpectMessage("Perform IRF first.");
-  EXPECT_EQ(DispCurveOptionCallback(Sasw(), SASW_DISPCURV_OPTION, zv::ui::kEventCommit, nullptr, 0, 0), -1);
+  // A pair without a record has no phase option to take the choice: the ring goes back.
+  zv::ui::SetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, 0);
+  popups.ExpectMessage(kPhaseOptionNeedsRecordText);
+  ASSERT_EQ(zv::ui::PostUserIndex(Sasw(), SASW_DISPCURV_OPTION, 1), zv::ui::kOk);
+  zv::ui::ProcessSystemEvents();
+  int option = -1;
+  zv::ui::GetCtrlVal(Sasw(), SASW_DISPCURV_OPTION, option);
+  EXPECT_EQ(option, 0);
+  EXPECT_EQ(Record(), nullptr);
   project::PMeasInfo* r = nullptr;
   ASSERT_EQ(SetupPMeasDataNode("ProjID", "m", 0, 1, r), 0);
   ASSERT_EQ(zv::ui::PostUserIndex(Sasw(), SASW_DISPCURV_OPTION, 2), zv::ui::kOk);
@@ -140,7 +146,7 @@ TEST_F(PairCommands, TheIrfMenuItemAndButtonShowThePanelForWindowAsPair) {
   int visible = 0;
   zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  ASSERT_NE(Record(), nullptr);
+  EXPECT_EQ(Record(), nullptr);  // opening the panel is a look: no record
   zv::ui::HidePanel(irf);
   zv::ui::PostUserClick(Sasw(), SASW_MASKINGLIST);
   zv::ui::ProcessSystemEvents();
@@ -149,6 +155,7 @@ TEST_F(PairCommands, TheIrfMenuItemAndButtonShowThePanelForWindowAsPair) {
   std::string shown;
   zv::ui::GetCtrlVal(irf, IRFSETPNL_MEASID, shown);
   EXPECT_EQ(shown, "m");
+  EXPECT_EQ(Record(), nullptr);
 }
 
 TEST_F(PairCommands, WindowAsSelectionKeepsTheIrfPanelOnItsPairUnseen) {

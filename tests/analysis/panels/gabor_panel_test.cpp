@@ -1,4 +1,5 @@
 #include "analysis/panels/gabor_panel.h"
+#include "analysis/panels/pair_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(GaborPanelTest, OpeningOnANewPairShowsTheDefaultWindow) {
   EXPECT_EQ(Int(Panel(), GABORPNL_TIMEDIV), 50);
   EXPECT_EQ(Double(GABORPNL_BETA), 3.0);
   EXPECT_EQ(Double(GABORPNL_CNTTHRESHOLD), 75.0);
-  EXPECT_DOUBLE_EQ(pair->GaborConfig.FINALTIME, 0.05);
+  EXPECT_EQ(pair->GaborConfig.FINALTIME, 0.0);  // shown, not stored: looking changes no record
 
   // Window A's measurement ring refreshes the panel after every change there. The panel offers
   // 0 Hz as the initial frequency; the record keeps the one its maps were computed with.
@@ -237,7 +238,7 @@ TEST_F(GaborPanelTest, ThresholdSetsTheColourLevelsAndColoursRedrawTheBarAtOnce)
   EXPECT_EQ(bar.plots[0].ny, 4);
 }
 
-TEST_F(GaborPanelTest, DivisionsAreHeldToTwoToFiftyAndUpdateWithoutARecordKeepsOnlyTheThreshold) {
+TEST_F(GaborPanelTest, DivisionsAreHeldToTwoToFiftyAndUpdateOnAPairWithoutARecordMakesIt) {
   Open();
   ui::SetCtrlVal(Panel(), GABORPNL_TIMEDIV, 70);
   ui::SetCtrlVal(Panel(), GABORPNL_FREQDIV, 1);
@@ -245,15 +246,18 @@ TEST_F(GaborPanelTest, DivisionsAreHeldToTwoToFiftyAndUpdateWithoutARecordKeepsO
   EXPECT_EQ(pair->GaborConfig.TIMEDIV, 50);
   EXPECT_EQ(pair->GaborConfig.FREQDIV, 2);
 
-  ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 2);  // a pair without a record
+  // Window A on a pair without a record: Update stores the panel as that pair's first
+  // analysis, and the other pair keeps its settings.
+  ui::SetCtrlVal(Sasw(), SASW_DISPACHNL, 2);
   ui::SetCtrlVal(Panel(), GABORPNL_CNTTHRESHOLD, 60.0);
   ui::SetCtrlVal(Panel(), GABORPNL_BETA, 9.0);
-  Press(GABORPNL_UPDATE);
-  EXPECT_EQ(project::GaborColorScale.defaultThreshold, 60.0);
+  EXPECT_EQ(Press(GABORPNL_UPDATE), 0);
+  const project::PMeasInfo* made = FindPairRecord(key, 0, 2);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GaborConfig.BETA, 9.0);
+  EXPECT_EQ(made->GaborConfig.CNTTHRESHOLD, 60.0);
   EXPECT_EQ(Text(GABORPNL_LOCOLORVAL), "60.0");
   EXPECT_EQ(pair->GaborConfig.BETA, 3.0);
-  EXPECT_EQ(Press(GABORPNL_CALC), 0);
-  EXPECT_EQ(IntensityPlots(GraphB()), 0);
 }
 
 }  // namespace

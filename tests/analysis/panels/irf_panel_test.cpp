@@ -240,7 +240,9 @@ TEST_F(IrfPanel, TheMenuCommandShowsThePanelWithThePairsWindows) {
   int visible = 0;
   zv::ui::GetPanelAttribute(irf, zv::ui::Attr::Visible, visible);
   EXPECT_EQ(visible, 1);
-  EXPECT_DOUBLE_EQ(record->IrfParam.SmT4, zv::numerics::NiceNumber(kSpacing / 30.0, 4));
+  // An unset window is shown as the velocities make it; opening the panel stores nothing.
+  EXPECT_DOUBLE_EQ(Value(IRFSETPNL_SMIRF_T4), zv::numerics::NiceNumber(kSpacing / 30.0, 4));
+  EXPECT_EQ(record->IrfParam.SmT4, 0.0);
   std::string text;
   zv::ui::GetCtrlVal(irf, IRFSETPNL_RECORDLENGTH, text);
   EXPECT_EQ(text, "0.5");
