@@ -114,14 +114,16 @@ void CalcBandPoints(const PairSelection& pair, PMeasInfo& record, const PairData
 }  // namespace
 
 int CalcButtonDispersion(const PairSelection& pair) {
-  PMeasInfo* record = nullptr;
   PairData data;
-  if (RecordAndData(pair, record, data) < 0) return -1;
+  if (FindPairData(pair.projID, pair.measID, pair.chA, pair.chB, data) < 0) return -1;
   ReadLengthUnit();
   if (data.SourceDistance() == 0.0 || data.Spacing() == 0.0) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, "Source and/or Receiver locations are not specified.");
     return -1;
   }
+  // Refused before: the pair is analysed, and gets its record, only once the button acts.
+  PMeasInfo* record = nullptr;
+  if (RecordAndData(pair, record, data) < 0) return -1;
   CalcPairIRF(0, data, *record);
   zv::ui::GetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_HYX_WLENFILTER,
                      zv::project::WavelengthFilter);

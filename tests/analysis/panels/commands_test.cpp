@@ -63,17 +63,16 @@ TEST_F(PairCommands, TheButtonRefusesMissingLocationsAndTheMenuCommandMakesNoPoi
   popups.ExpectMessage("Source and/or Receiver locations are not specified.");
   zv::ui::PostUserClick(Sasw(), SASW_MASKINGCALCDISP);
   zv::ui::ProcessSystemEvents();
-  ASSERT_NE(Record(), nullptr);
-  EXPECT_EQ(Record()->NumDispPoints, 0);
+  EXPECT_EQ(Record(), nullptr);  // a refusal changes nothing: no record
   // The menu command checks nothing: with WF > 0 no wavelength passes d_S = 0.
   zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_HYX_WLENFILTER, 1.0);
   zv::project::WavelengthFilter = 1.0;
-  Record()->Included = 1;
   popups.ExpectMessage(
       "No dispersion point for m[1:2]: no line from 2 to 510 Hz passes the wavelength filter 1 (a wavelength "
       "times 1 must not exceed the source distance 0).");
   ASSERT_EQ(zv::ui::PostUserMenu(menuBar, MAINMENU_DISPERSION_CALC), zv::ui::kOk);
   zv::ui::ProcessSystemEvents();
+  ASSERT_NE(Record(), nullptr);
   EXPECT_EQ(Record()->NumDispPoints, 0);
   EXPECT_EQ(Record()->Included, 0);
 }
