@@ -111,7 +111,7 @@ bool GaborMapWithoutRecord(int page, int window, int& ref, int& ch, std::string&
 
 void SayGaborMapsMissing(int ref, int ch, const std::string& shown) {
   zv::ui::MessagePopup(project::ProgramTitle, project::Printf(kNoGaborMapsFormat, ref, ch,
-                                                              zv::numerics::QuotedInput(shown).c_str()));
+                                                              zv::numerics::QuotedArgument(shown).c_str()));
 }
 
 int* SavedOnClick(Selection selection, int window) {
