@@ -182,6 +182,7 @@ TEST_F(WindowKeys, AMenuItemBringsBackItsWindowMinimizedOrUnderTheMainWindow) {
       {"F. Modeling > Parameters", MAINMENU_MODELING_FMODELPARAM, zv::project::kSlotFMODELING},
       {"Dispersion > Representative Disp", MAINMENU_DISPERSION_REPR_DISP, zv::project::kSlotCDISPPNL},
       {"Help > About", MAINMENU_HELP_ABOUT, zv::project::kSlotABOUTPNL},
+      {"Full Waveform > Waveform and Parameters", MAINMENU_WAVEFORM_PARAMETERS, zv::project::kSlotPULSE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
