@@ -165,6 +165,7 @@ class MessageView : public ControlView {
 
  protected:
   void RefreshValue(const ControlModel& m) override { label_->setText(ValueText(m.value)); }
+  void SetIndicator(bool) override { label_->setFocusPolicy(Qt::NoFocus); }  // a text takes no input
 
  private:
   QLabel* label_ = nullptr;

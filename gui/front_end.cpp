@@ -65,10 +65,7 @@ void QtFrontEnd::Flush() {
         ApplyPanelAttribute(c.panel, c.detail);
         break;
       case ChangeKind::ActivePanel:
-        if (PanelWindow* w = WindowShowing(c.panel); w && w->isVisible()) {
-          w->raise();
-          w->activateWindow();
-        }
+        if (PanelWindow* w = WindowShowing(c.panel); w && w->isVisible()) w->BringToFront();
         break;
       case ChangeKind::MenuBar:
         if (PanelWindow* w = Window(c.panel); w && w->Menus()) w->Menus()->Refresh();

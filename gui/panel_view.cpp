@@ -53,6 +53,20 @@ void PanelView::Collect(std::map<int, PanelView*>& out) {
   }
 }
 
+void PanelView::FocusChain(std::vector<QWidget*>& out) const {
+  for (int control : readingOrder_) {
+    if (ControlView* v = Find(control)) {
+      out.push_back(v->Widget());
+      continue;
+    }
+    for (const auto& t : tabs_) {
+      if (t->control != control) continue;
+      out.push_back(t->widget);
+      for (const PanelView* page : t->pages) page->FocusChain(out);
+    }
+  }
+}
+
 void PanelView::Build() {
   const PanelModel* p = zv::ui::InspectPanel(panel_);
   if (!p) return;
@@ -145,6 +159,12 @@ void PanelView::LayOut() {
       !p->controls.empty() && std::all_of(p->controls.begin(), p->controls.end(),
                                           [](const auto& c) { return c.top >= 0 && c.left >= 0; });
   if (placed) {
+    std::vector<const ControlModel*> byPlace;
+    for (const ControlModel& c : p->controls) byPlace.push_back(&c);
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](const ControlModel* a, const ControlModel* b) {
+      return a->top != b->top ? a->top < b->top : a->left < b->left;
+    });
+    for (const ControlModel* c : byPlace) readingOrder_.push_back(c->id);
     // Every control has its place: captions stand just above their controls.
     QSize extent;
     for (const ControlModel& c : p->controls) {
@@ -187,6 +207,11 @@ void PanelView::LayOut() {
         break;
     }
   }
+  for (const auto* group : {&larges, &fields, &wides}) {
+    for (const ControlView* v : *group) readingOrder_.push_back(v->Control());
+  }
+  for (const auto& t : tabs_) readingOrder_.push_back(t->control);
+  for (const ControlView* v : buttons) readingOrder_.push_back(v->Control());
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(8);

@@ -30,6 +30,11 @@ class PanelView : public QWidget {
   QTabWidget* Tabs(int control) const;
   /// This view and the views of its tab pages, by panel handle.
   void Collect(std::map<int, PanelView*>& out);
+  /// The widgets of the controls in the order the layout reads them, a tab control followed by
+  /// the controls of its pages: placed controls from the top, left to right; laid-out panels
+  /// graphs, fields down each column, lists and tables, tab controls, then the row of buttons.
+  /// Hidden and dimmed ones too (the window skips them).
+  void FocusChain(std::vector<QWidget*>& out) const;
 
   /// Shows the runtime's state of one control (0: the panel's own attributes).
   void RefreshControl(int control);
@@ -45,6 +50,7 @@ class PanelView : public QWidget {
   int panel_;
   std::vector<std::unique_ptr<ControlView>> views_;
   std::vector<std::unique_ptr<TabControl>> tabs_;
+  std::vector<int> readingOrder_;  ///< control ids, as FocusChain reads them
 };
 
 }  // namespace zv::gui

@@ -4,13 +4,18 @@
 #include "platform/ui/events.h"
 #include "platform/ui/runtime.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace zv::gui {
 
@@ -49,6 +54,38 @@ void PanelWindow::BindShortcutKeys() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, key]() { zv::ui::PostUserKey(panel_, key); });
   }
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this]() { zv::ui::PostUserEscape(panel_); });
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+  // Buttons take Space themselves; Return and Enter reach the window.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  if (enter && button && isAncestorOf(button) && button->isEnabled() && button->isVisibleTo(this)) {
+    button->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+bool PanelWindow::focusNextPrevChild(bool next) {
+  std::vector<QWidget*> chain;
+  view_->FocusChain(chain);
+  std::erase_if(chain, [this](QWidget* w) {
+    return !w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0;
+  });
+  if (chain.empty()) return false;
+  const int n = static_cast<int>(chain.size());
+  int at = -1;
+  for (QWidget* w = QApplication::focusWidget(); w && w != this && at < 0; w = w->parentWidget()) {
+    const auto found = std::find(chain.begin(), chain.end(), w);
+    if (found != chain.end()) at = static_cast<int>(found - chain.begin());
+  }
+  const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  chain[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -63,12 +100,27 @@ void PanelWindow::RefreshPanel(int attr) {
                        attr == zv::ui::AsInt(Attr::Width) || attr == zv::ui::AsInt(Attr::Height);
   if (placing && p->width > 0 && p->height > 0) resize(p->width, p->height);
   if (placing && p->top >= 0 && p->left >= 0) move(p->left, p->top);
-  if (p->visible && !isVisible()) {
-    if (!sized_ && !(p->width > 0 && p->height > 0)) InitialSize();
-    show();
-  } else if (!p->visible && isVisible()) {
+  if (p->visible) {
+    ShowRestored();
+  } else if (isVisible()) {
     hide();
   }
+}
+
+void PanelWindow::ShowRestored() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (isVisible()) return;
+  if (!sized_) {
+    const zv::ui::PanelModel* p = zv::ui::InspectPanel(panel_);
+    if (p && !(p->width > 0 && p->height > 0)) InitialSize();
+  }
+  show();
+}
+
+void PanelWindow::BringToFront() {
+  ShowRestored();
+  raise();
+  activateWindow();
 }
 
 QTabWidget* PanelWindow::Pages() const {

@@ -6,6 +6,9 @@
 // callback is hidden, except the window with the menu bar, which the program closes itself
 // (File > Exit). A function key that a control of the panel (or of its pages) carries is a key
 // of the window: the runtime clicks the control that carries it where the window shows it.
+// The keyboard follows the desktop's conventions: Escape is the window's Cancel or Close button
+// (PostUserEscape), Return presses the focused button, and Tab moves through the controls that
+// are shown and enabled, in the order the layout reads (PanelView::FocusChain).
 
 #include "gui/menu_bar.h"
 #include "gui/panel_view.h"
@@ -33,17 +36,23 @@ class PanelWindow : public QMainWindow {
   void RefreshPanel(int attr = -1);
   /// Titles the window from the panel's title and, in the main window, the page shown.
   void RefreshTitle();
+  /// Shows the window restored (not minimized), on top and active.
+  void BringToFront();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   /// The panel's first tab control, or nullptr.
   QTabWidget* Pages() const;
   /// Sizes the window before it first shows.
   void InitialSize();
-  /// Makes every function key the panel's controls carry a shortcut of this window.
+  /// Makes every function key the panel's controls carry, and Escape, shortcuts of this window.
   void BindShortcutKeys();
+  /// Shows the window when it is hidden or minimized.
+  void ShowRestored();
 
   int panel_;
   bool sized_ = false;

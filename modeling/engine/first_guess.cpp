@@ -328,6 +328,10 @@ int FS_AnalPrePrf(double alpha) {
   return 0;
 }
 
+double MappedHalfSpaceThickness(double depth) {
+  return 100.0 * depth;
+}
+
 void MapOntoGivenLayers(int nGen, const double* gH, const double* gVs) {
   LayerWork w = CopyOfEngineLayers();
   const LayerArrays out = w.Arrays();
@@ -352,7 +356,7 @@ void MapOntoGivenLayers(int nGen, const double* gH, const double* gVs) {
     top = bottom;
   }
   if (Eng.NL >= 1) {
-    w.H[static_cast<std::size_t>(Eng.NL)] = 100.0 * top;
+    w.H[static_cast<std::size_t>(Eng.NL)] = MappedHalfSpaceThickness(top);
     FS_PropLayer(top, top, Eng.NL, gVs[nGen], out);
   }
   WriteBack(w);

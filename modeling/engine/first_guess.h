@@ -62,5 +62,7 @@ int FS_AnalPrePrf(double alpha);
 /// first generated Vs), the half-space the generated half-space's Vs and a thickness of 100
 /// times its depth; every layer completed by FS_PropLayer, then written back.
 void MapOntoGivenLayers(int nGen, const double* gH, const double* gVs);
+/// The thickness MapOntoGivenLayers gives the half-space under layers reaching `depth`.
+double MappedHalfSpaceThickness(double depth);
 
 }  // namespace zv::model

@@ -171,4 +171,11 @@ const char* MissingCurveFault(const FModelRecord& r) {
   return data && HoldsArrayCurves(r) ? nullptr : kNoArrayCurveText;
 }
 
+const char* DispersionFault(FModelRecord& r) {
+  if (r.DispCurvInfo == 1 && !HoldsExperimentalCurve(r)) r.DispCurvInfo = 0;
+  if (const char* fault = ReceiverFault(r)) return fault;
+  if (const char* fault = SamplingFault(r)) return fault;
+  return r.DispCurvInfo == 1 ? MissingCurveFault(r) : nullptr;
+}
+
 }  // namespace zv::model

@@ -72,4 +72,10 @@ bool HoldsExperimentalCurve(const FModelRecord& r);
 /// the record holds experimental data (GetFModelParam_RD).
 const char* MissingCurveFault(const FModelRecord& r);
 
+/// The dispersion part as a run reads it: a record without a single experimental velocity holds
+/// no experimental data, whatever its flag says (DispCurvInfo becomes 0, and a forward run then
+/// generates its points); then ReceiverFault, SamplingFault and, for a record that holds curves,
+/// MissingCurveFault. 0 or the first fault.
+const char* DispersionFault(FModelRecord& r);
+
 }  // namespace zv::model

@@ -114,17 +114,18 @@ int LoadCurvesAndShowThem() {
   return 0;
 }
 
-// Whether the database's curves would load into a fresh record, judged before the command asks
-// to drop an inversion: a refusal shows its message and nothing is asked or changed.
-bool CurvesWouldLoad() {
+}  // namespace
+
+bool CurvesWouldLoad(FModelRecord* loaded) {
   FModelRecord trial = MakeDefaultFModelRecord();
   std::string message;
-  if (TakeExperimentalCurves(trial, DatabaseCurves(), message) >= 0) return true;
+  if (TakeExperimentalCurves(trial, DatabaseCurves(), message) >= 0) {
+    if (loaded != nullptr) *loaded = std::move(trial);
+    return true;
+  }
   if (!message.empty()) Message(message);
   return false;
 }
-
-}  // namespace
 
 void ResetFModel_D() {
   if (!FModelParam || FModelParam->nReceivers >= 0) {

@@ -12,6 +12,8 @@
 
 namespace zv::model {
 
+struct FModelRecord;
+
 // ---- layer table -------------------------------------------------------------------------------
 
 /// Gives the table exactly n rows (new rows with the column defaults, rows past n deleted) and
@@ -76,6 +78,10 @@ void ResetFModel_D();
 /// The representative curves of the project database into FModelParam: 0, or -1 (after a
 /// message, or silently when there is no array curve).
 int RetrieveDispCurvInfoFromMemory();
+/// Whether the database's curves would load into a fresh record, judged before a command asks to
+/// drop an inversion: false after the refusal's message (silently when there is no array curve).
+/// Nothing changes; `loaded`, when given, receives the record that took them.
+bool CurvesWouldLoad(FModelRecord* loaded = nullptr);
 
 /// Does nothing: the receiver and pair tables reach the record when the panel is read
 /// (GetFModelParam_RD).

@@ -148,14 +148,9 @@ int GetFModelParam_RD(CurveDrop drop) {
       r.pairXMax[At(c)] = Cell(fm, FMODELING_DISPCURVINFO, 4, c + 1);
     }
   }
-  // A record without a single experimental velocity holds no experimental data, whatever its
-  // flag says (a fresh record's is 1): a forward run then generates its points. The curve the
-  // run uses is required only of a record that holds curves; an inversion requires it always.
-  if (r.DispCurvInfo == 1 && !HoldsExperimentalCurve(r)) r.DispCurvInfo = 0;
-  if (int s = Refuse(ReceiverFault(r)); s < 0) return s;
-  if (int s = Refuse(SamplingFault(r)); s < 0) return s;
-  if (r.DispCurvInfo == 1)
-    if (int s = Refuse(MissingCurveFault(r)); s < 0) return s;
+  // A fresh record's flag says 1 without a curve; the curve the run uses is required only of a
+  // record that holds curves (an inversion requires it always).
+  if (int s = Refuse(DispersionFault(r)); s < 0) return s;
   *FModelParam = std::move(r);
   return 0;
 }

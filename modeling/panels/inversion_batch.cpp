@@ -1,5 +1,6 @@
 #include "modeling/panels/inversion_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -12,8 +13,10 @@
 #include "project/resource/meassetup.h"
 #include "project/shell_globals.h"
 #include "project/text_format.h"
+#include "modeling/engine/first_guess.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/engine/result_files.h"
+#include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/fmodel/results_report.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
@@ -23,6 +26,7 @@
 #include "modeling/panels/results_panel.h"
 #include "modeling/panels/smp_candidates.h"
 #include "modeling/panels/starting_model.h"
+#include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/events.h"
@@ -108,6 +112,32 @@ bool CheckThicknesses(const std::vector<double>& thickness, std::string& error) 
   return true;
 }
 
+// A step after the layout that would refuse, and its reason; no step when none would.
+struct LaterRefusal {
+  const char* step = nullptr;
+  std::string reason;
+};
+
+// What the steps after the layout would refuse on the forward model `laidOut` it gives: the
+// candidate search (the settings of INVERSION, the global curve, the dispersion part as the run
+// reads it), then the table of the adopted candidate, which keeps the layers above the
+// half-space and gives the half-space the thickness the first guess maps onto it.
+LaterRefusal RefusalAfterLayout(const FModelRecord& laidOut) {
+  constexpr char kCandidates[] = "the starting-model candidates";
+  if (std::string fault = CandidateSearchFault(&laidOut); !fault.empty()) return {kCandidates, fault};
+  FModelRecord run = laidOut;
+  if (const char* fault = DispersionFault(run)) return {kCandidates, fault};
+  FModelRecord adopted = laidOut;
+  const int n = std::min(adopted.nLayers, adopted.capLayers);
+  if (n >= 1) {
+    double above = 0.0;
+    for (int i = 0; i + 1 < n; ++i) above += adopted.layerH[static_cast<std::size_t>(i)];
+    adopted.layerH[static_cast<std::size_t>(n - 1)] = MappedHalfSpaceThickness(above);
+  }
+  if (const char* fault = LayerTableFault(adopted)) return {"the adopted candidate", fault};
+  return {};
+}
+
 }  // namespace
 
 void ResetPreInversionFactor() {
@@ -158,6 +188,15 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   int unit = 0;
   zv::ui::GetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), MEASSETUP_LENGTHUNIT, unit);
   const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit);
+  // Every step is judged on the forward model the layout gives before the question: a line
+  // refused then asks nothing and changes nothing.
+  FModelRecord laidOut;
+  if (!StartingTableAccepted(thickness, defaults.vs, defaults.density, &laidOut))
+    return refused("the layer table", "refused");
+  if (const LaterRefusal later = RefusalAfterLayout(laidOut); later.step != nullptr) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, later.reason);
+    return refused(later.step, "refused");
+  }
   // The new table drops the inversion the project holds, as the window's layout does after its
   // question; the line says so.
   const std::string held = HeldInversionRows();

@@ -19,9 +19,11 @@ inline constexpr int kMaxBatchLayers = 256;
 /// above 0 and at most kLargestEntry ("thickness 2 must be at most 1e+09"). A step that refuses (the
 /// thicknesses, the layer table, the candidate search, the adopted candidate's table) fails the line with its
 /// reason ("the layer table: Invalid value of thickness !"); no later step runs and the project file is not
-/// written. The candidates are searched as Inversion > Determine Starting Model Parm. does and the best is
-/// adopted afterwards, as RUN_SMP does in one step. A table that drops the inversion the project held
-/// says so ("; the inversion's 6 rows (INV 0–5) were dropped", after the question the window asks).
+/// written. Every step is judged on the forward model the table gives before the question to drop the
+/// inversion: a line refused then asks nothing and changes nothing. The candidates are searched as Inversion
+/// > Determine Starting Model Parm. does and the best is adopted afterwards, as RUN_SMP does in one step. A
+/// table that drops the inversion the project held says so ("; the inversion's 6 rows (INV 0–5) were
+/// dropped", after the question the window asks).
 zv::project::CommandResult RunPreInversionCommand(const zv::project::BatchCall& call);
 /// "inversion". Succeeds when the inversion ran, the project was saved and the report written:
 /// "<n> iterations, RMS a to b; written in <folder>: <report>, <ProjID>.fsp, .fdp, ...", with

@@ -133,6 +133,7 @@ void Pulse_WaveformMenuCallback(int, int, void*, int) {
   // The display windows show the current measurement.
   zv::project::ShowWaveformWindows(ProjID, measID);
   zv::ui::DisplayPanel(Pulse());
+  zv::ui::SetActivePanel(Pulse());
   zv::project::RedrawPage(kWaveformPage);
 }
 

@@ -37,8 +37,7 @@ std::vector<ResultFileSet>& CandidateFiles() {
   return files;
 }
 
-bool HasGlobalCurve() {
-  const FModelRecord& f = *FModelParam;
+bool HasGlobalCurve(const FModelRecord& f = *FModelParam) {
   const int n = std::min<int>(f.nDispPointsG, static_cast<int>(f.velocityG.size()));
   for (int i = 0; i < n; ++i)
     if (f.velocityG[static_cast<std::size_t>(i)] > 0.0) return true;
@@ -58,9 +57,10 @@ bool ReadSettingsAndModel() {
 
 }  // namespace
 
-std::string CandidateSearchFault() {
+std::string CandidateSearchFault(const FModelRecord* model) {
   if (std::string fault = InvParamsFault(); !fault.empty()) return fault;
-  if (FModelParam && !HasGlobalCurve()) return kCalculateGlobalCurveText;
+  if (model == nullptr) model = FModelParam.get();
+  if (model != nullptr && !HasGlobalCurve(*model)) return kCalculateGlobalCurveText;
   return {};
 }
 

@@ -8,6 +8,8 @@
 
 namespace zv::model {
 
+struct FModelRecord;
+
 inline constexpr char kCalculateGlobalCurveText[] =
     "Please calculate the global rep. dispersion curve, first.";
 
@@ -24,9 +26,9 @@ int EvalSMParam();
 void PutCandidateResultFiles(int k);
 
 /// The first refusal the candidate search would give before it changes anything: the settings of
-/// INVERSION (InvParamsFault), then a missing global curve (kCalculateGlobalCurveText); "" when
-/// there is none. Nothing changes.
-std::string CandidateSearchFault();
+/// INVERSION (InvParamsFault), then a missing global curve (kCalculateGlobalCurveText) in the
+/// forward model `model` (FModelParam when null); "" when there is none. Nothing changes.
+std::string CandidateSearchFault(const FModelRecord* model = nullptr);
 
 /// RUN_SMP (commit): before anything changes, the settings of INVERSION are judged (InvParamsFault:
 /// ALPHA_POINT 0 shows kNoRatiosText), the global curve must be there

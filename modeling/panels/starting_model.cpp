@@ -16,12 +16,14 @@
 #include "project/shell_globals.h"
 #include "project/shell_hooks.h"
 #include "modeling/engine/run_guard.h"
+#include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/fmodel/starting_layers.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/modeling_snapshot.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/panels/smp_candidates.h"
+#include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/events.h"
 #include "numerics/nice_numbers.h"
@@ -36,6 +38,10 @@ using namespace zv::res;
 namespace ui = zv::ui;
 
 constexpr int kCommit = ui::kEventCommit;
+
+// The Poisson's ratio and damping of every layer of a laid-out starting table.
+constexpr double kStartingPoissonRatio = 0.3333;
+constexpr double kStartingDamping = 0.02;
 
 int Fm() {
   return zv::project::PanelHandle(zv::project::kSlotFMODELING);
@@ -72,21 +78,6 @@ zv::project::MeasSetup* CurrentMeasurementSetup() {
   return nullptr;
 }
 
-// The thicknesses of the table's first NLAYERS rows.
-std::vector<double> TableThicknesses() {
-  int n = 0;
-  ui::GetCtrlVal(Fm(), FMODELING_NLAYERS, n);
-  int rows = 0;
-  ui::GetNumTableRows(Fm(), FMODELING_SOILPROFILE, rows);
-  std::vector<double> h;
-  for (int row = 1; row <= std::min(n, rows); ++row) {
-    double value = 0.0;
-    ui::GetTableCellVal(Fm(), FMODELING_SOILPROFILE, {1, row}, value);
-    h.push_back(value);
-  }
-  return h;
-}
-
 }  // namespace
 
 double LargestIncludedArrayWavelength() {
@@ -118,7 +109,7 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
   UpdateFModelNLayersCallback(fm, FMODELING_NLAYERS, kCommit, nullptr, 0, 0);
   for (std::size_t i = 0; i < thickness.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    const double values[6] = {thickness[i], 0.0, vs, density, 0.3333, 0.02};
+    const double values[6] = {thickness[i], 0.0, vs, density, kStartingPoissonRatio, kStartingDamping};
     for (int column = 1; column <= 6; ++column)
       ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {column, row}, values[column - 1]);
   }
@@ -134,28 +125,97 @@ int LayOutStartingTable(const std::vector<double>& thickness, double vs, double 
   return taken ? 0 : -1;
 }
 
+bool StartingTableAccepted(const std::vector<double>& thickness, double vs, double density,
+                           FModelRecord* laidOut) {
+  if (!FModelParam || !TheoDispInfo || !INV || !SMP) return false;
+  FModelRecord record;
+  if (!CurvesWouldLoad(&record)) return false;
+  // The panel shows the record's analysis type and mesh when the layout opens it, and reads them
+  // back with the new table into the record that took the curves, as array curves.
+  record.analysis = FModelParam->analysis;
+  record.nSubLayers = FModelParam->nSubLayers;
+  record.fDispBulb = FModelParam->fDispBulb;
+  record.dispCurvType = 2;
+  const int n = std::min(static_cast<int>(thickness.size()), kMaxLayers);
+  GrowLayerCapacity(record, n);
+  record.nLayers = n;
+  for (int i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    record.layerH[at] = thickness[at];
+    record.layerVp[at] = 0.0;
+    record.layerVs[at] = vs;
+    record.layerRho[at] = density;
+    record.layerNu[at] = kStartingPoissonRatio;
+    record.layerDamping[at] = kStartingDamping;
+  }
+  std::string fault = AnalysisTypeFault(record);
+  if (fault.empty() && LayerTableFault(record) != nullptr) fault = LayerTableFault(record);
+  if (fault.empty()) fault = MeshSettingsFault(record);
+  if (!fault.empty()) {
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return false;
+  }
+  if (laidOut != nullptr) *laidOut = std::move(record);
+  return true;
+}
+
 namespace {
 
-// AutoSetupStartingModelParameters with its refusal: false (after the message) when there is no
-// depth for the generated layering, or when the layout was refused, with the records, the
-// lists, the measurement's unit factor, MAXDEPTH and TOTALDEPTH as they were.
-bool LayOutStartingModel(int flag, double& depth) {
+// The layer table AutoSetupStartingModelParameters lays out: the depth it used, the
+// thicknesses, the depth of the layers above the half-space and the starting values.
+struct StartingLayout {
+  double depth = 0.0;
+  std::vector<double> thickness;
+  double total = 0.0;
+  StartingLayerDefaults defaults{};
+};
+
+// The thicknesses of the forward model's layers, as the table shows them.
+std::vector<double> RecordThicknesses() {
+  const FModelRecord& r = *FModelParam;
+  const int n = std::clamp(std::min(r.nLayers, r.capLayers), 0, kMaxLayers);
+  return std::vector<double>(r.layerH.begin(), r.layerH.begin() + n);
+}
+
+// Plans the layout without changing anything: false when there is no depth for the generated
+// layering (after kNoMaxDepthText when MAXDEPTH gave it; curves without an included array curve
+// give none, and the averaging that had nothing to lay a model out from says nothing of the
+// depth the user has not been asked for). Only the generated layering needs a depth; "Given"
+// keeps the forward model's thicknesses.
+bool PlanStartingLayout(int flag, StartingLayout& plan) {
   const int fm = Fm();
-  depth = 0.0;
+  if (!FModelParam) return false;
   if (flag == 1) {
-    depth = 0.5 * LargestIncludedArrayWavelength();
+    plan.depth = 0.5 * LargestIncludedArrayWavelength();
   } else {
-    ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
+    ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, plan.depth);
   }
   int layering = 0;
   ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
-  // Only the generated layering needs a depth; "Given" keeps the table's thicknesses. Curves
-  // without an included array curve give none: the averaging that had nothing to lay a model
-  // out from says nothing of the depth the user has not been asked for.
-  if (layering == 0 && (!(depth > 0.0) || !std::isfinite(depth))) {
+  if (layering == 0 && (!(plan.depth > 0.0) || !std::isfinite(plan.depth))) {
     if (flag != 1) ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
     return false;
   }
+  plan.defaults = StartingDefaultsForUnit(ReadLengthUnit().index);
+  if (layering == 0) {
+    double h1 = plan.defaults.firstThickness;
+    if (h1 > 0.3 * plan.depth) h1 = numerics::NiceNumber(0.3 * plan.depth, 1);
+    GeneratedLayers generated = GenerateLayerThicknesses(h1, plan.depth);
+    plan.thickness = std::move(generated.thickness);
+    plan.total = generated.total;
+    plan.thickness.push_back(plan.total * 1000.0);
+  } else {
+    plan.thickness = RecordThicknesses();
+    // The kept layers' depth: every thickness but the last, which is the half-space.
+    for (std::size_t i = 0; i + 1 < plan.thickness.size(); ++i) plan.total += plan.thickness[i];
+  }
+  return true;
+}
+
+// Lays the planned table out: false when the layout was refused, with the records, the lists,
+// the measurement's unit factor, MAXDEPTH and TOTALDEPTH as they were.
+bool LayOutPlanned(int flag, const StartingLayout& plan) {
+  const int fm = Fm();
   double shownDepth = 0.0, shownTotal = 0.0;
   ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, shownDepth);
   ui::GetCtrlVal(fm, FMODELING_TOTALDEPTH, shownTotal);
@@ -164,24 +224,9 @@ bool LayOutStartingModel(int flag, double& depth) {
   zv::project::MeasSetup* meas = CurrentMeasurementSetup();
   const double measFactor = meas != nullptr ? meas->unitFactor : 0.0;
   if (meas != nullptr) meas->unitFactor = unit.factor;
-  const StartingLayerDefaults defaults = StartingDefaultsForUnit(unit.index);
-  if (flag == 1) ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
-  std::vector<double> thickness;
-  double total = 0.0;
-  if (layering == 0) {
-    double h1 = defaults.firstThickness;
-    if (h1 > 0.3 * depth) h1 = numerics::NiceNumber(0.3 * depth, 1);
-    GeneratedLayers generated = GenerateLayerThicknesses(h1, depth);
-    thickness = std::move(generated.thickness);
-    total = generated.total;
-    thickness.push_back(total * 1000.0);
-  } else {
-    thickness = TableThicknesses();
-    // The kept layers' depth: every thickness but the last, which is the half-space.
-    for (std::size_t i = 0; i + 1 < thickness.size(); ++i) total += thickness[i];
-  }
-  ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, total);
-  if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0) {
+  if (flag == 1) ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, plan.depth);
+  ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, plan.total);
+  if (LayOutStartingTable(plan.thickness, plan.defaults.vs, plan.defaults.density) < 0) {
     if (meas != nullptr) meas->unitFactor = measFactor;
     ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, shownDepth);
     ui::SetCtrlVal(fm, FMODELING_TOTALDEPTH, shownTotal);
@@ -190,6 +235,15 @@ bool LayOutStartingModel(int flag, double& depth) {
   // The history the modeling page showed is gone with the new forward model.
   zv::project::ShowProjectState(zv::project::kModelingView);
   return true;
+}
+
+// AutoSetupStartingModelParameters with its refusal: false when the plan or the layout was
+// refused, nothing then changed.
+bool LayOutStartingModel(int flag, double& depth) {
+  StartingLayout plan;
+  const bool planned = PlanStartingLayout(flag, plan);
+  depth = plan.depth;
+  return planned && LayOutPlanned(flag, plan);
 }
 
 }  // namespace
@@ -248,20 +302,15 @@ int RunAutoPreInversion() {
 int SetupLayeringCallback(int, int, int event, void*, int, int) {
   if (event != kCommit) return 0;
   if (RefuseDuringRun()) return -1;
-  const int fm = Fm();
-  double depth = 0.0;
-  int layering = 0;
-  ui::GetCtrlVal(fm, FMODELING_MAXDEPTH, depth);
-  ui::GetCtrlVal(fm, FMODELING_AUTOLAYERTYPE, layering);
-  if (depth == 0.0 && layering == 0) {
-    ui::MessagePopup(zv::project::ProgramTitle, kNoMaxDepthText);
+  // The depth, the table it gives and the curves it loads are judged before the question.
+  StartingLayout plan;
+  if (!PlanStartingLayout(0, plan) ||
+      !StartingTableAccepted(plan.thickness, plan.defaults.vs, plan.defaults.density))
     return -1;
-  }
   const InversionDropConsent consent;
   if (!consent) return -1;
-  double used = 0.0;
-  if (!LayOutStartingModel(0, used)) return -1;
-  ui::SetCtrlVal(fm, FMODELING_MAXDEPTH, used);
+  if (!LayOutPlanned(0, plan)) return -1;
+  ui::SetCtrlVal(Fm(), FMODELING_MAXDEPTH, plan.depth);
   return 0;
 }
 

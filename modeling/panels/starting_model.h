@@ -8,6 +8,8 @@
 
 namespace zv::model {
 
+struct FModelRecord;
+
 /// Text shown when the layering has no positive maximum depth.
 inline constexpr char kNoMaxDepthText[] = "Please fill in the required max. depth.";
 
@@ -22,6 +24,13 @@ double LargestIncludedArrayWavelength();
 /// message): the records, the last inversion row, the model-source lists and the table (showing
 /// the record) are then as they were.
 int LayOutStartingTable(const std::vector<double>& thickness, double vs, double density);
+
+/// Judges, before anything changes, what LayOutStartingTable would refuse for this table: the
+/// database's curves it loads, then the layer table the panel reads with the forward model's
+/// analysis type and mesh. True when the layout would take it; false after the refusal's
+/// message. `laidOut`, when given, receives the forward model the layout would give.
+bool StartingTableAccepted(const std::vector<double>& thickness, double vs, double density,
+                           FModelRecord* laidOut = nullptr);
 
 /// Lays out the layer table: flag 1 to half the largest included array wavelength (written to
 /// MAXDEPTH), flag 0 to MAXDEPTH; AUTOLAYERTYPE 0 generates the thicknesses (plus a half-space
@@ -44,9 +53,11 @@ int AdoptBestCandidate();
 /// saved) when no candidate was adopted.
 int RunAutoPreInversion();
 
-/// SETLAYERING (commit): MAXDEPTH 0 with the "Default" layering shows kNoMaxDepthText; otherwise
-/// AutoSetupStartingModelParameters(0), whose depth goes back into MAXDEPTH. Returns 0; -1 when
-/// refused (during a run too), nothing then changed.
+/// SETLAYERING (commit): AutoSetupStartingModelParameters(0), whose depth goes back into
+/// MAXDEPTH. The depth (kNoMaxDepthText for one not above 0 with the "Default" layering), the
+/// table it gives and the curves it loads are judged before the question to drop the inversion
+/// (InversionDropConsent). Returns 0; -1 when refused (during a run too) or answered No,
+/// nothing then changed.
 int SetupLayeringCallback(int panel, int control, int event, void* callbackData, int eventData1,
                           int eventData2);
 

@@ -10,6 +10,8 @@
 #include "platform/ui/runtime_state.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace zv::ui {
 namespace {
@@ -121,11 +123,42 @@ int UserCell(int panel, int control, Point cell, const Value& given) {
   return kOk;
 }
 
+/// The top-level panel whose window shows `panel` (itself, or the panel holding a page).
+int WindowPanel(int panel) {
+  const PanelModel* p = detail::FindPanel(panel);
+  for (int depth = 0; p && p->tabControl != 0 && depth < 64; ++depth) p = detail::FindPanel(p->parent);
+  return p ? p->handle : 0;
+}
+
+/// The windows (top-level panels) whose events are running, innermost last: a callback that lets
+/// events run (ProcessSystemEvents) is still running while they do.
+std::vector<int>& RunningWindows() {
+  static std::vector<int> windows;
+  return windows;
+}
+
+/// Marks the window of an event as running while the event runs.
+class RunningEvent {
+ public:
+  explicit RunningEvent(const QueuedEvent& e) {
+    int panel = e.panel;
+    if (e.target == QueuedEvent::Target::Menu) {
+      const MenuBarModel* bar = detail::FindMenuBar(e.menuBar);
+      panel = bar ? bar->panel : 0;
+    }
+    RunningWindows().push_back(WindowPanel(panel));
+  }
+  ~RunningEvent() { RunningWindows().pop_back(); }
+  RunningEvent(const RunningEvent&) = delete;
+  RunningEvent& operator=(const RunningEvent&) = delete;
+};
+
 /// Runs one queued event: applies its change, then calls the callback if the target still exists.
 /// The event is one user command: however many saves it makes, it makes one backup copy of a
 /// file (zv::files::BackupScope).
 void Deliver(QueuedEvent& e) {
   const zv::files::BackupScope command;
+  const RunningEvent running(e);
   if (e.apply) e.apply();
   switch (e.target) {
     case QueuedEvent::Target::Control:
@@ -142,12 +175,15 @@ void Deliver(QueuedEvent& e) {
   }
 }
 
-/// The panel (or page) and control shown in `panel` that carry `key`; false when none does.
-bool FindShownKey(int panel, int key, int depth, int& foundPanel, int& foundControl) {
+/// The panel (or page) and control shown in `panel` for which `wanted` holds: the panel's visible
+/// controls first, then the page each visible tab control shows, pages within pages too. False
+/// when none is shown.
+template <class Wanted>
+bool FindShown(int panel, const Wanted& wanted, int depth, int& foundPanel, int& foundControl) {
   const PanelModel* p = detail::FindPanel(panel);
   if (!p || depth > 16) return false;
   for (const ControlModel& c : p->controls) {
-    if (c.visible && c.shortcutKey == key) {
+    if (c.visible && wanted(c)) {
       foundPanel = panel;
       foundControl = c.id;
       return true;
@@ -159,9 +195,29 @@ bool FindShownKey(int panel, int key, int depth, int& foundPanel, int& foundCont
       continue;
     const int page = c.pages[static_cast<std::size_t>(c.activePage)];
     const PanelModel* shown = detail::FindPanel(page);
-    if (shown && shown->visible && FindShownKey(page, key, depth + 1, foundPanel, foundControl)) return true;
+    if (shown && shown->visible && FindShown(page, wanted, depth + 1, foundPanel, foundControl)) return true;
   }
   return false;
+}
+
+/// Whether a control is a command button whose label reads Cancel or Close, without its access-key
+/// marks and a bracketed note after the word ("Close (F10)").
+bool IsCancelButton(const ControlModel& c) {
+  if (c.kind != CtrlKind::CommandButton) return false;
+  std::string label;
+  for (std::size_t i = 0; i < c.label.size(); ++i) {
+    if (c.label.compare(i, 2, "__") == 0) {
+      ++i;
+      continue;
+    }
+    label += c.label[i];
+  }
+  const std::size_t note = label.find(" (");
+  if (note != std::string::npos) label.resize(note);
+  const std::size_t first = label.find_first_not_of(" \t\n");
+  const std::size_t last = label.find_last_not_of(" \t\n");
+  label = first == std::string::npos ? std::string() : label.substr(first, last - first + 1);
+  return label == "Cancel" || label == "Close";
 }
 
 }  // namespace
@@ -341,8 +397,24 @@ int PostUserKey(int panel, int key) {
   if (!detail::FindPanel(panel)) return kErrBadPanel;
   int foundPanel = 0;
   int foundControl = 0;
-  if (key == 0 || !FindShownKey(panel, key, 0, foundPanel, foundControl)) return kErrNotFound;
+  const auto carriesKey = [key](const ControlModel& c) { return c.shortcutKey == key; };
+  if (key == 0 || !FindShown(panel, carriesKey, 0, foundPanel, foundControl)) return kErrNotFound;
   return PostUserClick(foundPanel, foundControl);
+}
+
+int PostUserEscape(int panel) {
+  const PanelModel* p = detail::FindPanel(panel);
+  if (!p || p->tabControl != 0) return kErrBadPanel;
+  if (p->menuBar != 0) return kErrNotFound;
+  for (int running : RunningWindows()) {
+    if (running == panel) return kErrBusy;
+  }
+  int foundPanel = 0;
+  int foundControl = 0;
+  if (FindShown(panel, IsCancelButton, 0, foundPanel, foundControl))
+    return PostUserClick(foundPanel, foundControl);
+  if (p->callback) return PostPanelEvent(panel, kEventClose);
+  return HidePanel(panel);
 }
 
 int SetRelativeMouseState(int panel, int control, int x, int y) {

@@ -83,6 +83,13 @@ int PostUserMenu(int menuBar, int item);
 /// PostUserClick does. kErrNotFound when no shown control carries the key; PostUserClick's
 /// status otherwise (kErrNotOperable for a dimmed control).
 int PostUserKey(int panel, int key);
+/// The user presses Escape in the window of top-level panel `panel`: the command button
+/// labelled Cancel or Close that the window shows (as PostUserKey finds it; a function key in
+/// brackets after the word aside) is clicked as PostUserClick does; a window without one is
+/// closed as its close box closes it (the panel callback hears kEventClose, a panel without one is
+/// hidden). kErrBusy while an event of this window (of the panel or a page of it) is still
+/// running; kErrNotFound for a window with a menu bar, which the program closes itself.
+int PostUserEscape(int panel);
 /// Records the mouse position over a control (front end), read by GetRelativeMouseState.
 int SetRelativeMouseState(int panel, int control, int x, int y);
 

@@ -135,7 +135,8 @@ int FindMenuEntry(int menuBar, int id, MenuModel*& menu, MenuItemModel*& item) {
 int DisplayPanel(int panel) {
   PanelModel* p = FindPanel(panel);
   if (!p) return kErrBadPanel;
-  if (!p->visible) {
+  // A window shown already may be minimized: displaying it again shows it again.
+  if (!p->visible || p->tabControl == 0) {
     p->visible = true;
     Record(ChangeKind::PanelAttribute, panel, 0, static_cast<int>(Attr::Visible));
   }
@@ -158,11 +159,9 @@ int HidePanel(int panel) {
 
 int SetActivePanel(int panel) {
   if (!FindPanel(panel)) return kErrBadPanel;
-  detail::Runtime& rt = detail::State();
-  if (rt.activePanel != panel) {
-    rt.activePanel = panel;
-    Record(ChangeKind::ActivePanel, panel);
-  }
+  // The user may have activated another window since: the request is recorded every time.
+  detail::State().activePanel = panel;
+  Record(ChangeKind::ActivePanel, panel);
   return kOk;
 }
 

@@ -32,10 +32,13 @@ int LoadPanel(int parentPanel, const std::string& fileName, int resourceId);
 int DiscardPanel(int panel);
 
 /// Makes a panel visible. For a tab page: makes it visible and the active page of its tab
-/// control; its parent is displayed as well.
+/// control; its parent is displayed as well. A window shown already is shown again (a front end
+/// restores it when it was minimized), so a top-level panel records the change every time.
 int DisplayPanel(int panel);
 /// Hides a panel. Hiding the active tab page activates the first visible page of its control.
 int HidePanel(int panel);
+/// Makes a panel the active one: a front end brings its window to the top and gives it the
+/// keyboard. Recorded every time, since the user may have activated another window meanwhile.
 int SetActivePanel(int panel);
 /// The active panel's handle, 0 when none.
 int GetActivePanel();

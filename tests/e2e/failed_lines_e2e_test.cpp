@@ -99,9 +99,9 @@ class FailedLine : public ::testing::Test {
 std::unique_ptr<zv::test::TempDir> FailedLine::demo;
 int FailedLine::demoStatus = -1;
 
-// A preInversion refused after it laid out its table leaves the inversion in memory: the masking
-// line after it saves the project with the demo's inversion, whose report has the demo's pages,
-// and an inversion runs from the adopted model as the demo's did.
+// A preInversion refused (its adopted candidate could not be taken) leaves the inversion in memory: the
+// masking line after it saves the project with the demo's inversion, whose report has the demo's pages, and
+// an inversion runs from the adopted model as the demo's did.
 TEST_F(FailedLine, TheLinesAfterARefusedPreInversionFindTheInversionAsItWas) {
   const Outcome run = RunLines(folder.path(),
                                "preInversion 1e9 0 1\nmasking 2-4m 0 2500 2400 35 30\nreport after.ps\n"
@@ -181,6 +181,18 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        "preInversion 2 20 2 0.5 2 1e300 1\npreInversion 1e300 1e301 1\n",
        {"line 1: preInversion: failed: thickness 1 must be at most 1e+09\n",
         "line 2: preInversion: failed: thickness 1 must be at most 1e+09\n"}},
+      {"a preInversion whose candidates could not be adopted",
+       nullptr,
+       false,
+       "preInversion 1e9 0 1\npreInversion 2 20 0 0.5 1 5\n",
+       {"line 1: preInversion: failed: the adopted candidate: Invalid value of thickness !\n",
+        "line 2: preInversion: failed: the adopted candidate: Invalid value of thickness !\n"}},
+      {"a preInversion with a stored model-parameter choice of 0",
+       [](ProjectData& p) { p.model.inv->MODELPARM = 0; },
+       false,
+       "preInversion 2 0 1\n",
+       {"line 1: preInversion: failed: the starting-model candidates: The model parameters must be 1 (Vs), "
+        "2 (H) or 3 (Vs&H).\n"}},
       {"inversion and calcVel on a fresh project",
        nullptr,
        true,
@@ -211,6 +223,8 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
     EXPECT_EQ(run.status, 1);
     for (const std::string& line : c.lines)
       EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+    EXPECT_EQ(run.errors.find("will be dropped"), std::string::npos) << "a refused line asked\n"
+                                                                     << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before) << run.errors;
   }
 }

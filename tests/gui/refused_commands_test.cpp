@@ -193,5 +193,22 @@ TEST_F(RefusedCommands, EveryCommandThatDropsTheInversionAsksFirstAndNoChangesNo
   }
 }
 
+// Set Layers judges the depth it lays the table out to before it asks to drop the inversion: a
+// depth below 0 with the "Default" layering is refused without the question, and nothing changes.
+TEST_F(RefusedCommands, SetLayersWithANegativeMaxDepthIsRefusedWithoutTheQuestion) {
+  OpenDemoCopy();
+  Menu(MAINMENU_MODELING_FMODELPARAM);
+  const std::string before = SaveAs("before.da");
+  Type(zv::project::kSlotFMODELING, FMODELING_AUTOLAYERTYPE, 0);
+  Type(zv::project::kSlotFMODELING, FMODELING_MAXDEPTH, -5.0);
+  popups.ExpectMessage("Please fill in the required max. depth.");
+  Click(zv::project::kSlotFMODELING, FMODELING_SETLAYERING);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  Menu(MAINMENU_INVERSION_OPENDISPCURV);
+  EXPECT_EQ(IterationList(), kDemoRows);
+  EXPECT_TRUE(SaveAs("after.da") == before) << "the refusal changed the project";
+}
+
 }  // namespace
 }  // namespace zv::gui::testing

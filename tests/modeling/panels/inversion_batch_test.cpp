@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,28 +110,50 @@ TEST_F(InversionBatch, WithoutCurvesTheLayoutIsRefusedAndChangesNothing) {
   }
 }
 
-// With curves the table is laid out and taken; no candidate is searched (the global curve holds
-// no velocity), which ends the line.
+// With curves the table is laid out and taken as the starting model of the inversion (INV's row
+// 0), from which the candidates are searched and the best adopted; a line the candidate search
+// would refuse (the global curve holds no velocity) is refused before anything is laid out.
 class LaidOutTable : public InversionBatch {
  protected:
   void SetUp() override {
     InversionBatch::SetUp();
     const int key = AddMeasurement("a", {2.0, 4.0});
     AddPair(key, 0, 1);
-    zv::project::DispCurveRecord& global = AddGlobal();
-    for (int i = 1; i <= global.NumPoints; ++i) global.Vel[i] = 0.0;
+    global = &AddGlobal();
     curve = &AddArray(key, 0, 1);
   }
-  void LayOut(std::vector<std::string> args) {
+  // A line that lays its table out; the number of layers its text names.
+  int LayOut(std::vector<std::string> args) {
+    const zv::project::CommandResult r = InversionBatch::LayOut(std::move(args));
+    EXPECT_EQ(r.status, CommandStatus::Succeeded) << r.text;
+    return std::atoi(r.text.c_str());
+  }
+  // A line the candidate search refuses: nothing is laid out.
+  void Refused(std::vector<std::string> args) {
+    std::vector<double> velocities;
+    for (int i = 1; i <= global->NumPoints; ++i) {
+      velocities.push_back(global->Vel[i]);
+      global->Vel[i] = 0.0;
+    }
+    const std::vector<double> before = Thicknesses();
     popups.ExpectMessage(kCalculateGlobalCurveText);
     const zv::project::CommandResult r = InversionBatch::LayOut(std::move(args));
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, std::string("the starting-model candidates: ") + kCalculateGlobalCurveText);
+    EXPECT_EQ(Thicknesses(), before) << "a refused line laid its table out";
+    for (int i = 1; i <= global->NumPoints; ++i) global->Vel[i] = velocities[static_cast<std::size_t>(i - 1)];
+  }
+  // Column `column` of the laid-out table, the inversion's starting model.
+  static std::vector<double> Table(numerics::DMatrix InvAnalRecord::*column) {
+    std::vector<double> values;
+    for (int i = 0; i < INV->nLayers; ++i) values.push_back((*INV.*column)[0][i]);
+    return values;
   }
   // The longest wavelength of the array curve.
   void Longest(double wavelength) {
     for (int i = 1; i <= curve->NumPoints; ++i) curve->WaveL[i] = wavelength * i / curve->NumPoints;
   }
+  zv::project::DispCurveRecord* global = nullptr;
   zv::project::DispCurveRecord* curve = nullptr;
 };
 
@@ -149,21 +172,20 @@ TEST_F(LaidOutTable, TheLayerTableIsGeneratedOrGiven) {
       {{"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}, {1.5, 2.5, 40.0}},
   };
   for (const Case& c : cases) {
-    LayOut(c.args);
-    EXPECT_EQ(Thicknesses(), c.thickness);
-    EXPECT_EQ(FModelParam->layerH[0], c.thickness[0]) << "the table was taken";
+    EXPECT_EQ(LayOut(c.args), static_cast<int>(c.thickness.size()));
+    EXPECT_EQ(Table(&InvAnalRecord::rowH), c.thickness);
+    EXPECT_EQ(Thicknesses().size(), c.thickness.size()) << "the adopted candidate keeps the layers";
   }
 }
 
-// Only a line that succeeds leaves its depth factor to the lines after it (the lines here end
-// without a candidate), and a factor at or below 0 is refused as such.
+// Only a line that succeeds leaves its depth factor to the lines after it, and a factor at or
+// below 0 is refused as such.
 TEST_F(LaidOutTable, AFailedLineLeavesTheDepthFactorAsItWas) {
   Longest(10.0);
-  LayOut({"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
-  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0}));
+  Refused({"1", "0", "1", "0.25"});
   EXPECT_EQ(PreInversionFactor(), 0.5);
   LayOut({"1", "0", "1"});  // 0.5: depth 5
-  EXPECT_EQ(Thicknesses(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
+  EXPECT_EQ(Table(&InvAnalRecord::rowH), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 2.0}));
   for (const char* factor : {"0", "-1", "-0.9"}) {
     const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, {"1", "0", "1", factor});
     EXPECT_EQ(r.status, CommandStatus::Failed) << factor;
@@ -172,6 +194,9 @@ TEST_F(LaidOutTable, AFailedLineLeavesTheDepthFactorAsItWas) {
   EXPECT_EQ(Run(zv::project::kBatchPreInversion, {"0", "0", "1", "0.9"}).text,
             "the first thickness must be above 0");
   EXPECT_EQ(PreInversionFactor(), 0.5);
+  LayOut({"1", "0", "1", "0.25"});  // depth 2.5: 1, 1, 1
+  EXPECT_EQ(Table(&InvAnalRecord::rowH), (std::vector<double>{1.0, 1.0, 1.0}));
+  EXPECT_EQ(PreInversionFactor(), 0.25);
 }
 
 TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWindowDoes) {
@@ -181,31 +206,14 @@ TEST_F(LaidOutTable, TheLayerTableTakesTheStartingDefaultsOfTheLengthUnitAsTheWi
     double vs, density;  // density: 1800 kg/m3 in the unit
   };
   const Case cases[] = {{"metres", 0, 150.0, 1800.0}, {"feet", 2, 450.0, 112.5}};
-  const int fm = zv::project::PanelHandle(zv::project::kSlotFMODELING);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     ui::SetCtrlIndex(zv::project::PanelHandle(zv::project::kSlotMEASSETUP), zv::res::MEASSETUP_LENGTHUNIT,
                      c.index);
-    LayOut({"1", "3", "1"});
-    ASSERT_EQ(Thicknesses().size(), 4u);
-    for (int row = 1; row <= 4; ++row) {
-      double vs = 0.0, density = 0.0;
-      ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {3, row}, vs);
-      ui::GetTableCellVal(fm, zv::res::FMODELING_SOILPROFILE, {4, row}, density);
-      EXPECT_EQ(vs, c.vs) << row;
-      EXPECT_EQ(density, c.density) << row;
-    }
+    ASSERT_EQ(LayOut({"1", "3", "1"}), 4);
+    EXPECT_EQ(Table(&InvAnalRecord::rowVs), std::vector<double>(4, c.vs));
+    EXPECT_EQ(Table(&InvAnalRecord::rowRho), std::vector<double>(4, c.density));
   }
-}
-
-TEST_F(InversionBatch, ARefusedInversionFailsItsLineAndWritesNothing) {
-  zv::ui::SetCtrlVal(zv::project::PanelHandle(zv::project::kSlotINVERSION), zv::res::INVERSION_NITER, 0);
-  popups.ExpectMessage(kNoIterationsText);  // judged before the forward-modeling panel
-  const zv::project::CommandResult r = Run(zv::project::kBatchInversion, {});
-  EXPECT_EQ(r.status, CommandStatus::Failed);
-  EXPECT_EQ(r.text, kNoIterationsText);
-  EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath));
-  EXPECT_FALSE(std::filesystem::exists(temp / "batch_f.results"));
 }
 
 }  // namespace

@@ -128,6 +128,84 @@ TEST_F(EventTest, AShortcutKeyClicksTheControlThatCarriesItWhereTheWindowShowsIt
   EXPECT_EQ(PostUserKey(keys + 50, FunctionKey(5)), kErrBadPanel);
 }
 
+// Dialogs for Escape: one with OK and a Cancel carrying an access key, one whose page shows a
+// Close that names its function key, one with OK alone, and one whose OK presses Escape in its
+// own window while it runs.
+ResourceFile EscapeResource() {
+  using namespace desc;
+  ResourceFile file;
+  file.fileName = "escape.uir";
+  file.panels.push_back(Panel(1, "CANCELLING", "Cancelling",
+                              {Button(1, "OK", "OK").Callback("RecordingCallback"),
+                               Button(2, "CANCEL", "__Cancel").Callback("RecordingCallback")}));
+  file.panels.push_back(Panel(
+      2, "PAGED", "Paged",
+      {Tab(1, "TAB",
+           {Panel(21, "PAGE", "Page", {Button(1, "CLOSE", "Close (F10)").Callback("RecordingCallback")})})}));
+  file.panels.push_back(Panel(3, "PLAIN", "Plain", {Button(1, "OK", "OK").Callback("RecordingCallback")}));
+  file.panels.push_back(Panel(4, "BUSY", "Busy", {Button(1, "OK", "OK").Callback("EscapeWhileRunning")}));
+  return file;
+}
+
+int escapeWhileRunning = 0;
+int EscapeWhileRunning(int panel, int, int event, void*, int, int) {
+  if (event == kEventCommit) escapeWhileRunning = PostUserEscape(panel);
+  return 0;
+}
+
+TEST_F(EventTest, EscapeClicksTheWindowsCancelOrCloseOrHidesAWindowWithoutOne) {
+  ASSERT_EQ(RegisterResourceFile(EscapeResource()), kOk);
+  ASSERT_EQ(RegisterCtrlCallback("EscapeWhileRunning", EscapeWhileRunning), kOk);
+  int dialogs[4] = {};
+  for (int id = 1; id <= 4; ++id) {
+    dialogs[id - 1] = LoadPanel(0, "escape.uir", id);
+    ASSERT_GT(dialogs[id - 1], 0);
+    ASSERT_EQ(DisplayPanel(dialogs[id - 1]), kOk);
+  }
+  int page = 0;
+  ASSERT_EQ(GetPanelHandleFromTabPage(dialogs[1], 1, 0, page), kOk);
+  struct Case {
+    const char* name;
+    int dialog;
+    int clickedPanel;  // 0: nothing clicked
+    int clickedControl;
+    bool visibleAfter;
+  };
+  const Case cases[] = {
+      {"Cancel", dialogs[0], dialogs[0], 2, true},
+      {"the Close of the page shown", dialogs[1], page, 1, true},
+      {"no Cancel or Close", dialogs[2], 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calls().clear();
+    EXPECT_EQ(PostUserEscape(c.dialog), kOk);
+    ProcessSystemEvents();
+    EXPECT_EQ(InspectPanel(c.dialog)->visible, c.visibleAfter);
+    if (c.clickedPanel == 0) {
+      EXPECT_TRUE(Calls().empty());
+      continue;
+    }
+    ASSERT_EQ(Trace(), (std::vector<std::string>{"3:", "1:"}));
+    EXPECT_EQ(Calls().back().panel, c.clickedPanel);
+    EXPECT_EQ(Calls().back().control, c.clickedControl);
+  }
+  ASSERT_EQ(SetCtrlAttribute(dialogs[0], 2, Attr::Dimmed, 1), kOk);
+  EXPECT_EQ(PostUserEscape(dialogs[0]), kErrNotOperable) << "a dimmed Cancel";
+  ASSERT_EQ(DisplayPanel(panel), kOk);
+  EXPECT_EQ(PostUserEscape(panel), kErrNotFound) << "the window with the menu bar";
+  EXPECT_TRUE(InspectPanel(panel)->visible);
+  EXPECT_EQ(PostUserEscape(page), kErrBadPanel) << "a page has no window of its own";
+
+  // The window of a command still running ignores Escape; the window stays.
+  ASSERT_EQ(PostUserClick(dialogs[3], 1), kOk);
+  ProcessSystemEvents();
+  EXPECT_EQ(escapeWhileRunning, kErrBusy);
+  EXPECT_TRUE(InspectPanel(dialogs[3])->visible);
+  EXPECT_EQ(PostUserEscape(dialogs[3]), kOk) << "once the command has returned";
+  EXPECT_FALSE(InspectPanel(dialogs[3])->visible);
+}
+
 TEST_F(EventTest, ACallbackReplayedWithTheCommitEventActsAsTheUsersCommit) {
   // The batch processor calls a callback directly as (panel, control, commit, 0, 0, 0).
   ASSERT_EQ(CallCtrlCallback(panel, MAIN_BUTTON, kEventCommit), 0);
