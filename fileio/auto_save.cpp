@@ -1,5 +1,8 @@
 #include "fileio/auto_save.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +62,47 @@ int LeadingInteger(const std::string& text) {
   return error == std::errc() ? value : 0;
 }
 
+// The files the auto-save of this run of the program wrote, as it left them: only these are
+// replaced without a question.
+std::vector<zv::files::FileStamp>& WrittenThisRun() {
+  static std::vector<zv::files::FileStamp> written;
+  return written;
+}
+
+bool WrittenByThisRun(const zv::files::FileStamp& stamp) {
+  const std::vector<zv::files::FileStamp>& written = WrittenThisRun();
+  return std::find(written.begin(), written.end(), stamp) != written.end();
+}
+
+// Whether a name is taken in its folder: a file, a link (even one that leads nowhere) or
+// anything else.
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The running name from `current` on whose file is not in `folder` yet. The search gives up after
+// as many names as a folder may sensibly hold and proposes the next one all the same: Save then
+// asks before it replaces a file.
+std::string FreeAutoSaveName(const std::string& folder, const std::string& current) {
+  constexpr int kNamesTried = 100000;
+  std::string name = NextAutoSaveName(current);
+  for (int i = 0; i < kNamesTried && NameTaken(AutoSavePathFor(folder, name)); ++i) {
+    const std::string next = NextAutoSaveName(name);
+    if (next == name) break;
+    name = next;
+  }
+  return NameTaken(AutoSavePathFor(folder, name)) ? NextAutoSaveName(current) : name;
+}
+
+// A file at `path` that this run did not write is replaced only when the user says so.
+bool MayReplace(const std::string& path) {
+  const zv::files::FileStamp stamp = zv::files::StampOf(path);
+  if (!NameTaken(path) || (stamp.exists && WrittenByThisRun(stamp))) return true;
+  return zv::ui::ConfirmPopup(zv::project::ProgramTitle,
+                              zv::numerics::QuotedInput(path) + " exists. Replace it?") == 1;
+}
+
 void SetMainWindowTitle(const std::string& path) {
   zv::ui::SetPanelAttribute(PanelHandle(zv::project::kSlotPANEL), zv::ui::Attr::Title,
                             zv::project::Printf("%s - %s", zv::project::ProgramTitle.c_str(), path.c_str()));
@@ -85,8 +129,10 @@ std::string AutoSavePathFor(const std::string& folder, const std::string& name) 
 int AutoSaveDlg() {
   const int dialog = PanelHandle(zv::project::kSlotASAVEDLG);
   const int page = PanelHandle(zv::project::kSlotMEASPANEL);
-  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, zv::project::GetProjectDir());
-  const std::string next = NextAutoSaveName(Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  const std::string folder = zv::project::GetProjectDir();
+  zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_PATHNAME, folder);
+  const std::string next =
+      FreeAutoSaveName(folder, Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, next);
   zv::ui::SetCtrlVal(page, zv::res::MEASPANEL_AUTOFILE, next);
   zv::ui::DisplayPanel(dialog);
@@ -95,14 +141,20 @@ int AutoSaveDlg() {
 }
 
 int AutoSaveMeasurements() {
-  const std::string path = AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME),
-                                           Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
+  // The name the dialog shows is the one written, and the running name the next proposal counts
+  // on.
+  const std::string name = Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_FILENAME);
+  zv::ui::SetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, name);
+  const std::string path =
+      AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME), name);
+  if (!MayReplace(path)) return -1;
   zv::ui::SetWaitCursor(1);
   std::string message;
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
-    status = zv::files::ReplaceFile(path, bytes, false, message);
+    status = zv::files::ReplaceFile(path, bytes, false, message,
+                                    [path] { WrittenThisRun().push_back(zv::files::StampOf(path)); });
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Auto-save: the whole project written under a running name with two clicks, without the
-// questions and the backup copy of Save. The measurement page's AUTOFILE text holds the name
-// ("Trace_1" at start-up); F10 opens the dialog ASAVEDLG with the next name proposed, and its
-// Save button writes "<folder>/<name>.da" through the safe replace of platform/files. The project's
-// own path (CurrentProjectPath) never changes, so a later Save writes the project's own file.
-// Control callbacks act on the commit event and return 0.
+// backup copy of Save. The measurement page's AUTOFILE text holds the running name ("Trace_1" at
+// start-up); F10 opens the dialog ASAVEDLG with the next name whose file is not in the folder
+// yet, and its Save button writes "<folder>/<name>.da" with the name the dialog shows (which
+// becomes the running name) through the safe replace of platform/files. A file this run of the
+// program did not write itself is replaced only after a question. The project's own path
+// (CurrentProjectPath) never changes, so a later Save writes the project's own file. Control
+// callbacks act on the commit event and return 0.
 
 #include <string>
 
@@ -20,15 +22,16 @@ std::string NextAutoSaveName(const std::string& current);
 /// (none added when the folder ends in '/' or '\'); an empty folder means ProjectDir.
 std::string AutoSavePathFor(const std::string& folder, const std::string& name);
 
-/// Fills ASAVEDLG (PATHNAME the project folder, FILENAME and AUTOFILE the next name) and shows
-/// it. Returns 0.
+/// Fills ASAVEDLG (PATHNAME the project folder, FILENAME and AUTOFILE the next running name whose
+/// file is not in that folder) and shows it. Returns 0.
 int AutoSaveDlg();
 
-/// Writes the project (EncodeCurrentProject) to the file of PATHNAME and AUTOFILE, overwriting
-/// an earlier one without a question, and titles the main window with that path. Returns 0; -1
-/// when the file could not be written: "The project could not be saved." with the reason and
-/// the path is shown, and the title, CurrentProjectPath, the project and any earlier file at
-/// that path stay as they were.
+/// Writes the project (EncodeCurrentProject) to the file of PATHNAME and FILENAME, FILENAME
+/// becoming the AUTOFILE text, and titles the main window with that path. A file there that this
+/// run did not write first asks "<path> exists. Replace it?"; one it wrote is replaced without a
+/// word. Returns 0; -1 when the answer was No (nothing written) or the file could not be written:
+/// "The project could not be saved." with the reason and the path is shown, and the title,
+/// CurrentProjectPath, the project and any earlier file at that path stay as they were.
 int AutoSaveMeasurements();
 
 /// F10 of MEASPANEL: AutoSaveDlg.

@@ -416,13 +416,25 @@ void RememberProjectFile(const std::string& path) {
   KnownFile() = {path, zv::files::StampOf(path)};
 }
 
-// Whether the project file at `path`, as this program read or wrote it last, has another size or
-// modification time now (a file removed since is written anew without a word).
+// Whether `path` names the project file this program read or wrote last, however it is spelled
+// (links, relative parts): the same file, or, when another program has put a new file in its
+// place, the same place in the same folder.
+bool NamesKnownFile(const std::string& path, const zv::files::FileStamp& now) {
+  const KnownProjectFile& known = KnownFile();
+  if (now.SameFile(known.stamp) || path == known.path) return true;
+  std::error_code error, knownError;
+  const fs::path place = fs::weakly_canonical(path, error);
+  const fs::path knownPlace = fs::weakly_canonical(known.path, knownError);
+  return !error && !knownError && place == knownPlace;
+}
+
+// Whether the project file at `path`, as this program read or wrote it last, is another file or
+// has another size or modification time now (a file removed since is written anew without a word).
 bool ChangedByAnotherProgram(const std::string& path) {
   const KnownProjectFile& known = KnownFile();
-  if (known.path != path || !known.stamp.exists) return false;
+  if (!known.stamp.exists) return false;
   const zv::files::FileStamp now = zv::files::StampOf(path);
-  return now.exists && now != known.stamp;
+  return now.exists && NamesKnownFile(path, now) && now != known.stamp;
 }
 
 // A save over a file another program changed: asked in the window, refused without one. True

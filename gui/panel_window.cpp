@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -52,7 +53,12 @@ void PanelWindow::BindShortcutKeys() {
     const int n = key - zv::ui::FunctionKey(1);
     auto* shortcut = new QShortcut(QKeySequence(static_cast<int>(Qt::Key_F1) + n), this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, key]() { zv::ui::PostUserKey(panel_, key); });
+    connect(shortcut, &QShortcut::activated, this, [this, key]() {
+      // A text still being typed is the value the window shows: it reaches the runtime before the
+      // key's command reads it, as when a click on the button takes the focus from the field.
+      if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) emit edit->editingFinished();
+      zv::ui::PostUserKey(panel_, key);
+    });
   }
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);

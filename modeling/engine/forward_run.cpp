@@ -60,6 +60,7 @@ int FS_fModel(int startProfileMode, int historyIndex) {
   FS_SaveDspCurve(historyIndex, compvel, compamp, rmsVel, rmsAmp);
   FS_SaveModelPar(historyIndex, rmsVel, rmsAmp);
   FS_SaveProfile(historyIndex, rmsVel, rmsAmp);
+  if (ResultFilesFailed()) return -1;
   FS_ReportTime(1);
   EngineSink().Process(zv::project::Printf("End of Forward Modeling Analysis:     The computation time : %s",
                                            TimeText.c_str()));

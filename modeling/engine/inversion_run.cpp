@@ -89,6 +89,7 @@ int Iterate() {
   FS_SaveDspCurve(0, compvel, compamp, rmsVel, rmsAmp);
   FS_SaveModelPar(0, rmsVel, rmsAmp);
   FS_SaveProfile(0, rmsVel, rmsAmp);
+  if (ResultFilesFailed()) return -1;
   iCurIterNo = 0;
   EngineSink().IterationDone(0);
   LastInvIteration = 0;
@@ -112,6 +113,7 @@ int Iterate() {
     FS_SaveProfile(k, rmsVel, rmsAmp);
     FS_SavePostMPar(k, rmsVel, rmsAmp);
     FS_SaveSMPfile(k, rmsVel, rmsAmp);
+    if (ResultFilesFailed()) return -1;
     FS_ReportTime(1);
     EngineSink().Process("Refreshing the plots...");
     EngineSink().IterationDone(k);

@@ -22,12 +22,9 @@ namespace {
 
 using zv::project::Printf;
 
-// Appends the block to the run's file of `ext`; reports a failure as engine output.
+// Appends the block to the run's file of `ext` (a failure shows the run's message and ends it).
 void Append(const char* ext, const std::string& block) {
-  if (!AppendResultFile(ext, block)) {
-    WriteEngineOutput(
-        Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));
-  }
+  AppendResultFile(ext, block);
 }
 
 int Parm(int kind, int i) {

@@ -15,6 +15,7 @@ namespace zv::model {
 
 std::string BaseFileName;
 std::string ResultFolder;
+bool LastRunFilesFailed = false;
 
 namespace {
 
@@ -51,20 +52,44 @@ Hold& HeldFiles() {
   return hold;
 }
 
-void ReportFile(const std::string& target, const std::string& reason = {}) {
-  ShowEngineMessage("Error in opening file " + numerics::QuotedInput(target) + "\n" +
-                    (reason.empty() ? "" : reason + "\n"));
+std::string TargetIn(const std::string& folder, const std::string& base, std::string_view ext) {
+  const std::string name = base + "." + std::string(ext);
+  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
+// The one message of a result file that cannot be made: `reason` names the file.
+void ReportFile(const std::string& reason) {
+  ShowEngineMessage("Error in opening file " + reason + "\n");
+}
+
+// Why a result file of the run could not be written, after its message; empty while none failed.
+std::string& RunFailure() {
+  static std::string failure;
+  return failure;
+}
+
+// The reason of the first name of `exts` in `folder` that is not the program's own to write
+// (zv::files::OwnTarget); empty when every one is.
+std::string FirstRefusedTarget(const std::string& folder, const std::string& base,
+                               const std::vector<std::string>& exts) {
+  for (const std::string& ext : exts)
+    if (std::string reason; zv::files::OwnTarget(TargetIn(folder, base, ext), reason) != 0) return reason;
+  return {};
+}
+
+// Every name of `exts` in `folder` is the program's own to write: 0, or -1 after the message of
+// the first that is not.
+int JudgeTargets(const std::string& folder, const std::string& base, const std::vector<std::string>& exts) {
+  const std::string reason = FirstRefusedTarget(folder, base, exts);
+  if (reason.empty()) return 0;
+  ReportFile(reason);
+  return -1;
 }
 
 OpenFile* FindOpenFile(std::string_view ext) {
   for (OpenFile& f : OpenFiles())
     if (f.ext == ext) return &f;
   return nullptr;
-}
-
-std::string TargetIn(const std::string& folder, const std::string& base, std::string_view ext) {
-  const std::string name = base + "." + std::string(ext);
-  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
 }
 
 // Removes the result files of `base` in `folder` with the extensions `exts`.
@@ -90,6 +115,11 @@ std::string ResultBaseName(std::string_view projectId) {
   return name.empty() ? std::string("zelvora") : name;
 }
 
+std::string ResultNamesFault(const std::string& folder, const std::string& base) {
+  const std::string reason = FirstRefusedTarget(folder, base, ResultFileExtensions(2, 1, 1));
+  return reason.empty() ? std::string() : "Error in opening file " + reason;
+}
+
 std::string ResultFileName(std::string_view ext) {
   return TargetIn(ResultFolder, BaseFileName, ext);
 }
@@ -112,8 +142,20 @@ std::string LastResultFilesText() {
 
 bool AppendResultFile(std::string_view ext, std::string_view block) {
   OpenFile* f = FindOpenFile(ext);
+  if (f == nullptr) return false;
   std::string reason;
-  return f != nullptr && f->scratch.Append(block, reason) == 0;
+  if (f->scratch.Append(block, reason) == 0) return true;
+  // Only the first failure of a run is shown: the run ends with it.
+  if (RunFailure().empty()) {
+    RunFailure() = numerics::QuotedInput(f->target) + ": " + reason;
+    ReportFile(RunFailure());
+    LastRunFilesFailed = true;
+  }
+  return false;
+}
+
+bool ResultFilesFailed() {
+  return !RunFailure().empty();
 }
 
 bool ResultFileSoFar(std::string_view ext, std::string& text) {
@@ -131,32 +173,47 @@ std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag)
   return exts;
 }
 
-void FS_OpenFiles(int runMode) {
+int FS_OpenFiles(int runMode) {
   DiscardResultFiles();
-  RunExtensions() = ResultFileExtensions(runMode, RunSettings.nFileFlag, RunSettings.rFileFlag);
-  for (const std::string& ext : RunExtensions()) {
+  const std::vector<std::string> exts =
+      ResultFileExtensions(runMode, RunSettings.nFileFlag, RunSettings.rFileFlag);
+  if (JudgeTargets(ResultFolder, BaseFileName, exts) != 0) {
+    LastRunFilesFailed = true;
+    return -1;
+  }
+  RunExtensions() = exts;
+  for (const std::string& ext : exts) {
     OpenFile f{ext, ResultFileName(ext), {}};
     std::string reason;
     if (f.scratch.Create(ResultFolder, reason) != 0) {
-      ReportFile(f.target, reason);
-      return;
+      ReportFile(numerics::QuotedInput(f.target) + ": " + reason);
+      DiscardResultFiles();
+      LastRunFilesFailed = true;
+      return -1;
     }
     OpenFiles().push_back(std::move(f));
   }
+  return 0;
 }
 
 void FS_CloseFiles(int /*runMode*/) {
   const std::vector<std::string> runs = RunExtensions();
-  if (runs.empty()) return;  // no run has its files open
+  // No run has its files open, or one of them failed: the files of the run before stay whole.
+  if (runs.empty() || ResultFilesFailed()) {
+    DiscardResultFiles();
+    return;
+  }
   ResultFileSet set{ResultFolder, BaseFileName, {}, {}};
   for (const std::string& ext : ResultFileExtensions(2, 1, 1))
     if (std::find(runs.begin(), runs.end(), ext) == runs.end()) set.others.push_back(ext);
   for (OpenFile& f : OpenFiles()) {
     std::string text, reason;
-    if (f.scratch.ReadAll(text, reason) != 0)
-      ReportFile(f.target, reason);
-    else
-      set.files.emplace_back(f.ext, std::move(text));
+    if (f.scratch.ReadAll(text, reason) != 0) {
+      ReportFile(numerics::QuotedInput(f.target) + ": " + reason);
+      DiscardResultFiles();
+      return;
+    }
+    set.files.emplace_back(f.ext, std::move(text));
   }
   DiscardResultFiles();
   if (HeldFiles().open)
@@ -170,13 +227,18 @@ void PutResultFiles(const ResultFileSet& set) {
   std::error_code ec;
   written.folder = set.folder.empty() ? std::filesystem::current_path(ec).string() : set.folder;
   written.base = set.base;
+  // Every name is judged before the first file is put in place: a refused one leaves the files
+  // of the run before whole.
+  std::vector<std::string> exts;
+  for (const auto& file : set.files) exts.push_back(file.first);
+  if (JudgeTargets(set.folder, set.base, exts) != 0) return;
   for (const auto& [ext, text] : set.files) {
-    const std::string target = TargetIn(set.folder, set.base, ext);
     std::string reason;
-    if (zv::files::ReplaceFile(target, text, false, reason) != 0)
-      ReportFile(target, reason);
-    else
-      written.exts.push_back(ext);
+    if (zv::files::ReplaceOwnFile(TargetIn(set.folder, set.base, ext), text, reason) != 0) {
+      ReportFile(reason);
+      break;
+    }
+    written.exts.push_back(ext);
   }
   // A run none of whose files could be put in place leaves those of the run before it whole.
   if (written.exts.empty()) return;
@@ -205,6 +267,7 @@ std::vector<ResultFileSet> TakeHeldResultFiles() {
 void DiscardResultFiles() {
   OpenFiles().clear();
   RunExtensions().clear();
+  RunFailure().clear();
 }
 
 }  // namespace zv::model

@@ -2,13 +2,16 @@
 // The engine's result files (.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r), named after the project ID,
 // in the run's result folder: the folder of the current project file, so that projects of one
 // project ID in different folders keep their own files (the working folder while the folder is
-// empty). A run creates each of its files as a scratch file in that folder (FS_OpenFiles,
+// empty). The names are the program's own: each is written only as a regular file of its own,
+// never through a link (zv::files::OwnTarget), and a run judges all of them before it starts. A
+// run creates each of its files as a scratch file in that folder (FS_OpenFiles,
 // zv::files::ScratchFile: never a file of the folder opened by its name); the writers append to
 // them (AppendResultFile); FS_CloseFiles, at the end of every run, replaces each target with its
-// scratch file's contents (zv::files::ReplaceFile, so a target named through a link, refused or
-// held back in a write stage is treated as every file is) and removes the result files of the
-// base that the run does not write, so that the files beside a project are those of one run,
-// never a mixture. A previous run's files stay whole until the new run ends. While a
+// scratch file's contents (zv::files::ReplaceOwnFile, held back in a write stage as every file
+// is) and removes the result files of the base that the run does not write, so that the files
+// beside a project are those of one run, never a mixture. The first file a run cannot make or
+// write ends it with one message, and nothing of it is put in place. A previous run's files stay
+// whole until the new run ends. While a
 // ResultFileHold lives, the runs' files are kept in memory instead, to be put in place later
 // (PutResultFiles) or never. Extensions are given without the dot ("fdp").
 
@@ -23,11 +26,19 @@ namespace zv::model {
 extern std::string BaseFileName;
 /// Folder of the run's result files (set with BaseFileName); empty: the working folder.
 extern std::string ResultFolder;
+/// True when the last run set up ended because one of its result files could not be made or
+/// written (cleared as a run is set up).
+extern bool LastRunFilesFailed;
 
 /// The project ID made a bare file name: '/', '\', ':' and control characters become '_',
 /// and so do leading dots; an empty result becomes "zelvora". Every result writer names its
 /// file through this.
 std::string ResultBaseName(std::string_view projectId);
+
+/// Why a run could not write its result files named `base` in `folder` ("Error in opening file "
+/// and the reason of the first name, of every extension a run writes, that is not the program's
+/// own to write: a link, a folder, a folder that cannot be written...), or empty. Shows nothing.
+std::string ResultNamesFault(const std::string& folder, const std::string& base);
 
 /// The target of a result file of the run: BaseFileName + "." + ext in ResultFolder.
 std::string ResultFileName(std::string_view ext);
@@ -46,8 +57,11 @@ std::string ResultFileList(const WrittenResultFiles& files);
 std::string LastResultFilesText();
 
 /// Appends `block` to the run's file of `ext`. False when the run did not create that file or it
-/// cannot be written (the writer reports "Error in opening file %s\n" with ResultFileName).
+/// cannot be written: the first such failure of a run shows "Error in opening file <name>:
+/// <reason>", later ones nothing, and the run's files are then not put in place.
 bool AppendResultFile(std::string_view ext, std::string_view block);
+/// Whether an append of the run whose files are open failed (the run should end).
+bool ResultFilesFailed();
 /// What the run has written to its file of `ext` so far; false when it has no such file.
 bool ResultFileSoFar(std::string_view ext, std::string& text);
 
@@ -55,10 +69,11 @@ bool ResultFileSoFar(std::string_view ext, std::string& text);
 /// .fdp, .fmp, .pfl, .pcm, then .n and .r when their flags are set.
 std::vector<std::string> ResultFileExtensions(int runMode, int nFlag, int rFlag);
 
-/// Creates the run's scratch files (any left open by an earlier run are discarded first). One
-/// that cannot be created shows "Error in opening file %s\n" with the target name and the
-/// reason, and the later files are not created; the run goes on.
-void FS_OpenFiles(int runMode);
+/// Judges every target name of the run (zv::files::OwnTarget), then creates the run's scratch
+/// files (any left open by an earlier run are discarded first). Returns 0; -1 after one message
+/// "Error in opening file <name>: <reason>" for the first name refused or file that cannot be
+/// created, with no file of the run open: the run must not start.
+int FS_OpenFiles(int runMode);
 
 /// The result files of one run: their folder (ResultFolder of the run), base name, the contents
 /// of each file the run created, in creation order, and the extensions of the result files the
@@ -75,8 +90,9 @@ struct ResultFileSet {
 void FS_CloseFiles(int runMode);
 
 /// Replaces each file of `set` with its contents and removes the result files of its base that it
-/// names as others (zv::files::RemoveFile); a file that cannot be replaced shows "Error in
-/// opening file %s\n" with the reason. LastResultFiles then names the files put in place.
+/// names as others (zv::files::RemoveFile). Every name is judged first: the first that is not the
+/// program's own to write shows "Error in opening file <name>: <reason>" and nothing is put in
+/// place. LastResultFiles then names the files put in place.
 void PutResultFiles(const ResultFileSet& set);
 
 /// Removes the result files named `base` in `folder` ("" the working folder), of every

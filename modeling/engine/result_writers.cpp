@@ -25,13 +25,9 @@ double Ratio(double a, double b) {
   return b > 0.0 ? a / b : 0.0;
 }
 
-// Appends the block to the run's file of `ext`; false (after the message) when it cannot.
+// Appends the block to the run's file of `ext`; false (after the run's message) when it cannot.
 bool AppendBlock(const char* ext, const std::string& block) {
-  const bool ok = AppendResultFile(ext, block);
-  if (!ok)
-    ShowEngineMessage(
-        Printf("Error in opening file %s\n", zv::numerics::QuotedInput(ResultFileName(ext)).c_str()));
-  return ok;
+  return AppendResultFile(ext, block);
 }
 
 long CompNo(int j, int p) {

@@ -70,7 +70,7 @@ int FS_RetrieveSystemPM(int runMode, int startProfileMode) {
   s.ObsDataGiven = inversion ? 1 : (f.DispCurvInfo != 0 ? 1 : 0);
   s.ParamMode = inversion ? 1 : 0;
   s.rFileFlag = inversion ? 1 : 0;
-  FS_OpenFiles(runMode);
+  if (FS_OpenFiles(runMode) != 0) return -1;
   s.StartProfileMode = startProfileMode;
   if (inversion) DepthToWaveLRatio = 0.53;
   s.nSubLayers = f.nSubLayers == 0 ? 16 : f.nSubLayers;

@@ -15,6 +15,7 @@ namespace zv::model {
 
 int FS_SetupRun(int runMode, int startProfileMode, const RunSetupInputs& inputs) {
   LastRunHalted = 0;
+  LastRunFilesFailed = false;
   if (!FModelParam || !Eng.NuGiven.base()) return -1;
   RunInputs = inputs;
   BaseFileName = ResultBaseName(inputs.projectId);

@@ -239,6 +239,12 @@ std::string WrittenWhere(const std::string& report) {
 }  // namespace
 
 CommandResult RunInversionCommand(const zv::project::BatchCall&) {
+  // The names of the report the line writes after the run and of the run's files are judged
+  // before it, so that no run is wasted.
+  if (const std::string fault = ResultNamesFault(); !fault.empty()) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return CommandResult::Failure();
+  }
   ShowInversionPage();
   // A run that refused or failed ends the line with its message; nothing is saved or written.
   if (PerformInvAnalCallback(zv::project::PanelHandle(zv::project::kSlotINVERSION), INVERSION_RUN_INV,

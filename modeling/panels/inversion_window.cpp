@@ -8,6 +8,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "modeling/engine/engine_state.h"
+#include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/panels/exdthd_graph.h"
@@ -73,6 +74,7 @@ bool OneClickAccepted() {
   if (!FModelParam) return false;
   std::string fault = CandidateSearchFault();
   if (fault.empty()) fault = InversionButtonFault();
+  if (fault.empty()) fault = ResultNamesFault();
   if (!fault.empty()) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);
     return false;
@@ -180,9 +182,16 @@ int OneClickInversionCallback(int panel, int control, int event, void* callbackD
 int PerformInvInvSaveCallback(int, int, int event, void*, int, int) {
   if (event != kCommit) return 0;
   if (RefuseDuringRun()) return -1;
+  // The names of the report and the result files are judged before the run; a run that could not
+  // make or write its result files saves and writes nothing after its message.
+  if (const std::string fault = ResultNamesFault(); !fault.empty()) {
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return -1;
+  }
   // The inversion face lists the run's rows in ITERNO, so the box and the file report the last.
   OpenInvAnalWincallback(0, 0, nullptr, 0);
-  PerformInvAnalCallback(Inv(), INVERSION_RUN_INV, kCommit, nullptr, 0, 0);
+  if (PerformInvAnalCallback(Inv(), INVERSION_RUN_INV, kCommit, nullptr, 0, 0) != 0 && LastRunFilesFailed)
+    return -1;
   ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   ResultBoxCallback(Page(), EXDTHD_RESULT_BOX, kCommit, nullptr, 0, 0);
   SaveInvResultCallback(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_SAVE_RESULT,

@@ -57,6 +57,13 @@ std::string DefaultResultsPath() {
   return (fs::path(zv::project::GetProjectDir()) / DefaultResultsFileName()).string();
 }
 
+std::string ResultNamesFault() {
+  if (std::string reason; zv::files::OwnTarget(DefaultResultsPath(), reason) != 0)
+    return "Error in opening file " + reason;
+  const RunSetupInputs inputs = ReadRunSetupInputs();
+  return zv::model::ResultNamesFault(inputs.resultFolder, ResultBaseName(inputs.projectId));
+}
+
 std::string InversionOutcomeNote(int h) {
   if (h <= 0 || h != LastInvIteration || !INV) return {};
   return InversionRmsOutcome(*INV, h).note;
@@ -88,7 +95,7 @@ void PutTextResultsInBox() {
   ui::ResetTextBox(Result(), ANALRESULT_RESULTS, text);
 }
 
-int WriteResultsFile(const std::string& path) {
+int WriteResultsFile(const std::string& path, bool ownName) {
   const int h = ReportedHistoryIndex();
   std::string text;
   if (const InvAnalRecord* record = ReportedRecord(h)) {
@@ -100,7 +107,9 @@ int WriteResultsFile(const std::string& path) {
   }
   if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += note + "\n";
   std::string reason;
-  if (zv::files::ReplaceFile(path, text, false, reason) != 0) {
+  const int written = ownName ? zv::files::ReplaceOwnFile(path, text, reason)
+                              : zv::files::ReplaceFile(path, text, false, reason);
+  if (written != 0) {
     ui::MessagePopup(
         zv::project::ProgramTitle,
         zv::project::Printf("Error in opening file %s\n", zv::numerics::QuotedInput(path).c_str()) + reason);
@@ -166,7 +175,7 @@ int SaveInvResultCallback(int, int, int event, void*, int, int eventData2) {
                             ui::FileButton::Save, false, false, true, false, path);
     if (chosen == ui::kNoFileSelected || chosen < 0 || path.empty()) return -1;
   }
-  if (WriteResultsFile(path) != 0) return -1;
+  if (WriteResultsFile(path, eventData2 == -1) != 0) return -1;
   if (eventData2 == -1) {
     std::string box;
     ui::GetCtrlVal(Result(), ANALRESULT_RESULTS, box);

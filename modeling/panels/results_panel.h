@@ -3,8 +3,9 @@
 // section of the report of the row chosen in ITERNO of EXDTHD (row 0 of INV while ITERNO is
 // hidden) in RESULTS, chosen by SEL_RESULT; SAVE_RESULT (of ANALRESULT and of INVERSION) writes
 // all four sections to a "*.results" file, with a file dialog or, when the second event-data word
-// is -1, to "<bare project name>_f.results" beside the project file (GetProjectDir). The file is
-// written to a temporary beside it and renamed over it when complete. On the last row of the last
+// is -1, to "<bare project name>_f.results" beside the project file (GetProjectDir), a name the
+// program makes and so never writes through a link. The file is written to a temporary beside it
+// and renamed over it when complete. On the last row of the last
 // inversion, box and file add the note of an RMS error that rose (InversionRmsOutcome); the box
 // also says where the last run's result files and the default-named report went. A row without
 // a profile is nothing to report: SAVE_RESULT then says so and writes no file. When a command
@@ -26,6 +27,12 @@ std::string DefaultResultsFileName();
 /// folder of the project file (the folder the program started in while the project has no path).
 std::string DefaultResultsPath();
 
+/// Why the report DefaultResultsPath() or a result file of the project's runs (ResultNamesFault:
+/// the project ID of HMSETUP in GetProjectDir()) cannot be written ("Error in opening file " and
+/// the reason that names it: a link, a folder, a folder that cannot be written...), or empty. The
+/// commands that write the report after a run judge the names before the run starts.
+std::string ResultNamesFault();
+
 /// The outcome note for history index h: the note of InversionRmsOutcome when h is the last
 /// row (> 0) of the last inversion (LastInvIteration), else empty.
 std::string InversionOutcomeNote(int h);
@@ -41,9 +48,11 @@ int ReportedHistoryIndex();
 /// line "Result files of the last run: <folder>/<base>.<ext>, .<ext> ..." (each when there is one).
 void PutTextResultsInBox();
 
-/// Writes the whole report of the reported row to `path`, its outcome note last. Returns 0, or -1
-/// after "Error in opening file %s\n" (an existing file then stays as it was).
-int WriteResultsFile(const std::string& path);
+/// Writes the whole report of the reported row to `path`, its outcome note last; `ownName` for
+/// the default name, the program's own (zv::files::ReplaceOwnFile: never written through a
+/// link). Returns 0, or -1 after "Error in opening file %s\n" with the reason (an existing file
+/// then stays as it was).
+int WriteResultsFile(const std::string& path, bool ownName);
 
 /// Whether history index h names a row with a profile to report: its record holds profiles and
 /// the row has a layer whose S-wave velocity is above 0.

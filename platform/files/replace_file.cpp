@@ -173,9 +173,9 @@ int ReplaceableFile(const std::string& path, const std::string& current, const s
   return 0;
 }
 
-// The backup copy's own name, never followed through a link: 0 when it is free or a regular file
+// A name the program makes, never followed through a link: 0 when it is free or a regular file
 // that may be replaced, else -1 with a message naming it.
-int BackupTarget(const std::string& path, std::string& message) {
+int OwnName(const std::string& path, std::string& message) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return 0;
@@ -233,7 +233,7 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
     copy.target = copy.path;
     std::vector<unsigned char> bytes;
     std::string reason;
-    if (!ReadAll(w.target, bytes, reason) || BackupTarget(copy.path, reason) < 0 ||
+    if (!ReadAll(w.target, bytes, reason) || OwnName(copy.path, reason) < 0 ||
         WriteTemporary(copy.path, copy.target, bytes, ModeOf(w.target), copy.temporary, reason) < 0) {
       RemoveTemporaries(backups);
       backups.clear();
@@ -338,18 +338,40 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
   return -1;
 }
 
-int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
-                std::string& message, std::function<void()> placed) {
+int OwnTarget(const std::string& path, std::string& message) {
+  if (OwnName(path, message) < 0) return -1;
+  return WritableFolder(path, path, message);
+}
+
+namespace {
+
+// Writes `bytes` into `w` (its path and wishes set) for the target `own` names: the program's own
+// name, or the file ReplaceTarget finds; put in place at once or waiting in the open stage.
+int Replace(Waiting w, std::span<const unsigned char> bytes, bool own, std::string& message) {
   Stage& stage = OpenStage();
-  Waiting w{path, {}, {}, backup, false, std::move(placed)};
-  if (ReplaceTarget(path, w.target, message) < 0 ||
-      WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
+  const std::string path = w.path;
+  const int found = own ? OwnTarget(path, message) : ReplaceTarget(path, w.target, message);
+  if (own) w.target = path;
+  if (found < 0 || WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
     return -1;
   }
   if (!stage.open) return PutInPlace({w}, message);
   Wait(stage, std::move(w));
   return 0;
+}
+
+}  // namespace
+
+int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
+                std::string& message, std::function<void()> placed) {
+  return Replace(Waiting{path, {}, {}, backup, false, std::move(placed)}, bytes, false, message);
+}
+
+int ReplaceOwnFile(const std::string& path, std::string_view text, std::string& message) {
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                             text.size());
+  return Replace(Waiting{path, {}, {}, false, false, {}}, bytes, true, message);
 }
 
 int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,
@@ -376,7 +398,11 @@ int RemoveFile(const std::string& path, std::string& message) {
 FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+  return {true,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec),
           static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 

@@ -29,6 +29,17 @@ inline constexpr char kBackupSuffix[] = ".bkup";
 /// or the links lead to no file (a loop).
 int ReplaceTarget(const std::string& path, std::string& target, std::string& message);
 
+/// A name the program makes itself beside the files it writes (a backup copy, a result file named
+/// after the project): the name as it stands in its folder, never followed through a link (the
+/// folders on the way may be links). Returns 0 when it is free, or a regular file that may be
+/// replaced, and its folder may be written; -1 with a message naming it otherwise (a link, a
+/// folder or any other kind, a read-only file, a folder that cannot be written).
+int OwnTarget(const std::string& path, std::string& message);
+
+/// Writes `text` as the new contents of the program's own name `path` (OwnTarget), as ReplaceFile
+/// does, without a backup copy.
+int ReplaceOwnFile(const std::string& path, std::string_view text, std::string& message);
+
 /// Writes `bytes` as the new contents of `path` (of its ReplaceTarget): into a temporary file
 /// beside the target with the previous file's permissions, flushed and synced; then, when
 /// `backup` is set and the target exists, the target is copied to its name + ".bkup" (replaced
@@ -51,13 +62,20 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
 int RemoveFile(const std::string& path, std::string& message);
 
 /// What a file looks like on the disk, to tell whether another program changed it: whether it
-/// exists, its size and its modification time (nanoseconds).
+/// exists, which file it is (device and inode: a file put in its place by a rename is another
+/// one), its size and its modification time (nanoseconds).
 struct FileStamp {
   bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
   bool operator==(const FileStamp&) const = default;
+  /// Whether both name the same existing file, however it was reached.
+  bool SameFile(const FileStamp& other) const {
+    return exists && other.exists && device == other.device && inode == other.inode;
+  }
 };
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -407,6 +408,89 @@ TEST_F(FailedLine, TheFilesBesideTheProjectAreTheProgramsOwn) {
     for (const char* name : {"ProjID.fsp", "ProjID.n", "ProjID.r", "demo_f.results"})
       EXPECT_FALSE(fs::exists(dir / name)) << name << " of the dropped inversion";
   }
+}
+
+// How often `part` occurs in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The result files whose names the program makes (the engine's ProjID.*, the default report) are
+// its own: a link, or a folder, at such a name refuses the inversion before it runs, naming the
+// file and the reason once; nothing is written, through the link or beside it. A project folder
+// reached through a link is no such name: the run goes on there.
+TEST_F(FailedLine, AnInversionRefusesResultNamesThatAreNotItsOwnFilesBeforeItRuns) {
+  zv::test::TempDir outside;
+  zv::test::WriteFileBytes(outside / "victim.txt", "keep");
+  struct Case {
+    const char* name;
+    bool folder;  ///< a folder at the name rather than a link out of it
+    const char* kind;
+  };
+  const Case cases[] = {{"ProjID.fsp", false, "a symbolic link"},
+                        {"ProjID.pcm", false, "a symbolic link"},
+                        {"ProjID.fdp", true, "a folder"},
+                        {"demo_f.results", false, "a symbolic link"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zv::test::TempDir dir;
+    fs::copy(folder.path(), dir.path(), fs::copy_options::recursive);
+    fs::remove(dir / c.name);
+    if (c.folder)
+      fs::create_directory(dir / c.name);
+    else
+      fs::create_symlink(outside / "victim.txt", dir / c.name);
+    const std::map<std::string, std::string> before = FolderState(dir.path());
+    const Outcome run = RunLines(dir.path(), "inversion\n");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    const std::string reason = (dir / c.name).string() + ": " + c.kind + ", not a file that can be replaced";
+    EXPECT_NE(run.errors.find("line 1: inversion: failed: Error in opening file " + reason),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+    EXPECT_EQ(run.errors.find("Iteration"), std::string::npos) << "refused before it ran\n" << run.errors;
+    EXPECT_EQ(FolderState(dir.path()), before);
+    EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");
+  }
+  {
+    SCOPED_TRACE("a project folder reached through a link");
+    zv::test::TempDir dir;
+    fs::create_directory_symlink(folder.path(), dir / "linked");
+    const Outcome run = RunLines(dir.path(), "inversion\n", (dir / "linked" / "demo.da").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("line 1: inversion: 5 iterations"), std::string::npos) << run.errors;
+  }
+}
+
+// An inversion in a folder it cannot write stops at the first file it cannot make, with one
+// message naming the file and the reason; the line fails with it and nothing is written. Root
+// may write anywhere: the run then gives up root's rights for a user who owns the files.
+TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMessage) {
+  zv::test::WriteFileBytes(folder / "run.cmd", "inversion\n");
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  std::string user;
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.path()))
+      ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+    ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+    user = "setpriv --reuid=65534 --regid=65534 --clear-groups env";
+  }
+  ::chmod(folder.path().c_str(), 0555);
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user);
+  ::chmod(folder.path().c_str(), 0755);
+  EXPECT_EQ(run.status, 1) << run.errors;
+  const std::string failed =
+      "line 1: inversion: failed: Error in opening file " + folder.path().string() + "/";
+  const std::size_t at = run.errors.find(failed);
+  ASSERT_NE(at, std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(": cannot be written in its folder (Permission denied)", at), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+  EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
+  EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
 }
 
 // "auto new" checks its command file before it replaces the project: twice run with a missing

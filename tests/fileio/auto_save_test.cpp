@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -135,6 +136,70 @@ TEST_F(AutoSave, ChangePathTakesTheFolderAndTheBareNameAndACancelChangesNothing)
   EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "site");
   PressSave();
   EXPECT_TRUE(zv::test::ReadFileBytes(folder / "site.da") == Encoded());
+}
+
+// The name the dialog shows is the name written: a typed name (with or without the running
+// number's form) is saved under that name and becomes the running name the next opening counts on.
+TEST_F(AutoSave, SaveWritesTheNameTheDialogShows) {
+  for (const char* typed : {"MyField1", "Shot5", "Site_09"}) {
+    SCOPED_TRACE(typed);
+    zv::test::TempDir dir;
+    OpenDialogFor(dir.path());
+    const std::string proposed = Text(Dialog(), zv::res::ASAVEDLG_FILENAME);
+    zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_FILENAME, std::string(typed));
+    PressSave();
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{std::string(typed) + ".da"}) << "not " << proposed;
+    EXPECT_TRUE(zv::test::ReadFileBytes(dir / (std::string(typed) + ".da")) == Encoded());
+    EXPECT_EQ(Title(), zv::project::ProgramTitle + " - " + (dir / (std::string(typed) + ".da")).string());
+    EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), typed);
+    PressF10();
+    EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_FILENAME), NextAutoSaveName(typed));
+  }
+}
+
+// Records of an earlier run of the program stay: the proposal passes over running names whose
+// file exists in the folder, and a typed name of an existing file asks first (No saves nothing).
+// What this run wrote itself is replaced without a question.
+TEST_F(AutoSave, AFileThisRunDidNotWriteIsNeverReplacedWithoutAQuestion) {
+  const fs::path own = folder / "own.da";
+  SaveOwnProject(own);  // the auto-save dialog opens on the project's folder
+  zv::test::WriteFileBytes(folder / "Trace_2.da", "yesterday's record");
+  zv::test::WriteFileBytes(folder / "Trace_3.da", "another record");
+  PressF10();
+  EXPECT_EQ(Text(Dialog(), zv::res::ASAVEDLG_FILENAME), "Trace_4");
+  EXPECT_EQ(Text(Page(), zv::res::MEASPANEL_AUTOFILE), "Trace_4");
+  PressSave();
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "Trace_4.da") == Encoded());
+  zv::model::FModelParam->layerVs[0] = 321.0;
+  PressSave();  // written by this run: replaced silently
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "Trace_4.da") == Encoded());
+
+  const std::string earlier = (folder / "Trace_2.da").string();
+  zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_FILENAME, std::string("Trace_2"));
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  const std::string title = Title();
+  popups.ExpectConfirm(0, earlier + " exists. Replace it?");
+  PressSave();
+  EXPECT_EQ(zv::test::FolderContents(folder.path()), before) << "No saves nothing";
+  EXPECT_EQ(Title(), title);
+
+  // Change Path picks an existing file: the same question; Yes replaces it, and from then on it
+  // is this run's own.
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, (folder / "Trace_3.da").string(), "AutoSave ...");
+  ChangePathCallback(Dialog(), zv::res::ASAVEDLG_CHANGEPATH, zv::ui::kEventCommit, nullptr, 0, 0);
+  popups.ExpectConfirm(1, (folder / "Trace_3.da").string() + " exists. Replace it?");
+  PressSave();
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "Trace_3.da") == Encoded());
+  PressSave();
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "Trace_2.da"), "yesterday's record");
+
+  // Another program's file put in place of this run's record is no longer this run's own.
+  zv::test::WriteFileBytes(folder / "Trace_4.da.new", "from another program");
+  fs::rename(folder / "Trace_4.da.new", folder / "Trace_4.da");
+  zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_FILENAME, std::string("Trace_4"));
+  popups.ExpectConfirm(0, (folder / "Trace_4.da").string() + " exists. Replace it?");
+  PressSave();
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "Trace_4.da"), "from another program");
 }
 
 TEST_F(AutoSave, LeavesTheProjectsUnsavedChangesWhichOnlySaveClears) {

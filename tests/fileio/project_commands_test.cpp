@@ -424,6 +424,41 @@ TEST_F(ProjectCommands, ASaveOverAFileAnotherProgramChangedAsksFirst) {
   }
 }
 
+// The question about another program's save is asked of the file, however its path is spelled:
+// Save As to the open project through a linked folder or a path with "..", and Save after an
+// Open through the link.
+TEST_F(ProjectCommands, TheOpenProjectReachedThroughAnotherSpellingIsTheSameFile) {
+  const std::string path = PathOf("p.da");
+  SaveAsNewFile(path);
+  fs::create_directory(folder / "sub");
+  fs::create_directory_symlink(folder, folder / "linked");
+  const ByteBuffer project = FileBytes(path);
+  const ShownWindow window;
+  for (const fs::path& spelling : {folder / "linked" / "p.da", folder / "sub" / ".." / "p.da"}) {
+    SCOPED_TRACE(spelling.string());
+    WriteBytes(path, project);
+    ASSERT_EQ(OpenFileProc(path), 0);
+    const ByteBuffer fromB = {'f', 'r', 'o', 'm', 'B'};
+    WriteBytes(path, fromB);  // the other program's save
+    const std::map<std::string, std::string> saved = zv::test::FolderContents(folder);
+    popups.ExpectFileSelect(zv::ui::kExistingFileSelected, spelling.string(), "File Save As");
+    popups.ExpectConfirm(1, "The file exists. Do you want to overwrite it?");
+    popups.ExpectConfirm(0, " was changed by another program since it was opened. Replace it?");
+    PressSaveAs();
+    EXPECT_EQ(zv::test::FolderContents(folder), saved) << "No saves nothing";
+    EXPECT_TRUE(FileBytes(path) == fromB);
+  }
+  const std::string linked = (folder / "linked" / "p.da").string();
+  WriteBytes(path, project);
+  ASSERT_EQ(OpenFileProc(linked), 0);
+  WriteBytes(path, {'f', 'r', 'o', 'm', 'C'});
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "File Save As");
+  popups.ExpectConfirm(1, "The file exists. Do you want to overwrite it?");
+  popups.ExpectConfirm(0, path + " was changed by another program since it was opened. Replace it?");
+  PressSaveAs();
+  EXPECT_TRUE(FileBytes(path) == ByteBuffer({'f', 'r', 'o', 'm', 'C'}));
+}
+
 TEST_F(ProjectCommands, ARefusedOverwriteKeepsTheProjectPathForTheNextSave) {
   const std::string mine = PathOf("mine.da");
   const std::string other = PathOf("other.da");

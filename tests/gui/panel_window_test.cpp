@@ -16,7 +16,10 @@
 #include "tests/util/simdaq.h"
 #include "tests/util/test_util.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
+
+#include <filesystem>
 
 #include <string>
 
@@ -109,6 +112,28 @@ TEST_F(ProgramWindows, TheFunctionKeysOfTheMeasurementPageAndOfAutomatedSaveOper
   frontEnd->Flush();
   PressKey(zv::project::kSlotPANEL, Qt::Key_F10);
   EXPECT_FALSE(Visible(zv::project::kSlotASAVEDLG));
+}
+
+// A name typed over the proposal and saved with F9 while the field still has the focus is the
+// name written.
+TEST_F(ProgramWindows, AutomatedSaveWithF9WritesTheNameJustTyped) {
+  zv::test::TempDir dir;
+  PressKey(zv::project::kSlotPANEL, Qt::Key_F10);
+  ASSERT_TRUE(Visible(zv::project::kSlotASAVEDLG));
+  const int dialog = PanelHandle(zv::project::kSlotASAVEDLG);
+  zv::ui::SetCtrlVal(dialog, ASAVEDLG_PATHNAME, dir.path().string());
+  frontEnd->Flush();
+  auto* field = qobject_cast<QLineEdit*>(frontEnd->Control(dialog, ASAVEDLG_FILENAME)->Widget());
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "Shot5");
+  PressKey(zv::project::kSlotASAVEDLG, Qt::Key_F9);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Shot5.da"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Trace_2.da"));
+  std::string running;
+  zv::ui::GetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), MEASPANEL_AUTOFILE, running);
+  EXPECT_EQ(running, "Shot5");
 }
 
 TEST_F(ProgramWindows, EveryWindowFitsA1024By768ScreenWithEachOfItsButtonsInside) {

@@ -133,24 +133,29 @@ TEST_F(ResultFiles, PreviousFilesStayWholeUntilTheRunEnds) {
   EXPECT_FALSE(AppendResultFile("fdp", "late"));
 }
 
-TEST_F(ResultFiles, AnUnwritableDirectoryGivesTheMessageAndTheRunGoesOn) {
+// A run that cannot make its first file does not start: one message names the file and the
+// reason, and no file of the run is open for the writers.
+TEST_F(ResultFiles, AnUnwritableDirectoryGivesOneMessageAndTheRunDoesNotStart) {
   // A working directory that no longer exists refuses every new file, whoever runs the test.
   const std::filesystem::path gone = dir.path() / "gone";
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
-  popups.ExpectMessage("Error in opening file site7.fdp\n");
-  EXPECT_EQ(Setup(1, 0), 0);
+  popups.ExpectMessage("Error in opening file site7.fdp: no scratch file can be made in its folder");
+  EXPECT_EQ(Setup(1, 0), -1);
   EXPECT_EQ(popups.Shown().size(), 1u);
+  EXPECT_TRUE(LastRunFilesFailed);
   EXPECT_FALSE(AppendResultFile("fmp", "x"));
   FS_CloseFiles(1);
   std::filesystem::current_path(dir.path());
 
   // The message names a result folder as every message names a path: an escape in it escaped.
   const std::string missing = (dir.path() / "gone\x1b[2J").string();
-  popups.ExpectMessage("Error in opening file " + dir.path().string() + "/gone\\x1b[2J/site7.fdp\n");
-  EXPECT_EQ(Setup(1, 0, {"site7", "", "", missing}), 0);
+  popups.ExpectMessage("Error in opening file " + dir.path().string() +
+                       "/gone\\x1b[2J/site7.fdp: its folder does not exist\n");
+  EXPECT_EQ(Setup(1, 0, {"site7", "", "", missing}), -1);
   FS_CloseFiles(1);
+  EXPECT_TRUE(Files().empty());
 }
 
 }  // namespace

@@ -22,10 +22,12 @@
 #include "project/shell_globals.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/inversion_run.h"
+#include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/panels/inversion_command.h"
 #include "modeling/panels/results_panel.h"
+#include "modeling/panels/run_inputs_panel.h"
 #include "platform/ui/events.h"
 #include "tests/modeling/panels/inversion_panel_fixture.h"
 #include "tests/util/test_util.h"
@@ -275,6 +277,45 @@ TEST_F(InversionWindow, TheSequenceFromTheInversionOnEvaluatesNoCandidate) {
   EXPECT_EQ(PerformInvInvSaveCallback(inversion, 0, ui::kEventCommit, nullptr, 0, 0), 0);
   EXPECT_TRUE(fs::exists(zv::project::CurrentProjectPath));
   EXPECT_TRUE(fs::exists(dir / "site7_f.results"));
+}
+
+// The chains that write the default report after the run judge its name before the run, and a
+// run that cannot make its result files ends the chain: one message naming the file and the
+// reason, no candidate evaluated or project saved, and nothing written through the link.
+TEST_F(InversionWindow, ResultNamesThatAreNotTheProgramsOwnStopTheChainsWithOneMessage) {
+  ui::SetCtrlVal(inversion, INVERSION_NITER, 2);
+  ui::CallMenuCallback(bar, MAINMENU_INVERSION_OPENDISPCURV);
+  fs::create_directory(dir / "outside");
+  zv::test::WriteFileBytes(dir / "outside" / "victim.txt", "keep");
+  const std::string base = ResultBaseName(ReadRunSetupInputs().projectId);
+  struct Case {
+    std::string name;
+    int button;  ///< One-Click, or 0 for the inversion-and-save chain
+  };
+  const Case cases[] = {{"site7_f.results", INVERSION_ONECLICK_RUN},
+                        {"site7_f.results", 0},
+                        {base + ".fsp", 0},
+                        {base + ".pfl", INVERSION_ONECLICK_RUN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.button == 0 ? " (inversion and save)" : " (One-Click)"));
+    const fs::path link = dir / c.name;
+    fs::create_symlink(dir / "outside" / "victim.txt", link);
+    const std::size_t shown = popups.Shown().size();
+    popups.ExpectMessage("Error in opening file " + link.string() +
+                         ": a symbolic link, not a file that can be replaced");
+    const int status = c.button == 0
+                           ? PerformInvInvSaveCallback(inversion, 0, ui::kEventCommit, nullptr, 0, 0)
+                           : Commit(inversion, c.button);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(popups.Shown().size(), shown + 1);
+    EXPECT_EQ(SMP->rowRMS[1], 0.0) << "no candidate evaluated";
+    EXPECT_EQ(LastInvIteration, 0);
+    EXPECT_FALSE(fs::exists(zv::project::CurrentProjectPath)) << "nothing saved";
+    EXPECT_EQ(zv::test::ReadFileBytes(dir / "outside" / "victim.txt"), "keep");
+    fs::remove(link);
+    for (const char* ext : {"fsp", "fdp", "fmp", "pfl", "pcm", "n", "r"})
+      EXPECT_FALSE(fs::exists(dir / (base + "." + ext))) << ext;
+  }
 }
 
 TEST_F(InversionWindow, TheResultsBoxShowsTheChosenSectionOfTheRowInIterno) {
