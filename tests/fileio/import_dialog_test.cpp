@@ -388,6 +388,58 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
   }
 }
 
+// Every data type, channel count and source flag, with no file named, with the first row's file
+// only and with every row's file: each import registers the measurement when every row that needs
+// a file names one, and is otherwise refused with a message, the project left as it was. No
+// reader looks past the rows it was given (the sanitizer builds run this too).
+TEST_F(ImportDialog, EveryLayoutWithAnyFilesNamedImportsOrIsRefusedWithoutReadingPastItsRows) {
+  const std::vector<Cx> g(9, Cx(2.0, 1.0));
+  test::Uff58Layout frf, cross;
+  cross.functionType = 3;
+  const std::string files[] = {
+      Write("t.tim", TimeFile(16, 0, 0.001, 1)), Write("h.hyx", test::Columns(0, 1, g, true)),
+      Write("g.gyx", test::Columns(0, 1, g, true)), Write("h.unv", test::Uff58Dataset(frf, g)),
+      Write("g.unv", test::Uff58Dataset(cross, g))};
+  enum Named { kNone, kFirst, kAll };
+  for (int type = 0; type <= 4; ++type)
+    for (int nch = 1; nch <= 8; ++nch)
+      for (int source = 0; source <= 1; ++source)
+        for (const Named named : {kNone, kFirst, kAll}) {
+          const std::string id = "m" + std::to_string(type) + std::to_string(nch) + std::to_string(source) +
+                                 std::to_string(named);
+          SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(nch) + " channels, source " +
+                       std::to_string(source) + ", named " + std::to_string(named));
+          Open(type, nch, source, id);
+          int shown = 0;
+          for (int r = 0; r < 10; ++r) {
+            if (!Visible(LOADTXDATA_FNAMESRC + r)) continue;
+            ++shown;
+            if (named == kAll || (named == kFirst && r == 0)) Name(r, files[type]);
+          }
+          EvenLocations(nch);
+          const bool transfer = type == 1 || type == 3;
+          const bool crossPower = type == 2 || type == 4;
+          // Transfer functions without the source need two channels; otherwise the import goes
+          // through once every row that needs a file names one.
+          const bool twoNeeded = transfer && source == 0 && nch == 1;
+          const bool imports = !twoNeeded && (named == kAll || (named == kFirst && shown == 1));
+          const ByteBuffer before = EncodeCurrentProject();
+          if (!imports)
+            popups.ExpectMessage(twoNeeded    ? "need two channels"
+                                 : crossPower ? "no file is named in row"
+                                              : "Empty file name !");
+          EXPECT_EQ(PressOk(), imports ? 0 : -1);
+          if (!imports) {
+            EXPECT_EQ(EncodeCurrentProject(), before) << "the project is byte-identical";
+            EXPECT_EQ(Records(id).hw, nullptr);
+            continue;
+          }
+          ASSERT_NE(Records(id).hw, nullptr);
+          EXPECT_EQ(Records(id).hw->nChannels, nch);
+          EXPECT_EQ(Records(id).hw->nLines, 8);
+        }
+}
+
 TEST_F(ImportDialog, TrimDataBaseRemovesTheMeasurementWithAllItsRecords) {
   const std::string a = Write("a.hyx", test::Columns(0, 1, test::SampleValues(9), true));
   for (const char* id : {"L1", "L2"}) {
