@@ -311,6 +311,9 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
   };
+  // The same written with commas alone between the fields.
+  std::string commasAlone = test::Columns(0, 1, v, true, ",");
+  std::replace(commasAlone.begin(), commasAlone.end(), '.', ',');
   test::Uff58Layout belowZero;
   belowZero.f0 = -10.0;
   belowZero.df = 0.5;
@@ -330,6 +333,18 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
        "f0, line 1: the file uses decimal commas (\"0,5\"): numbers must be written with a point"},
       {"decimal commas at 0.5 Hz steps", 1, commas(0.5), "", kErrorReadingFileText,
        "f0, line 1: the file uses decimal commas"},
+      {"decimal commas with commas alone between the fields", 1, commasAlone, "", kErrorReadingFileText,
+       "f0, line 1: the file uses decimal commas (\"0,-1,0,5\"): numbers must be written with a point"},
+      {"thousands separators", 1, "0 2,710.137 2,000.289\n1 1 1\n2 1 1\n", "", kErrorReadingFileText,
+       "f0, line 1: the file uses thousands separators (\"2,710.137\"): numbers must be written without "
+       "them"},
+      {"a thousands separator in a frequency", 1, "998.5 1 1\n999.5 1 1\n1,000.5 1 1\n1,001.5 1 1\n", "",
+       kErrorReadingFileText, "f0, line 3: the file uses thousands separators (\"1,000.5\")"},
+      {"a thousands separator in a time history", 0, "0.000 2,348.0\n0.001 1\n0.002 1\n", "",
+       kErrorReadingFileText, "f0, line 1: the file uses thousands separators (\"2,348.0\")"},
+      {"semicolons", 1, "Hz;Re;Im\n0;1;0\n1;0.7;0.02\n2;0.5;0.1\n", "", kErrorReadingFileText,
+       "f0, line 2: the fields are separated by semicolons (\"0;1;0\"): separate them with blanks, tabs "
+       "or commas"},
       {"a frequency that falls", 1, "0 1 1\n1 1 1\n2 1 1\n1.5 1 1\n4 1 1\n", "", kErrorReadingFileText,
        "f0, line 4: the frequencies do not rise"},
       {"a text spectrum from -10 Hz", 1, test::Columns(-10, 0.5, v, true), "", kErrorReadingFileText,
