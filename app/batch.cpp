@@ -13,6 +13,7 @@
 #include "fileio/number_text.h"
 #include "project/shell_globals.h"
 #include "numerics/outside_input.h"
+#include "numerics/text_lines.h"
 #include "platform/files/replace_file.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -158,10 +159,10 @@ int ReadCommandFile(const std::string& name, std::vector<std::string>& lines) {
     std::cerr << "zelvora4p1: the command file cannot be read: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;
   }
-  // The data readers' line cursor: LF, CRLF or a lone CR ends a line, and a UTF-8 byte-order
-  // mark, which some editors write first, is no part of the first command.
+  // LF, CRLF or a lone CR ends a line, and a UTF-8 byte-order mark, which some editors write
+  // first, is no part of the first command.
   lines.clear();
-  zv::fileio::LineCursor cursor(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+  zv::numerics::LineCursor cursor(text);
   for (std::string_view line; cursor.Next(line);) lines.emplace_back(line);
   return 0;
 }

@@ -46,10 +46,10 @@ constexpr int kSkippedLines = 4;
 // Longest typed measurement ID.
 constexpr int kNewIdPromptLength = 80;
 
-// The lines of the file, cut by the text readers' line cursor (LF, CRLF or a lone CR).
+// The lines of the file (LF, CRLF or a lone CR ends a line).
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  LineCursor cursor(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+  LineCursor cursor(text);
   for (std::string_view line; cursor.Next(line);) lines.push_back(line);
   return lines;
 }

@@ -171,24 +171,4 @@ std::string GeneralText(double value) {
   return std::string(buffer.data(), result.ptr);
 }
 
-LineCursor::LineCursor(std::span<const unsigned char> bytes)
-    : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {
-  if (text_.size() >= 3 && text_.substr(0, 3) == "\xEF\xBB\xBF") offset_ = 3;
-}
-
-bool LineCursor::Next(std::string_view& line) {
-  if (offset_ >= text_.size()) return false;
-  const std::size_t start = offset_;
-  const std::size_t end = std::min(text_.find_first_of("\r\n", start), text_.size());
-  line = text_.substr(start, end - start);
-  offset_ = end;
-  // LF, CRLF and a lone CR each end a line.
-  if (end < text_.size()) {
-    offset_ = end + 1;
-    if (text_[end] == '\r' && offset_ < text_.size() && text_[offset_] == '\n') ++offset_;
-  }
-  ++lineNumber_;
-  return true;
-}
-
 }  // namespace zv::fileio

@@ -1,13 +1,13 @@
 #pragma once
 // Numbers in the text files the program reads and writes, independent of the process locale: a
 // field is read as a whole (no leading-number guessing), exponents may be written with E, e, D
-// or d; written numbers use a decimal point whatever the locale. Also the line cursor of the
-// text readers: lines of any length ending in LF, CRLF or a lone CR, a UTF-8 byte-order mark skipped,
-// lines numbered from 1.
+// or d; written numbers use a decimal point whatever the locale.
 
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "numerics/text_lines.h"
 
 namespace zv::fileio {
 
@@ -56,23 +56,7 @@ std::string ShortestText(double value);
 /// The text of printf's "%g" (six significant digits) in the C locale; NaN is "nan".
 std::string GeneralText(double value);
 
-/// Lines of a text buffer, one by one. LF, CRLF and a lone CR each end a line; the text of a
-/// line excludes its line end.
-class LineCursor {
- public:
-  explicit LineCursor(std::span<const unsigned char> bytes);
-
-  /// The next line and its number (1-based); false at the end of the buffer. A last line
-  /// without a line end counts; a buffer ending with a line end has no empty line after it.
-  bool Next(std::string_view& line);
-  int LineNumber() const { return lineNumber_; }
-  /// Bytes not yet returned (after the current line).
-  std::size_t Remaining() const { return text_.size() - offset_; }
-
- private:
-  std::string_view text_;
-  std::size_t offset_ = 0;
-  int lineNumber_ = 0;
-};
+/// The line cursor every text reader uses (numerics/text_lines.h).
+using zv::numerics::LineCursor;
 
 }  // namespace zv::fileio

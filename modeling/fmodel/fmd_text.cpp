@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "modeling/fmodel/fmodel_checks.h"
+#include "numerics/text_lines.h"
 
 namespace zv::model {
 
@@ -93,8 +94,7 @@ class Scanner {
   /// The 1-based line of the position reached.
   int Line() {
     if (pos_ < counted_) counted_ = 0, line_ = 1;
-    line_ += static_cast<int>(std::count(text_.begin() + static_cast<long>(counted_),
-                                         text_.begin() + static_cast<long>(pos_), '\n'));
+    line_ += zv::numerics::CountLineEnds(text_.substr(counted_, pos_ - counted_));
     counted_ = pos_;
     return line_;
   }
