@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <system_error>
 
 #include "app/project_image.h"
+#include "fileio/number_text.h"
 #include "project/shell_globals.h"
 #include "numerics/outside_input.h"
+#include "numerics/text_lines.h"
 #include "platform/files/replace_file.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -82,6 +85,17 @@ CommandResult WithIgnoredWords(const BatchCall& call, CommandResult result) {
   return result;
 }
 
+// A comma inside a number, on a line whose words blanks or tabs set apart ("2,5" in "import a m 2,5
+// 5"), splits that number into two words: the line fails, with the readers' reason, when the
+// line then holds more words than its command reads. Commas that separate words pass.
+CommandResult CommaInNumber(const BatchCall& call, std::string_view line) {
+  const std::string_view field = zv::fileio::CommaNumberField(line);
+  if (field.empty()) return CommandResult::Success();
+  const int taken = project::ArgumentsTaken(call.command, call.args);
+  if (taken < 0 || static_cast<std::size_t>(taken) >= call.args.size()) return CommandResult::Success();
+  return CommandResult::Failure(zv::fileio::CommaNumberText(field));
+}
+
 CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (call.command == kBatchExport) {
     project::ExportRequest request;
@@ -140,16 +154,16 @@ int ReadCommandFile(const std::string& name, std::vector<std::string>& lines) {
     std::cerr << "zelvora4p1: the command file cannot be opened: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;
   }
-  lines.clear();
-  for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
-  // A UTF-8 byte-order mark, which some editors write first, is no part of the first command.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (!lines.empty() && lines.front().starts_with(kByteOrderMark))
-    lines.front().erase(0, kByteOrderMark.size());
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) {
     std::cerr << "zelvora4p1: the command file cannot be read: " << zv::numerics::QuotedInput(path) << "\n";
     return -1;
   }
+  // LF, CRLF or a lone CR ends a line, and a UTF-8 byte-order mark, which some editors write
+  // first, is no part of the first command.
+  lines.clear();
+  zv::numerics::LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);) lines.emplace_back(line);
   return 0;
 }
 
@@ -181,7 +195,8 @@ int RunCommandLines(const std::vector<std::string>& lines) {
       continue;
     }
     BatchCall call{command, std::vector<std::string>(tokens.begin() + 1, tokens.end()), lineNumber};
-    const CommandResult result = RunBatchCommand(call);
+    CommandResult result = CommaInNumber(call, lines[i]);
+    if (result.status == CommandStatus::Succeeded) result = RunBatchCommand(call);
     Report(call, result);
     ++run;
     if (result.status == CommandStatus::Succeeded) continue;

@@ -28,12 +28,15 @@ namespace zv::app {
 /// nothing; the outcome ends with "; ignored: " and the words quoted.
 project::CommandResult RunBatchCommand(const project::BatchCall& call);
 
-/// Reads a command file (relative to the working directory unless absolute) into its lines.
+/// Reads a command file (relative to the working directory unless absolute) into its lines; LF,
+/// CRLF and a lone CR each end a line.
 /// Returns 0, or -1 after saying on stderr that it cannot be opened (it is missing, not a regular
 /// file, not readable) or read.
 int ReadCommandFile(const std::string& name, std::vector<std::string>& lines);
 
-/// Runs the lines of a command file. Returns 0 when every command succeeded, 1 when the run went
+/// Runs the lines of a command file. A line whose words blanks or tabs set apart and that holds a
+/// number with a decimal comma or thousands separators fails, changing nothing, when it holds
+/// more words than its command reads. Returns 0 when every command succeeded, 1 when the run went
 /// to its end but a command failed or a keyword was unknown, -1 when a command stopped the run.
 /// Writes one stderr line per command, and notes on lines not run.
 int RunCommandLines(const std::vector<std::string>& lines);

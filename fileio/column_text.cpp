@@ -49,9 +49,47 @@ struct Columns {
   std::vector<int> lineNumbers;  // file line of each data line
 };
 
+// Whether a line's fields are set apart by commas alone (blanks or tabs only around the line).
+bool CommasAlone(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  const std::string_view inner = line.substr(first, last - first + 1);
+  return inner.find(',') != std::string_view::npos && inner.find_first_of(" \t") == std::string_view::npos;
+}
+
+// The first field of a line up to a semicolon in it, when that part is a number: the line then
+// separates its fields with semicolons.
+bool SemicolonSeparated(std::string_view firstField) {
+  const std::size_t semicolon = firstField.find(';');
+  double value = 0.0;
+  return semicolon != std::string_view::npos &&
+         ParseNumber(firstField.substr(0, semicolon), value) != NumberKind::NotNumber;
+}
+
+// Whether a file whose fields commas alone separate was written with decimal commas: no data line
+// holds a point, and a line holds more fields than the format reads ("1,0,7048,-0,0225" for a
+// frequency, a real and an imaginary part). Such a file would read as other numbers.
+bool WrittenWithDecimalCommas(std::span<const unsigned char> bytes, const ColumnFormat& format) {
+  LineCursor lines(bytes);
+  std::string_view line;
+  std::string_view fields[1];
+  double value = 0.0;
+  bool wider = false;
+  while (lines.Next(line)) {
+    const int found = SplitFields(line, fields, 1);
+    if (found == 0 || ParseNumber(fields[0], value) == NumberKind::NotNumber) continue;
+    if (!CommasAlone(line) || line.find('.') != std::string_view::npos) return false;
+    wider = wider || found > format.need;
+  }
+  return wider;
+}
+
 // Reads the data lines. Every data line holds as many fields as the first one (the line at
 // 0 Hz of a cross power spectrum, left without its imaginary part, aside), and at least the
-// fields of the format; a number written with a decimal comma refuses its line.
+// fields of the format; a number written with a decimal comma or thousands separators refuses
+// its line, a file written with decimal commas its first data line, and so does a line whose
+// fields semicolons separate.
 ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string& fileName,
                          const ColumnFormat& format, Columns& out) {
   LineCursor lines(bytes);
@@ -63,11 +101,15 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
   while (lines.Next(line)) {
     const int found = SplitFields(line, fields, 3);
     if (found == 0) continue;
+    const int lineNo = lines.LineNumber();
+    if (SemicolonSeparated(fields[0]))
+      return Refuse(ImportFault::BadData, fileName, lineNo, SemicolonText(line));
     const NumberKind first = ParseNumber(fields[0], values[0]);
     if (first == NumberKind::NotNumber) continue;  // a comment or heading
-    const int lineNo = lines.LineNumber();
-    if (const std::string_view comma = DecimalCommaField(line); !comma.empty())
-      return Refuse(ImportFault::BadData, fileName, lineNo, DecimalCommaText(comma));
+    if (const std::string_view comma = CommaNumberField(line); !comma.empty())
+      return Refuse(ImportFault::BadData, fileName, lineNo, CommaNumberText(comma));
+    if (out.x.empty() && WrittenWithDecimalCommas(bytes, format))
+      return Refuse(ImportFault::BadData, fileName, lineNo, DecimalCommaText(line));
     if (first == NumberKind::NonFinite)
       return Refuse(ImportFault::BadData, fileName, lineNo, "the first field is not a finite number");
     if (format.spectrum && out.x.empty() && values[0] < 0.0)

@@ -46,16 +46,11 @@ constexpr int kSkippedLines = 4;
 // Longest typed measurement ID.
 constexpr int kNewIdPromptLength = 80;
 
+// The lines of the file (LF, CRLF or a lone CR ends a line).
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -97,8 +92,8 @@ bool CountOf(std::string_view line, long long& n) {
 // The first three numbers of a data row; false with the reason when it has fewer or one that is
 // not finite.
 bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
-  if (const std::string_view comma = DecimalCommaField(row); !comma.empty()) {
-    reason = DecimalCommaText(comma);
+  if (const std::string_view comma = CommaNumberField(row); !comma.empty()) {
+    reason = CommaNumberText(comma);
     return false;
   }
   constexpr std::string_view kSeparators = " ,\t";

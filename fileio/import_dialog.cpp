@@ -133,6 +133,13 @@ int ImportMeasurement(ImportDataType type, std::string& measIDBuffer, int nch, i
   request.sourceFlag = s;
   request.locations = locations;
   request.unitFactor = unitFactor;
+  // The request is judged before a file is read.
+  request.rows.resize(names.size());
+  for (std::size_t r = 0; r < names.size(); ++r) request.rows[r].name = names[r];
+  if (const ImportStatus judged = JudgeImportRequest(request); !judged.Ok()) {
+    zv::ui::MessagePopup(ProgramTitle, judged.message);
+    return -1;
+  }
   zv::ui::SetWaitCursor(1);
   request.rows = ReadImportRows(names);
   ImportedMeasurement imported;

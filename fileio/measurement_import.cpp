@@ -299,6 +299,7 @@ ImportStatus BuildSpectra(const ImportRequest& q, int sourceFlag, const std::vec
     if (plan[i].row == preferred && files[i]) sizingIndex = i;
   for (std::size_t i = 0; i < plan.size() && sizingIndex == plan.size(); ++i)
     if (files[i]) sizingIndex = i;
+  if (sizingIndex == plan.size()) return Refuse(ImportFault::CannotRead, "", 0, "no file is named");
   const SpectrumFile& sizing = *files[sizingIndex];
   const std::string& sizingName = RowAt(q, plan[sizingIndex].row).name;
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -419,8 +420,7 @@ double ImportTrigDelay(double t0, double dt, int n) {
   return 100.0 * before / (n - 1);
 }
 
-ImportStatus BuildImportedMeasurement(const ImportRequest& q, ImportedMeasurement& out) {
-  out = ImportedMeasurement{};
+ImportStatus JudgeImportRequest(const ImportRequest& q) {
   const int nch = q.nChannels;
   if (nch < 1 || nch > kMaxImportChannels)
     return Refuse(
@@ -433,13 +433,28 @@ ImportStatus BuildImportedMeasurement(const ImportRequest& q, ImportedMeasuremen
   if (plan.empty())
     return Refuse(ImportFault::BadData, "", 0,
                   "transfer functions without a recorded source need two channels");
+  for (const PlannedRow& p : plan)
+    if (RowAt(q, p.row).name.empty() && !p.optional)
+      return Refuse(ImportFault::CannotRead, "", 0, "no file is named in row " + std::to_string(p.row + 1));
+  // A row that may stay empty stands for 1 + 0i, but the record takes its size from a file:
+  // an import whose every row is empty has none.
+  if (std::all_of(plan.begin(), plan.end(),
+                  [&](const PlannedRow& p) { return RowAt(q, p.row).name.empty(); }))
+    return Refuse(ImportFault::CannotRead, "", 0,
+                  "no file is named in row " + std::to_string(plan.front().row + 1) +
+                      "; the import needs at least one file");
+  return {};
+}
+
+ImportStatus BuildImportedMeasurement(const ImportRequest& q, ImportedMeasurement& out) {
+  out = ImportedMeasurement{};
+  if (const ImportStatus judged = JudgeImportRequest(q); !judged.Ok()) return judged;
+  const int nch = q.nChannels;
+  const int s = IsSpectral(q.type) && q.sourceFlag == 1 ? 1 : 0;
+  const std::vector<PlannedRow> plan = PlanRows(q.type, nch, s);
   for (const PlannedRow& p : plan) {
     const ImportRow& row = RowAt(q, p.row);
-    if (row.name.empty()) {
-      if (p.optional) continue;
-      return Refuse(ImportFault::CannotRead, "", 0, "no file is named in row " + std::to_string(p.row + 1));
-    }
-    if (!row.read) return Refuse(ImportFault::CannotRead, row.name, 0, row.readError);
+    if (!row.name.empty() && !row.read) return Refuse(ImportFault::CannotRead, row.name, 0, row.readError);
   }
   const ImportStatus status =
       IsSpectral(q.type) ? BuildSpectra(q, s, plan, out) : BuildTimeHistories(q, plan, out);

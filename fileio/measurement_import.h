@@ -56,8 +56,13 @@ struct ImportedMeasurement {
   int droppedValues = 0;  ///< values per file whose line lay above N/2, not stored
 };
 
-/// Reads, checks and converts every file of the request. Ok with `out` filled, or the first
-/// refusal: a row without a file where one is needed or a file that cannot be read
+/// Judges a request before any file is read: the channel count, the locations, and a name in
+/// every row that needs a file and in at least one row (the record takes its size from a file).
+/// Ok, or the refusal naming the row.
+ImportStatus JudgeImportRequest(const ImportRequest& request);
+
+/// Reads, checks and converts every file of the request (first judged by JudgeImportRequest). Ok with `out`
+/// filled, or the first refusal: a row without a file where one is needed or a file that cannot be read
 /// (CannotRead), a reader's refusal, a data file whose line count, first abscissa or step
 /// differs from the sizing file's (relative 1e-6), or a spectrum beyond the line limit.
 ImportStatus BuildImportedMeasurement(const ImportRequest& request, ImportedMeasurement& out);

@@ -94,7 +94,30 @@ bool IsDecimalCommaNumber(std::string_view field) {
   return ParseNumber(pointed, value) != NumberKind::NotNumber;
 }
 
-std::string_view DecimalCommaField(std::string_view line) {
+bool IsThousandsNumber(std::string_view field) {
+  std::size_t i = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+  std::size_t lead = 0;
+  while (i < field.size() && IsDigit(field[i])) ++i, ++lead;
+  if (lead == 0 || lead > 3) return false;
+  int groups = 0;
+  while (i < field.size() && field[i] == ',') {
+    if (field.size() - i < 4) return false;
+    for (std::size_t k = 1; k <= 3; ++k)
+      if (!IsDigit(field[i + k])) return false;
+    i += 4;
+    ++groups;
+  }
+  // Groups of three digits only, and no comma after the whole part.
+  if (groups == 0 || (i < field.size() && IsDigit(field[i])) || field.find(',', i) != std::string_view::npos)
+    return false;
+  std::string plain;
+  for (char c : field)
+    if (c != ',') plain += c;
+  double value = 0.0;
+  return ParseNumber(plain, value) != NumberKind::NotNumber;
+}
+
+std::string_view CommaNumberField(std::string_view line) {
   constexpr std::string_view kBlanks = " \t\r";
   int count = 0;
   std::string_view found;
@@ -110,14 +133,26 @@ std::string_view DecimalCommaField(std::string_view line) {
     i = end;
     if (field.empty()) continue;
     ++count;
-    if (found.empty() && IsDecimalCommaNumber(field)) found = field;
+    if (found.empty() && (IsDecimalCommaNumber(field) || IsThousandsNumber(field))) found = field;
   }
   return count >= 2 ? found : std::string_view();
 }
 
-std::string DecimalCommaText(std::string_view field) {
-  return "the file uses decimal commas (" + zv::numerics::QuotedArgument(field) +
+std::string CommaNumberText(std::string_view field) {
+  if (!IsDecimalCommaNumber(field) && IsThousandsNumber(field))
+    return "the file uses thousands separators (" + zv::numerics::QuotedArgument(field) +
+           "): numbers must be written without them";
+  return DecimalCommaText(field);
+}
+
+std::string DecimalCommaText(std::string_view text) {
+  return "the file uses decimal commas (" + zv::numerics::QuotedArgument(text) +
          "): numbers must be written with a point";
+}
+
+std::string SemicolonText(std::string_view line) {
+  return "the fields are separated by semicolons (" + zv::numerics::QuotedArgument(line) +
+         "): separate them with blanks, tabs or commas";
 }
 
 std::string ShortestText(double value) {
@@ -134,24 +169,6 @@ std::string GeneralText(double value) {
   const auto result =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
   return std::string(buffer.data(), result.ptr);
-}
-
-LineCursor::LineCursor(std::span<const unsigned char> bytes)
-    : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {
-  if (text_.size() >= 3 && text_.substr(0, 3) == "\xEF\xBB\xBF") offset_ = 3;
-}
-
-bool LineCursor::Next(std::string_view& line) {
-  if (offset_ >= text_.size()) return false;
-  const char* begin = text_.data() + offset_;
-  const void* found = std::memchr(begin, '\n', text_.size() - offset_);
-  std::size_t length =
-      found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : text_.size() - offset_;
-  offset_ += length + (found ? 1 : 0);
-  if (length > 0 && begin[length - 1] == '\r') --length;
-  line = std::string_view(begin, length);
-  ++lineNumber_;
-  return true;
 }
 
 }  // namespace zv::fileio

@@ -1,13 +1,13 @@
 #pragma once
 // Numbers in the text files the program reads and writes, independent of the process locale: a
 // field is read as a whole (no leading-number guessing), exponents may be written with E, e, D
-// or d; written numbers use a decimal point whatever the locale. Also the line cursor of the
-// text readers: lines of any length ending in LF or CRLF, a UTF-8 byte-order mark skipped,
-// lines numbered from 1.
+// or d; written numbers use a decimal point whatever the locale.
 
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "numerics/text_lines.h"
 
 namespace zv::fileio {
 
@@ -27,14 +27,27 @@ NumberKind ParseNumber(std::string_view field, double& value);
 /// where a point would make it a number ("0,7048", "-1,5e3").
 bool IsDecimalCommaNumber(std::string_view field);
 
-/// The first field of a line that is a number written with a decimal comma, on a line whose
-/// fields blanks or tabs set apart ("0,7048" in "1 0,7048 -0,0226"; commas beside the blanks, as
-/// in "1, 0,5, 2", still separate). Empty when there is none: a line whose only separator is the
-/// comma ("1,0.70,0.02") holds none.
-std::string_view DecimalCommaField(std::string_view line);
+/// Whether a field is a number written with thousands separators: commas between groups of three
+/// digits in its whole part ("2,710.137", "-1,000,000").
+bool IsThousandsNumber(std::string_view field);
 
-/// The reason a reader gives for a number written with a decimal comma.
-std::string DecimalCommaText(std::string_view field);
+/// The first field of a line that is a number written with a decimal comma or with thousands
+/// separators, on a line whose fields blanks or tabs set apart ("0,7048" in "1 0,7048 -0,0226",
+/// "2,710.137" in "0 2,710.137 2,000.289"; commas beside the blanks, as in "1, 0,5, 2", still
+/// separate). Empty when there is none: a line whose only separator is the comma
+/// ("1,0.70,0.02") holds none.
+std::string_view CommaNumberField(std::string_view line);
+
+/// The reason a reader gives for a number written with a decimal comma or with thousands
+/// separators.
+std::string CommaNumberText(std::string_view field);
+
+/// The reason a reader gives for a file written with decimal commas, quoting `text` (a field or
+/// a line).
+std::string DecimalCommaText(std::string_view text);
+
+/// The reason a reader gives for a line whose fields semicolons separate.
+std::string SemicolonText(std::string_view line);
 
 /// The shortest exponent-notation text that reads back to the same double ("1.5e-03" is written
 /// "1.5e-03"; 0 as "0e+00"). NaN is written "nan", infinities "inf" and "-inf".
@@ -43,22 +56,7 @@ std::string ShortestText(double value);
 /// The text of printf's "%g" (six significant digits) in the C locale; NaN is "nan".
 std::string GeneralText(double value);
 
-/// Lines of a text buffer, one by one. The text of a line excludes its LF and a CR before it.
-class LineCursor {
- public:
-  explicit LineCursor(std::span<const unsigned char> bytes);
-
-  /// The next line and its number (1-based); false at the end of the buffer. A last line
-  /// without a line end counts; a buffer ending with a line end has no empty line after it.
-  bool Next(std::string_view& line);
-  int LineNumber() const { return lineNumber_; }
-  /// Bytes not yet returned (after the current line).
-  std::size_t Remaining() const { return text_.size() - offset_; }
-
- private:
-  std::string_view text_;
-  std::size_t offset_ = 0;
-  int lineNumber_ = 0;
-};
+/// The line cursor every text reader uses (numerics/text_lines.h).
+using zv::numerics::LineCursor;
 
 }  // namespace zv::fileio

@@ -174,8 +174,8 @@ ImportStatus ReadValues(LineCursor& lines, const std::string& fileName, const Re
       double value = 0.0;
       if (ParseNumber(token, value) != NumberKind::Finite)
         return Refuse(ImportFault::BadData, fileName, lines.LineNumber(),
-                      IsDecimalCommaNumber(token)
-                          ? DecimalCommaText(token)
+                      IsDecimalCommaNumber(token) || IsThousandsNumber(token)
+                          ? CommaNumberText(token)
                           : zv::numerics::QuotedArgument(token) + " is not a finite number");
       if (uneven && got % perLine == 0) xLines[static_cast<std::size_t>(got / perLine)] = lines.LineNumber();
       slots[got % perLine][got / perLine] = value;

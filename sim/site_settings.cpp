@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <sstream>
 
 #include "numerics/outside_input.h"
+#include "numerics/text_lines.h"
 
 namespace zv::sim {
 namespace {
@@ -22,12 +22,10 @@ int ParseSections(const std::string& text, std::vector<std::string>& sections,
                   std::vector<SettingsEntry>& entries, std::string& message) {
   sections.clear();
   entries.clear();
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    line = Trim(line.substr(0, line.find('#')));
+  zv::numerics::LineCursor lines(text);
+  for (std::string_view read; lines.Next(read);) {
+    const int number = lines.LineNumber();
+    const std::string line = Trim(std::string(read.substr(0, read.find('#'))));
     if (line.empty()) continue;
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.front() == '[') {

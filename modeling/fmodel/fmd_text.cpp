@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
 #include "modeling/fmodel/fmodel_checks.h"
+#include "numerics/text_lines.h"
 
 namespace zv::model {
 
@@ -66,6 +68,8 @@ class Scanner {
     return true;
   }
 
+  /// A finite number; a number that is not finite ("nan", "inf", beyond a double) is kept in
+  /// NotFinite() and refused.
   bool Double(double& value) {
     SkipSpace();
     const char* begin = text_.data() + pos_;
@@ -73,15 +77,32 @@ class Scanner {
     if (begin != end && *begin == '+') ++begin;
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(v))) {
+      notFinite_ =
+          std::string_view(text_.data() + pos_, static_cast<std::size_t>(ptr - (text_.data() + pos_)));
+      return false;
+    }
     if (ec != std::errc()) return false;
     pos_ = static_cast<std::size_t>(ptr - text_.data());
     value = v;
     return true;
   }
 
+  /// The text of the last number that was refused for not being finite; empty when none was.
+  std::string_view NotFinite() const { return notFinite_; }
+
   /// The 1-based line of the position reached.
-  int Line() const {
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<long>(pos_), '\n'));
+  int Line() {
+    if (pos_ < counted_) counted_ = 0, line_ = 1;
+    line_ += zv::numerics::CountLineEnds(text_.substr(counted_, pos_ - counted_));
+    counted_ = pos_;
+    return line_;
+  }
+
+  /// Whether nothing but white space is left.
+  bool AtEnd() {
+    SkipSpace();
+    return pos_ == text_.size();
   }
 
   /// Whether `count` more values can stand in what is left (each needs a character at least).
@@ -95,6 +116,9 @@ class Scanner {
   }
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t counted_ = 0;  // Line() has counted the line ends before this position
+  int line_ = 1;
+  std::string_view notFinite_;
 };
 
 // A keyword without its leading "*" or " - " and its trailing blanks, colon and line end.
@@ -166,13 +190,23 @@ std::string FmdText(const FModelRecord& r) {
 
 bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message) {
   FModelRecord r = base;
+  // A UTF-8 byte-order mark, which some editors write first, is no part of the first keyword.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Scanner in(text);
   message.clear();
-  // The reason of a refusal, at the line where the reading stopped.
-  auto fail = [&](const std::string& what) {
-    message = "line " + std::to_string(in.Line()) + ": " + what;
+  // The reason of a refusal at a line; a number that is not finite is named instead of the form
+  // expected.
+  auto refuse = [&](int line, const std::string& what) {
+    message =
+        "line " + std::to_string(line) + ": " +
+        (in.NotFinite().empty() ? what : "\"" + std::string(in.NotFinite()) + "\" is not a finite number");
     return false;
   };
+  // The reason of a refusal, at the line where the reading stopped.
+  auto fail = [&](const std::string& what) { return refuse(in.Line(), what); };
+  // A value the panel or the run would refuse, at the line it stands on.
+  auto judged = [&](int line, const std::string& fault) { return fault.empty() || refuse(line, fault); };
   auto intLine = [&](std::string_view keyword, int& field) {
     return (in.Literal(keyword) && in.Int(field) && in.Literal("\n")) ||
            fail(std::string(Trimmed(keyword)) + " is not followed by a whole number");
@@ -186,30 +220,56 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
     return (in.Literal(keyword) && in.Double(field) && in.Literal("\n")) ||
            fail(std::string(Trimmed(keyword)) + " is not followed by a number");
   };
+  // A setting of a ring: one of its choices.
+  auto choiceLine = [&](std::string_view keyword, int& field, std::initializer_list<int> choices) {
+    const int line = in.Line();
+    if (!intLine(keyword, field)) return false;
+    if (std::find(choices.begin(), choices.end(), field) != choices.end()) return true;
+    std::string list;
+    for (int c : choices) list += (list.empty() ? "" : " or ") + std::to_string(c);
+    return refuse(line, std::string(Trimmed(keyword)) + " is " + std::to_string(field) + ", not " + list);
+  };
   auto heading = [&](std::string_view keyword) {
     return in.Literal(keyword) || fail("\"" + std::string(Trimmed(keyword)) + "\" is missing");
   };
-  if (!intLine("*analysis         : ", r.analysis) ||
-      !countLine("*nLayers          : ", r.nLayers, kMaxLayers) ||
-      !intLine("*nSubLayers       : ", r.nSubLayers) || !doubleLine("*fDispBulb        : ", r.fDispBulb) ||
+  if (!choiceLine("*analysis         : ", r.analysis, {2, 3, 4})) return false;
+  const int layersLine = in.Line();
+  if (!countLine("*nLayers          : ", r.nLayers, kMaxLayers) ||
+      !judged(layersLine, r.nLayers < 1 ? kLayerCountText : ""))
+    return false;
+  const int sublayersLine = in.Line();
+  if (!intLine("*nSubLayers       : ", r.nSubLayers)) return false;
+  // The count of a 3-D mesh is judged here, the mesh as a whole once its bulb factor is read.
+  const bool mesh = r.analysis == 3 || r.analysis == 4;
+  if (mesh && (r.nSubLayers < 0 || r.nSubLayers > kMaxMeshSublayers))
+    return refuse(sublayersLine, MeshSettingsFault(r));
+  if (r.nSubLayers < 0 || r.nSubLayers > kMaxSublayerSetting)
+    return refuse(sublayersLine, "nSubLayers is " + std::to_string(r.nSubLayers) + ", not within 0.." +
+                                     std::to_string(kMaxSublayerSetting));
+  const int bulbLine = in.Line();
+  if (!doubleLine("*fDispBulb        : ", r.fDispBulb) || !judged(bulbLine, MeshSettingsFault(r)) ||
       !heading("*Profile: \n"))
     return false;
   if (!in.Holds(6LL * r.nLayers)) return fail("the file is too short for its layers");
   GrowLayerCapacity(r, r.nLayers);
   for (int i = 0; i < r.nLayers; ++i) {
+    const int line = in.Line();
     if (!(in.Literal("  ") && in.Double(r.layerH[At(i)]) && in.Literal("\t") && in.Double(r.layerVp[At(i)]) &&
           in.Literal("\t") && in.Double(r.layerVs[At(i)]) && in.Literal("\t") &&
           in.Double(r.layerRho[At(i)]) && in.Literal("\t") && in.Double(r.layerNu[At(i)]) &&
           in.Literal("\t") && in.Double(r.layerDamping[At(i)]) && in.Literal("\n")))
       return fail("layer " + std::to_string(i + 1) + " is not six numbers");
+    if (const char* fault = LayerRowFault(r, i))
+      return refuse(line, "layer " + std::to_string(i + 1) + ": " + fault);
   }
   if (!intLine("*DispCurvInfo     : ", r.DispCurvInfo) || !doubleLine("*incRatio         : ", r.incRatio) ||
-      !intLine("*dispCurvType     : ", r.dispCurvType) || !heading("*Global Disp\n") ||
+      !choiceLine("*dispCurvType     : ", r.dispCurvType, {1, 2}) || !heading("*Global Disp\n") ||
       !countLine(" - nDispPointsG   : ", r.nDispPointsG, kMaxCurvePoints) ||
-      !intLine(" - GlobalRecType  : ", r.GlobalRecType) ||
+      !choiceLine(" - GlobalRecType  : ", r.GlobalRecType, {3, 4}) ||
       !doubleLine(" - GlobalRec1Loc  : ", r.GlobalRec1Loc) ||
       !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) ||
-      !intLine(" - xDomainType    : ", r.xDomainType) || !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) ||
+      !choiceLine(" - xDomainType    : ", r.xDomainType, {1, 2}) ||
+      !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) ||
       !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) || !heading(" - dispersion data:\n"))
     return false;
   if (!in.Holds(3LL * r.nDispPointsG)) return fail("the file is too short for its global points");
@@ -257,6 +317,7 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
           in.Double(r.pairXMax[At(c)]) && in.Literal("\n")))
       return fail("pair " + std::to_string(c + 1) + " is not two receiver numbers and two limits");
   }
+  if (!in.AtEnd()) return fail("the file goes on after its last section");
   out = std::move(r);
   return true;
 }

@@ -16,11 +16,16 @@ namespace zv::model {
 /// blank, so that values running together on a line still read back.
 std::string FmdText(const FModelRecord& r);
 
-/// Reads a file's text over a copy of `base`: the writer's lines are matched in order, keywords
-/// exactly (letter case included), any white space matching any amount of white space or none;
-/// every count is checked against its limit and against the bytes left before arrays grow.
-/// Returns true with the record in `out`, or false (`out` untouched) at the first mismatch, with
-/// the line and what was expected there in `message` ("line 2: nLayers is not followed by ...").
+/// Reads a file's text over a copy of `base`: a UTF-8 byte-order mark is skipped, the writer's
+/// lines are matched in order, keywords exactly (letter case included), any white space matching
+/// any amount of white space or none; every count is checked against its limit and against the
+/// bytes left before arrays grow. Every number must be finite, and every value the panel or a run
+/// would refuse is refused at its line: an analysis other than 2, 3 or 4, no layer, a layer row
+/// the run refuses (LayerRowFault), a sublayer count outside the panel's range or a 3-D mesh the
+/// engine cannot hold (MeshSettingsFault), a curve type other than 1 or 2, receivers other than
+/// 3 or 4, a domain other than 1 or 2. Nothing but white space may follow the last pair.
+/// Returns true with the record in `out`, or false (`out` untouched) at the first fault, with
+/// the line and the fault in `message` ("line 2: nLayers is not followed by ...").
 bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message);
 
 }  // namespace zv::model

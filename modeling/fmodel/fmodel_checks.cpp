@@ -84,6 +84,13 @@ const char* LayerTableFault(const FModelRecord& r) {
   return nullptr;
 }
 
+const char* LayerRowFault(const FModelRecord& r, int i) {
+  if (!PositiveFinite(r.layerH[At(i)])) return kInvalidThicknessText;
+  if (!UsableVelocities(r.layerVp[At(i)], r.layerVs[At(i)], r.layerNu[At(i)])) return kInvalidVelocityText;
+  if (!PositiveFinite(r.layerRho[At(i)])) return kInvalidDensityText;
+  return nullptr;
+}
+
 std::string MeshSettingsFault(const FModelRecord& r) {
   const int type = std::abs(r.analysis);
   if (type != 3 && type != 4) return {};

@@ -41,6 +41,13 @@ std::string CurveChoiceFault(const FModelRecord& r);
 /// every row's density: 0 none, else one of the three layer messages.
 const char* LayerTableFault(const FModelRecord& r);
 
+/// The fault of row i (0-based) of the layer table, judged as LayerTableFault judges every row:
+/// its thickness, its velocities, its density. 0 none, else one of the three layer messages.
+const char* LayerRowFault(const FModelRecord& r, int i);
+
+/// Most sublayers the panel's sublayer setting holds, whatever the analysis.
+inline constexpr int kMaxSublayerSetting = 10000;
+
 /// Most sublayers the thin-layer mesh of a 3-D run may hold (the engine's table less the
 /// half-space entry).
 inline constexpr int kMaxMeshSublayers = 2047;

@@ -8,6 +8,7 @@
 #include "modeling/fmodel/curve_intake.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "numerics/outside_input.h"
+#include "numerics/text_lines.h"
 
 using zv::numerics::TruncatedTo;
 
@@ -19,37 +20,33 @@ std::size_t At(long long i) {
   return static_cast<std::size_t>(i);
 }
 
-// The lines of a text from a position on, one at a time (without their line ends), with the
-// number of the last line returned (1-based, counted from the start of the text).
+// The lines of a text from a position on (the start of a line), one at a time (without their line
+// ends), with the number of the last line returned (1-based, counted from the start of the text).
 class Lines {
  public:
-  Lines(std::string_view text, std::size_t from, std::string_view section)
-      : text_(text), pos_(from), section_(section) {
-    number_ = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(from), '\n'));
+  Lines(std::string_view text, std::size_t from, std::string_view section) : lines_(text), section_(section) {
+    std::string_view skipped;
+    while (lines_.Offset() < from && lines_.Next(skipped)) {
+    }
   }
   // The next line; false with the reason in `message` at the end of the text.
   bool Next(std::string& line, std::string& message) {
-    if (pos_ >= text_.size()) {
-      message = "line " + std::to_string(number_ + 1) + ": the section *" + std::string(section_) +
-                " ends before its counts are read";
+    std::string_view read;
+    if (!lines_.Next(read)) {
+      message = "line " + std::to_string(lines_.LineNumber() + 1) + ": the section *" +
+                std::string(section_) + " ends before its counts are read";
       return false;
     }
-    std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line.assign(text_.substr(pos_, end - pos_));
-    pos_ = end + 1;
-    ++number_;
+    line.assign(read);
     return true;
   }
-  std::size_t Left() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
+  std::size_t Left() const { return lines_.Remaining(); }
   // "line N: " for the last line returned.
-  std::string Where() const { return "line " + std::to_string(number_) + ": "; }
+  std::string Where() const { return "line " + std::to_string(lines_.LineNumber()) + ": "; }
 
  private:
-  std::string_view text_;
-  std::size_t pos_;
+  zv::numerics::LineCursor lines_;
   std::string_view section_;
-  int number_ = 0;
 };
 
 std::string TokenText(const std::vector<std::string>& tokens, std::size_t i) {
@@ -174,23 +171,18 @@ std::string RedPathFor(const std::string& name) {
 }
 
 std::size_t FS_FilePointer(std::string_view text, std::string_view keyword) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line[0] == '*') {
-      std::string first;
-      for (char ch : line) {
-        if (ch == '*' || ch == ' ' || ch == ',' || ch == '\t' || ch == '\r') {
-          if (!first.empty()) break;
-        } else {
-          first += ch;
-        }
+  zv::numerics::LineCursor lines(text);
+  for (std::string_view line; lines.Next(line);) {
+    if (line.empty() || line[0] != '*') continue;
+    std::string first;
+    for (char ch : line) {
+      if (ch == '*' || ch == ' ' || ch == ',' || ch == '\t') {
+        if (!first.empty()) break;
+      } else {
+        first += ch;
       }
-      if (first == keyword) return std::min(end + 1, text.size());
     }
-    pos = end + 1;
+    if (first == keyword) return lines.Offset();
   }
   return std::string_view::npos;
 }

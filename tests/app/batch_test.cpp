@@ -177,6 +177,62 @@ TEST_F(BatchRun, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
       "line 1: import a m1: done a\nline 2: import b m2: done b\nzelvora4p1: 2 commands run, 0 failed\n");
 }
 
+TEST_F(BatchRun, LfCrlfAndALoneCrEachEndALine) {
+  // As older editors write: every line end a lone CR; then the three kinds mixed, CRLF counting
+  // once.
+  EXPECT_EQ(Run("* comment\rimport a m1 1 2\rimport b m2\r"), 0) << errors;
+  EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{"a", "m1", "1", "2"}, {"b", "m2"}}));
+  EXPECT_EQ(lines, (std::vector<int>{2, 3}));
+  EXPECT_EQ(
+      errors,
+      "line 2: import a m1: done a\nline 3: import b m2: done b\nzelvora4p1: 2 commands run, 0 failed\n");
+  calls.clear();
+  lines.clear();
+  EXPECT_EQ(Run("import a m1\rimport b m2\r\nimport c m3\nimport d m4\r\rimport e m5\n"), 0) << errors;
+  EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4})) << "the empty line 5 ends the run";
+  EXPECT_NE(errors.find("line 5: blank line: the run ends here, 1 command line after it not run\n"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(BatchRun, ACommaInsideANumberFailsItsLineWhenItLeavesWordsUnread) {
+  std::vector<std::vector<std::string>> others;
+  for (const int command : {project::kBatchMasking, project::kBatchPreInversion})
+    ASSERT_EQ(project::RegisterBatchCommand(command,
+                                            [&others](const project::BatchCall& call) {
+                                              others.push_back(call.args);
+                                              return project::CommandResult::Success();
+                                            }),
+              0);
+  const int status =
+      Run("import a m1 2,5 5\n"                 // a decimal comma: receivers at 2 and 5, then "5"
+          "preInversion 2 0 1 1,5\n"            // factor 1, then "5"
+          "masking 2-4m 0 2500 2400 35,5 30\n"  // corner times 2500 2400 35 5, then "30"
+          "import a m1 0 2,000.5 7\n"           // thousands separators
+          "preInversion 1 0 2 0.5 2 1,5 3\n"    // two thicknesses 1 and 5, then "3"
+          "import a m1 2,4\n"                   // commas separate the words: runs
+          "import,b,m2,2,5\n"                   // commas alone: runs as before
+          "import c m3 2, 5\n");                // a comma beside a blank separates
+  project::UnregisterBatchCommand(project::kBatchMasking);
+  project::UnregisterBatchCommand(project::kBatchPreInversion);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{
+                       {"a", "m1", "2", "4"}, {"b", "m2", "2", "5"}, {"c", "m3", "2", "5"}}))
+      << "the refused lines run nothing";
+  EXPECT_TRUE(others.empty());
+  const std::string decimal = "numbers must be written with a point\n";
+  EXPECT_EQ(errors,
+            "line 1: import a m1: failed: the file uses decimal commas (\"2,5\"): " + decimal +
+                "line 2: preInversion: failed: the file uses decimal commas (\"1,5\"): " + decimal +
+                "line 3: masking 2-4m: failed: the file uses decimal commas (\"35,5\"): " + decimal +
+                "line 4: import a m1: failed: the file uses thousands separators (\"2,000.5\"): numbers must "
+                "be written without them\n"
+                "line 5: preInversion: failed: the file uses decimal commas (\"1,5\"): " +
+                decimal +
+                "line 6: import a m1: done a\nline 7: import b m2: done b\nline 8: import c m3: done c\n"
+                "zelvora4p1: 8 commands run, 5 failed\n");
+}
+
 TEST_F(BatchRun, AMessageQuotesAHugeWordByItsStartAndEndAndDoublesABackslash) {
   // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
   const std::string nul(1'000'000, '\0');

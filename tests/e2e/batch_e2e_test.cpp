@@ -463,6 +463,21 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
        false},
       {"masking 2-4m 0 2500 2400 35 30 7", 0,
        "line 1: masking 2-4m: [0-9]+ dispersion points; ignored: \"7\"", false},
+      // A decimal comma splits a number into two words: the line holds a word too many and fails.
+      {"import pair1 m 2,5 5", 1,
+       "line 1: import pair1 m: failed: the file uses decimal commas \\(\"2,5\"\\): numbers must be written "
+       "with a point",
+       true},
+      {"preInversion 2 0 1 1,5", 1,
+       "line 1: preInversion: failed: the file uses decimal commas \\(\"1,5\"\\): numbers must be written "
+       "with a point",
+       true},
+      {"masking 2-4m 0 2500 2400 35,5 30", 1,
+       "line 1: masking 2-4m: failed: the file uses decimal commas \\(\"35,5\"\\): numbers must be "
+       "written with a point",
+       true},
+      // Commas that separate the words run as ever.
+      {"import pair1 m 2,4", 0, "line 1: import pair1 m: 512 lines, 401 rows with data", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -487,6 +502,34 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
   EXPECT_NE(run.errors.find("written in " + shown + ": demo_f.results, "), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("line 2: report r.ps: report written to " + shown + "/r.ps\n"), std::string::npos)
       << run.errors;
+}
+
+// The demo's command file with every line end a lone CR, as older editors write it, runs as the
+// file with LF line ends does: the same lines with the same outcomes.
+TEST(BatchLines, TheDemoWithLoneCrLineEndsRunsAsWithLf) {
+  zv::test::TempDir temp;
+  const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+  std::string commands = zv::test::ReadFileBytes(examples / "demo.cmd");
+  ASSERT_NE(commands.find('\n'), std::string::npos);
+  std::string outcomes[2];
+  for (const bool lone : {false, true}) {
+    SCOPED_TRACE(lone ? "CR" : "LF");
+    const fs::path folder = temp / "demo";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    for (const char* name : {"site.txt", "pair1.hyx", "pair2.hyx", "pair3.hyx", "pair4.hyx"})
+      fs::copy_file(examples / name, folder / name);
+    fs::copy_file(examples / "demo_start.da", folder / "demo.da");
+    if (lone) std::replace(commands.begin(), commands.end(), '\n', '\r');
+    zv::test::WriteFileBytes(folder / "demo.cmd", commands);
+    const ProgramRun run = RunProgram(folder, {"auto", "old", "demo.da", "demo.cmd"});
+    ASSERT_NE(run.status, kTimedOut) << "the run did not end";
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("zelvora4p1: 12 commands run, 0 failed\n"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(folder / "demo.ps"));
+    outcomes[lone ? 1 : 0] = run.errors;
+  }
+  EXPECT_EQ(outcomes[1], outcomes[0]);
 }
 
 TEST(BatchLines, AReportWithNothingToPlotFailsAndWritesNoFile) {

@@ -102,6 +102,78 @@ TEST_F(FModelFiles, ANewNameOrABadFileInTheReadDialogLeavesTheRecord) {
   EXPECT_EQ(Record().analysis, before.analysis);
 }
 
+TEST_F(FModelFiles, TheReadButtonReadsWhatTheProgramWritesAndRefusesWhatThePanelOrARunWouldRefuse) {
+  ASSERT_EQ(Save(dir / "a.fmd"), 0);
+  const std::string written = zv::test::ReadFileBytes(dir / "a.fmd");
+  // As some editors save it: a UTF-8 byte-order mark first.
+  SetLayers({{9.0, 0.0, 100.0, 1.0, 0.3, 0.0}});
+  zv::test::WriteFileBytes(dir / "bom.fmd", "\xEF\xBB\xBF" + written);
+  ASSERT_EQ(ReadBack(dir / "bom.fmd"), 0);
+  EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 3);
+  EXPECT_EQ(LayerRow(2), zv::test::ThreeLayers()[1]);
+
+  auto replaced = [&written](const std::string& from, const std::string& to) {
+    std::string text = written;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  // The first value of the first global point, whatever it is.
+  std::string nanPoint = written;
+  nanPoint.replace(nanPoint.find(" - dispersion data:\n") + 20, 12, "         nan");
+  const std::string firstLayer = "      2.0000\t      400.00\t      200.00\t      1.8000\t";
+  struct Case {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {written + "*analysis         : 2\n", "line 136: the file goes on after its last section"},
+      {replaced("      2.0000\t", "         nan\t"), "line 6: \"nan\" is not a finite number"},
+      {replaced("      2.0000\t", "         inf\t"), "line 6: \"inf\" is not a finite number"},
+      {replaced("      2.0000\t", "     -2.0000\t"), "line 6: layer 1: Invalid value of thickness !"},
+      {replaced(firstLayer, "      2.0000\t      400.00\t         nan\t      1.8000\t"),
+       "line 6: \"nan\" is not a finite number"},
+      {replaced(firstLayer, "      2.0000\t      400.00\t        0.00\t      1.8000\t"),
+       "line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {replaced(firstLayer, "      2.0000\t      400.00\t      200.00\t      0.0000\t"),
+       "line 6: layer 1: Invalid value of mass density !"},
+      {replaced("*analysis         : 3", "*analysis         : 99"),
+       "line 1: analysis is 99, not 2 or 3 or 4"},
+      {replaced("*nLayers          : 3", "*nLayers          : 0"),
+       "line 2: The number of layers must lie in 1..10000."},
+      {replaced("*nSubLayers       : 16", "*nSubLayers       : -5"),
+       "line 3: No. of Sublayers must be 0 (for 16) or lie in 1..2047."},
+      {replaced("*nSubLayers       : 16", "*nSubLayers       : 2147483647"),
+       "line 3: No. of Sublayers must be 0 (for 16) or lie in 1..2047."},
+      {replaced("*fDispBulb        : 1.750000", "*fDispBulb        : nan"),
+       "line 4: \"nan\" is not a finite number"},
+      {replaced("*fDispBulb        : 1.750000", "*fDispBulb        : -1"), "line 4: F. of Displ. Bulb must"},
+      {replaced("*incRatio         : 1.070000", "*incRatio         : NaN"),
+       "line 10: \"NaN\" is not a finite number"},
+      {replaced("*dispCurvType     : 2", "*dispCurvType     : 3"), "line 11: dispCurvType is 3, not 1 or 2"},
+      {replaced(" - xDomainType    : 1", " - xDomainType    : 0"), "line 17: xDomainType is 0, not 1 or 2"},
+      {nanPoint, "line 21: \"nan\" is not a finite number"},
+  };
+  // What was read stays in the record and on the panel, whatever a refused file held.
+  SetLayers({{9.0, 0.0, 100.0, 1.0, 0.3, 0.0}});
+  ASSERT_EQ(zv::model::GetFModelParam_AS(), 0);
+  const FModelRecord before = Record();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    zv::test::WriteFileBytes(dir / "bad.fmd", c.text);
+    popups.ExpectFileSelect(ui::kExistingFileSelected, (dir / "bad.fmd").string())
+        .ExpectMessage("Error in reading the forward modeling param. into file " +
+                       (dir / "bad.fmd").string() + ".\n" + c.reason);
+    EXPECT_EQ(Commit(FMODELING_SAVE_2), 0);
+    EXPECT_EQ(Record().nLayers, 1);
+    EXPECT_EQ(Record().analysis, before.analysis);
+    EXPECT_EQ(Record().nSubLayers, before.nSubLayers);
+    EXPECT_EQ(Record().fDispBulb, before.fDispBulb);
+    EXPECT_EQ(Record().incRatio, before.incRatio);
+    EXPECT_EQ(Rows(FMODELING_SOILPROFILE), 1);
+  }
+}
+
 TEST_F(FModelFiles, TheMenuFormsWriteTheRecordAsItStandsAndReadLikeTheButton) {
   // The button writes the panel's table, the menu form the record, which still holds its own.
   ASSERT_EQ(Save(dir / "panel.fmd"), 0);

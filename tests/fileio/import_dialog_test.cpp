@@ -311,6 +311,9 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
   };
+  // The same written with commas alone between the fields.
+  std::string commasAlone = test::Columns(0, 1, v, true, ",");
+  std::replace(commasAlone.begin(), commasAlone.end(), '.', ',');
   test::Uff58Layout belowZero;
   belowZero.f0 = -10.0;
   belowZero.df = 0.5;
@@ -330,6 +333,18 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
        "f0, line 1: the file uses decimal commas (\"0,5\"): numbers must be written with a point"},
       {"decimal commas at 0.5 Hz steps", 1, commas(0.5), "", kErrorReadingFileText,
        "f0, line 1: the file uses decimal commas"},
+      {"decimal commas with commas alone between the fields", 1, commasAlone, "", kErrorReadingFileText,
+       "f0, line 1: the file uses decimal commas (\"0,-1,0,5\"): numbers must be written with a point"},
+      {"thousands separators", 1, "0 2,710.137 2,000.289\n1 1 1\n2 1 1\n", "", kErrorReadingFileText,
+       "f0, line 1: the file uses thousands separators (\"2,710.137\"): numbers must be written without "
+       "them"},
+      {"a thousands separator in a frequency", 1, "998.5 1 1\n999.5 1 1\n1,000.5 1 1\n1,001.5 1 1\n", "",
+       kErrorReadingFileText, "f0, line 3: the file uses thousands separators (\"1,000.5\")"},
+      {"a thousands separator in a time history", 0, "0.000 2,348.0\n0.001 1\n0.002 1\n", "",
+       kErrorReadingFileText, "f0, line 1: the file uses thousands separators (\"2,348.0\")"},
+      {"semicolons", 1, "Hz;Re;Im\n0;1;0\n1;0.7;0.02\n2;0.5;0.1\n", "", kErrorReadingFileText,
+       "f0, line 2: the fields are separated by semicolons (\"0;1;0\"): separate them with blanks, tabs "
+       "or commas"},
       {"a frequency that falls", 1, "0 1 1\n1 1 1\n2 1 1\n1.5 1 1\n4 1 1\n", "", kErrorReadingFileText,
        "f0, line 4: the frequencies do not rise"},
       {"a text spectrum from -10 Hz", 1, test::Columns(-10, 0.5, v, true), "", kErrorReadingFileText,
@@ -386,6 +401,58 @@ TEST_F(ImportDialog, RefusedFilesGiveTheirMessageAndLeaveTheProjectAsItWas) {
       EXPECT_EQ(Records("L1").hw != nullptr, existing);
     }
   }
+}
+
+// Every data type, channel count and source flag, with no file named, with the first row's file
+// only and with every row's file: each import registers the measurement when every row that needs
+// a file names one, and is otherwise refused with a message, the project left as it was. No
+// reader looks past the rows it was given (the sanitizer builds run this too).
+TEST_F(ImportDialog, EveryLayoutWithAnyFilesNamedImportsOrIsRefusedWithoutReadingPastItsRows) {
+  const std::vector<Cx> g(9, Cx(2.0, 1.0));
+  test::Uff58Layout frf, cross;
+  cross.functionType = 3;
+  const std::string files[] = {
+      Write("t.tim", TimeFile(16, 0, 0.001, 1)), Write("h.hyx", test::Columns(0, 1, g, true)),
+      Write("g.gyx", test::Columns(0, 1, g, true)), Write("h.unv", test::Uff58Dataset(frf, g)),
+      Write("g.unv", test::Uff58Dataset(cross, g))};
+  enum Named { kNone, kFirst, kAll };
+  for (int type = 0; type <= 4; ++type)
+    for (int nch = 1; nch <= 8; ++nch)
+      for (int source = 0; source <= 1; ++source)
+        for (const Named named : {kNone, kFirst, kAll}) {
+          const std::string id = "m" + std::to_string(type) + std::to_string(nch) + std::to_string(source) +
+                                 std::to_string(named);
+          SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(nch) + " channels, source " +
+                       std::to_string(source) + ", named " + std::to_string(named));
+          Open(type, nch, source, id);
+          int shown = 0;
+          for (int r = 0; r < 10; ++r) {
+            if (!Visible(LOADTXDATA_FNAMESRC + r)) continue;
+            ++shown;
+            if (named == kAll || (named == kFirst && r == 0)) Name(r, files[type]);
+          }
+          EvenLocations(nch);
+          const bool transfer = type == 1 || type == 3;
+          const bool crossPower = type == 2 || type == 4;
+          // Transfer functions without the source need two channels; otherwise the import goes
+          // through once every row that needs a file names one.
+          const bool twoNeeded = transfer && source == 0 && nch == 1;
+          const bool imports = !twoNeeded && (named == kAll || (named == kFirst && shown == 1));
+          const ByteBuffer before = EncodeCurrentProject();
+          if (!imports)
+            popups.ExpectMessage(twoNeeded    ? "need two channels"
+                                 : crossPower ? "no file is named in row"
+                                              : "Empty file name !");
+          EXPECT_EQ(PressOk(), imports ? 0 : -1);
+          if (!imports) {
+            EXPECT_EQ(EncodeCurrentProject(), before) << "the project is byte-identical";
+            EXPECT_EQ(Records(id).hw, nullptr);
+            continue;
+          }
+          ASSERT_NE(Records(id).hw, nullptr);
+          EXPECT_EQ(Records(id).hw->nChannels, nch);
+          EXPECT_EQ(Records(id).hw->nLines, 8);
+        }
 }
 
 TEST_F(ImportDialog, TrimDataBaseRemovesTheMeasurementWithAllItsRecords) {

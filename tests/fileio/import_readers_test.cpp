@@ -92,6 +92,7 @@ TEST(TextColumns, SeparatorsLineEndsCommentsAndAByteOrderMarkAreAllRead) {
   } cases[] = {
       {"tabs and LF", test::Columns(0.0, 2.0, v, true)},
       {"commas and CRLF", test::Columns(0.0, 2.0, v, true, ",", "\r\n")},
+      {"blanks and a lone CR", test::Columns(0.0, 2.0, v, true, " ", "\r")},
       {"runs of blanks and a comma", test::Columns(0.0, 2.0, v, true, " , ", "\n")},
       {"byte-order mark, heading and comments",
        "\xEF\xBB\xBF"

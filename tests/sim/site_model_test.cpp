@@ -1,5 +1,6 @@
 #include "sim/site_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -121,7 +122,18 @@ TEST(SiteSettingsText, TheDescriptionReadsBackAndBadSettingsAreRefusedWithAReaso
   std::vector<std::string> sections;
   std::vector<SettingsEntry> entries;
   std::string message;
+  // Lone CR line ends read as LF ones do.
+  std::string lone = SiteSettingsText(custom);
+  std::replace(lone.begin(), lone.end(), '\n', '\r');
+  ASSERT_EQ(ParseSections(lone, sections, entries, message), 0) << message;
+  const std::vector<SettingsEntry> fromLone = entries;
   ASSERT_EQ(ParseSections(SiteSettingsText(custom), sections, entries, message), 0) << message;
+  ASSERT_EQ(fromLone.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(fromLone[i].key, entries[i].key);
+    EXPECT_EQ(fromLone[i].value, entries[i].value);
+    EXPECT_EQ(fromLone[i].line, entries[i].line);
+  }
   SiteSettings back;
   for (const SettingsEntry& e : entries) ASSERT_EQ(ApplySiteKey(back, e.key, e.value, message), 0) << message;
   EXPECT_EQ(back.layers.size(), 2u);

@@ -116,6 +116,13 @@ TEST(FmdText, LargeTablesGrowTheCapacitiesAndLargeValuesReadBack) {
   FModelRecord big = SampleRecord();
   GrowLayerCapacity(big, 60);
   big.nLayers = 60;
+  // Every layer as the panel takes it: the reader refuses a row a run would refuse.
+  for (std::size_t i = 3; i < 60; ++i) {
+    big.layerH[i] = 1.0;
+    big.layerVs[i] = 200.0;
+    big.layerRho[i] = 1.8;
+    big.layerNu[i] = 0.3;
+  }
   big.layerH[59] = 12345678.1234;
   GrowPointCapacity(big, 250);
   big.nDispPointsG = 250;

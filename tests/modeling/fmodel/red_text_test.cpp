@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -82,6 +84,18 @@ TEST(RedText, TheSectionsMayStandInEitherOrder) {
   EXPECT_EQ(a.receiverLoc, b.receiverLoc);
 }
 
+TEST(RedText, LoneCrLineEndsAndAByteOrderMarkReadAsLfDoes) {
+  const std::string text = Fixture("rep/two_pair.red");
+  std::string lone = "\xEF\xBB\xBF" + text;
+  std::replace(lone.begin(), lone.end(), '\n', '\r');
+  const FModelRecord a = Read(text);
+  const FModelRecord b = Read(lone);
+  EXPECT_EQ(a.velocityA, b.velocityA);
+  EXPECT_EQ(a.velocityG, b.velocityG);
+  EXPECT_EQ(a.pairRec2, b.pairRec2);
+  EXPECT_EQ(a.receiverLoc, b.receiverLoc);
+}
+
 TEST(RedText, ASectionOpensAfterTheLineWhoseFirstTokenIsItsName) {
   const std::size_t none = std::string_view::npos;
   struct Case {
@@ -89,11 +103,15 @@ TEST(RedText, ASectionOpensAfterTheLineWhoseFirstTokenIsItsName) {
     std::size_t at;
   };
   const Case cases[] = {
-      {"*ICD\n1\n", 5},        {"x\n** , ICD extra\n1\n", 17},
-      {"*\n*ICD", 6},                              // the last line, without its line end
-      {"*ICDX\n*GCD\n", none}, {" *ICD\n", none},  // "*" not the first character
-      {"*\t,\n", none},                            // no token at all
-      {"ICD\n*icd\n", none},   {"", none},
+      {"*ICD\n1\n", 5},
+      {"x\n** , ICD extra\n1\n", 17},
+      {"*\n*ICD", 6},  // the last line, without its line end
+      {"*ICDX\n*GCD\n", none},
+      {" *ICD\n", none},  // "*" not the first character
+      {"*\t,\n", none},   // no token at all
+      {"ICD\n*icd\n", none},
+      {"", none},
+      {"x\r** , ICD extra\r\n1\n", 18},  // a lone CR and a CRLF
   };
   for (const Case& c : cases) EXPECT_EQ(FS_FilePointer(c.text, "ICD"), c.at) << c.text;
 }
