@@ -123,7 +123,7 @@ struct LaterRefusal {
 // reads it), then the table of the adopted candidate, which keeps the layers above the
 // half-space and gives the half-space the thickness the first guess maps onto it.
 LaterRefusal RefusalAfterLayout(const FModelRecord& laidOut) {
-  constexpr char kCandidates[] = "the starting-model candidates";
+  static constexpr char kCandidates[] = "the starting-model candidates";
   if (std::string fault = CandidateSearchFault(&laidOut); !fault.empty()) return {kCandidates, fault};
   FModelRecord run = laidOut;
   if (const char* fault = DispersionFault(run)) return {kCandidates, fault};
