@@ -149,7 +149,7 @@ bool StartingTableAccepted(const std::vector<double>& thickness, double vs, doub
     record.layerDamping[at] = kStartingDamping;
   }
   std::string fault = AnalysisTypeFault(record);
-  if (fault.empty() && LayerTableFault(record) != nullptr) fault = LayerTableFault(record);
+  if (const char* table = fault.empty() ? LayerTableFault(record) : nullptr) fault = table;
   if (fault.empty()) fault = MeshSettingsFault(record);
   if (!fault.empty()) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);
@@ -170,11 +170,19 @@ struct StartingLayout {
   StartingLayerDefaults defaults{};
 };
 
-// The thicknesses of the forward model's layers, as the table shows them.
-std::vector<double> RecordThicknesses() {
-  const FModelRecord& r = *FModelParam;
-  const int n = std::clamp(std::min(r.nLayers, r.capLayers), 0, kMaxLayers);
-  return std::vector<double>(r.layerH.begin(), r.layerH.begin() + n);
+// The thicknesses of the table's first NLAYERS rows, as typed.
+std::vector<double> TableThicknesses() {
+  int n = 0;
+  ui::GetCtrlVal(Fm(), FMODELING_NLAYERS, n);
+  int rows = 0;
+  ui::GetNumTableRows(Fm(), FMODELING_SOILPROFILE, rows);
+  std::vector<double> h;
+  for (int row = 1; row <= std::min(n, rows); ++row) {
+    double value = 0.0;
+    ui::GetTableCellVal(Fm(), FMODELING_SOILPROFILE, {1, row}, value);
+    h.push_back(value);
+  }
+  return h;
 }
 
 // Plans the layout without changing anything: false when there is no depth for the generated
@@ -205,7 +213,7 @@ bool PlanStartingLayout(int flag, StartingLayout& plan) {
     plan.total = generated.total;
     plan.thickness.push_back(plan.total * 1000.0);
   } else {
-    plan.thickness = RecordThicknesses();
+    plan.thickness = TableThicknesses();
     // The kept layers' depth: every thickness but the last, which is the half-space.
     for (std::size_t i = 0; i + 1 < plan.thickness.size(); ++i) plan.total += plan.thickness[i];
   }

@@ -165,6 +165,12 @@ TEST_F(StartingModel, SetLayersLaysTheTableOutToMaxDepthOrKeepsTheGivenThickness
   EXPECT_EQ(Double(FMODELING_MAXDEPTH), 0.0);
   EXPECT_EQ(FModelParam->nLayers, 5);
   EXPECT_EQ(FModelParam->layerVs[4], 150.0);
+
+  // A thickness typed into the table and not yet taken by Update is the one kept.
+  ui::SetTableCellVal(fm, FMODELING_SOILPROFILE, {1, 1}, 2.5);
+  ASSERT_EQ(ui::CallCtrlCallback(fm, FMODELING_SETLAYERING, ui::kEventCommit), 0);
+  EXPECT_EQ(Column(1), (std::vector<double>{2.5, 3.0, 4.5, 6.0, 7.5}));
+  EXPECT_EQ(FModelParam->layerH[0], 2.5);
 }
 
 TEST_F(StartingModel, SetLayersWithoutCurvesToLoadIsRefusedAndChangesNothing) {
