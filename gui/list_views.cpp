@@ -5,6 +5,7 @@
 #include "platform/ui/events.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -223,10 +224,25 @@ class TextBoxView : public ControlView {
   void SetIndicator(bool indicator) override { edit_->setReadOnly(indicator); }
 
  private:
-  // Fixed-width characters, lines kept whole, and room for columns x rows of them.
-  void ShowAsTable(int columns, int rows) {
+  // The system's fixed-width font; where the family it names resolves to a font whose
+  // characters differ in width (fontconfig may map "monospace" to a family that Qt does not
+  // match), the first installed family of fixed pitch.
+  static QFont FixedWidthFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
+    if (QFontInfo(font).fixedPitch()) return font;
+    for (const QString& family : QFontDatabase::families()) {
+      if (!QFontDatabase::isFixedPitch(family)) continue;
+      QFont candidate = font;
+      candidate.setFamily(family);
+      if (QFontInfo(candidate).fixedPitch()) return candidate;
+    }
+    return font;
+  }
+
+  // Fixed-width characters, lines kept whole, and room for columns x rows of them.
+  void ShowAsTable(int columns, int rows) {
+    const QFont font = FixedWidthFont();
     edit_->setFont(font);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFontMetrics fm(font);

@@ -32,12 +32,13 @@ constexpr int kLineTimeLimitSeconds = 120;
 
 using Outcome = zv::test::ProgramRun;
 
-// Runs the program in `folder` with `args` after the shell words `before` (a resource limit,
-// say), without a window and a driver.
-Outcome RunIn(const fs::path& folder, const std::vector<std::string>& args, const std::string& before = "") {
+// Runs the program (`program`, else the build's) in `folder` with `args` after the shell words
+// `before` (a resource limit, say), without a window and a driver.
+Outcome RunIn(const fs::path& folder, const std::vector<std::string>& args, const std::string& before = "",
+              const fs::path& program = ZV_PROGRAM_PATH) {
   std::string command = "cd " + zv::test::ShellQuoted(folder.string()) + " && " + before +
                         " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                        std::to_string(kLineTimeLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+                        std::to_string(kLineTimeLimitSeconds) + " " + zv::test::ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + zv::test::ShellQuoted(arg);
   return zv::test::RunCaptured(command, folder);
 }
@@ -466,20 +467,28 @@ TEST_F(FailedLine, AnInversionRefusesResultNamesThatAreNotItsOwnFilesBeforeItRun
 
 // An inversion in a folder it cannot write stops at the first file it cannot make, with one
 // message naming the file and the reason; the line fails with it and nothing is written. Root
-// may write anywhere: the run then gives up root's rights for a user who owns the files.
+// may write anywhere: the run then gives up root's rights for a user who owns the files. That
+// user may not be able to enter the folders above the build tree (a checkout in a folder only
+// its owner may enter), so it runs a copy of the program from a folder open to all.
 TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMessage) {
   zv::test::WriteFileBytes(folder / "run.cmd", "inversion\n");
   const std::map<std::string, std::string> before = FolderState(folder.path());
   std::string user;
+  fs::path program = ZV_PROGRAM_PATH;
+  zv::test::TempDir reachable;
   if (::geteuid() == 0) {
     constexpr uid_t kNobody = 65534;
     for (const fs::directory_entry& e : fs::directory_iterator(folder.path()))
       ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
     ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
     user = "setpriv --reuid=65534 --regid=65534 --clear-groups env";
+    program = reachable / program.filename().string();
+    fs::copy_file(ZV_PROGRAM_PATH, program);
+    fs::permissions(reachable.path(), fs::perms(0755));
+    fs::permissions(program, fs::perms(0755));
   }
   ::chmod(folder.path().c_str(), 0555);
-  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user);
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user, program);
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.errors;
   const std::string failed =

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "tests/util/file_size_limit.h"
+#include "tests/util/ordinary_user.h"
 #include "tests/util/started_program.h"
 #include "tests/util/test_util.h"
 
@@ -279,30 +279,16 @@ TEST_F(AutoSave, AFolderThatCannotBeWrittenFailsWithTheMessageOnStandardErrorWit
   ::chmod(locked.c_str(), 0555);
   OpenDialogFor(locked);
   const std::string title = Title();
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(pipeFds[1], STDERR_FILENO);
-    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+  const zv::test::ChildOutcome child = zv::test::RunAsOrdinaryUser([&] {
     zv::ui::UnattendedPopups unattended;
     zv::ui::SetPopupHandler(&unattended);
     const bool ok =
         AutoSaveMeasurements() == -1 && Title() == title && zv::project::CurrentProjectPath.empty();
-    ::_exit(ok ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  std::string err;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    err.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+    return ok ? 0 : 1;
+  });
   ::chmod(locked.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  const std::string& err = child.errors;
+  EXPECT_EQ(child.status, 0) << err;
   EXPECT_NE(err.find(kSaveFailedText), std::string::npos) << err;
   EXPECT_NE(err.find((locked / "Trace_2.da").string()), std::string::npos) << err;
   EXPECT_TRUE(zv::test::ReadFileBytes(locked / "Trace_2.da") == "earlier");

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "tests/util/file_size_limit.h"
+#include "tests/util/ordinary_user.h"
 #include "tests/util/test_util.h"
 
 namespace zv::files {
@@ -274,14 +276,20 @@ TEST(ReplaceFile, ALinkIntoAFolderThatCannotTakeTheFileNamesThatFolder) {
   EXPECT_NE(message.find("the folder " + (dir / "gone").string() + " it leads to does not exist"),
             std::string::npos)
       << message;
-  if (::geteuid() != 0) {  // the system lets root write in any folder
-    ::chmod((dir / "ro").c_str(), 0555);
-    EXPECT_EQ(ReplaceFile((dir / "ro.da").string(), "x", false, message), -1);
-    EXPECT_NE(message.find("cannot be written in the folder " + (dir / "ro").string() + " it leads to"),
-              std::string::npos)
-        << message;
-    ::chmod((dir / "ro").c_str(), 0755);
-  }
+  // Root may write in any folder: the refusal is met by an ordinary user.
+  ::chmod((dir / "ro").c_str(), 0555);
+  const zv::test::ChildOutcome child = zv::test::RunAsOrdinaryUser([&] {
+    std::string refusal;
+    if (ReplaceFile((dir / "ro.da").string(), "x", false, refusal) != -1) return 1;
+    std::fputs(refusal.c_str(), stderr);
+    return 0;
+  });
+  ::chmod((dir / "ro").c_str(), 0755);
+  EXPECT_EQ(child.status, 0) << child.errors;
+  EXPECT_NE(child.errors.find("cannot be written in the folder " + (dir / "ro").string() + " it leads to"),
+            std::string::npos)
+      << child.errors;
+  EXPECT_FALSE(fs::exists(dir / "ro" / "p.da"));
 }
 
 }  // namespace
