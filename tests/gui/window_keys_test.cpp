@@ -275,10 +275,15 @@ TEST_F(WindowKeys, TheReportAndTheRunMessagesTakeNoTyping) {
   zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG, "Evaluating the initial layer system. ");
   Click(zv::project::kSlotEXDTHD, EXDTHD_RESULT_BOX);
   ASSERT_TRUE(Visible(zv::project::kSlotANALRESULT));
-  for (const auto& [slot, control] :
-       {std::pair{zv::project::kSlotANALRESULT, static_cast<int>(ANALRESULT_RESULTS)},
-        std::pair{zv::project::kSlotEXDTHD, static_cast<int>(EXDTHD_STATUSMSG)},
-        std::pair{zv::project::kSlotEXDTHD, static_cast<int>(EXDTHD_PROCESSMSG)}}) {
+  // Each box and the control Tab goes on to from it.
+  const struct {
+    int slot;
+    int control;
+    const char* next;
+  } boxes[] = {{zv::project::kSlotANALRESULT, ANALRESULT_RESULTS, "SAVE_RESULT"},
+               {zv::project::kSlotEXDTHD, EXDTHD_STATUSMSG, "RUN_INVERSION"},
+               {zv::project::kSlotEXDTHD, EXDTHD_PROCESSMSG, "RUN_INVERSION"}};
+  for (const auto& [slot, control, next] : boxes) {
     SCOPED_TRACE(control);
     Activate(slot == zv::project::kSlotEXDTHD ? zv::project::kSlotPANEL : slot);
     auto* box = qobject_cast<QPlainTextEdit*>(frontEnd->Control(PanelHandle(slot), control)->Widget());
@@ -289,7 +294,7 @@ TEST_F(WindowKeys, TheReportAndTheRunMessagesTakeNoTyping) {
     EXPECT_EQ(QApplication::focusWidget(), box) << "a click selects in the box";
     QTest::keyClicks(box, "typed");
     Press(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(Focused(slot), next);
     EXPECT_EQ(box->toPlainText(), text);
     std::string held;
     zv::ui::GetCtrlVal(PanelHandle(slot), control, held);
