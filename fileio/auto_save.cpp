@@ -135,6 +135,7 @@ int AutoSaveDlg() {
       FreeAutoSaveName(folder, Text(zv::project::kSlotMEASPANEL, zv::res::MEASPANEL_AUTOFILE));
   zv::ui::SetCtrlVal(dialog, zv::res::ASAVEDLG_FILENAME, next);
   zv::ui::SetCtrlVal(page, zv::res::MEASPANEL_AUTOFILE, next);
+  zv::ui::SetActiveCtrl(dialog, zv::res::ASAVEDLG_AUTOSAVE);
   zv::ui::DisplayPanel(dialog);
   zv::ui::SetActivePanel(dialog);
   return 0;

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <climits>
 #include <cmath>
@@ -66,6 +68,21 @@ void ControlView::SetIndicator(bool indicator) {
   widget_->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
 }
 
+void ControlView::KeepTextSelectable(bool indicator) {
+  widget_->setFocusPolicy(indicator ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void DrawFocusMark(QPainter& painter, const QWidget& widget, const QRect& rect) {
+  QStyleOptionFocusRect option;
+  option.initFrom(&widget);
+  option.rect = rect;
+  option.backgroundColor = widget.palette().color(widget.backgroundRole());
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+  painter.restore();
+}
+
 void ControlView::RevertIfRefused(int status) {
   if (status >= 0) return;
   if (const ControlModel* model = zv::ui::InspectCtrl(panel_, control_)) Refresh(*model);
@@ -105,6 +122,7 @@ class IntNumericView : public ControlView {
   void SetIndicator(bool indicator) override {
     box_->setReadOnly(indicator);
     box_->setButtonSymbols(indicator ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    KeepTextSelectable(indicator);
   }
 
  private:
@@ -134,7 +152,10 @@ class LineView : public ControlView {
     edit_->setText(text);
     edit_->setCursorPosition(0);  // a long text shows its beginning
   }
-  void SetIndicator(bool indicator) override { edit_->setReadOnly(indicator); }
+  void SetIndicator(bool indicator) override {
+    edit_->setReadOnly(indicator);
+    KeepTextSelectable(indicator);
+  }
 
  private:
   void Commit() {
@@ -219,14 +240,15 @@ class LampButton : public QAbstractButton {
       const double d = std::min(r.width(), r.height());
       p.setBrush(isChecked() ? on : off);
       p.drawEllipse(QRectF(r.left(), r.center().y() - d / 2, d, d));
-      return;
+    } else {
+      p.setBrush(isChecked() ? on : QColor(180, 180, 180));
+      p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+      const double d = r.height() - 4;
+      const double x = isChecked() ? r.right() - d - 2 : r.left() + 2;
+      p.setBrush(Qt::white);
+      p.drawEllipse(QRectF(x, r.top() + 2, d, d));
     }
-    p.setBrush(isChecked() ? on : QColor(180, 180, 180));
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const double d = r.height() - 4;
-    const double x = isChecked() ? r.right() - d - 2 : r.left() + 2;
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, r.top() + 2, d, d));
+    if (hasFocus()) DrawFocusMark(p, *this, rect());
   }
 
  private:

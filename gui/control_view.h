@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QPainter;
+
 namespace zv::gui {
 
 /// Where the panel layout puts a control.
@@ -49,6 +51,9 @@ class ControlView {
   virtual void RefreshValue(const zv::ui::ControlModel& model) = 0;
   /// Read-only look for indicators; by default the widget takes no input.
   virtual void SetIndicator(bool indicator);
+  /// For views that show a text: an indicator's text takes no keyboard focus (Tab passes it by)
+  /// but may be selected with the mouse to copy it; otherwise the widget takes the keyboard.
+  void KeepTextSelectable(bool indicator);
   void SetWidget(QWidget* widget, Placement placement, bool withCaption, QWidget* parent);
   /// After a Post* call: a refused input (negative status) puts the runtime's state back.
   void RevertIfRefused(int status);
@@ -63,6 +68,10 @@ class ControlView {
   QPointer<QWidget> widget_;
   QPointer<QLabel> caption_;
 };
+
+/// Draws the style's focus mark around `rect` of `widget` (the style leaves it out unless the
+/// keyboard moved the focus there).
+void DrawFocusMark(QPainter& painter, const QWidget& widget, const QRect& rect);
 
 /// A view for every kind but the tab control (which the panel view builds with its pages).
 std::unique_ptr<ControlView> MakeControlView(int panel, const zv::ui::ControlModel& model, QWidget* parent);

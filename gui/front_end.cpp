@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -53,6 +54,7 @@ void QtFrontEnd::Flush() {
   std::vector<Change> changes;
   changes.swap(pending_);  // changes recorded while flushing wait for the next flush
   std::set<std::pair<int, int>> refreshed;
+  std::optional<Change> focus;
   for (const Change& c : changes) {
     switch (c.kind) {
       case ChangeKind::PanelLoaded:
@@ -67,6 +69,9 @@ void QtFrontEnd::Flush() {
       case ChangeKind::ActivePanel:
         if (PanelWindow* w = WindowShowing(c.panel); w && w->isVisible()) w->BringToFront();
         break;
+      case ChangeKind::ActiveCtrl:
+        focus = c;  // given once the windows are shown
+        break;
       case ChangeKind::MenuBar:
         if (PanelWindow* w = Window(c.panel); w && w->Menus()) w->Menus()->Refresh();
         break;
@@ -77,6 +82,10 @@ void QtFrontEnd::Flush() {
         if (PanelView* v = View(c.panel)) v->RefreshControl(c.control);
         break;
     }
+  }
+  if (focus) {
+    ControlView* control = Control(focus->panel, focus->control);
+    if (PanelWindow* w = WindowShowing(focus->panel); w && control) w->GiveFocus(control->Widget());
   }
 }
 

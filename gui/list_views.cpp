@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -22,13 +23,37 @@ namespace {
 
 using zv::ui::ControlModel;
 
+/// An item view marks the focus on its current item; with none (an empty list or table) it
+/// marks the focus around what it shows.
+template <class View>
+class FocusMarkedView : public View {
+ public:
+  using View::View;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    View::paintEvent(event);
+    if (!this->hasFocus() || this->currentIndex().isValid()) return;
+    QPainter painter(this->viewport());
+    DrawFocusMark(painter, *this, this->viewport()->rect().adjusted(1, 1, -1, -1));
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    View::focusInEvent(event);
+    this->viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    View::focusOutEvent(event);
+    this->viewport()->update();
+  }
+};
+
 /// A list whose selection belongs to the runtime: a click or a cursor key asks the runtime to
 /// select the item (left click, change, value changed, commit); the runtime's change record
 /// then moves the highlight.
-class RuntimeList : public QListWidget {
+class RuntimeList : public FocusMarkedView<QListWidget> {
  public:
   RuntimeList(int panel, int control, QWidget* parent)
-      : QListWidget(parent), panel_(panel), control_(control) {}
+      : FocusMarkedView<QListWidget>(parent), panel_(panel), control_(control) {}
   bool readOnly = false;
 
  protected:
@@ -62,7 +87,7 @@ class RuntimeList : public QListWidget {
         row = last;
         break;
       default:
-        QListWidget::keyPressEvent(event);
+        FocusMarkedView<QListWidget>::keyPressEvent(event);
         return;
     }
     if (!readOnly && row >= 0 && row != currentRow()) zv::ui::PostUserIndex(panel_, control_, row);
@@ -94,7 +119,10 @@ class ListView : public ControlView {
     }
     list_->setCurrentRow(m.selected);
   }
-  void SetIndicator(bool indicator) override { list_->readOnly = indicator; }
+  void SetIndicator(bool indicator) override {
+    list_->readOnly = indicator;
+    KeepTextSelectable(indicator);
+  }
 
  private:
   RuntimeList* list_ = nullptr;
@@ -103,7 +131,9 @@ class ListView : public ControlView {
 class TableView : public ControlView {
  public:
   TableView(int panel, const ControlModel& m, QWidget* parent) : ControlView(panel, m) {
-    table_ = new QTableWidget(parent);
+    table_ = new FocusMarkedView<QTableWidget>(parent);
+    table_->setTabKeyNavigation(
+        false);  // Tab leaves the table (it would go round its cells); arrows move in it
     table_->setMinimumSize(240, 120);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -147,6 +177,7 @@ class TableView : public ControlView {
     table_->setEditTriggers(indicator ? QAbstractItemView::NoEditTriggers
                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                             QAbstractItemView::AnyKeyPressed);
+    KeepTextSelectable(indicator);
   }
 
  private:
@@ -207,6 +238,7 @@ class TextBoxView : public ControlView {
       : ControlView(panel, m), table_(m.textColumns > 0) {
     edit_ = new RuntimeTextEdit(panel, m.id, parent);
     edit_->setMinimumSize(240, 80);
+    edit_->setTabChangesFocus(true);  // Tab leaves the box, as it leaves every other control
     if (table_) ShowAsTable(m.textColumns, std::max(m.textRows, 1));
     SetWidget(edit_, Placement::Wide, true, parent);
   }
@@ -221,7 +253,10 @@ class TextBoxView : public ControlView {
     QScrollBar* bar = edit_->verticalScrollBar();
     bar->setValue(table_ ? bar->minimum() : bar->maximum());
   }
-  void SetIndicator(bool indicator) override { edit_->setReadOnly(indicator); }
+  void SetIndicator(bool indicator) override {
+    edit_->setReadOnly(indicator);
+    KeepTextSelectable(indicator);
+  }
 
  private:
   // The system's fixed-width font; where the family it names resolves to a font whose

@@ -79,19 +79,22 @@ void PanelWindow::keyPressEvent(QKeyEvent* event) {
 bool PanelWindow::focusNextPrevChild(bool next) {
   std::vector<QWidget*> chain;
   view_->FocusChain(chain);
-  std::erase_if(chain, [this](QWidget* w) {
-    return !w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0;
-  });
-  if (chain.empty()) return false;
   const int n = static_cast<int>(chain.size());
+  // Where the focus is, also when it is in a control Tab passes by (a read-only text selected
+  // with the mouse): Tab goes on from there.
   int at = -1;
   for (QWidget* w = QApplication::focusWidget(); w && w != this && at < 0; w = w->parentWidget()) {
     const auto found = std::find(chain.begin(), chain.end(), w);
     if (found != chain.end()) at = static_cast<int>(found - chain.begin());
   }
-  const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-  chain[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+  const int from = at >= 0 ? at : (next ? -1 : n);
+  for (int step = 1; step <= n; ++step) {
+    QWidget* w = chain[static_cast<std::size_t>(((from + (next ? step : -step)) % n + n) % n)];
+    if (!w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -127,6 +130,13 @@ void PanelWindow::BringToFront() {
   ShowRestored();
   raise();
   activateWindow();
+}
+
+void PanelWindow::GiveFocus(QWidget* control) {
+  if (!isAncestorOf(control)) return;
+  // The styles draw the focus mark only after the keyboard moved the focus in this window.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  control->setFocus(Qt::OtherFocusReason);
 }
 
 QTabWidget* PanelWindow::Pages() const {

@@ -38,6 +38,9 @@ class PanelWindow : public QMainWindow {
   void RefreshTitle();
   /// Shows the window restored (not minimized), on top and active.
   void BringToFront();
+  /// Gives `control` (a widget of this window) the keyboard, now or when the window becomes
+  /// active, with the focus mark that keyboard focus shows.
+  void GiveFocus(QWidget* control);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@ enum class ChangeKind {
   PanelDiscarded,  ///< panel gone
   PanelAttribute,  ///< detail: the Attr
   ActivePanel,     ///< panel: the new active panel (0 none)
+  ActiveCtrl,      ///< control: the control of the panel that takes the keyboard
   CtrlValue,       ///< value, selection or text of a control
   CtrlAttribute,   ///< detail: the Attr
   ListItems,       ///< items of a ring or list box

@@ -169,6 +169,13 @@ int GetActivePanel() {
   return detail::State().activePanel;
 }
 
+int SetActiveCtrl(int panel, int control) {
+  ControlModel* c = nullptr;
+  if (int s = detail::Lookup(panel, control, c); s < 0) return s;
+  Record(ChangeKind::ActiveCtrl, panel, control);
+  return kOk;
+}
+
 int SetPanelAttribute(int panel, Attr attr, int value) {
   return SetPanelAttr(panel, attr, value);
 }

@@ -42,6 +42,9 @@ int HidePanel(int panel);
 int SetActivePanel(int panel);
 /// The active panel's handle, 0 when none.
 int GetActivePanel();
+/// Makes a control the active one of its panel: a front end gives it the keyboard focus, at once
+/// when its window is active, else when the window next becomes active. Recorded every time.
+int SetActiveCtrl(int panel, int control);
 
 int SetPanelAttribute(int panel, Attr attr, int value);
 int SetPanelAttribute(int panel, Attr attr, double value);

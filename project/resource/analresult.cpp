@@ -16,8 +16,9 @@ zv::ui::PanelDesc DescribeAnalResult() {
             {"Resolution Vector", 3}})
           .Default(0)
           .Callback("ResultModelParamCallback"),
-      // Its sections are tables up to 117 characters wide (the layer table).
-      TextBox(ANALRESULT_RESULTS, "RESULTS", "Analysis Results").TextGrid(120, 30),
+      // Its sections are tables up to 117 characters wide (the layer table). The program writes
+      // it; the user reads and copies it.
+      TextBox(ANALRESULT_RESULTS, "RESULTS", "Analysis Results").TextGrid(120, 30).Indicator(),
       Button(ANALRESULT_SAVE_RESULT, "SAVE_RESULT", "Save").Callback("SaveInvResultCallback"),
       Button(ANALRESULT_CLOSE, "CLOSE", "Close").Callback("EXDTHDCloseCallback"),
   };

@@ -25,8 +25,9 @@ zv::ui::PanelDesc DescribeExdthd() {
           .Default(0)
           .Hidden()
           .Callback("PlotInvResultCallback"),
-      TextBox(EXDTHD_STATUSMSG, "STATUSMSG", "Status"),
-      TextBox(EXDTHD_PROCESSMSG, "PROCESSMSG", "Process"),
+      // The runs' progress, written by the program only.
+      TextBox(EXDTHD_STATUSMSG, "STATUSMSG", "Status").Indicator(),
+      TextBox(EXDTHD_PROCESSMSG, "PROCESSMSG", "Process").Indicator(),
       NumericDouble(EXDTHD_RMSERROR, "RMSERROR", "RMS Error").Indicator(),
       Graph(EXDTHD_PROFILE, "PROFILE", "S-Wave Velocity Profile"),
       Graph(EXDTHD_GRAPH, "GRAPH", "Exp. and Theo. Dispersion Curves").Callback("SetupEXDTHDCallback"),

@@ -188,6 +188,23 @@ TEST_F(GuiTest, IndicatorsAndDimmedControlsTakeNoInput) {
   EXPECT_TRUE(Calls().empty());
 }
 
+// Tab leaves a text box the user types into, with what was typed kept, as it leaves any field.
+TEST_F(GuiTest, TabLeavesATextBoxAndKeepsWhatWasTyped) {
+  PanelWindow* window = frontEnd->Window(panel);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* box = qobject_cast<QPlainTextEdit*>(Widget(G_BOX));
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(box, "line");
+  QTest::keyClick(box, Qt::Key_Tab);
+  Settle();
+  EXPECT_NE(QApplication::focusWidget(), box);
+  std::string text;
+  zv::ui::GetCtrlVal(panel, G_BOX, text);
+  EXPECT_EQ(text, "line");
+}
+
 TEST_F(GuiTest, MenuItemsRunTheirCallbacksAndFollowTheirAttributes) {
   int bar = 0;
   zv::ui::GetPanelMenuBar(panel, bar);

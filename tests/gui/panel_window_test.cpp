@@ -136,6 +136,30 @@ TEST_F(ProgramWindows, AutomatedSaveWithF9WritesTheNameJustTyped) {
   EXPECT_EQ(running, "Shot5");
 }
 
+// Automated Save opens with its Save button focused: F10, then Return, writes the proposed name.
+TEST_F(ProgramWindows, AutomatedSaveOpensOnSaveSoF10ThenReturnWritesTheProposedName) {
+  zv::test::TempDir dir;
+  PressKey(zv::project::kSlotPANEL, Qt::Key_F10);
+  ASSERT_TRUE(Visible(zv::project::kSlotASAVEDLG));
+  const int dialog = PanelHandle(zv::project::kSlotASAVEDLG);
+  PanelWindow* window = frontEnd->Window(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* save = frontEnd->Control(dialog, ASAVEDLG_AUTOSAVE)->Widget();
+  EXPECT_EQ(QApplication::focusWidget(), save);
+  EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "Save shows the focus mark";
+  zv::ui::SetCtrlVal(dialog, ASAVEDLG_PATHNAME, dir.path().string());  // the folder only
+  frontEnd->Flush();
+  std::string proposed;
+  zv::ui::GetCtrlVal(dialog, ASAVEDLG_FILENAME, proposed);
+  EXPECT_EQ(proposed, "Trace_2");
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Return);
+  zv::ui::ProcessSystemEvents();
+  frontEnd->Flush();
+  EXPECT_TRUE(std::filesystem::exists(dir / "Trace_2.da"));
+}
+
 TEST_F(ProgramWindows, EveryWindowFitsA1024By768ScreenWithEachOfItsButtonsInside) {
   int windows = 0;
   for (int handle : zv::ui::GetPanelHandles()) {

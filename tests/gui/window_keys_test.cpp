@@ -5,16 +5,25 @@
 // restored, on top and active, however it was left.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/panel_window.h"
 #include "project/resource/aboutpnl.h"
+#include "project/resource/analresult.h"
 #include "project/resource/asavedlg.h"
 #include "project/resource/cdisppnl.h"
+#include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
 #include "project/resource/loadtxdata.h"
@@ -39,14 +48,16 @@ class WindowKeys : public ProjectWindow {
 
   PanelWindow* WindowOf(int slot) { return frontEnd->Window(PanelHandle(slot)); }
 
-  // Makes the window of `slot` the active one, as a click on it does. The offscreen platform
-  // keeps its focus window across a hide and show, so another window is activated first.
-  void Activate(int slot) {
-    PanelWindow* window = WindowOf(slot);
+  // Makes the window of `slot` the active one, as a click on it does.
+  void Activate(int slot) { ActivateWindow(WindowOf(slot)); }
+
+  // The offscreen platform keeps its focus window across a hide and show, so another window is
+  // activated first.
+  void ActivateWindow(PanelWindow* window) {
     ASSERT_NE(window, nullptr);
     if (QApplication::activeWindow() != window) {
-      PanelWindow* other =
-          WindowOf(slot == zv::project::kSlotPANEL ? zv::project::kSlotINVERSION : zv::project::kSlotPANEL);
+      PanelWindow* other = WindowOf(window == WindowOf(zv::project::kSlotPANEL) ? zv::project::kSlotINVERSION
+                                                                                : zv::project::kSlotPANEL);
       const bool shown = other->isVisible();
       other->show();
       other->activateWindow();
@@ -167,6 +178,131 @@ TEST_F(WindowKeys, TabStopsOnlyOnShownControlsThatTakeInputInReadingOrder) {
   Click(zv::project::kSlotMEASPANEL, MEASPANEL_F10);
   EXPECT_EQ(TabStops(zv::project::kSlotASAVEDLG, ASAVEDLG_PATHNAME),
             (std::vector<std::string>{"PATHNAME", "FILENAME", "AUTOSAVE", "CHANGEPATH", "CLOSE"}));
+}
+
+// The control of `window` (or of its tab pages) whose widget holds `focus`, or nullptr.
+const zv::ui::ControlModel* ControlHolding(PanelWindow* window, QWidget* focus, QtFrontEnd& frontEnd) {
+  std::map<int, PanelView*> views;
+  window->View()->Collect(views);
+  for (const auto& [handle, view] : views) {
+    for (const zv::ui::ControlModel& c : zv::ui::InspectPanel(handle)->controls) {
+      ControlView* v = frontEnd.Control(handle, c.id);
+      if (v && focus && (v->Widget() == focus || v->Widget()->isAncestorOf(focus))) return &c;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the widget shows a text the user cannot change.
+bool ReadOnlyText(QWidget* w) {
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isReadOnly();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->isReadOnly();
+  if (auto* box = qobject_cast<QPlainTextEdit*>(w)) return box->isReadOnly();
+  return false;
+}
+
+// From the first control of every panel window, on every page of its tabs, Tab goes once round:
+// it stops on no field or text box the user cannot change, leaves every text box without
+// writing into it, and every control it stops on looks otherwise when it has the focus than when
+// the focus has gone on (the style's focus mark).
+TEST_F(WindowKeys, TabStopsOnlyWhereTheUserCanActAndEveryStopShowsTheFocus) {
+  int windows = 0;
+  int stops = 0;
+  std::set<zv::ui::CtrlKind> kinds;
+  for (int handle : zv::ui::GetPanelHandles()) {
+    PanelWindow* window = frontEnd->Window(handle);
+    if (window == nullptr) continue;  // tab pages live in their parent's window
+    const zv::ui::PanelModel* panel = zv::ui::InspectPanel(handle);
+    SCOPED_TRACE(panel->constant);
+    ++windows;
+    zv::ui::DisplayPanel(handle);
+    Settle();
+    int tabs = 0;
+    int pages = 1;
+    for (const zv::ui::ControlModel& c : panel->controls) {
+      if (c.kind == zv::ui::CtrlKind::TabControl && tabs == 0) {
+        tabs = c.id;
+        pages = static_cast<int>(c.pages.size());
+      }
+    }
+    for (int page = 0; page < pages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      if (tabs != 0) zv::ui::SetActiveTabPage(handle, tabs, page);
+      Settle();
+      ActivateWindow(window);
+      if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+      QTest::keyClick(window, Qt::Key_Tab);
+      Settle();
+      QWidget* first = QApplication::focusWidget();
+      for (QWidget* at = first; at != nullptr && window->isAncestorOf(at);) {
+        const zv::ui::ControlModel* c = ControlHolding(window, at, *frontEnd);
+        const std::string name = c ? c->constant : at->metaObject()->className();
+        ++stops;
+        if (c) kinds.insert(c->kind);
+        EXPECT_TRUE(c == nullptr || c->mode != zv::ui::CtrlMode::Indicator) << name << " is an indicator";
+        EXPECT_FALSE(ReadOnlyText(at)) << name << " is read-only";
+        const QImage focused = at->grab().toImage();
+        auto* box = qobject_cast<QPlainTextEdit*>(at);
+        const QString text = box ? box->toPlainText() : QString();
+        Press(Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (box) {
+          EXPECT_EQ(box->toPlainText(), text) << name << " took the Tab";
+        }
+        if (next == at) {
+          EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(at), nullptr) << "Tab stays in " << name;
+          break;  // the window's only stop
+        }
+        EXPECT_TRUE(at->grab().toImage() != focused) << name << " shows no focus mark";
+        if (next == first || stops > 2000) break;
+        at = next;
+      }
+    }
+    if (handle != Main()) zv::ui::HidePanel(handle);
+    Settle();
+  }
+  EXPECT_GE(windows, 15);
+  EXPECT_TRUE(kinds.count(zv::ui::CtrlKind::BinarySwitch)) << "the walk met no switch";
+}
+
+// What the program writes into a text box can be selected and copied, but letters and Tab typed
+// there change nothing, and the report's own Save and Close are reached by Tab.
+TEST_F(WindowKeys, TheReportAndTheRunMessagesTakeNoTyping) {
+  OpenDemoCopy();
+  const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
+  zv::ui::DisplayPanel(exdthd);
+  zv::ui::ResetTextBox(exdthd, EXDTHD_STATUSMSG, "Inv. Analysis: ");
+  zv::ui::ResetTextBox(exdthd, EXDTHD_PROCESSMSG, "Evaluating the initial layer system. ");
+  Click(zv::project::kSlotEXDTHD, EXDTHD_RESULT_BOX);
+  ASSERT_TRUE(Visible(zv::project::kSlotANALRESULT));
+  // Each box and the control Tab goes on to from it.
+  const struct {
+    int slot;
+    int control;
+    const char* next;
+  } boxes[] = {{zv::project::kSlotANALRESULT, ANALRESULT_RESULTS, "SAVE_RESULT"},
+               {zv::project::kSlotEXDTHD, EXDTHD_STATUSMSG, "RUN_INVERSION"},
+               {zv::project::kSlotEXDTHD, EXDTHD_PROCESSMSG, "RUN_INVERSION"}};
+  for (const auto& [slot, control, next] : boxes) {
+    SCOPED_TRACE(control);
+    Activate(slot == zv::project::kSlotEXDTHD ? zv::project::kSlotPANEL : slot);
+    auto* box = qobject_cast<QPlainTextEdit*>(frontEnd->Control(PanelHandle(slot), control)->Widget());
+    ASSERT_NE(box, nullptr);
+    const QString text = box->toPlainText();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), box) << "a click selects in the box";
+    QTest::keyClicks(box, "typed");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(slot), next);
+    EXPECT_EQ(box->toPlainText(), text);
+    std::string held;
+    zv::ui::GetCtrlVal(PanelHandle(slot), control, held);
+    EXPECT_EQ(QString::fromStdString(held), text);
+  }
+  // The report: Tab from its section ring reaches Save, then Close.
+  EXPECT_EQ(TabStops(zv::project::kSlotANALRESULT, ANALRESULT_SEL_RESULT),
+            (std::vector<std::string>{"SEL_RESULT", "SAVE_RESULT", "CLOSE"}));
 }
 
 // A menu item shows the window it names restored, on top and active: minimized, from the

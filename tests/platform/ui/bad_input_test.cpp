@@ -49,6 +49,7 @@ TEST_F(BadInputTest, EveryCallWithAnUnknownHandleControlKindOrIndexFailsAndChang
       {"DisplayPanel unknown", [&] { return DisplayPanel(kNoPanel); }},
       {"HidePanel unknown", [&] { return HidePanel(0); }},
       {"SetActivePanel unknown", [&] { return SetActivePanel(-3); }},
+      {"SetActiveCtrl unknown control", [&] { return SetActiveCtrl(p, kNoControl); }},
       {"DiscardPanel unknown", [&] { return DiscardPanel(kNoPanel); }},
       {"SetActiveTabPage negative", [&] { return SetActiveTabPage(p, MAIN_TAB, -1); }},
       {"GetActiveTabPage not a tab", [&] { return GetActiveTabPage(p, MAIN_NUM, i); }},

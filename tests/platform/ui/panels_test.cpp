@@ -77,6 +77,10 @@ TEST_F(PanelTest, PanelAttributesAndTheActivePanel) {
   EXPECT_EQ(GetActivePanel(), 0);
   ASSERT_EQ(SetActivePanel(panel), kOk);
   EXPECT_EQ(GetActivePanel(), panel);
+  // The active control is a request to the front end, recorded each time it is made.
+  DrainChanges();
+  ASSERT_EQ(SetActiveCtrl(panel, MAIN_NUM), kOk);
+  EXPECT_EQ(DrainChanges(), (std::vector<Change>{{ChangeKind::ActiveCtrl, panel, MAIN_NUM, 0}}));
   ASSERT_EQ(DiscardPanel(panel), kOk);
   EXPECT_EQ(GetActivePanel(), 0);
 }
