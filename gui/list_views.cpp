@@ -157,7 +157,8 @@ class TableView : public ControlView {
     if (column < 0 || column >= static_cast<int>(m->table.columns.size())) return;
     const zv::ui::Point cell = zv::ui::MakePoint(column + 1, row + 1);
     std::string refusal;
-    RefuseTyped(zv::ui::PostUserTableCellText(Panel(), Control(), cell, FromQt(item->text()), refusal), refusal);
+    RefuseTyped(zv::ui::PostUserTableCellText(Panel(), Control(), cell, FromQt(item->text()), refusal),
+                refusal);
   }
 
   QTableWidget* table_ = nullptr;

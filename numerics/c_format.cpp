@@ -40,7 +40,8 @@ std::string FormatCv(const char* format, va_list args) {
   const int length = std::vsnprintf(small, sizeof small, format, measure);
   va_end(measure);
   if (length <= 0) return {};
-  if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+  if (static_cast<std::size_t>(length) < sizeof small)
+    return std::string(small, static_cast<std::size_t>(length));
   std::vector<char> large(static_cast<std::size_t>(length) + 1);
   va_list write;
   va_copy(write, args);

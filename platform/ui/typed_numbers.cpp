@@ -109,8 +109,9 @@ int PostUserTableCellText(int panel, int control, Point cell, const std::string&
     refusal = RefusalText(table.empty() ? name : table + " (" + name + ")", text, column.type);
     return kErrWrongType;
   }
-  return std::holds_alternative<int>(value) ? PostUserTableCell(panel, control, cell, std::get<int>(value))
-                                            : PostUserTableCell(panel, control, cell, std::get<double>(value));
+  return std::holds_alternative<int>(value)
+             ? PostUserTableCell(panel, control, cell, std::get<int>(value))
+             : PostUserTableCell(panel, control, cell, std::get<double>(value));
 }
 
 }  // namespace zv::ui

@@ -100,7 +100,7 @@ class WindowUnderDecimalCommaLocale : public ProjectWindow {
     EXPECT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
     struct Command {
       const char* stem;
-      int slot;     // 0: the main menu's item `control`
+      int slot;  // 0: the main menu's item `control`
       int control;
     };
     const Command commands[] = {
@@ -123,7 +123,8 @@ class WindowUnderDecimalCommaLocale : public ProjectWindow {
     messages = answers.messages;
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(run))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = zv::test::ReadFileBytes(entry.path());
+      if (entry.is_regular_file())
+        files[entry.path().filename().string()] = zv::test::ReadFileBytes(entry.path());
     return files;
   }
 };
@@ -131,8 +132,8 @@ class WindowUnderDecimalCommaLocale : public ProjectWindow {
 TEST_F(WindowUnderDecimalCommaLocale, TheWindowsCommandsWriteTheFilesOfTheCLocale) {
   std::vector<std::string> messagesC;
   const std::map<std::string, std::string> inC = WriteEveryFile(messagesC);
-  for (const char* name : {"global.gcd", "array.icd", "both.red", "model.fmd", "results.results", "ProjID.fdp", "ProjID.fmp",
-                           "ProjID.n", "ProjID.r"}) {
+  for (const char* name : {"global.gcd", "array.icd", "both.red", "model.fmd", "results.results",
+                           "ProjID.fdp", "ProjID.fmp", "ProjID.n", "ProjID.r"}) {
     EXPECT_TRUE(inC.count(name)) << name << " was written; messages: " << ::testing::PrintToString(messagesC)
                                  << ", files: " << ::testing::PrintToString(Names(inC));
   }
@@ -153,9 +154,9 @@ TEST_F(WindowUnderDecimalCommaLocale, TheWindowsCommandsWriteTheFilesOfTheCLocal
     std::size_t at = 0;
     while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
     const std::size_t line = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
-    ADD_FAILURE() << "differs from the C locale's file at byte " << at << ":\n  C:     "
-                  << bytes.substr(line, bytes.find('\n', at) - line) << "\n  comma: "
-                  << other.substr(line, other.find('\n', at) - line);
+    ADD_FAILURE() << "differs from the C locale's file at byte " << at
+                  << ":\n  C:     " << bytes.substr(line, bytes.find('\n', at) - line)
+                  << "\n  comma: " << other.substr(line, other.find('\n', at) - line);
   }
 }
 
@@ -210,7 +211,8 @@ TEST_F(WindowUnderDecimalCommaLocale, AxisLabelsAndReadOutsShowPoints) {
           if (tick.label.empty()) continue;
           ++labels;
           EXPECT_EQ(tick.label.find(','), std::string::npos) << tick.label;
-          const bool fixed = tick.label.find('.') != std::string::npos && tick.label.find('e') == std::string::npos;
+          const bool fixed =
+              tick.label.find('.') != std::string::npos && tick.label.find('e') == std::string::npos;
           EXPECT_FALSE(fixed && tick.label.back() == '0') << tick.label << " keeps a trailing zero";
         }
       }
