@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace zv::gui {
@@ -20,6 +21,9 @@ bool DisplayAvailable() {
 
 int RunWithWindow(int argc, char** argv, int (*program)(int, char**)) {
   QApplication application(argc, argv);
+  // Qt has set the C library's locale from the environment; the numbers the program writes and
+  // reads keep the decimal point whatever the user's language.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Zelvora");
   QtFrontEnd frontEnd;
   QtPopups popups;

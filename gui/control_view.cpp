@@ -7,20 +7,26 @@
 #include "gui/qt_text.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
+#include "project/shell_globals.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace zv::gui {
 
@@ -88,6 +94,12 @@ void ControlView::RevertIfRefused(int status) {
   if (const ControlModel* model = zv::ui::InspectCtrl(panel_, control_)) Refresh(*model);
 }
 
+void ControlView::RefuseTyped(int status, const std::string& refusal) {
+  RevertIfRefused(status);
+  if (status >= 0 || refusal.empty() || !widget_) return;
+  QTimer::singleShot(0, widget_, [refusal]() { zv::ui::MessagePopup(zv::project::ProgramTitle, refusal); });
+}
+
 namespace {
 
 int IntOf(const zv::ui::Value& v) {
@@ -96,13 +108,60 @@ int IntOf(const zv::ui::Value& v) {
   return 0;
 }
 
+/// Whether a text is a whole number in the program's notation: an optional sign and digits.
+bool IsWholeNumberText(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+  return whole.match(text).hasMatch();
+}
+
+/// A spin box that shows and reads whole numbers in the program's notation whatever the locale.
+/// Any text can be typed; one that is no whole number goes to `refused` when the user finishes
+/// (Enter or leaving the box), before the box shows its value again.
+class IntBox : public QSpinBox {
+ public:
+  IntBox(QWidget* parent, std::function<void(const QString&)> refused)
+      : QSpinBox(parent), refused_(std::move(refused)) {
+    setLocale(QLocale::c());
+  }
+
+ protected:
+  QValidator::State validate(QString& text, int& pos) const override {
+    return IsWholeNumberText(text) ? QSpinBox::validate(text, pos) : QValidator::Intermediate;
+  }
+  int valueFromText(const QString& text) const override {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : value();
+  }
+  QString textFromValue(int v) const override { return QString::number(v); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Finish();
+    QSpinBox::keyPressEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Finish();
+    QSpinBox::focusOutEvent(event);
+  }
+
+ private:
+  void Finish() {
+    const QString text = lineEdit()->text();
+    if (!isReadOnly() && !text.trimmed().isEmpty() && !IsWholeNumberText(text)) refused_(text);
+  }
+
+  std::function<void(const QString&)> refused_;
+};
+
 /// Numerics holding ints: a spin box; the value goes to the runtime when the user steps it or
 /// finishes typing.
 class IntNumericView : public ControlView {
  public:
   bool Fits(const ControlModel& m) const override { return m.type == zv::ui::DataType::Int; }
   IntNumericView(int panel, const ControlModel& m, QWidget* parent) : ControlView(panel, m) {
-    box_ = new QSpinBox(parent);
+    box_ = new IntBox(parent, [this](const QString& text) {
+      std::string refusal;
+      RefuseTyped(zv::ui::PostUserText(Panel(), Control(), FromQt(text), refusal), refusal);
+    });
     box_->setKeyboardTracking(false);
     box_->setMinimumWidth(90);
     SetWidget(box_, Placement::Field, true, parent);
@@ -140,7 +199,6 @@ class LineView : public ControlView {
     edit_ = new QLineEdit(parent);
     numeric_ = m.kind == CtrlKind::Numeric;
     edit_->setMinimumWidth(numeric_ ? 90 : 140);
-    if (numeric_) edit_->setValidator(new QDoubleValidator(edit_));
     SetWidget(edit_, Placement::Field, true, parent);
     QObject::connect(edit_, &QLineEdit::editingFinished, edit_, [this]() { Commit(); });
   }
@@ -165,11 +223,8 @@ class LineView : public ControlView {
       RevertIfRefused(zv::ui::PostUserValue(Panel(), Control(), FromQt(edit_->text())));
       return;
     }
-    bool ok = false;
-    double value = edit_->text().trimmed().toDouble(&ok);  // C notation first, then the user's locale
-    if (!ok) value = QLocale().toDouble(edit_->text().trimmed(), &ok);
-    const bool usable = ok && std::isfinite(value);
-    RevertIfRefused(usable ? zv::ui::PostUserValue(Panel(), Control(), value) : zv::ui::kErrWrongType);
+    std::string refusal;
+    RefuseTyped(zv::ui::PostUserText(Panel(), Control(), FromQt(edit_->text()), refusal), refusal);
   }
 
   QLineEdit* edit_ = nullptr;

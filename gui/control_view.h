@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class QPainter;
 
@@ -57,6 +58,9 @@ class ControlView {
   void SetWidget(QWidget* widget, Placement placement, bool withCaption, QWidget* parent);
   /// After a Post* call: a refused input (negative status) puts the runtime's state back.
   void RevertIfRefused(int status);
+  /// After PostUserText or PostUserTableCellText: a refused text puts the runtime's state back,
+  /// and the reason is shown once the input handler has returned.
+  void RefuseTyped(int status, const std::string& refusal);
 
   /// Whether a Refresh is writing to the widgets: input handlers ignore signals then.
   bool refreshing_ = false;

@@ -188,25 +188,9 @@ class TableView : public ControlView {
     const int column = item->column();
     if (column < 0 || column >= static_cast<int>(m->table.columns.size())) return;
     const zv::ui::Point cell = zv::ui::MakePoint(column + 1, row + 1);
-    const QString text = item->text().trimmed();
-    bool ok = true;
-    int status = zv::ui::kErrWrongType;
-    switch (m->table.columns[static_cast<std::size_t>(column)].type) {
-      case zv::ui::DataType::Int: {
-        const int v = text.toInt(&ok);
-        if (ok) status = zv::ui::PostUserTableCell(Panel(), Control(), cell, v);
-        break;
-      }
-      case zv::ui::DataType::Double: {
-        const double v = text.toDouble(&ok);
-        if (ok) status = zv::ui::PostUserTableCell(Panel(), Control(), cell, v);
-        break;
-      }
-      case zv::ui::DataType::String:
-        status = zv::ui::PostUserTableCell(Panel(), Control(), cell, FromQt(item->text()));
-        break;
-    }
-    RevertIfRefused(status);
+    std::string refusal;
+    RefuseTyped(zv::ui::PostUserTableCellText(Panel(), Control(), cell, FromQt(item->text()), refusal),
+                refusal);
   }
 
   QTableWidget* table_ = nullptr;

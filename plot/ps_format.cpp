@@ -1,54 +1,8 @@
 #include "plot/ps_format.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <vector>
-
-#include <locale.h>
 
 namespace zv::plot {
-
-namespace {
-
-// The C locale as a locale object, created once; null when the system cannot create it, in
-// which case formatting falls back to the process locale.
-locale_t CLocale() {
-  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
-}  // namespace
-
-std::string FormatCv(const char* format, va_list args) {
-  const locale_t cLocale = CLocale();
-  const locale_t previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
-
-  char small[256];
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-
-  std::string out;
-  if (needed > 0 && static_cast<std::size_t>(needed) < sizeof small) {
-    out.assign(small, static_cast<std::size_t>(needed));
-  } else if (needed > 0) {
-    std::vector<char> big(static_cast<std::size_t>(needed) + 1);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    out.assign(big.data(), static_cast<std::size_t>(needed));
-  }
-  if (cLocale) uselocale(previous);
-  return out;
-}
-
-std::string FormatC(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string out = FormatCv(format, args);
-  va_end(args);
-  return out;
-}
 
 std::string EscapePsString(std::string_view text) {
   std::string out;

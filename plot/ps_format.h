@@ -4,7 +4,8 @@
 // literals, the check of caller-supplied number formats, and the finiteness test that keeps
 // nan and inf out of every document.
 
-#include <cstdarg>
+#include "numerics/c_format.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -13,10 +14,8 @@ namespace zv::plot {
 
 /// printf-style formatting in the C locale, whatever locale the process uses; the result may be
 /// any length. Used for every number the library writes.
-std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-/// Same as FormatC with a va_list.
-std::string FormatCv(const char* format, va_list args);
+using zv::numerics::FormatC;
+using zv::numerics::FormatCv;
 
 /// The text with a backslash inserted before every backslash, "(" and ")", ready to stand
 /// between the parentheses of a PostScript string literal.

@@ -1,9 +1,9 @@
 #include "analysis/rep/curve_files.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "analysis/lsq/index_sort.h"
+#include "numerics/c_format.h"
 
 using zv::project::DispCurveRecord;
 
@@ -15,16 +15,7 @@ void Append(std::string& out, const char* format, ...) __attribute__((format(pri
 void Append(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length > 0) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, args);
-    out.resize(at + static_cast<std::size_t>(length));
-  }
+  out += zv::numerics::FormatCv(format, args);
   va_end(args);
 }
 

@@ -1,8 +1,8 @@
 #include "analysis/rep/curve_view.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "numerics/c_format.h"
 #include "numerics/nice_numbers.h"
 
 namespace zv::analysis {
@@ -44,15 +44,10 @@ std::string DispAxisName(int quantity, const std::string& lengthUnit) {
 }
 
 std::string CursorNumberText(double v) {
-  char text[400];
   const double a = std::fabs(v);
-  if (a >= 1.0)
-    std::snprintf(text, sizeof text, "%.2f", v);
-  else if (a >= 0.01)
-    std::snprintf(text, sizeof text, "%.4f", v);
-  else
-    std::snprintf(text, sizeof text, "%.4e", v);
-  return text;
+  if (a >= 1.0) return zv::numerics::FormatC("%.2f", v);
+  if (a >= 0.01) return zv::numerics::FormatC("%.4f", v);
+  return zv::numerics::FormatC("%.4e", v);
 }
 
 std::string CursorReadout(double x, double y) {

@@ -8,28 +8,30 @@
 #include <cstdio>
 
 #include "modeling/fmodel/fmodel_checks.h"
+#include "numerics/c_format.h"
 #include "numerics/text_lines.h"
 
 namespace zv::model {
 
 namespace {
 
+// Lines are cut at 511 characters, as the writer has always cut them.
+constexpr std::size_t kLongestPiece = 511;
+
 void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Append(std::string& out, const char* format, ...) {
-  char buffer[512];
   va_list args;
   va_start(args, format);
-  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = zv::numerics::FormatCv(format, args);
   va_end(args);
-  if (length > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
+  out.append(text, 0, kLongestPiece);
 }
 
 // "%12.4lf", with a blank in front when the value fills the whole field.
 void AppendField(std::string& out, double value) {
-  char buffer[512];
-  const int length = std::snprintf(buffer, sizeof buffer, "%12.4lf", value);
-  if (length >= 12) out += ' ';
-  if (length > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
+  const std::string text = zv::numerics::FormatC("%12.4lf", value);
+  if (text.size() >= 12) out += ' ';
+  out.append(text, 0, kLongestPiece);
 }
 
 std::size_t At(long long i) {

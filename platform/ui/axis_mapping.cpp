@@ -1,15 +1,18 @@
 #include "platform/ui/axis_mapping.h"
 
+#include "numerics/c_format.h"
 #include "numerics/nice_numbers.h"
 #include "platform/ui/graph_cursor.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <limits>
 
 namespace zv::ui {
 namespace {
+
+using zv::numerics::FormatC;
 
 constexpr int kMaxDivisions = 100;
 constexpr int kMaxDecimals = 15;
@@ -31,12 +34,6 @@ int DecimalsFor(double resolution) {
   return d;
 }
 
-std::string Printf(const char* format, int digits, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, digits, value);
-  return buffer;
-}
-
 std::string TrimZeros(std::string text) {
   if (text.find('.') == std::string::npos) return text;
   while (!text.empty() && text.back() == '0') text.pop_back();
@@ -46,18 +43,19 @@ std::string TrimZeros(std::string text) {
 }
 
 std::string Engineering(double value, int precision) {
-  if (value == 0.0) return Printf("%.*f", precision, 0.0) + "e+00";
+  if (value == 0.0) return FormatC("%.*f", precision, 0.0) + "e+00";
   int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   exponent -= ((exponent % 3) + 3) % 3;
   double mantissa = value / std::pow(10.0, exponent);
   // Rounding may carry the mantissa up to 1000: move to the next multiple of 3.
-  if (std::fabs(std::stod(Printf("%.*f", precision, mantissa))) >= 1000.0) {
+  const std::string rounded = FormatC("%.*f", precision, mantissa);
+  double shown = 0.0;
+  std::from_chars(rounded.data(), rounded.data() + rounded.size(), shown);
+  if (std::fabs(shown) >= 1000.0) {
     exponent += 3;
     mantissa /= 1000.0;
   }
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "e%+03d", exponent);
-  return Printf("%.*f", precision, mantissa) + exp;
+  return FormatC("%.*f", precision, mantissa) + FormatC("e%+03d", exponent);
 }
 
 }  // namespace
@@ -168,14 +166,14 @@ std::string AxisLabel(const AxisModel& axis, double value, double resolution) {
   const int precision = std::clamp(axis.precision, 0, kMaxDecimals);
   switch (axis.format) {
     case LabelFormat::Scientific:
-      return Printf("%.*e", precision, shown);
+      return FormatC("%.*e", precision, shown);
     case LabelFormat::Engineering:
       return Engineering(shown, precision);
     case LabelFormat::Floating:
       break;
   }
   const int decimals = std::max(precision, DecimalsFor(shownResolution));
-  return TrimZeros(Printf("%.*f", decimals, shown));
+  return TrimZeros(FormatC("%.*f", decimals, shown));
 }
 
 }  // namespace zv::ui

@@ -204,14 +204,7 @@ bool FindShown(int panel, const Wanted& wanted, int depth, int& foundPanel, int&
 /// marks and a bracketed note after the word ("Close (F10)").
 bool IsCancelButton(const ControlModel& c) {
   if (c.kind != CtrlKind::CommandButton) return false;
-  std::string label;
-  for (std::size_t i = 0; i < c.label.size(); ++i) {
-    if (c.label.compare(i, 2, "__") == 0) {
-      ++i;
-      continue;
-    }
-    label += c.label[i];
-  }
+  std::string label = detail::PlainLabel(c.label);
   const std::size_t note = label.find(" (");
   if (note != std::string::npos) label.resize(note);
   const std::size_t first = label.find_first_not_of(" \t\n");

@@ -59,6 +59,13 @@ int PostUserIndex(int panel, int control, int index);
 int PostUserValue(int panel, int control, int value);
 int PostUserValue(int panel, int control, double value);
 int PostUserValue(int panel, int control, const std::string& value);
+/// The user finishes typing `text` into a numeric control: the text is read in the program's one
+/// notation whatever the locale (an optional sign, digits with an optional decimal point and an
+/// optional exponent; digits alone for a control that holds ints, blanks around it ignored) and
+/// posted as PostUserValue posts the number. Any other text (a decimal comma, a thousands
+/// separator, letters) is refused with kErrWrongType and `refusal` says why, naming the field by
+/// its label; nothing is queued. A text control takes the text as PostUserValue does.
+int PostUserText(int panel, int control, const std::string& text, std::string& refusal);
 /// Double click: left click, then left double click.
 int PostUserDoubleClick(int panel, int control);
 /// Right click at (x, y): records the mouse position, then the right-click event with event
@@ -69,6 +76,10 @@ int PostUserRightClick(int panel, int control, int x, int y);
 int PostUserTableCell(int panel, int control, Point cell, int value);
 int PostUserTableCell(int panel, int control, Point cell, double value);
 int PostUserTableCell(int panel, int control, Point cell, const std::string& value);
+/// The user finishes typing `text` into a table cell: read as PostUserText reads it for the
+/// column's type (a text column takes it as it is); a refusal names the table, the column and
+/// the row.
+int PostUserTableCellText(int panel, int control, Point cell, const std::string& text, std::string& refusal);
 /// The user drags cursor `cursor` of a graph to (x, y): left click, the cursor becomes active
 /// and moves (snapping as SetGraphCursor does), value changed, commit.
 int PostUserCursorMove(int panel, int graph, int cursor, double x, double y);

@@ -130,6 +130,18 @@ int ReadValue(const Value& stored, std::string& out) {
   return kOk;
 }
 
+std::string PlainLabel(const std::string& label) {
+  std::string plain;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label.compare(i, 2, "__") == 0) {
+      ++i;
+      continue;
+    }
+    plain += label[i];
+  }
+  return plain;
+}
+
 void FixActivePage(ControlModel& tab) {
   if (tab.pages.empty()) return;
   const PanelModel* active = FindPanel(tab.pages[static_cast<std::size_t>(tab.activePage)]);

@@ -82,6 +82,9 @@ DataType TypeOf(const Value& value);
 /// The zero value of a type (0, 0.0 or "").
 Value ZeroOf(DataType type);
 
+/// A label as the window shows it: without the "__" that marks its access key.
+std::string PlainLabel(const std::string& label);
+
 /// Tab pages of a tab control after hiding or showing one: keeps the active page visible.
 void FixActivePage(ControlModel& tab);
 

@@ -66,7 +66,8 @@ TEST(ArrayFiles, ArraysWrittenOneAfterAnotherReadBackEqualUnderADecimalCommaLoca
   std::string text;
   {
     DecimalCommaLocale locale;
-    SCOPED_TRACE(locale.Name().empty() ? "no decimal-comma locale installed" : locale.Name());
+    ASSERT_FALSE(locale.Name().empty())
+        << "no decimal-comma locale is installed: scripts/setup generates de_DE.UTF-8";
     {
       std::ofstream out(path);
       ASSERT_EQ(StoreIArray(counts, static_cast<int>(counts.size()), out), 0);

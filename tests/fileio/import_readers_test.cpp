@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "fileio/number_text.h"
 #include "fileio/uff58.h"
 #include "tests/fileio/import_files.h"
+#include "tests/util/decimal_comma_locale.h"
 #include "tests/util/test_util.h"
 
 namespace zv::fileio {
@@ -203,18 +204,12 @@ TEST(TextColumns, FilesBeyondTheLimitsAreRefusedAtTheFirstLineTooMany) {
 
 // Numbers are read with a decimal point whatever locale the process uses.
 TEST(TextColumns, ADecimalCommaLocaleChangesNothing) {
-  const char* locale = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      locale = name;
-      break;
-    }
-  }
-  if (locale == nullptr) GTEST_SKIP() << "no decimal-comma locale is installed";
+  std::optional<zv::test::DecimalCommaLocale> comma(std::in_place);
+  ASSERT_FALSE(comma->Name().empty()) << zv::test::kNoDecimalCommaLocale;
   SpectrumFile s;
   const ImportStatus status = ReadHyx("0.0 0.5 -0.25\n0.5 1.5e-1 2.5D-1\n1.0 1 2\n", s);
   const std::string text = ShortestText(0.5) + GeneralText(0.25);
-  std::setlocale(LC_NUMERIC, "C");
+  comma.reset();
   ASSERT_TRUE(status.Ok()) << status.message;
   EXPECT_EQ(s.re[0], 0.5);
   EXPECT_EQ(s.im[0], -0.25);

@@ -1,9 +1,11 @@
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/util/decimal_comma_locale.h"
 
 namespace zv::ui::testing {
 namespace {
 
 using EventTest = UiTest;
+using zv::test::DecimalCommaLocale;
 
 TEST_F(EventTest, AClickOnARingItemDeliversTheLeftClickBeforeTheChangeAndTheCommit) {
   ASSERT_EQ(PostUserIndex(panel, MAIN_RING, 2), kOk);
@@ -353,6 +355,68 @@ TEST_F(EventTest, AFrontEndDeliversInputWaitsForMoreAndPrints) {
   EXPECT_EQ(window.printed, MAIN_GRAPH);
   EXPECT_EQ(SetFrontEnd(nullptr), &window);
   EXPECT_EQ(PrintPanel(panel, "", 0, 0, 1), kErrNotSupported);
+}
+
+}  // namespace
+}  // namespace zv::ui::testing
+
+namespace zv::ui::testing {
+namespace {
+
+// Typed text is read in point notation whatever the process locale; anything else is refused
+// with the reason naming the field, and nothing is queued.
+TEST_F(EventTest, TypedTextIsReadInPointNotationOrRefusedNamingTheField) {
+  struct Case {
+    int control;  // MAIN_NUM (ints), MAIN_DBL, or MAIN_TABLE (its first cell, a double column)
+    const char* typed;
+    double stored;
+    const char* refusal;
+  } cases[] = {
+      {MAIN_DBL, " 2.5 ", 2.5, ""},
+      {MAIN_DBL, "+1e3", 1000.0, ""},
+      {MAIN_DBL, "-.5E-1", -0.05, ""},
+      {MAIN_DBL, "2,5", 0.5, "Level: \"2,5\" holds a comma: numbers are written with a decimal point"},
+      {MAIN_DBL, "2.5.1", 0.5, "Level: \"2.5.1\" is not a number"},
+      {MAIN_DBL, "1e999", 0.5, "Level: \"1e999\" is not a number"},
+      {MAIN_DBL, "0x10", 0.5, "Level: \"0x10\" is not a number"},
+      {MAIN_DBL, "", 0.5, "Level: \"\" is not a number"},
+      {MAIN_NUM, "+7", 7, ""},
+      {MAIN_NUM, "1,000", 5, "Count: \"1,000\" holds a comma"},
+      {MAIN_NUM, "7.0", 5, "Count: \"7.0\" is not a whole number"},
+      {MAIN_NUM, "99999999999", 5, "Count: \"99999999999\" is not a whole number"},
+      {MAIN_TABLE, "3.25", 3.25, ""},
+      {MAIN_TABLE, "3,25", 0.0, "Layers (Thickness, row 1): \"3,25\" holds a comma"},
+  };
+  const DecimalCommaLocale comma;
+  ASSERT_FALSE(comma.Name().empty()) << zv::test::kNoDecimalCommaLocale;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetCtrlVal(panel, MAIN_NUM, 5);
+    SetCtrlVal(panel, MAIN_DBL, 0.5);
+    SetTableCellVal(panel, MAIN_TABLE, MakePoint(1, 1), 0.0);
+    std::string refusal = "left over";
+    const int status = c.control == MAIN_TABLE
+                           ? PostUserTableCellText(panel, MAIN_TABLE, MakePoint(1, 1), c.typed, refusal)
+                           : PostUserText(panel, c.control, c.typed, refusal);
+    EXPECT_EQ(status, *c.refusal ? kErrWrongType : kOk);
+    if (*c.refusal) {
+      EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");
+    }
+    ProcessSystemEvents();
+    double value = 0.0;
+    if (c.control == MAIN_TABLE) {
+      GetTableCellVal(panel, MAIN_TABLE, MakePoint(1, 1), value);
+    } else if (c.control == MAIN_NUM) {
+      int whole = 0;
+      GetCtrlVal(panel, MAIN_NUM, whole);
+      value = whole;
+    } else {
+      GetCtrlVal(panel, MAIN_DBL, value);
+    }
+    EXPECT_EQ(value, c.stored);
+  }
 }
 
 }  // namespace
