@@ -87,13 +87,15 @@ CommandResult WithIgnoredWords(const BatchCall& call, CommandResult result) {
 
 // A comma inside a number, on a line whose words blanks or tabs set apart ("2,5" in "import a m 2,5
 // 5"), splits that number into two words: the line fails, with the readers' reason, when the
-// line then holds more words than its command reads. Commas that separate words pass.
+// line then holds more words than its command reads. Commas that separate words pass. An `export`
+// line refused so stops the run, as an `export` whose arguments its check refuses does.
 CommandResult CommaInNumber(const BatchCall& call, std::string_view line) {
   const std::string_view field = zv::fileio::CommaNumberField(line);
   if (field.empty()) return CommandResult::Success();
   const int taken = project::ArgumentsTaken(call.command, call.args);
   if (taken < 0 || static_cast<std::size_t>(taken) >= call.args.size()) return CommandResult::Success();
-  return CommandResult::Failure(zv::fileio::CommaNumberText(field));
+  const std::string reason = zv::fileio::CommaNumberText(field);
+  return call.command == kBatchExport ? CommandResult::Stop(reason) : CommandResult::Failure(reason);
 }
 
 CommandResult RunRegisteredCommand(const BatchCall& call) {

@@ -1,3 +1,4 @@
+#include "analysis/gabor/gabor_maps.h"
 #include "analysis/panels/gabor_panel.h"
 #include "app/display_controls.h"
 #include "app/display_setup.h"
@@ -5,6 +6,7 @@
 #include "app/display_windows.h"
 #include "analysis/panels/irf_panel.h"
 #include "app/hw_setup_panel.h"
+#include "fileio/export_commands.h"
 #include "app/meas_setup_panel.h"
 #include "project/measurement_guard.h"
 #include "project/resource/hmsetup.h"
@@ -83,22 +85,26 @@ int DrawWindow(int page, int window, int ref, int ch, int type) {
   return DoPlotting_Sub(panel, page, ProjID, shown, ref, ch, type, w.graph, *info, tx, ty);
 }
 
-// The pair of a window of the analysis page shown as a Gabor map when it has no record (so no
-// map): its channels (1-based) and measurement ID in `ref`, `ch`, `shown`. The selections are
-// only read: the current IDs stay.
-bool GaborMapWithoutRecord(int page, int window, int& ref, int& ch, std::string& shown) {
-  if (page != kAnalysisPage) return false;
+// What a pair shown as a Gabor map lacks to be drawn: nothing, its record, or (with a record) the
+// map itself.
+enum class GaborMapLack { None, Record, Map };
+
+// What the pair of a window of the analysis page that shows the Gabor Spectrum lacks for its map:
+// its channels (1-based) and measurement ID in `ref`, `ch`, `shown`. The selections are only
+// read: the current IDs stay.
+GaborMapLack MissingGaborMap(int page, int window, int& ref, int& ch, std::string& shown) {
+  if (page != kAnalysisPage) return GaborMapLack::None;
   const PageCtrls& c = PageControlsOf(page);
   const int panel = PanelOfPage(page);
   const WindowCtrls& w = window == 0 ? c.a : c.b;
-  if (IntVal(panel, w.typeRing) != project::kGaborSpectrum) return false;
+  if (IntVal(panel, w.typeRing) != project::kGaborSpectrum) return GaborMapLack::None;
   std::string projID;
   zv::ui::GetCtrlVal(PanelHandle(kSlotHMSETUP), zv::res::HMSETUP_PROJID, projID);
   shown = SelectedLabel(panel, w.idRing);
   ref = IntVal(panel, w.refRing);
   ch = IntVal(panel, w.channelRing);
   const int key = project::GetKeyFromID(projID, shown);
-  if (key < 0) return false;
+  if (key < 0) return GaborMapLack::None;
   std::string project;
   std::string measurement;
   project::PMeasInfo* pair = nullptr;
@@ -106,12 +112,16 @@ bool GaborMapWithoutRecord(int page, int window, int& ref, int& ch, std::string&
   project::GetPairMInfoFromKey(key, ref, ch, project, measurement, pair, position);
   ++ref;
   ++ch;
-  return pair == nullptr;
+  if (pair == nullptr) return GaborMapLack::Record;
+  return zv::analysis::HoldsGaborMap(*pair) ? GaborMapLack::None : GaborMapLack::Map;
 }
 
-void SayGaborMapsMissing(int ref, int ch, const std::string& shown) {
-  zv::ui::MessagePopup(project::ProgramTitle, project::Printf(kNoGaborMapsFormat, ref, ch,
-                                                              zv::numerics::QuotedArgument(shown).c_str()));
+void SayGaborMapMissing(GaborMapLack lack, int ref, int ch, const std::string& shown) {
+  zv::ui::MessagePopup(
+      project::ProgramTitle,
+      lack == GaborMapLack::Record
+          ? project::Printf(kNoGaborMapsFormat, ref, ch, zv::numerics::QuotedArgument(shown).c_str())
+          : zv::fileio::NoGaborMapText(ref, ch, shown));
 }
 
 int* SavedOnClick(Selection selection, int window) {
@@ -170,15 +180,17 @@ int SelectionCallback(int panel, int control, int event, int window, Selection s
   const int page = PageOfPanel(panel);
   const PageCtrls& c = PageControlsOf(page);
   const WindowCtrls& w = window == 0 ? c.a : c.b;
-  // Choosing the Gabor map of a pair that has none is refused: the ring goes back and the
-  // window keeps what it shows.
+  // Choosing the Gabor map of a pair that has none (no record, or a record without the map) is
+  // refused: the ring goes back and the window keeps what it shows.
   int ref = 0;
   int ch = 0;
   std::string shown;
-  if (selection == Selection::Type && GaborMapWithoutRecord(page, window, ref, ch, shown)) {
-    zv::ui::SetCtrlVal(panel, control, window == 0 ? PrevTypeA : PrevTypeB);
-    SayGaborMapsMissing(ref, ch, shown);
-    return 0;
+  if (selection == Selection::Type) {
+    if (const GaborMapLack lack = MissingGaborMap(page, window, ref, ch, shown); lack != GaborMapLack::None) {
+      zv::ui::SetCtrlVal(panel, control, window == 0 ? PrevTypeA : PrevTypeB);
+      SayGaborMapMissing(lack, ref, ch, shown);
+      return 0;
+    }
   }
   const bool idOfB = selection == Selection::MeasID && window == 1;
   if (!idOfB) ActivateWindow(panel, c, window);
@@ -260,12 +272,14 @@ int DoPlotting(int page, int useArgs, int refA, int refB, int chA, int chB, int 
     int ref = 0;
     int ch = 0;
     std::string shown;
-    if (result != -1 || useArgs != 0 || !GaborMapWithoutRecord(page, window, ref, ch, shown)) continue;
+    if (result != -1 || useArgs != 0) continue;
+    const GaborMapLack lack = MissingGaborMap(page, window, ref, ch, shown);
+    if (lack == GaborMapLack::None) continue;
     const WindowCtrls& w = window == 0 ? c.a : c.b;
     zv::ui::SetCtrlVal(panel, w.typeRing, project::kFreqRespPhase);
     (window == 0 ? PrevTypeA : PrevTypeB) = project::kFreqRespPhase;
     result = DrawWindow(page, window, ref - 1, ch - 1, project::kFreqRespPhase);
-    SayGaborMapsMissing(ref, ch, shown);
+    SayGaborMapMissing(lack, ref, ch, shown);
   }
   SetRefresh(panel, c.a.graph, 1);
   SetRefresh(panel, c.b.graph, 1);

@@ -319,7 +319,8 @@ int DoPlotting_Sub(int panel, int page, const std::string& projID, const std::st
   };
   if (pair != nullptr) followOnIrfPanel(*pair);
   if (type == kGaborSpectrum && (pair == nullptr || !GaborDivisionsValid(*pair))) return -1;
-  if (type == kGaborSpectrum && analysisPage) return DrawGaborMap(panel, page, graph, *pair, info);
+  if (type == kGaborSpectrum && analysisPage)
+    return zv::analysis::HoldsGaborMap(*pair) ? DrawGaborMap(panel, page, graph, *pair, info) : -1;
 
   if (type < project::kTimeTrace || type > kGaborSpectrum) {
     zv::ui::DeleteGraphPlot(panel, graph, -1);

@@ -19,7 +19,8 @@ namespace zv::app {
 /// graph untouched when the measurement ID is unknown, a channel or the reference channel is
 /// outside the measurement's channels, it has no lines, df (frequency types) or dt (time types)
 /// is unusable, its arrays are shorter than its counts imply, or the type is "Gabor Spectrum"
-/// without a pair record (or with Gabor divisions outside 2..50). On the analysis page "Gabor
+/// without a pair record (or with Gabor divisions outside 2..50, or, on the analysis page, with a
+/// record that holds no map: zv::analysis::HoldsGaborMap). On the analysis page "Gabor
 /// Spectrum" draws the map of the pair's PhaseOption as an intensity plot over the division
 /// indexes, scaled by ScalezArray and coloured by MakeGaborColorMap. The window's Active flag
 /// becomes 1 in every case.

@@ -148,14 +148,22 @@ int AutoSaveMeasurements() {
   zv::ui::SetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, name);
   const std::string path =
       AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME), name);
+  std::string message;
+  // A name that cannot be replaced (a folder, a read-only file) is refused before any question.
+  if (std::string target; zv::files::ReplaceTarget(path, target, message) != 0) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
   if (!MayReplace(path)) return -1;
   zv::ui::SetWaitCursor(1);
-  std::string message;
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
-    status = zv::files::ReplaceFile(path, bytes, false, message,
-                                    [path] { WrittenThisRun().push_back(zv::files::StampOf(path)); });
+    status = zv::files::ReplaceFile(path, bytes, false, message, [path] {
+      WrittenThisRun().push_back(zv::files::StampOf(path));
+      // Written onto the open project's file, it is the project file as this program left it.
+      NoteOwnProjectFileWrite(path);
+    });
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }

@@ -27,11 +27,14 @@ std::string AutoSavePathFor(const std::string& folder, const std::string& name);
 int AutoSaveDlg();
 
 /// Writes the project (EncodeCurrentProject) to the file of PATHNAME and FILENAME, FILENAME
-/// becoming the AUTOFILE text, and titles the main window with that path. A file there that this
-/// run did not write first asks "<path> exists. Replace it?"; one it wrote is replaced without a
-/// word. Returns 0; -1 when the answer was No (nothing written) or the file could not be written:
-/// "The project could not be saved." with the reason and the path is shown, and the title,
-/// CurrentProjectPath, the project and any earlier file at that path stay as they were.
+/// becoming the AUTOFILE text, and titles the main window with that path. A name that cannot be
+/// replaced (a folder, a read-only file) is refused at once with the message below; a file there
+/// that this run did not write first asks "<path> exists. Replace it?"; one it wrote is replaced
+/// without a word. Written onto the open project's file, the file is noted as the program's own
+/// write (NoteOwnProjectFileWrite), so that a later Save asks nothing about it. Returns 0; -1 when the answer
+/// was No (nothing written) or the file could not be written: "The project could not be saved." with the
+/// reason and the path is shown, and the title, CurrentProjectPath, the project and any earlier file at that
+/// path stay as they were.
 int AutoSaveMeasurements();
 
 /// F10 of MEASPANEL: AutoSaveDlg.

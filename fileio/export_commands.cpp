@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/gabor/gabor_maps.h"
 #include "analysis/panels/current_pair.h"
 #include "analysis/panels/pair_analysis.h"
 #include "project/batch_registry.h"
@@ -73,6 +74,13 @@ std::string NotAnalysedText(int channelA, int channelB, const std::string& measI
          zv::numerics::QuotedArgument(measIDText) + " have not been analysed";
 }
 
+std::string NoGaborMapText(int channelA, int channelB, const std::string& measIDText) {
+  return "The pair of channels " + std::to_string(channelA) + " and " + std::to_string(channelB) +
+         " of measurement " + zv::numerics::QuotedArgument(measIDText) +
+         " has no Gabor map: press Calc on the Gabor panel (Masking > Gabor Transform) with the pair in "
+         "window A.";
+}
+
 int SaveTraceData(int ref, int ch, int type, const std::string& window,
                   const std::optional<std::string>& fileName) {
   using namespace zv::project;
@@ -101,6 +109,10 @@ int SaveTraceData(int ref, int ch, int type, const std::string& window,
       return -1;
     }
     if (pair == nullptr) return -1;
+    if (type == kGaborSpectrum && !zv::analysis::HoldsGaborMap(*pair)) {
+      zv::ui::MessagePopup(ProgramTitle, NoGaborMapText(ref + 1, ch + 1, measID));
+      return -1;
+    }
   }
   std::string path;
   if (fileName) {

@@ -21,12 +21,19 @@ inline constexpr char kNoExdDataText[] = "No dispersion curves are available for
 /// nothing is asked. Each file is the path with its extension replaced. The pair quantities of
 /// types 3, 4 and 9 are written as the window draws them, from the pair's record or, for a pair
 /// without one, from the record the display makes for the drawing, which is not kept; the Gabor
-/// map (type 10) of a pair without a record is refused with NotAnalysedText. Returns 0 when
+/// map (type 10) of a pair without a record is refused with NotAnalysedText, and that of a record
+/// which holds no map with NoGaborMapText, before any dialog. Returns 0 when
 /// written or cancelled; -1 when there is nothing to export (no records, a pair the data cannot
 /// support, a type above 10), after that refusal, or when a file could not be written ("Error in
 /// saving the data into file <path>.").
 /// "channels <A> and <B> of measurement <quoted ID> have not been analysed" (1-based channels).
 std::string NotAnalysedText(int channelA, int channelB, const std::string& measIDText);
+
+/// Why the Gabor map of a pair whose record holds none (zv::analysis::HoldsGaborMap) is neither
+/// drawn nor exported: "The pair of channels <A> and <B> of measurement <quoted ID> has no Gabor
+/// map: press Calc on the Gabor panel (Masking > Gabor Transform) with the pair in window A."
+/// (1-based channels).
+std::string NoGaborMapText(int channelA, int channelB, const std::string& measIDText);
 
 int SaveTraceData(int ref, int ch, int type, const std::string& window,
                   const std::optional<std::string>& fileName);

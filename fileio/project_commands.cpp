@@ -428,6 +428,15 @@ bool NamesKnownFile(const std::string& path, const zv::files::FileStamp& now) {
   return !error && !knownError && place == knownPlace;
 }
 
+}  // namespace
+
+void NoteOwnProjectFileWrite(const std::string& path) {
+  const zv::files::FileStamp now = zv::files::StampOf(path);
+  if (KnownFile().stamp.exists && now.exists && NamesKnownFile(path, now)) KnownFile().stamp = now;
+}
+
+namespace {
+
 // Whether the project file at `path`, as this program read or wrote it last, is another file or
 // has another size or modification time now (a file removed since is written anew without a word).
 bool ChangedByAnotherProgram(const std::string& path) {
@@ -480,6 +489,11 @@ int SaveToChosenPath(const char* title) {
                               zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
   chosen = AbsolutePath(chosen);
+  // A name that cannot be replaced (a folder, a read-only file) is refused before any question.
+  if (std::string target, message; zv::files::ReplaceTarget(chosen, target, message) != 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
   if (result == zv::ui::kExistingFileSelected || FileExists(chosen)) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kOverwriteFileText) != 1) return -1;
   }

@@ -55,7 +55,14 @@ int OpenFileProc(std::optional<std::string> path = std::nullopt);
 /// only with a successful write.
 int SaveRawData();
 
-/// As SaveRawData, always asking for the path ("File Save As").
+/// The program's own write of `path` (another command writing the project's file, as an
+/// auto-save onto it does): when `path` names the project file whose changes by other programs
+/// SaveRawData looks for, however it is spelled, the file as now written becomes the one it
+/// compares with. Any other path changes nothing.
+void NoteOwnProjectFileWrite(const std::string& path);
+
+/// As SaveRawData, always asking for the path ("File Save As"); a chosen name that cannot be
+/// replaced (a folder, a read-only file) is refused before the question about an existing file.
 int SaveAsRawData();
 
 /// The project in use as the file holds it: database, modeling records (defaults stand in for

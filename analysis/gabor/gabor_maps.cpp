@@ -23,6 +23,18 @@ int GaborMapSlot(int phaseOption) {
   }
 }
 
+bool HoldsGaborMap(const PMeasInfo& record) {
+  const int slot = GaborMapSlot(record.PhaseOption);
+  if (slot < 0) return false;
+  const auto& map = record.GaborMap[static_cast<std::size_t>(slot)];
+  const int rows = std::clamp(record.GaborConfig.FREQDIV, 0, project::kGaborDivisionsMax);
+  const int columns = std::clamp(record.GaborConfig.TIMEDIV, 0, project::kGaborDivisionsMax);
+  for (int f = 0; f < rows; ++f)
+    for (int t = 0; t < columns; ++t)
+      if (map[static_cast<std::size_t>(f)][static_cast<std::size_t>(t)] != 0.0) return true;
+  return false;
+}
+
 double GaborDefaultFinalTime(const GaborPairInputs& inputs, bool zeroSpacingFallback) {
   const double recordTime = (2.0 * inputs.lines - 1.0) * inputs.dt;
   double t3 = 3.0 * inputs.spacing / inputs.smV4;

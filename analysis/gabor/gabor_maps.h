@@ -26,6 +26,11 @@ struct GaborPairInputs {
 /// The map slot of a phase option: 0 -> 0, 1 -> 2, 2 -> 1; -1 for any other value.
 int GaborMapSlot(int phaseOption);
 
+/// Whether the record holds the map its PhaseOption selects: a cell of that map's FREQDIV x
+/// TIMEDIV cells (each clamped to 0..50) that is not 0. A record no Gabor transform has been
+/// computed for (a pair analysed by Calc. Disp. alone, say) holds none.
+bool HoldsGaborMap(const project::PMeasInfo& record);
+
 /// The default final time: the smaller of 3 d / SmV4 and 0.2 Trec, Trec = (2L - 1) dt. When
 /// 3 d / SmV4 is exactly 0 (d = 0) it becomes 0.1 Trec if `zeroSpacingFallback`, else stays 0;
 /// when it is not finite (SmV4 = 0) the cap 0.2 Trec stands.

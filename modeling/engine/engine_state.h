@@ -184,7 +184,7 @@ extern double DepthToWaveLRatio;      ///< depth-to-wavelength ratio of the anal
 /// Total size above which a run's working memory is refused (2 GiB).
 inline constexpr std::size_t kEngineMemoryLimit = std::size_t{2} << 30;
 /// Message and title of a refused allocation.
-inline constexpr char kOutOfMemoryText[] = "MallocOrDie: out of memory\n";
+inline constexpr char kOutOfMemoryText[] = "MallocOrDie: out of memory";
 inline constexpr char kOutOfMemoryTitle[] = "Zuzurur 2.0";
 
 /// Replaces the memory limit (tests force a refusal through it); returns the previous one.

@@ -18,7 +18,7 @@ namespace zv::model {
 
 /// Message and title of a frequency road that finds no usable velocities.
 inline constexpr char kNoVelocitiesText[] =
-    "Warning: No velocities are calculated at all the given frequencies.\n";
+    "Warning: No velocities are calculated at all the given frequencies.";
 inline constexpr char kNoVelocitiesTitle[] = "Roravav 4";
 /// Most trials of each bracket loop of the frequency road.
 inline constexpr int kMaxBracketTrials = 200;

@@ -59,7 +59,7 @@ std::string TargetIn(const std::string& folder, const std::string& base, std::st
 
 // The one message of a result file that cannot be made: `reason` names the file.
 void ReportFile(const std::string& reason) {
-  ShowEngineMessage("Error in opening file " + reason + "\n");
+  ShowEngineMessage("Error in opening file " + reason);
 }
 
 // Why a result file of the run could not be written, after its message; empty while none failed.
@@ -96,7 +96,7 @@ OpenFile* FindOpenFile(std::string_view ext) {
 void RemoveNamed(const std::string& folder, const std::string& base, const std::vector<std::string>& exts) {
   for (const std::string& ext : exts) {
     std::string reason;
-    if (zv::files::RemoveFile(TargetIn(folder, base, ext), reason) != 0) ShowEngineMessage(reason + "\n");
+    if (zv::files::RemoveFile(TargetIn(folder, base, ext), reason) != 0) ShowEngineMessage(reason);
   }
 }
 

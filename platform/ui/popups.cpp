@@ -37,7 +37,7 @@ const char* ButtonName(FileButton button) {
   return "ok";
 }
 
-// A message without the line ends it closes with, which would leave empty lines in a log.
+// A message without the line ends it closes with.
 std::string_view WithoutFinalLineEnds(std::string_view message) {
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.remove_suffix(1);
   return message;
@@ -51,23 +51,25 @@ PopupHandler* SetPopupHandler(PopupHandler* handler) {
   return previous;
 }
 
+// Every message and question reaches the handler as its text stands, without the line ends a
+// composed text may close with: a dialog would show them as an empty last line.
 int MessagePopup(const std::string& title, const std::string& message) {
-  return Current().Message(title, message);
+  return Current().Message(title, std::string(WithoutFinalLineEnds(message)));
 }
 
 int ConfirmPopup(const std::string& title, const std::string& message) {
-  return Current().Confirm(title, message) != 0 ? 1 : 0;
+  return Current().Confirm(title, std::string(WithoutFinalLineEnds(message))) != 0 ? 1 : 0;
 }
 
 int YesNoCancelPopup(const std::string& title, const std::string& message) {
-  const int answer = Current().YesNoCancel(title, message);
+  const int answer = Current().YesNoCancel(title, std::string(WithoutFinalLineEnds(message)));
   return answer == kAnswerCancel ? kAnswerCancel : answer != 0 ? 1 : 0;
 }
 
 int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength) {
   if (maxLength < 0) return kErrBadArgument;
   std::string given = answer;
-  const int status = Current().Prompt(title, message, maxLength, given);
+  const int status = Current().Prompt(title, std::string(WithoutFinalLineEnds(message)), maxLength, given);
   if (status < 0) return kErrCancelled;
   if (given.size() > static_cast<std::size_t>(maxLength)) given.resize(static_cast<std::size_t>(maxLength));
   answer = given;

@@ -60,6 +60,7 @@ class PopupHandler {
 /// nullptr when that was the built-in handler. The runtime does not own handlers.
 PopupHandler* SetPopupHandler(PopupHandler* handler);
 
+/// The popups below pass a message or question on without the line ends (LF, CR) it may end with.
 int MessagePopup(const std::string& title, const std::string& message);
 /// 1 for Yes, 0 for No.
 int ConfirmPopup(const std::string& title, const std::string& message);

@@ -233,6 +233,21 @@ TEST_F(BatchRun, ACommaInsideANumberFailsItsLineWhenItLeavesWordsUnread) {
                 "zelvora4p1: 8 commands run, 5 failed\n");
 }
 
+TEST_F(BatchRun, AnExportLineRefusedForACommaInANumberStopsTheRun) {
+  // A decimal comma in the display index or in a channel: the words run over by one, the line
+  // fails and, as every refused export, ends the run before the next line.
+  for (const char* line : {"export o.txt 2-4m 0,5 2 3", "export o.txt 2-4m 1,5 2 3"}) {
+    SCOPED_TRACE(line);
+    calls.clear();
+    EXPECT_EQ(Run(std::string(line) + "\nimport a m1\n"), -1) << errors;
+    EXPECT_TRUE(calls.empty()) << "the line after it ran";
+    const std::string field = std::string(line).substr(18, 3);
+    EXPECT_EQ(errors, "line 1: export o.txt 2-4m: failed: the file uses decimal commas (\"" + field +
+                          "\"): numbers must be written with a point\n"
+                          "line 1: the run stops here, 1 command line after it not run\n");
+  }
+}
+
 TEST_F(BatchRun, AMessageQuotesAHugeWordByItsStartAndEndAndDoublesABackslash) {
   // A command file of NUL bytes is one unknown word; a huge argument is named, not repeated.
   const std::string nul(1'000'000, '\0');

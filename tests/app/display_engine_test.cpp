@@ -245,7 +245,10 @@ TEST_F(DisplayEngine, GaborSpectrumNeedsAPairRecordAndShowsAZeroTraceOnTheMeasur
   EXPECT_EQ(d.result, 0);
   ASSERT_EQ(d.y.size(), static_cast<std::size_t>(kLines));
   for (double v : d.y) EXPECT_EQ(v, 0.0);
-  // The analysis page draws the map as an intensity plot; bad divisions fail on either page.
+  // The analysis page draws the map as an intensity plot once the record holds one (a record
+  // without a computed map draws nothing); bad divisions fail on either page.
+  EXPECT_EQ(Draw(project::kAnalysisPage, project::kGaborSpectrum, 0, 1).result, -1);
+  record->GaborMap[0][3][4] = 1.0;
   EXPECT_EQ(Draw(project::kAnalysisPage, project::kGaborSpectrum, 0, 1).result, 0);
   const auto& plots =
       zv::ui::InspectCtrl(PanelOfPage(project::kAnalysisPage), PageControlsOf(project::kAnalysisPage).a.graph)

@@ -478,6 +478,11 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
        true},
       // Commas that separate the words run as ever.
       {"import pair1 m 2,4", 0, "line 1: import pair1 m: 512 lines, 401 rows with data", true},
+      // An export refused for a decimal comma stops the run: the calcVel after it does not run.
+      {"export o.txt 2-4m 0,5 2 3\ncalcVel", 1,
+       "line 1: export o.txt 2-4m: failed: the file uses decimal commas \\(\"0,5\"\\): numbers must be "
+       "written with a point\nline 1: the run stops here, 1 command line after it not run",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

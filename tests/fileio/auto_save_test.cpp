@@ -202,6 +202,37 @@ TEST_F(AutoSave, AFileThisRunDidNotWriteIsNeverReplacedWithoutAQuestion) {
   EXPECT_EQ(zv::test::ReadFileBytes(folder / "Trace_4.da"), "from another program");
 }
 
+// An auto-save onto the open project's own file, however the folder is spelled, is the
+// program's own write: a following Save asks nothing about another program's change. A name
+// whose file is a folder is refused without the question about replacing it.
+TEST_F(AutoSave, AnAutoSaveOntoTheOpenProjectIsTheProgramsOwnWrite) {
+  const fs::path own = folder / "demo.da";
+  SaveOwnProject(own);
+  for (const fs::path& spelled : {folder.path(), folder / "."}) {
+    SCOPED_TRACE(spelled.string());
+    OpenDialogFor(spelled);
+    zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_FILENAME, std::string("demo"));
+    zv::model::FModelParam->layerVs[0] += 10.0;
+    popups.ExpectConfirm(1, AutoSavePathFor(spelled.string(), "demo") + " exists. Replace it?");
+    PressSave();
+    ASSERT_TRUE(zv::test::ReadFileBytes(own) == Encoded());
+    zv::model::FModelParam->layerVs[0] += 10.0;
+    EXPECT_EQ(SaveRawData(), 0) << "asked as if another program had written the file";
+    EXPECT_TRUE(zv::test::ReadFileBytes(own) == Encoded());
+  }
+
+  const fs::path taken = folder / "Trace_9.da";
+  fs::create_directory(taken);
+  OpenDialogFor(folder.path());
+  zv::ui::SetCtrlVal(Dialog(), zv::res::ASAVEDLG_FILENAME, std::string("Trace_9"));
+  const std::string title = Title();
+  popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + taken.string() +
+                       ": a folder, not a file that can be replaced");
+  EXPECT_EQ(AutoSaveMeasurements(), -1);
+  EXPECT_TRUE(fs::is_directory(taken));
+  EXPECT_EQ(Title(), title);
+}
+
 TEST_F(AutoSave, LeavesTheProjectsUnsavedChangesWhichOnlySaveClears) {
   const fs::path own = folder / "own.da";
   SaveOwnProject(own);

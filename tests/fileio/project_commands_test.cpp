@@ -484,6 +484,16 @@ TEST_F(ProjectCommands, ARefusedOverwriteKeepsTheProjectPathForTheNextSave) {
   EXPECT_EQ(zv::project::CurrentProjectPath, other);
   EXPECT_EQ(FileBytes(other + ".bkup"), otherBytes);
   EXPECT_EQ(FileBytes(other), FileBytes(mine));
+
+  // A chosen name that is a folder cannot be replaced: refused without the question.
+  const std::string taken = PathOf("taken.da");
+  fs::create_directory(taken);
+  popups.ExpectFileSelect(zv::ui::kExistingFileSelected, taken, "File Save As");
+  popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + taken +
+                       ": a folder, not a file that can be replaced");
+  PressSaveAs();
+  EXPECT_EQ(zv::project::CurrentProjectPath, other);
+  EXPECT_TRUE(fs::is_directory(taken));
 }
 
 TEST_F(ProjectCommands, NewAsksBeforeItEmptiesTheDatabaseAndForgetsThePath) {

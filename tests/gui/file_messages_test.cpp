@@ -1,9 +1,12 @@
 // The window's popups about a file that cannot be written name the whole path, however deep the
 // folder, and the reason: the report of File > Plot to PostScript File and the results file of
-// the results panel's Save button, on the demo's project.
+// the results panel's Save button, on the demo's project. No message or question of a command
+// ends with a line end.
 
 #include <string>
+#include <vector>
 
+#include "modeling/engine/result_files.h"
 #include "project/resource/analresult.h"
 #include "project/resource/mainmenu.h"
 #include "tests/gui/project_window_fixture.h"
@@ -58,6 +61,60 @@ TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
     }
     Settle();
   }
+}
+
+// Answers every question Yes and cancels prompts and file dialogs, keeping the text of every
+// message and question, in whatever order the command shows them.
+class AnsweringYes : public zv::ui::PopupHandler {
+ public:
+  AnsweringYes() : previous_(zv::ui::SetPopupHandler(this)) {}
+  ~AnsweringYes() override { zv::ui::SetPopupHandler(previous_); }
+  AnsweringYes(const AnsweringYes&) = delete;
+  AnsweringYes& operator=(const AnsweringYes&) = delete;
+
+  int Message(const std::string&, const std::string& message) override {
+    shown.push_back(message);
+    return 0;
+  }
+  int Confirm(const std::string&, const std::string& message) override {
+    shown.push_back(message);
+    return 1;
+  }
+  int Prompt(const std::string&, const std::string& message, int, std::string&) override {
+    shown.push_back(message);
+    return zv::ui::kErrCancelled;
+  }
+  int FileSelect(const zv::ui::FileSelectRequest&, std::string&) override { return zv::ui::kNoFileSelected; }
+
+  std::vector<std::string> shown;
+
+ private:
+  zv::ui::PopupHandler* previous_;
+};
+
+// A result name that is a link refuses the forward run of the menu and the batch's layering
+// line; their messages, and the question before them, end where their text ends.
+TEST_F(FileMessages, NoMessageOfARefusedCommandEndsWithALineEnd) {
+  OpenDemoCopy();
+  const fs::path link = folder / (zv::model::ResultBaseName(zv::project::ProjID) + ".pfl");
+  zv::test::WriteFileBytes(folder / "elsewhere.txt", "keep");
+  fs::create_symlink(folder / "elsewhere.txt", link);
+  AnsweringYes answers;
+  Menu(zv::res::MAINMENU_MODELING_RUN_FMODELING);
+  const std::vector<std::string> lines = {"preInversion 2 0 1"};
+  EXPECT_NE(zv::app::RunCommandLines(lines), 0);
+  Settle();
+  std::size_t refusals = 0;
+  for (const std::string& text : answers.shown) {
+    SCOPED_TRACE(text);
+    if (text.find(link.string() + ": a symbolic link, not a file that can be replaced") != std::string::npos)
+      ++refusals;
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_NE(text.back(), '\r');
+  }
+  EXPECT_EQ(refusals, 2u) << "one refusal from each command";
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "elsewhere.txt"), "keep");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "project/resource/mainmenu.h"
 #include "project/resource/sasw.h"
 #include "tests/gui/project_window_fixture.h"
+#include "tests/util/program_run.h"
 
 namespace zv::gui::testing {
 namespace {
@@ -204,6 +205,65 @@ TEST_F(PairRecordCommands, AGaborMapOfAPairWithoutOneIsRefusedWithItsReason) {
   EXPECT_EQ(Int(zv::project::kSlotSASW, SASW_DISPATYPE), zv::project::kFreqRespPhase);
   EXPECT_NE(FirstCurve(SASW_DISPLAY_A), nullptr);
   EXPECT_EQ(Pair("bx"), nullptr);
+}
+
+// A pair analysed by Calc. Disp. alone has a record but no Gabor map: choosing its Gabor
+// Spectrum is refused with the reason and the ring goes back; Trace A of that type writes
+// nothing and asks for no file, and so do the batch's export line and the command line's export
+// on the project saved so. Once Calc of the Gabor panel has computed the map, both work.
+TEST_F(PairRecordCommands, AGaborMapOfARecordWithoutOneIsRefusedUntilCalcComputesIt) {
+  Click(zv::project::kSlotSASW, SASW_MASKINGCALCDISP);
+  ASSERT_NE(Pair("bx"), nullptr);
+  ASSERT_EQ(Label(SASW_DISPAID), "bx");
+  const std::string reason =
+      "The pair of channels 1 and 2 of measurement \"bx\" has no Gabor map: press Calc on the Gabor panel";
+  const int shown = Int(zv::project::kSlotSASW, SASW_DISPATYPE);
+  ASSERT_NE(shown, zv::project::kGaborSpectrum);
+  popups.ExpectMessage(reason);
+  Type(zv::project::kSlotSASW, SASW_DISPATYPE, zv::project::kGaborSpectrum);
+  ASSERT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(Int(zv::project::kSlotSASW, SASW_DISPATYPE), shown);
+  EXPECT_EQ(IntensityPlots(SASW_DISPLAY_A), 0);
+
+  // The ring set without a redraw, as a project file may leave it: the export refuses.
+  zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, zv::project::kGaborSpectrum);
+  popups.ExpectMessage(reason);
+  Menu(MAINMENU_FILE_EXPORT_TRACEA);
+  ASSERT_TRUE(popups.Pending().empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "g.gab"));
+  zv::ui::SetCtrlVal(Sasw(), SASW_DISPATYPE, shown);
+
+  ASSERT_EQ(zv::fileio::SaveRawData(), 0);
+  const std::string project = std::filesystem::path(zv::project::CurrentProjectPath).filename().string();
+  zv::test::WriteFileBytes(folder / "g.cmd", "export g.txt bx 1 2 10\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* outcome;
+    const char* output;
+  } runs[] = {{{"auto", "old", project, "g.cmd"}, "line 1: export g.txt bx: failed: ", "g.gab"},
+              {{"export", project, "h.txt", "bx", "1", "2", "10"}, "export h.txt bx: failed: ", "h.gab"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.args.front());
+    std::string command = "cd " + zv::test::ShellQuoted(folder.path().string()) + " && ZELVORA_NO_WINDOW=1 " +
+                          zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+    for (const std::string& arg : run.args) command += " " + zv::test::ShellQuoted(arg);
+    const zv::test::ProgramRun done = zv::test::RunCaptured(command, folder.path());
+    EXPECT_EQ(done.status, 1) << done.errors;
+    EXPECT_NE(done.errors.find(run.outcome + reason), std::string::npos) << done.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder / run.output));
+  }
+
+  Menu(MAINMENU_MASKING_GABOR);
+  Click(zv::project::kSlotGABORPNL, GABORPNL_CALC);
+  Click(zv::project::kSlotGABORPNL, GABORPNL_CLOSE);
+  Type(zv::project::kSlotSASW, SASW_DISPATYPE, zv::project::kGaborSpectrum);
+  ASSERT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(Int(zv::project::kSlotSASW, SASW_DISPATYPE), zv::project::kGaborSpectrum);
+  EXPECT_EQ(IntensityPlots(SASW_DISPLAY_A), 1);
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "g.txt").string());
+  Menu(MAINMENU_FILE_EXPORT_TRACEA);
+  ASSERT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(Lines(folder / "g.gab"), 2500u);
 }
 
 TEST_F(PairRecordCommands, LookingAtAReopenedAnalysedPairChangesNothing) {

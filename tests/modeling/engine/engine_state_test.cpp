@@ -92,7 +92,7 @@ TEST_F(EngineMemory, ARunOverTheMemoryLimitIsRefusedAndThePreviousRunStays) {
   SetEngineMemoryLimit(previous);
   ASSERT_FALSE(popups.Shown().empty());
   EXPECT_EQ(popups.Shown().back().title, "Zuzurur 2.0");
-  EXPECT_EQ(popups.Shown().back().message, "MallocOrDie: out of memory\n");
+  EXPECT_EQ(popups.Shown().back().message, "MallocOrDie: out of memory");
   EXPECT_EQ(Eng.NL, 6);
   EXPECT_EQ(Eng.Vs[2], 180.0);
   EXPECT_EQ(MemoryBlocks.doubleBlock[0].data(), block);

@@ -152,7 +152,7 @@ TEST_F(ResultFiles, AnUnwritableDirectoryGivesOneMessageAndTheRunDoesNotStart) {
   // The message names a result folder as every message names a path: an escape in it escaped.
   const std::string missing = (dir.path() / "gone\x1b[2J").string();
   popups.ExpectMessage("Error in opening file " + dir.path().string() +
-                       "/gone\\x1b[2J/site7.fdp: its folder does not exist\n");
+                       "/gone\\x1b[2J/site7.fdp: its folder does not exist");
   EXPECT_EQ(Setup(1, 0, {"site7", "", "", missing}), -1);
   FS_CloseFiles(1);
   EXPECT_TRUE(Files().empty());
