@@ -571,7 +571,8 @@ TEST_F(FailedLine, ALineIsRefusedBeforeTheQuestionWhenItCouldNotWriteOrRemoveIts
       std::optional<zv::test::UnwritableFolder> unwritable;
       if (c.unwritable) {
         unwritable.emplace(dir.path());
-        ASSERT_TRUE(unwritable->Made()) << "the file system keeps no immutable attribute";
+        // The last case: the cases before it have run.
+        if (!unwritable->Made()) GTEST_SKIP() << "the folder's file system keeps no immutable attribute";
       }
       run = RunIn(dir.path(), {"auto", "old", "demo.da", "run.cmd"}, "", logs.path());
     }

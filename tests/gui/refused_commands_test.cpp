@@ -290,7 +290,7 @@ TEST_F(RefusedCommands, WhereTheInversionsFilesCannotBeRemovedTheCommandsThatDro
   for (const std::string& name : files) zv::test::WriteFileBytes(folder / name, name);
   const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
   const zv::test::UnwritableFolder unwritable(folder.path());
-  ASSERT_TRUE(unwritable.Made()) << "the file system keeps no immutable attribute";
+  if (!unwritable.Made()) GTEST_SKIP() << "the folder's file system keeps no immutable attribute";
   const std::string reason = (folder / "demo_f.results").string() + ": cannot be written in its folder";
   const std::string runReason =
       "Error in opening file " + (folder / "ProjID.fdp").string() + ": cannot be written in its folder";
