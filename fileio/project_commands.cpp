@@ -636,6 +636,14 @@ int SaveRawData() {
   return WriteProject(zv::project::CurrentProjectPath);
 }
 
+std::string ProjectSaveFault() {
+  if (zv::project::CurrentProjectPath.empty()) return {};
+  std::string target, message;
+  if (zv::files::ReplaceTarget(zv::project::CurrentProjectPath, target, message) < 0)
+    return std::string(kSaveFailedText) + "\n" + message;
+  return {};
+}
+
 int SaveAsRawData() {
   return SaveToChosenPath("File Save As");
 }

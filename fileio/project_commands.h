@@ -54,6 +54,11 @@ int OpenFileProc(std::optional<std::string> path = std::nullopt);
 /// refused or failed (a message names the path); CurrentProjectPath and the window title change
 /// only with a successful write.
 int SaveRawData();
+/// Why SaveRawData could not write the project file under its path, as far as can be told
+/// before writing (kSaveFailedText, a line end and the reason of zv::files::ReplaceTarget: a
+/// read-only file, a folder that cannot be written, a name that is no file...); empty when it
+/// may, or when the project has no path yet (the save then asks for one).
+std::string ProjectSaveFault();
 
 /// The program's own write of `path` (another command writing the project's file, as an
 /// auto-save onto it does): when `path` names the project file whose changes by other programs

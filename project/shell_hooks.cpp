@@ -74,4 +74,8 @@ int SaveProject() {
   return Installed().saveProject ? Installed().saveProject() : -1;
 }
 
+std::string ProjectSaveFault() {
+  return Installed().saveProjectFault ? Installed().saveProjectFault() : std::string();
+}
+
 }  // namespace zv::project

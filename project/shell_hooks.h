@@ -26,6 +26,7 @@ struct ShellHooks {
   std::function<void(int face)> setModelingFace;
   std::function<void(int views)> showProjectState;
   std::function<int()> saveProject;
+  std::function<std::string()> saveProjectFault;
 };
 
 /// Installs the shell's functions (start-up).
@@ -65,5 +66,8 @@ inline constexpr int kWholeProjectView = kMeasurementsView | kDispersionView | k
 void ShowProjectState(int views);
 /// Saves the project under its path, as File > Save does. 0 when saved, -1 otherwise.
 int SaveProject();
+/// Why SaveProject could not write the project file, as far as can be told before writing (the
+/// message the save would show); empty when it may.
+std::string ProjectSaveFault();
 
 }  // namespace zv::project

@@ -10,6 +10,7 @@
 #include "project/resource/panel.h"
 #include "project/shell_globals.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 #include "project/shell_hooks.h"
 
@@ -67,6 +68,11 @@ std::string ReplacedModelNote(bool candidatesBefore, const std::string& heldInve
 }  // namespace
 
 CommandResult RunCalcVelCommand(const zv::project::BatchCall&) {
+  // The save that ends the line is judged before the averaging and its question.
+  if (const std::string fault = zv::project::ProjectSaveFault(); !fault.empty()) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return CommandResult::Failure("the project was not saved");
+  }
   const bool candidatesBefore = CandidatesListed();
   const std::string heldInversion = HeldInversion();
   const int dispcurv = zv::project::PanelHandle(zv::project::kSlotDISPCURV);

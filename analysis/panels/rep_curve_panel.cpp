@@ -139,6 +139,13 @@ int CDispCalcUpdateCallback(int, int, int event, void*, int, int) {
     ui::MessagePopup(zv::project::ProgramTitle, fault);
     return -1;
   }
+  // Nothing to average is a command that cannot act: said, before the question.
+  double fMin = 0.0, fMax = 0.0, wlMin = 0.0, wlMax = 0.0;
+  GetMinMaxDisp(DatabaseRepCurveData().pairs, fMin, fMax, wlMin, wlMax);
+  if (!(fMax >= 0.0)) {
+    ui::MessagePopup(zv::project::ProgramTitle, kNoIncludedPairText);
+    return -1;
+  }
   if (modelingHooks.mayDropInversion != nullptr && !modelingHooks.mayDropInversion()) return -1;
   *CDispParameter = settings;
   int takeAllGlobal = 0, takeAllArray = 0;

@@ -9,6 +9,9 @@
 
 namespace zv::analysis {
 
+/// Shown when no included receiver pair has a dispersion point to average.
+inline constexpr char kNoIncludedPairText[] = "No included receiver pair has dispersion points to average.";
+
 /// Fills CDISPPNL from CDispParameter and lists every included pair (giving a pair whose
 /// PolyOrder is 0 the default order); the first item is selected.
 void FillRepCurvePanel();
@@ -39,7 +42,9 @@ std::string HeldInversion();
 std::string DroppedInversion(const std::string& held);
 
 /// CDISP_CALCUPD (commit): reads the panel; settings that RepCurveSettingsFault refuses are
-/// refused (its message, -1) before anything changes; then the question of `mayDropInversion`
+/// refused (its message, -1) before anything changes, and so is an averaging without an included
+/// pair that has dispersion points (kNoIncludedPairText: no curve changes and no starting model is
+/// laid out); then the question of `mayDropInversion`
 /// (No: -1, nothing changes); otherwise CDispParameter takes the settings, the averaging runs
 /// with the two take-all switches, the page is redrawn and `afterAveraging` runs.
 int CDispCalcUpdateCallback(int panel, int control, int event, void* callbackData, int eventData1,

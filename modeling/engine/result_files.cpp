@@ -115,9 +115,17 @@ std::string ResultBaseName(std::string_view projectId) {
   return name.empty() ? std::string("zelvora") : name;
 }
 
-std::string ResultNamesFault(const std::string& folder, const std::string& base) {
-  const std::string reason = FirstRefusedTarget(folder, base, ResultFileExtensions(2, 1, 1));
+std::string ResultNamesFault(const std::string& folder, const std::string& base, int runMode) {
+  const int inversion = runMode == 2 ? 1 : 0;
+  const std::string reason =
+      FirstRefusedTarget(folder, base, ResultFileExtensions(runMode, inversion, inversion));
   return reason.empty() ? std::string() : "Error in opening file " + reason;
+}
+
+std::string ResultRemovalFault(const std::string& folder, const std::string& base) {
+  for (const std::string& ext : ResultFileExtensions(2, 1, 1))
+    if (std::string reason; zv::files::RemovableName(TargetIn(folder, base, ext), reason) != 0) return reason;
+  return {};
 }
 
 std::string ResultFileName(std::string_view ext) {
@@ -211,6 +219,7 @@ void FS_CloseFiles(int /*runMode*/) {
     if (f.scratch.ReadAll(text, reason) != 0) {
       ReportFile(numerics::QuotedInput(f.target) + ": " + reason);
       DiscardResultFiles();
+      LastRunFilesFailed = true;
       return;
     }
     set.files.emplace_back(f.ext, std::move(text));
@@ -231,11 +240,15 @@ void PutResultFiles(const ResultFileSet& set) {
   // of the run before whole.
   std::vector<std::string> exts;
   for (const auto& file : set.files) exts.push_back(file.first);
-  if (JudgeTargets(set.folder, set.base, exts) != 0) return;
+  if (JudgeTargets(set.folder, set.base, exts) != 0) {
+    LastRunFilesFailed = true;
+    return;
+  }
   for (const auto& [ext, text] : set.files) {
     std::string reason;
     if (zv::files::ReplaceOwnFile(TargetIn(set.folder, set.base, ext), text, reason) != 0) {
       ReportFile(reason);
+      LastRunFilesFailed = true;
       break;
     }
     written.exts.push_back(ext);

@@ -27,7 +27,7 @@ extern std::string BaseFileName;
 /// Folder of the run's result files (set with BaseFileName); empty: the working folder.
 extern std::string ResultFolder;
 /// True when the last run set up ended because one of its result files could not be made or
-/// written (cleared as a run is set up).
+/// written, or could not be put in place (cleared as a run is set up).
 extern bool LastRunFilesFailed;
 
 /// The project ID made a bare file name: '/', '\', ':' and control characters become '_',
@@ -36,9 +36,15 @@ extern bool LastRunFilesFailed;
 std::string ResultBaseName(std::string_view projectId);
 
 /// Why a run could not write its result files named `base` in `folder` ("Error in opening file "
-/// and the reason of the first name, of every extension a run writes, that is not the program's
-/// own to write: a link, a folder, a folder that cannot be written...), or empty. Shows nothing.
-std::string ResultNamesFault(const std::string& folder, const std::string& base);
+/// and the reason of the first name, of the extensions a run of `runMode` writes (an inversion,
+/// mode 2, writes every one), that is not the program's own to write: a link, a folder, a folder
+/// that cannot be written...), or empty. Shows nothing.
+std::string ResultNamesFault(const std::string& folder, const std::string& base, int runMode = 2);
+
+/// Why the result files named `base` in `folder`, of every extension a run writes, could not be
+/// removed (the reason of the first regular file whose folder cannot be written,
+/// zv::files::RemovableName), or empty. Shows nothing.
+std::string ResultRemovalFault(const std::string& folder, const std::string& base);
 
 /// The target of a result file of the run: BaseFileName + "." + ext in ResultFolder.
 std::string ResultFileName(std::string_view ext);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "project/entry_limits.h"
+#include "project/text_format.h"
+
 namespace zv::model {
 
 GeneratedLayers GenerateLayerThicknesses(double h1, double depth, int maxGroups) {
@@ -17,6 +20,24 @@ GeneratedLayers GenerateLayerThicknesses(double h1, double depth, int maxGroups)
     }
   }
   return out;
+}
+
+bool GenerateStartingLayers(double h1, double depth, GeneratedLayers& out, std::string& fault) {
+  out = GenerateLayerThicknesses(h1, depth, kMaxStartingLayers / 4);
+  if (out.total > depth) return true;
+  fault = zv::project::Printf("the layering would need more than %d layers", kMaxStartingLayers);
+  return false;
+}
+
+std::string StartingThicknessFault(const std::vector<double>& thickness) {
+  for (std::size_t i = 0; i < thickness.size(); ++i) {
+    const int layer = static_cast<int>(i) + 1;
+    if (!(std::isfinite(thickness[i]) && thickness[i] > 0.0))
+      return zv::project::Printf("thickness %d must be above 0", layer);
+    if (thickness[i] > zv::project::kLargestEntry)
+      return zv::project::Printf("thickness %d must be at most %g", layer, zv::project::kLargestEntry);
+  }
+  return {};
 }
 
 StartingLayerDefaults StartingDefaultsForUnit(int unitIndex) {

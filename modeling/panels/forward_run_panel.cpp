@@ -1,16 +1,20 @@
 #include "modeling/panels/forward_run_panel.h"
 
+#include <string>
+
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/shell_globals.h"
 #include "modeling/engine/engine_messages.h"
 #include "modeling/engine/engine_state.h"
 #include "modeling/engine/forward_run.h"
+#include "modeling/engine/result_files.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/exdthd_graph.h"
 #include "modeling/panels/history_plots.h"
 #include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/inv_panel.h"
+#include "modeling/panels/modeling_snapshot.h"
 #include "modeling/panels/results_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/theo_disp_reset.h"
@@ -55,6 +59,13 @@ void EmptyResultsBox() {
   ui::ResetTextBox(zv::project::PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_RESULTS);
 }
 
+// True, after the message, when a result file of the run could not be written under its name.
+bool RefuseForwardRunNames() {
+  const std::string fault = ForwardRunNamesFault();
+  if (!fault.empty()) ui::MessagePopup(zv::project::ProgramTitle, fault);
+  return !fault.empty();
+}
+
 }  // namespace
 
 int RunFModel(int startProfileMode, int historyIndex) {
@@ -68,17 +79,22 @@ int RunFModel(int startProfileMode, int historyIndex) {
     RunActiveGuard guard;
     HaltProcessFlag = 0;
     LastRunHalted = 0;
-    // A run that fails (not one the user halted, whose curves are cleared) leaves the
-    // theoretical curves as they were.
-    const FModelRecord theory = *TheoDispInfo;
-    const auto failed = [&theory] {
-      if (LastRunHalted == 0) *TheoDispInfo = theory;
+    // A run that fails leaves the history rows, the last inversion row and the theoretical
+    // curves as they were (a run the user halted leaves its curves cleared), and so the
+    // inversion it would have dropped, with its files.
+    const ModelingSnapshot before = SaveModelingState();
+    const auto failed = [&before] {
+      const FModelRecord cleared = *TheoDispInfo;
+      RestoreModelingState(before);
+      if (LastRunHalted != 0) *TheoDispInfo = cleared;
       return -1;
     };
     ResetTheoDispInfo();
     if (FS_AllocMemoryBlocks() != 0) return failed();
     try {
-      if (FS_fModel(startProfileMode, historyIndex) < 0) return failed();
+      // The files are put in place as the run ends: a run whose files could not be is a failed
+      // one too.
+      if (FS_fModel(startProfileMode, historyIndex) < 0 || LastRunFilesFailed) return failed();
     } catch (const numerics::NumericalFailure& failure) {
       ShowEngineMessage(failure.what());
       return failed();
@@ -100,10 +116,10 @@ int RunFModel(int startProfileMode, int historyIndex) {
 int RunFModelCallback(int, int, int event, void*, int, int) {
   if (event != ui::kEventCommit) return 0;
   if (RefuseDuringRun()) return 0;
-  // The panel is judged, and the inversion the run would drop asked about, before the page
-  // changes.
+  // The panel and the names of the run's files are judged, and the inversion the run would drop
+  // asked about, before the page changes.
   EmptyResultsBox();
-  if (ReadRunModel() != 0) return 0;
+  if (ReadRunModel() != 0 || RefuseForwardRunNames()) return 0;
   const InversionDropConsent consent;
   if (!consent) return 0;
   const int page = Page();
@@ -133,10 +149,10 @@ int SetEXDTHDmarkercolorCallback(int, int, int event, void*, int, int) {
 
 void RunFModelingMenuCallback(int, int, void*, int) {
   if (RefuseDuringRun()) return;
-  // The panel is judged, and the inversion the run would drop asked about, before the list
-  // changes; a run that fails puts the lists back.
+  // The panel and the names of the run's files are judged, and the inversion the run would drop
+  // asked about, before the list changes; a run that fails puts the lists back.
   EmptyResultsBox();
-  if (ReadRunModel() != 0) return;
+  if (ReadRunModel() != 0 || RefuseForwardRunNames()) return;
   const InversionDropConsent consent;
   if (!consent) return;
   const ModelSourceListsState lists = SaveModelSourceLists();

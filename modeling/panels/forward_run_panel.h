@@ -22,7 +22,9 @@ int ReadRunModel();
 /// (DropInversionRowItems). Then THDTYPE "All", EXDTYPE "Global R. " for a global-curve run (also every 2-D
 /// run with data), else "Array R.", ARRAYDISPID "All", the page shown, its graph redrawn and the history plot
 /// of PLOT_INV drawn for the run's row. Returns 0; -1 when the panel is refused, the run is refused, halted
-/// or fails numerically (its text in a popup), or the memory cannot be had; the page's choices then stay.
+/// or fails numerically (its text in a popup), its result files cannot be written or put in place, or the
+/// memory cannot be had; the page's choices then stay, and so do the history rows, the last inversion row
+/// (the inversion and its files) and the theoretical curves (a halted run's are cleared).
 int RunFModel(int startProfileMode, int historyIndex);
 
 int RunFModelCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
@@ -30,7 +32,9 @@ int HaltProcessCallback(int panel, int control, int event, void* callbackData, i
                         int eventData2);
 int SetEXDTHDmarkercolorCallback(int panel, int control, int event, void* callbackData, int eventData1,
                                  int eventData2);
-/// F. Modeling > Run Forward Modeling: the panel judged first (a refusal changes nothing), then
+/// F. Modeling > Run Forward Modeling: the panel and the names of the run's result files
+/// (ForwardRunNamesFault) judged first, then the inversion the run drops asked about
+/// (InversionDropConsent; a refusal changes nothing and asks nothing), then
 /// ITERNO holds "0" alone and RunFModel(0, 0) runs; a run that fails puts the three model-source
 /// lists back as they were.
 void RunFModelingMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "project/entry_limits.h"
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/inversion.h"
@@ -67,11 +66,8 @@ bool ReadThicknesses(CommandArguments& args, double h0, double depth, int mode,
       error = "the first thickness must be above 0";
       return false;
     }
-    const GeneratedLayers layers = GenerateLayerThicknesses(h0, depth, kMaxBatchLayers / 4);
-    if (!(layers.total > depth)) {
-      error = Printf("the layering would need more than %d layers", kMaxBatchLayers);
-      return false;
-    }
+    GeneratedLayers layers;
+    if (!GenerateStartingLayers(h0, depth, layers, error)) return false;
     thickness = layers.thickness;
     return true;
   }
@@ -98,18 +94,8 @@ bool ReadThicknesses(CommandArguments& args, double h0, double depth, int mode,
 // Every layer of the table, generated or given, is a length the project can take: above 0 and
 // at most the largest length of an entry. False with `error` naming the first that is not.
 bool CheckThicknesses(const std::vector<double>& thickness, std::string& error) {
-  for (std::size_t i = 0; i < thickness.size(); ++i) {
-    const int layer = static_cast<int>(i) + 1;
-    if (!Positive(thickness[i])) {
-      error = Printf("thickness %d must be above 0", layer);
-      return false;
-    }
-    if (thickness[i] > zv::project::kLargestEntry) {
-      error = Printf("thickness %d must be at most %g", layer, zv::project::kLargestEntry);
-      return false;
-    }
-  }
-  return true;
+  error = StartingThicknessFault(thickness);
+  return error.empty();
 }
 
 // A step after the layout that would refuse, and its reason; no step when none would.
@@ -197,10 +183,21 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, later.reason);
     return refused(later.step, "refused");
   }
+  // The files the line writes, those of the candidates and the project's, are judged before the
+  // question too.
+  if (const std::string fault = ForwardRunNamesFault(); !fault.empty()) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return CommandResult::Failure(fault);
+  }
+  if (const std::string fault = zv::project::ProjectSaveFault(); !fault.empty()) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return CommandResult::Failure("the project was not saved");
+  }
   // The new table drops the inversion the project holds, as the window's layout does after its
   // question; the line says so.
   const std::string held = HeldInversionRows();
   const InversionDropConsent consent;
+  if (!consent.Refusal().empty()) return CommandResult::Failure(consent.Refusal());
   if (!consent) return CommandResult::Failure("the question to drop " + held + " was answered No");
   if (LayOutStartingTable(thickness, defaults.vs, defaults.density) < 0)
     return refused("the layer table", "refused");

@@ -7,12 +7,13 @@
 // where the engine's result files go too. Both show the modeling page in its inversion face
 // first, so the report covers the last iteration.
 
+#include "modeling/fmodel/starting_layers.h"
 #include "project/batch_registry.h"
 
 namespace zv::model {
 
 /// Most layers a preInversion line may lay out.
-inline constexpr int kMaxBatchLayers = 256;
+inline constexpr int kMaxBatchLayers = kMaxStartingLayers;
 
 /// "preInversion" h0, depth, mode, factor [, n, t1 .. tn]. Succeeds when a candidate was adopted
 /// and the project saved. Every thickness of the table, generated (mode 1) or given, must lie

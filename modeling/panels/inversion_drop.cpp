@@ -1,6 +1,7 @@
 #include "modeling/panels/inversion_drop.h"
 
 #include "modeling/engine/inversion_run.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/records/inv_record.h"
 #include "platform/ui/popups.h"
 #include "project/shell_globals.h"
@@ -33,6 +34,15 @@ std::string DroppedInversionRows(const std::string& before) {
 
 InversionDropConsent::InversionDropConsent() {
   const std::string rows = Rows();
+  if (givenConsents == 0 && !rows.empty()) {
+    // The inversion's files go with it: a folder that cannot let them go refuses the command
+    // before the question, and the inversion stays whole.
+    refusal_ = DroppedInversionFilesFault();
+    if (!refusal_.empty()) {
+      zv::ui::MessagePopup(zv::project::ProgramTitle, refusal_);
+      return;
+    }
+  }
   given_ = givenConsents > 0 || rows.empty() ||
            zv::ui::ConfirmPopup(zv::project::ProgramTitle, "The " + rows + " will be dropped. Proceed?") == 1;
   if (given_) ++givenConsents;

@@ -18,10 +18,14 @@ std::string HeldInversionRows();
 /// the command) named rows that the project no longer holds; else "".
 std::string DroppedInversionRows(const std::string& before);
 
-/// Taken by a command before it drops the inversion: while the project holds one it asks "The
-/// inversion's 6 rows (INV 0–5) will be dropped. Proceed?" (a run without a window answers Yes).
-/// True when the command may go on: nothing to drop, or Yes. While a consent that was given lives,
-/// the commands its command drives as if their controls were operated take theirs without asking.
+/// Taken by a command before it drops the inversion, once the command has judged everything else
+/// it will do (the names it writes among them): while the project holds one it judges first
+/// whether the files that describe the inversion can go with it (DroppedInversionFilesFault of
+/// results_panel.h) and refuses with that one message, asking nothing, when they cannot; then it
+/// asks "The inversion's 6 rows (INV 0–5) will be dropped. Proceed?" (a run without a window
+/// answers Yes). True when the command may go on: nothing to drop, or Yes. While a consent that
+/// was given lives, the commands its command drives as if their controls were operated take
+/// theirs without asking.
 class InversionDropConsent {
  public:
   InversionDropConsent();
@@ -30,6 +34,8 @@ class InversionDropConsent {
   InversionDropConsent& operator=(const InversionDropConsent&) = delete;
 
   explicit operator bool() const { return given_; }
+  /// The message of a refusal before the question; empty when there was none.
+  const std::string& Refusal() const { return refusal_; }
 
   /// A consent for a command whose question its caller has asked already (the averaging's
   /// layout after the question of Calculate/Update).
@@ -38,6 +44,7 @@ class InversionDropConsent {
 
  private:
   bool given_ = false;
+  std::string refusal_;
 };
 
 }  // namespace zv::model

@@ -64,6 +64,17 @@ std::string ResultNamesFault() {
   return zv::model::ResultNamesFault(inputs.resultFolder, ResultBaseName(inputs.projectId));
 }
 
+std::string ForwardRunNamesFault() {
+  const RunSetupInputs inputs = ReadRunSetupInputs();
+  return zv::model::ResultNamesFault(inputs.resultFolder, ResultBaseName(inputs.projectId), 1);
+}
+
+std::string DroppedInversionFilesFault() {
+  if (std::string reason; zv::files::RemovableName(DefaultResultsPath(), reason) != 0) return reason;
+  const RunSetupInputs inputs = ReadRunSetupInputs();
+  return ResultRemovalFault(inputs.resultFolder, ResultBaseName(inputs.projectId));
+}
+
 std::string InversionOutcomeNote(int h) {
   if (h <= 0 || h != LastInvIteration || !INV) return {};
   return InversionRmsOutcome(*INV, h).note;

@@ -33,6 +33,17 @@ std::string DefaultResultsPath();
 /// commands that write the report after a run judge the names before the run starts.
 std::string ResultNamesFault();
 
+/// Why a forward run could not write its result files (ResultNamesFault of a run of mode 1 for the
+/// project ID of HMSETUP in GetProjectDir()), or empty. The forward-run commands judge the names
+/// before they ask to drop the inversion.
+std::string ForwardRunNamesFault();
+
+/// Why the files that describe the project's inversion could not be removed when it is dropped
+/// (RemoveDroppedInversionFiles): the reason of the first of the report DefaultResultsPath() and
+/// the engine's result files of the project that is a regular file in a folder that cannot be
+/// written, or empty.
+std::string DroppedInversionFilesFault();
+
 /// The outcome note for history index h: the note of InversionRmsOutcome when h is the last
 /// row (> 0) of the last inversion (LastInvIteration), else empty.
 std::string InversionOutcomeNote(int h);

@@ -1,6 +1,7 @@
 #include "modeling/panels/starting_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -188,7 +189,8 @@ std::vector<double> TableThicknesses() {
 // Plans the layout without changing anything: false when there is no depth for the generated
 // layering (after kNoMaxDepthText when MAXDEPTH gave it; curves without an included array curve
 // give none, and the averaging that had nothing to lay a model out from says nothing of the
-// depth the user has not been asked for). Only the generated layering needs a depth; "Given"
+// depth the user has not been asked for), or when the generated layering would break the limits
+// of a starting table (after its message). Only the generated layering needs a depth; "Given"
 // keeps the forward model's thicknesses.
 bool PlanStartingLayout(int flag, StartingLayout& plan) {
   const int fm = Fm();
@@ -208,10 +210,21 @@ bool PlanStartingLayout(int flag, StartingLayout& plan) {
   if (layering == 0) {
     double h1 = plan.defaults.firstThickness;
     if (h1 > 0.3 * plan.depth) h1 = numerics::NiceNumber(0.3 * plan.depth, 1);
-    GeneratedLayers generated = GenerateLayerThicknesses(h1, plan.depth);
-    plan.thickness = std::move(generated.thickness);
-    plan.total = generated.total;
-    plan.thickness.push_back(plan.total * 1000.0);
+    // The generated layering keeps to the limits of the batch's: its layer count and the length
+    // of every layer, the half-space's too.
+    GeneratedLayers generated;
+    std::string fault;
+    if (GenerateStartingLayers(h1, plan.depth, generated, fault)) {
+      plan.thickness = std::move(generated.thickness);
+      plan.total = generated.total;
+      plan.thickness.push_back(plan.total * 1000.0);
+      fault = StartingThicknessFault(plan.thickness);
+    }
+    if (!fault.empty()) {
+      fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
+      ui::MessagePopup(zv::project::ProgramTitle, fault + ".");
+      return false;
+    }
   } else {
     plan.thickness = TableThicknesses();
     // The kept layers' depth: every thickness but the last, which is the half-space.

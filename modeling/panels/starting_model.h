@@ -55,7 +55,9 @@ int RunAutoPreInversion();
 
 /// SETLAYERING (commit): AutoSetupStartingModelParameters(0), whose depth goes back into
 /// MAXDEPTH. The depth (kNoMaxDepthText for one not above 0 with the "Default" layering), the
-/// table it gives and the curves it loads are judged before the question to drop the inversion
+/// generated layering (within kMaxStartingLayers layers, every thickness, the half-space's too,
+/// at most zv::project::kLargestEntry: "Thickness 158 must be at most 1e+09."), the table it gives
+/// and the curves it loads are judged before the question to drop the inversion
 /// (InversionDropConsent). Returns 0; -1 when refused (during a run too) or answered No,
 /// nothing then changed.
 int SetupLayeringCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -395,6 +395,12 @@ int RemoveFile(const std::string& path, std::string& message) {
   return PutInPlace({w}, message);
 }
 
+int RemovableName(const std::string& path, std::string& message) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return WritableFolder(path, path, message);
+}
+
 FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};

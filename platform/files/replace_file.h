@@ -61,6 +61,11 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
 /// same name in the stage takes its place. Returns 0, or -1 with a message naming the path.
 int RemoveFile(const std::string& path, std::string& message);
 
+/// Whether RemoveFile could remove `path`: 0 when the name is no regular file (nothing to
+/// remove) or its folder may be written; -1 with the message of the folder that cannot be, naming
+/// `path`.
+int RemovableName(const std::string& path, std::string& message);
+
 /// What a file looks like on the disk, to tell whether another program changed it: whether it
 /// exists, which file it is (device and inode: a file put in its place by a rename is another
 /// one), its size and its modification time (nanoseconds).

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tests/util/ghostscript.h"
 #include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
+#include "tests/util/unwritable_folder.h"
 
 namespace {
 
@@ -33,14 +35,15 @@ constexpr int kLineTimeLimitSeconds = 120;
 using Outcome = zv::test::ProgramRun;
 
 // Runs the program (`program`, else the build's) in `folder` with `args` after the shell words
-// `before` (a resource limit, say), without a window and a driver.
+// `before` (a resource limit, say), without a window and a driver; its output is kept in
+// `logFolder` (empty: `folder`).
 Outcome RunIn(const fs::path& folder, const std::vector<std::string>& args, const std::string& before = "",
-              const fs::path& program = ZV_PROGRAM_PATH) {
+              const fs::path& logFolder = {}, const fs::path& program = ZV_PROGRAM_PATH) {
   std::string command = "cd " + zv::test::ShellQuoted(folder.string()) + " && " + before +
                         " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
                         std::to_string(kLineTimeLimitSeconds) + " " + zv::test::ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + zv::test::ShellQuoted(arg);
-  return zv::test::RunCaptured(command, folder);
+  return zv::test::RunCaptured(command, logFolder.empty() ? folder : logFolder);
 }
 
 // Runs `commands` as run.cmd on the project `project` of `folder`.
@@ -200,7 +203,7 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        true,
        "inversion\ncalcVel\n",
        {"line 1: inversion: failed: Invalid value of thickness !\n",
-        "line 2: calcVel: failed: no point in the global curve\n"}},
+        "line 2: calcVel: failed: No included receiver pair has dispersion points to average.\n"}},
       {"an export of a measurement whose import was refused",
        nullptr,
        true,
@@ -488,7 +491,7 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
     fs::permissions(program, fs::perms(0755));
   }
   ::chmod(folder.path().c_str(), 0555);
-  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user, program);
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user, {}, program);
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.errors;
   const std::string failed =
@@ -500,6 +503,98 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
   EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
   EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
   EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
+}
+
+// A line that would drop the inversion judges what it writes and removes before the question: a
+// result name that is a link, a project it cannot save, a folder the inversion's files cannot be
+// removed from, or nothing to average, fail the line with the reason, ask nothing, and leave
+// every file as it was.
+TEST_F(FailedLine, ALineIsRefusedBeforeTheQuestionWhenItCouldNotWriteOrRemoveItsFiles) {
+  using zv::fileio::ProjectData;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    bool unwritable;  ///< in a folder no entry can be made in or removed from
+    std::string commands;
+    std::vector<std::string> lines;  ///< "@" stands for the folder
+  };
+  const auto readOnly = [](const fs::path& dir) {
+    fs::permissions(dir / "demo.da", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const std::vector<Case> cases = {
+      {"ProjID.pfl a link",
+       [](const fs::path& dir) {
+         fs::remove(dir / "ProjID.pfl");
+         fs::create_symlink(dir / "demo.da.bkup", dir / "ProjID.pfl");
+       },
+       false,
+       "preInversion 2 0 1\n",
+       {"line 1: preInversion: failed: Error in opening file @/ProjID.pfl: a symbolic link, not a file "
+        "that "}},
+      {"every pair excluded",
+       [](const fs::path& dir) {
+         ChangeProject(dir / "demo.da", [](ProjectData& p) {
+           for (int i = 1; i <= zv::lists::ListNumItems(p.db->PMeasInfoList); ++i)
+             zv::lists::ListGetItem(p.db->PMeasInfoList, i)->Included = 0;
+         });
+       },
+       false,
+       "calcVel\n",
+       {"line 1: calcVel: failed: No included receiver pair has dispersion points to average.\n"}},
+      {"a read-only project",
+       readOnly,
+       false,
+       "calcVel\npreInversion 2 0 1\n",
+       {"@/demo.da: the file is read-only", "line 1: calcVel: failed: the project was not saved\n",
+        "line 2: preInversion: failed: the project was not saved\n"}},
+      // The project itself lies in a folder it can be saved in, reached through a link.
+      {"a folder the inversion's files cannot be removed from",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "real");
+         for (const char* name : {"demo.da", "demo.da.bkup"}) fs::rename(dir / name, dir / "real" / name);
+         fs::create_symlink("real/demo.da", dir / "demo.da");
+       },
+       true,
+       "calcVel\npreInversion 2 0 1\n",
+       {"line 1: calcVel: failed: @/demo_f.results: cannot be written in its folder (",
+        "line 2: preInversion: failed: Error in opening file @/ProjID.fdp: cannot be written in its folder "
+        "("}},
+  };
+  // The folder's files and those of a folder "real" in it.
+  const auto state = [](const fs::path& dir) {
+    std::map<std::string, std::string> all = FolderState(dir);
+    if (fs::is_directory(dir / "real"))
+      for (const auto& [name, contents] : FolderState(dir / "real")) all["real/" + name] = contents;
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zv::test::TempDir dir;
+    fs::copy(folder.path(), dir.path(), fs::copy_options::recursive);
+    if (c.change) c.change(dir.path());
+    zv::test::WriteFileBytes(dir / "run.cmd", c.commands);
+    const std::map<std::string, std::string> before = state(dir.path());
+    Outcome run;
+    zv::test::TempDir logs;
+    {
+      std::optional<zv::test::UnwritableFolder> unwritable;
+      if (c.unwritable) {
+        unwritable.emplace(dir.path());
+        // The last case: the cases before it have run.
+        if (!unwritable->Made()) GTEST_SKIP() << "the folder's file system keeps no immutable attribute";
+      }
+      run = RunIn(dir.path(), {"auto", "old", "demo.da", "run.cmd"}, "", logs.path());
+    }
+    EXPECT_EQ(run.status, 1);
+    for (std::string line : c.lines) {
+      if (const std::size_t at = line.find('@'); at != std::string::npos)
+        line.replace(at, 1, dir.path().string());
+      EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+    }
+    EXPECT_EQ(run.errors.find("will be dropped"), std::string::npos) << "a refused line asked\n"
+                                                                     << run.errors;
+    EXPECT_EQ(state(dir.path()), before) << run.errors;
+  }
 }
 
 // "auto new" checks its command file before it replaces the project: twice run with a missing

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "analysis/panels/rep_curve_data.h"
+#include "analysis/panels/rep_curve_panel.h"
 #include "project/resource/dispcurv.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/panel.h"
@@ -77,15 +78,16 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
   EXPECT_EQ(saved->NumPoints, points);
 }
 
+// Nothing to average: the line fails with the reason, the one message, and nothing is laid out
+// (no message of Set Layers, "Please fill in the required max. depth.") or saved.
 TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const int a = AddMeasurement("a", {2.0, 4.0});
   AddPair(a, 0, 1, 5.0, 40.0, 0);
+  popups.ExpectMessage(kNoIncludedPairText);
   const zv::project::CommandResult r = Run();
   EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
-  EXPECT_EQ(r.text, "no point in the global curve");
-  // No curve to lay layers out from: nothing is laid out, and no message of Set Layers ("Please
-  // fill in the required max. depth.") comes first.
-  EXPECT_TRUE(popups.Shown().empty());
+  EXPECT_EQ(r.text, kNoIncludedPairText);
+  EXPECT_EQ(popups.Shown().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "a failed line saves nothing";
 }
 
