@@ -59,6 +59,28 @@ TEST(ExdParse, TheFixtureGivesTwoCurvesWithBlanksCommasTabsAndAFourthColumnIgnor
       reinterpret_cast<const unsigned char*>(FixtureText().data()), FixtureText().size()));
 }
 
+// Its lines ended in CR CR LF (a CRLF file passed once more through a text-mode writer), or each in
+// a lone CR, the fixture reads as written: the same curves at the same lines.
+TEST(ExdParse, TheFixtureWithCrCrLfOrLoneCrLineEndsReadsAsWithLf) {
+  ExdFile lf;
+  ASSERT_TRUE(ParseExdText(zv::test::WithLineEnds(FixtureText(), "\n"), "site", lf).ok);
+  for (const std::string end : {"\r\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    ExdFile file;
+    const ExdParse parsed = ParseExdText(zv::test::WithLineEnds(FixtureText(), end), "site", file);
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.message;
+    EXPECT_EQ(file.unitFactor, lf.unitFactor);
+    ASSERT_EQ(file.curves.size(), lf.curves.size());
+    for (std::size_t c = 0; c < lf.curves.size(); ++c) {
+      EXPECT_EQ(file.curves[c].id, lf.curves[c].id);
+      EXPECT_EQ(file.curves[c].line, lf.curves[c].line);
+      EXPECT_EQ(file.curves[c].velocity, lf.curves[c].velocity);
+      EXPECT_EQ(file.curves[c].frequency, lf.curves[c].frequency);
+      EXPECT_EQ(file.curves[c].wavelength, lf.curves[c].wavelength);
+    }
+  }
+}
+
 TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
   struct Case {
     const char* name;
