@@ -81,6 +81,17 @@ TEST(ExdParse, TheFixtureWithCrCrLfOrLoneCrLineEndsReadsAsWithLf) {
   }
 }
 
+// Rows that commas alone separate read when their numbers are written with a point, or are whole
+// numbers no more than the three a row gives.
+TEST(ExdParse, RowsThatCommasAloneSeparateReadWithPointsOrThreeWholeNumbers) {
+  ExdFile file;
+  const ExdParse parsed = ParseExdText(Block("A", "2", {"120.5,10,12.05,0.9", "130,20,6"}), "f", file);
+  ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.message;
+  ASSERT_EQ(file.curves.size(), 1U);
+  EXPECT_EQ(file.curves[0].velocity, (std::vector<double>{120.5, 130.0}));
+  EXPECT_EQ(file.curves[0].wavelength, (std::vector<double>{12.05, 6.0}));
+}
+
 TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
   struct Case {
     const char* name;
@@ -231,6 +242,13 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
       {"300-character ID", good + Block(std::string(300, 'x'), "1", row), "line 8: the measurement ID"},
       {"a decimal comma", good + Block("B", "1", {"100,5 10 9,95"}),
        "line 14: the file uses decimal commas (\"100,5\"): numbers must be written with a point"},
+      {"a decimal comma after points grouping thousands", good + Block("B", "1", {"2.710,5 10 9"}),
+       "line 14: the file uses decimal commas (\"2.710,5\"): numbers must be written with a point"},
+      {"commas alone between numbers written with decimal commas",
+       Block("B", "2", {"120,5,10,12,05,0,9", "130,25,20,6,5125,0,8"}),
+       "line 7: the file uses decimal commas (\"120,5,10,12,05,0,9\"): numbers must be written with a point"},
+      {"semicolons between the fields", good + Block("B", "1", {"100;10;10"}),
+       "line 14: the fields are separated by semicolons (\"100;10;10\")"},
       {"an empty file", "", "line 1: no dispersion curve"},
       {"a representative-curve file", zv::test::ReadFileBytes(zv::test::DataPath("rep/two_pair.icd")),
        "line 1: no dispersion curve"},
