@@ -43,19 +43,4 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
-int CountLineEnds(std::string_view text) {
-  int count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++count;
-    } else if (text[i] == '\r') {
-      bool beforeLf = false;
-      const std::size_t runEnd = CrRunEnd(text, i, beforeLf);
-      count += beforeLf ? 1 : static_cast<int>(runEnd - i);
-      i = beforeLf ? runEnd : runEnd - 1;
-    }
-  }
-  return count;
-}
-
 }  // namespace zv::numerics

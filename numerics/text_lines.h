@@ -32,7 +32,4 @@ class LineCursor {
   std::size_t loneCrsUntil_ = 0;  // the CRs before this position end a line each
 };
 
-/// The line ends (LF, CRLF and CR CR LF counted once, a lone CR) in a text.
-int CountLineEnds(std::string_view text);
-
 }  // namespace zv::numerics
