@@ -90,7 +90,8 @@ bool IsDecimalCommaNumber(std::string_view field) {
     return false;
   // Points before the comma may group the whole part's thousands ("2.710,5", "-1.000.000,25").
   std::string pointed;
-  const std::size_t points = std::count(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(comma), '.');
+  const std::size_t points =
+      std::count(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(comma), '.');
   if (points > 0) {
     std::size_t i = field[0] == '+' || field[0] == '-' ? 1 : 0;
     const std::size_t lead = i;
@@ -207,8 +208,7 @@ std::string CommaNumberText(std::string_view field) {
 }
 
 std::string DecimalCommaText(std::string_view text) {
-  return "the file uses decimal commas (" + QuotedArgument(text) +
-         "): numbers must be written with a point";
+  return "the file uses decimal commas (" + QuotedArgument(text) + "): numbers must be written with a point";
 }
 
 std::string SemicolonText(std::string_view line) {

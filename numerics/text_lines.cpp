@@ -35,8 +35,10 @@ bool LineCursor::Next(std::string_view& line) {
     if (text_[end] == '\r' && end >= loneCrsUntil_) {
       bool beforeLf = false;
       const std::size_t runEnd = CrRunEnd(text_, end, beforeLf);
-      if (beforeLf) offset_ = runEnd + 1;
-      else loneCrsUntil_ = runEnd;  // each CR of the run ends a line of its own
+      if (beforeLf)
+        offset_ = runEnd + 1;
+      else
+        loneCrsUntil_ = runEnd;  // each CR of the run ends a line of its own
     }
   }
   ++lineNumber_;

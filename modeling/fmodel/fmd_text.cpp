@@ -1,8 +1,6 @@
 #include "modeling/fmodel/fmd_text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -269,8 +267,9 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
     if (!keywordLine(keyword, expected)) return false;
     if (WholeNumber(field, value) && value >= 0 && value <= limit && in.Holds(value, bytesEach)) return true;
     const std::string notation = NotationFault(field);
-    return refuse(in.Number(),
-                  notation.empty() ? std::string(Trimmed(keyword)) + " is not followed by " + expected : notation);
+    return refuse(in.Number(), notation.empty()
+                                   ? std::string(Trimmed(keyword)) + " is not followed by " + expected
+                                   : notation);
   };
   auto doubleLine = [&](std::string_view keyword, double& value) {
     if (!keywordLine(keyword, "a number")) return false;
@@ -284,7 +283,8 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
     if (std::find(choices.begin(), choices.end(), value) != choices.end()) return true;
     std::string list;
     for (int c : choices) list += (list.empty() ? "" : " or ") + std::to_string(c);
-    return refuse(in.Number(), std::string(Trimmed(keyword)) + " is " + std::to_string(value) + ", not " + list);
+    return refuse(in.Number(),
+                  std::string(Trimmed(keyword)) + " is " + std::to_string(value) + ", not " + list);
   };
   auto heading = [&](std::string_view keyword) {
     std::string_view line = in.Next();
@@ -302,7 +302,8 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
       // A field beyond those expected is refused for how it is written before it is counted.
       for (std::size_t k = values.size(); k < fields.size(); ++k) {
         double ignored = 0.0;
-        if (!ReadNumber(fields[k], ignored, {}, reason) && !reason.empty()) return refuse(in.Number(), reason);
+        if (!ReadNumber(fields[k], ignored, {}, reason) && !reason.empty())
+          return refuse(in.Number(), reason);
       }
       return refuse(in.Number(), CountText(what, fields.size(), values.size()));
     }
@@ -338,10 +339,11 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
       !choiceLine("*dispCurvType     : ", r.dispCurvType, {1, 2}) || !heading("*Global Disp") ||
       !countLine(" - nDispPointsG   : ", r.nDispPointsG, kMaxCurvePoints, 6) ||
       !choiceLine(" - GlobalRecType  : ", r.GlobalRecType, {3, 4}) ||
-      !doubleLine(" - GlobalRec1Loc  : ", r.GlobalRec1Loc) || !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) ||
-      !judged(in.Number(), GlobalReceiversFault(r)) || !choiceLine(" - xDomainType    : ", r.xDomainType, {1, 2}) ||
-      !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) || !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) ||
-      !heading(" - dispersion data:"))
+      !doubleLine(" - GlobalRec1Loc  : ", r.GlobalRec1Loc) ||
+      !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) || !judged(in.Number(), GlobalReceiversFault(r)) ||
+      !choiceLine(" - xDomainType    : ", r.xDomainType, {1, 2}) ||
+      !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) ||
+      !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) || !heading(" - dispersion data:"))
     return false;
   GrowPointCapacity(r, r.nDispPointsG);
   for (int p = 0; p < r.nDispPointsG; ++p) {
@@ -358,8 +360,8 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
   for (int i = 0; i < r.nReceivers; ++i)
     if (!judged(in.Number(), ReceiverLocationFault(r, i), "receiver " + std::to_string(i + 1))) return false;
   if (!countLine(" - nDispPoints    : ", r.nDispPoints, kMaxCurvePoints, 2) ||
-      !countLine(" - nDispCurves    : ", r.nDispCurves, kMaxPairs, 8) || !judged(in.Number(), PairCountFault(r)) ||
-      !heading(" - dispersion data:"))
+      !countLine(" - nDispCurves    : ", r.nDispCurves, kMaxPairs, 8) ||
+      !judged(in.Number(), PairCountFault(r)) || !heading(" - dispersion data:"))
     return false;
   const long long values = static_cast<long long>(r.nDispPoints) * r.nDispCurves;
   if (values > kMaxArrayValues || !in.Holds(r.nDispPoints, 2LL * (1 + r.nDispCurves)))
@@ -390,10 +392,10 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
         reason = NotationFault(fields[k]);
         return refuse(in.Number(), reason.empty() ? notPair : reason);
       }
-      if (k >= 2 && !ReadNumber(fields[k], *limits[k - 2], notPair, reason)) return refuse(in.Number(), reason);
+      if (k >= 2 && !ReadNumber(fields[k], *limits[k - 2], notPair, reason))
+        return refuse(in.Number(), reason);
     }
-    if (fields.size() != 4)
-      return refuse(in.Number(), CountText(what, fields.size(), 4));
+    if (fields.size() != 4) return refuse(in.Number(), CountText(what, fields.size(), 4));
     if (!judged(in.Number(), PairFault(r, c), what)) return false;
   }
   if (const int more = in.FirstNotBlank(); more > 0)

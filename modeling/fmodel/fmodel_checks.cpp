@@ -122,14 +122,16 @@ std::string MeshSettingsFault(const FModelRecord& r) {
 
 const char* GlobalReceiversFault(const FModelRecord& r) {
   if (r.dispCurvType != 1 || r.GlobalRecType != 4) return nullptr;
-  return PositiveFinite(r.GlobalRec1Loc) && std::isfinite(r.GlobalRec2Loc) && r.GlobalRec1Loc < r.GlobalRec2Loc
+  return PositiveFinite(r.GlobalRec1Loc) && std::isfinite(r.GlobalRec2Loc) &&
+                 r.GlobalRec1Loc < r.GlobalRec2Loc
              ? nullptr
              : kReceiverSetupText;
 }
 
 const char* ReceiverCountFault(const FModelRecord& r) {
   if (r.dispCurvType != 2) return nullptr;
-  return Within(r.nReceivers, 1, kMaxReceivers) && r.nReceivers <= r.capReceivers ? nullptr : kReceiverSetupText;
+  return Within(r.nReceivers, 1, kMaxReceivers) && r.nReceivers <= r.capReceivers ? nullptr
+                                                                                  : kReceiverSetupText;
 }
 
 const char* ReceiverLocationFault(const FModelRecord& r, int i) {

@@ -92,8 +92,8 @@ TEST_F(FModelFiles, ASaveRefusesARowThatWouldNotReadBackAsWritten) {
     SetLayers({c.layer});
     ASSERT_EQ(zv::model::GetFModelParam_AS(), 0) << "the panel takes the row as typed";
     popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "edge.fmd").string())
-        .ExpectMessage("Error in writing the forward modeling param. into file " + (dir / "edge.fmd").string() +
-                       ".\n" + c.reason);
+        .ExpectMessage("Error in writing the forward modeling param. into file " +
+                       (dir / "edge.fmd").string() + ".\n" + c.reason);
     EXPECT_EQ(Commit(FMODELING_SAVE), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "edge.fmd"));
   }

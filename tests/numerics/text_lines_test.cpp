@@ -35,7 +35,9 @@ TEST(LineCursor, ARunOfCrsBeforeAnLfEndsOneLineAndALoneCrEndsItsOwn) {
       {"a\r\r", {"a", ""}},
       {"a\r\r\n\r\r\nb\n", {"a", "", "b"}},
       {"a\n\r\r\nb", {"a", "", "b"}},
-      {"\xEF\xBB\xBF" "a\r\r\n", {"a"}},
+      {"\xEF\xBB\xBF"
+       "a\r\r\n",
+       {"a"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));

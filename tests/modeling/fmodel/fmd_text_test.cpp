@@ -82,7 +82,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The line (1-based) of the first occurrence of `what`.
 int LineOf(const std::string& text, const std::string& what) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.find(what)), '\n'));
+  return 1 +
+         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.find(what)), '\n'));
 }
 
 std::string Line(int n) {
@@ -118,8 +119,9 @@ TEST(FmdText, BlanksOrTabsSeparateTheValuesOfARowAndAnyLineEndEndsIt) {
   const std::string text = FmdText(SampleRecord());
   std::string blanks = text;
   std::replace(blanks.begin(), blanks.end(), '\t', ' ');
-  for (const std::string& form : {blanks, zv::test::WithLineEnds(text, "\r\n"),
-                                  zv::test::WithLineEnds(text, "\r\r\n"), zv::test::WithLineEnds(text, "\r")}) {
+  for (const std::string& form :
+       {blanks, zv::test::WithLineEnds(text, "\r\n"), zv::test::WithLineEnds(text, "\r\r\n"),
+        zv::test::WithLineEnds(text, "\r")}) {
     SCOPED_TRACE(testing::PrintToString(form.substr(0, 30)));
     bool ok = false;
     const FModelRecord r = Parsed(form, ok);
@@ -129,7 +131,8 @@ TEST(FmdText, BlanksOrTabsSeparateTheValuesOfARowAndAnyLineEndEndsIt) {
   // The first layer's numbers one a line: the row holds one number.
   std::string spread = text;
   const std::size_t row = spread.find("*Profile: \n") + 11;
-  for (std::size_t i = spread.find('\t', row); i < spread.find('\n', row); i = spread.find('\t', i)) spread[i] = '\n';
+  for (std::size_t i = spread.find('\t', row); i < spread.find('\n', row); i = spread.find('\t', i))
+    spread[i] = '\n';
   std::string message;
   FModelRecord out = MakeDefaultFModelRecord();
   EXPECT_FALSE(ParseFmdText(spread, MakeDefaultFModelRecord(), out, message));
@@ -254,12 +257,15 @@ TEST(FmdText, ARowIsRefusedAtItsLineForItsCountItsNotationOrItsReceivers) {
     std::string reason;
   } cases[] = {
       {"a global point with a number too many beside one with one too few",
-       Replaced(Replaced(good, "      15.0000\n", "      15.0000       9.9999\n"), "      20.0000       7.5500\n",
-                "      20.0000\n"),
+       Replaced(Replaced(good, "      15.0000\n", "      15.0000       9.9999\n"),
+                "      20.0000       7.5500\n", "      20.0000\n"),
        Line(points) + "global point 1 holds 4 numbers where 3 are expected"},
-      {"an array point short of a curve", Replaced(good, "       5.0000     100.0000     200.0000", "       5.0000     100.0000"),
-       Line(LineOf(good, "       5.0000     100.0000")) + "array point 1 holds 2 numbers where 3 are expected"},
-      {"a receiver short", Replaced(good, "       2.0000       4.0000       8.0000", "       2.0000       4.0000"),
+      {"an array point short of a curve",
+       Replaced(good, "       5.0000     100.0000     200.0000", "       5.0000     100.0000"),
+       Line(LineOf(good, "       5.0000     100.0000")) +
+           "array point 1 holds 2 numbers where 3 are expected"},
+      {"a receiver short",
+       Replaced(good, "       2.0000       4.0000       8.0000", "       2.0000       4.0000"),
        Line(locations) + "the line of receiver locations holds 2 numbers where 3 are expected"},
       {"a pair with a number too many", Replaced(good, "    2\t  3\t", "    2\t  3\t  4\t"),
        Line(pair2) + "pair 2 holds 5 numbers where 4 are expected"},
@@ -274,8 +280,9 @@ TEST(FmdText, ARowIsRefusedAtItsLineForItsCountItsNotationOrItsReceivers) {
       {"a decimal comma in a pair's receiver", Replaced(good, "    2\t  3\t", "    2\t2,5\t"),
        Line(pair2) + "the file uses decimal commas (\"2,5\"): numbers must be written with a point"},
       {"semicolons", Replaced(good, "    2\t  3\t      5.0000\t     15.0000", "2;3;5;15"),
-       Line(pair2) + "the fields are separated by semicolons (\"2;3;5;15\"): separate them with blanks, tabs or "
-                     "commas"},
+       Line(pair2) +
+           "the fields are separated by semicolons (\"2;3;5;15\"): separate them with blanks, tabs or "
+           "commas"},
       {"receiver 99", Replaced(array, "    2\t  3\t", "    2\t 99\t"),
        Line(pair2) + "pair 2: Please configure the receiver setup properly."},
       {"pair 2-2", Replaced(array, "    2\t  3\t", "    2\t  2\t"),
@@ -286,7 +293,8 @@ TEST(FmdText, ARowIsRefusedAtItsLineForItsCountItsNotationOrItsReceivers) {
        Line(locations) + "receiver 3: Please configure the receiver setup properly."},
       {"no receiver", Replaced(array, " - nReceivers     : 3", " - nReceivers     : 0"),
        Line(LineOf(good, " - nReceivers")) + "Please configure the receiver setup properly."},
-      {"the global curve's distances falling", Replaced(good, " - GlobalRec2Loc  : 3.000000", " - GlobalRec2Loc  : 1.000000"),
+      {"the global curve's distances falling",
+       Replaced(good, " - GlobalRec2Loc  : 3.000000", " - GlobalRec2Loc  : 1.000000"),
        "line 16: Please configure the receiver setup properly."},
   };
   for (const auto& c : cases) {
@@ -295,7 +303,8 @@ TEST(FmdText, ARowIsRefusedAtItsLineForItsCountItsNotationOrItsReceivers) {
       FModelRecord out = MakeDefaultFModelRecord();
       out.nLayers = 77;
       std::string message;
-      EXPECT_FALSE(ParseFmdText(zv::test::WithLineEnds(c.text, end), MakeDefaultFModelRecord(), out, message));
+      EXPECT_FALSE(
+          ParseFmdText(zv::test::WithLineEnds(c.text, end), MakeDefaultFModelRecord(), out, message));
       EXPECT_EQ(message, c.reason);
       EXPECT_EQ(out.nLayers, 77);
     }
@@ -313,9 +322,11 @@ TEST(FmdText, TheWrittenTextIsJudgedAsItWillBeRead) {
     double h, vp, vs, nu;
     std::string reason;
   } cases[] = {
-      {0, 1.0, 141.4214, 100.0, 0.0, "as written, line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {0, 1.0, 141.4214, 100.0, 0.0,
+       "as written, line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
       {1, 0.00004, 400.0, 200.0, 0.0, "as written, line 7: layer 2: Invalid value of thickness !"},
-      {2, 1.0, 0.0, 200.0, 0.49999996, "as written, line 8: layer 3: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {2, 1.0, 0.0, 200.0, 0.49999996,
+       "as written, line 8: layer 3: Invalid value of Vp, Vs or Poisson's Ratio !"},
       {0, 1.0, 141.4314, 100.0, 0.0, ""},
       {1, 0.00005, 400.0, 200.0, 0.0, ""},
       {2, 1.0, 0.0, 200.0, 0.49999994, ""},
