@@ -102,7 +102,8 @@ TEST(RedText, LoneCrOrCrCrLfLineEndsAndAByteOrderMarkReadAsLfDoes) {
   std::string message[2];
   FModelRecord out = MakeDefaultFModelRecord();
   EXPECT_FALSE(ParseRedText(bad, MakeDefaultFModelRecord(), out, message[0]));
-  EXPECT_FALSE(ParseRedText(zv::test::WithLineEnds(bad, "\r\r\n"), MakeDefaultFModelRecord(), out, message[1]));
+  EXPECT_FALSE(
+      ParseRedText(zv::test::WithLineEnds(bad, "\r\r\n"), MakeDefaultFModelRecord(), out, message[1]));
   EXPECT_EQ(message[0].rfind("line 11: ", 0), 0u) << message[0];
   EXPECT_EQ(message[1], message[0]);
 }
