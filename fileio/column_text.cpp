@@ -49,40 +49,18 @@ struct Columns {
   std::vector<int> lineNumbers;  // file line of each data line
 };
 
-// Whether a line's fields are set apart by commas alone (blanks or tabs only around the line).
-bool CommasAlone(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return false;
-  const std::size_t last = line.find_last_not_of(" \t\r");
-  const std::string_view inner = line.substr(first, last - first + 1);
-  return inner.find(',') != std::string_view::npos && inner.find_first_of(" \t") == std::string_view::npos;
-}
-
-// The first field of a line up to a semicolon in it, when that part is a number: the line then
-// separates its fields with semicolons.
-bool SemicolonSeparated(std::string_view firstField) {
-  const std::size_t semicolon = firstField.find(';');
-  double value = 0.0;
-  return semicolon != std::string_view::npos &&
-         ParseNumber(firstField.substr(0, semicolon), value) != NumberKind::NotNumber;
-}
-
-// Whether a file whose fields commas alone separate was written with decimal commas: no data line
-// holds a point, and a line holds more fields than the format reads ("1,0,7048,-0,0225" for a
-// frequency, a real and an imaginary part). Such a file would read as other numbers.
-bool WrittenWithDecimalCommas(std::span<const unsigned char> bytes, const ColumnFormat& format) {
+// Whether a file whose fields commas alone separate was written with decimal commas (see
+// WrittenWithDecimalCommas), judged over its data lines: those whose first field is a number.
+bool FileWrittenWithDecimalCommas(std::span<const unsigned char> bytes, const ColumnFormat& format) {
   LineCursor lines(bytes);
+  std::vector<std::string_view> dataLines;
   std::string_view line;
   std::string_view fields[1];
   double value = 0.0;
-  bool wider = false;
-  while (lines.Next(line)) {
-    const int found = SplitFields(line, fields, 1);
-    if (found == 0 || ParseNumber(fields[0], value) == NumberKind::NotNumber) continue;
-    if (!CommasAlone(line) || line.find('.') != std::string_view::npos) return false;
-    wider = wider || found > format.need;
-  }
-  return wider;
+  while (lines.Next(line))
+    if (SplitFields(line, fields, 1) > 0 && ParseNumber(fields[0], value) != NumberKind::NotNumber)
+      dataLines.push_back(line);
+  return zv::numerics::WrittenWithDecimalCommas(dataLines, format.need);
 }
 
 // Reads the data lines. Every data line holds as many fields as the first one (the line at
@@ -102,13 +80,13 @@ ImportStatus ReadColumns(std::span<const unsigned char> bytes, const std::string
     const int found = SplitFields(line, fields, 3);
     if (found == 0) continue;
     const int lineNo = lines.LineNumber();
-    if (SemicolonSeparated(fields[0]))
+    if (zv::numerics::SemicolonSeparated(line))
       return Refuse(ImportFault::BadData, fileName, lineNo, SemicolonText(line));
     const NumberKind first = ParseNumber(fields[0], values[0]);
     if (first == NumberKind::NotNumber) continue;  // a comment or heading
     if (const std::string_view comma = CommaNumberField(line); !comma.empty())
       return Refuse(ImportFault::BadData, fileName, lineNo, CommaNumberText(comma));
-    if (out.x.empty() && WrittenWithDecimalCommas(bytes, format))
+    if (out.x.empty() && FileWrittenWithDecimalCommas(bytes, format))
       return Refuse(ImportFault::BadData, fileName, lineNo, DecimalCommaText(line));
     if (first == NumberKind::NonFinite)
       return Refuse(ImportFault::BadData, fileName, lineNo, "the first field is not a finite number");

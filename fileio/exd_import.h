@@ -43,11 +43,13 @@ struct ExdParse {
 /// The first part of `text` delimited by "[" or "]", leading delimiters skipped. Returns 0.
 int ExtractMeasID(std::string_view text, std::string& id);
 
-/// Parses a whole file (lines of any length, ending in LF or CR LF). `fileName` (the file's
+/// Parses a whole file (lines of any length, ending in LF, CR LF or a lone CR). `fileName` (the file's
 /// name without folder and extension) forms the measurement IDs, which may hold 255 characters.
 /// Refused: a count that is missing, negative or larger than the lines left, a data row with
-/// fewer than three numbers, with a number that is not finite or written with a decimal comma, a
-/// measurement ID too long, a file without a curve that holds a point. An ID line with nothing
+/// fewer than three numbers, with a number that is not finite or written with a decimal comma or
+/// thousands separators, a row whose fields semicolons separate, rows whose fields commas alone
+/// separate written with decimal commas (at the first data row), a measurement ID too long, a
+/// file without a curve that holds a point. An ID line with nothing
 /// left after its cuts (at "_" and "[", then at "[" and "]"), or a line shorter than six
 /// characters where an ID line may stand, ends the file.
 ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFile& out);

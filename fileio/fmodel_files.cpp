@@ -60,8 +60,9 @@ void ChooseAndReadFmd() {
 int SaveFModelParam(const std::string& path) {
   std::string message;
   int status = -1;
-  if (zv::model::FModelParam) {
-    const std::string text = zv::model::FmdText(*zv::model::FModelParam);
+  // A row that its fixed decimals would turn into one the reader refuses is not written.
+  std::string text;
+  if (zv::model::FModelParam && zv::model::WrittenFmdText(*zv::model::FModelParam, text, message)) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     status = zv::files::ReplaceFile(path, std::span<const unsigned char>(data, text.size()), false, message);
   }

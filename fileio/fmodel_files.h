@@ -9,7 +9,8 @@
 namespace zv::fileio {
 
 /// Writes FModelParam to `path`. Returns 0, or -1 after "Error in writing the forward modeling
-/// param. into file %s.".
+/// param. into file %s." with the reason under it, nothing written when a row as the file writes
+/// it would be refused on reading (WrittenFmdText).
 int SaveFModelParam(const std::string& path);
 /// Reads `path` into FModelParam. Returns 0, or -1 after "Error in reading the forward modeling
 /// param. into file %s." (the record unchanged).

@@ -4,6 +4,19 @@
 
 namespace zv::numerics {
 
+namespace {
+
+// Where the run of CRs that starts at `at` ends, and whether an LF follows it: CRs directly
+// before an LF belong to that line end (a CRLF text passed once more through a text-mode writer
+// ends its lines in CR CR LF); CRs followed by anything else end a line each.
+std::size_t CrRunEnd(std::string_view text, std::size_t at, bool& beforeLf) {
+  const std::size_t after = std::min(text.find_first_not_of('\r', at), text.size());
+  beforeLf = after < text.size() && text[after] == '\n';
+  return after;
+}
+
+}  // namespace
+
 LineCursor::LineCursor(std::span<const unsigned char> bytes)
     : LineCursor(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
 
@@ -19,17 +32,17 @@ bool LineCursor::Next(std::string_view& line) {
   offset_ = end;
   if (end < text_.size()) {
     offset_ = end + 1;
-    if (text_[end] == '\r' && offset_ < text_.size() && text_[offset_] == '\n') ++offset_;
+    if (text_[end] == '\r' && end >= loneCrsUntil_) {
+      bool beforeLf = false;
+      const std::size_t runEnd = CrRunEnd(text_, end, beforeLf);
+      if (beforeLf)
+        offset_ = runEnd + 1;
+      else
+        loneCrsUntil_ = runEnd;  // each CR of the run ends a line of its own
+    }
   }
   ++lineNumber_;
   return true;
-}
-
-int CountLineEnds(std::string_view text) {
-  int count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
-  return count;
 }
 
 }  // namespace zv::numerics

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a text the program reads, one by one: LF, CRLF and a lone CR each end a line (as
-// different editors write them), a UTF-8 byte-order mark at the start is skipped, lines are of
-// any length and numbered from 1. Every reader of text files cuts its lines here.
+// different editors write them), and so does any run of CRs followed by LF (CR CR LF: a CRLF text
+// converted once more by a text-mode writer); a UTF-8 byte-order mark at the start is skipped,
+// lines are of any length and numbered from 1. Every reader of text files cuts its lines here.
 
 #include <cstddef>
 #include <span>
@@ -28,9 +29,7 @@ class LineCursor {
   std::string_view text_;
   std::size_t offset_ = 0;
   int lineNumber_ = 0;
+  std::size_t loneCrsUntil_ = 0;  // the CRs before this position end a line each
 };
-
-/// The line ends (LF, CRLF counted once, a lone CR) in a text.
-int CountLineEnds(std::string_view text);
 
 }  // namespace zv::numerics

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "numerics/number_fields.h"
 #include "numerics/outside_input.h"
 #include "numerics/text_lines.h"
 
@@ -61,6 +62,16 @@ bool ParseNumber(const std::string& text, double& value) {
   if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
+}
+
+std::string NumberNotationFault(const std::string& value, bool list) {
+  if (numerics::SemicolonSeparated(value)) return numerics::SemicolonText(Trim(value));
+  if (const std::string_view field = numerics::CommaNumberField(value); !field.empty())
+    return numerics::CommaNumberText(field);
+  const std::string alone = Trim(value);
+  if (!list && (numerics::IsDecimalCommaNumber(alone) || numerics::IsThousandsNumber(alone)))
+    return numerics::CommaNumberText(alone);
+  return {};
 }
 
 bool ParseNumberList(const std::string& text, std::vector<double>& values) {

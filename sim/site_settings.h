@@ -31,6 +31,13 @@ int ParseSections(const std::string& text, std::vector<std::string>& sections,
 /// A number in the "C" notation, the whole text (blanks around allowed). False when it is not one.
 bool ParseNumber(const std::string& text, double& value);
 
+/// The reason a value is refused for how its numbers are written; empty when there is none:
+/// semicolons between its numbers ("2;4;6"), or a number written with a decimal comma or with
+/// thousands separators where blanks or tabs set the numbers apart ("2,5 150, 4,5 220") or, in a
+/// value of one number (`list` false), standing alone ("0,33", "102,400"). In a list a comma
+/// between digits separates two numbers where nothing else does ("2,4,6,8").
+std::string NumberNotationFault(const std::string& value, bool list);
+
 /// Numbers separated by commas and/or blanks. False when any item is not a number.
 bool ParseNumberList(const std::string& text, std::vector<double>& values);
 

@@ -106,6 +106,16 @@ int ParseConfig(const std::string& text, DriverConfig& config, std::string& mess
   std::vector<std::string> sections;
   std::vector<sim::SettingsEntry> entries;
   if (sim::ParseSections(text, sections, entries, message) != 0) return -1;
+  // A number written with a decimal comma, thousands separators or semicolons would read as other
+  // numbers (a comma separates the numbers of a list): refused at its line, named.
+  for (const sim::SettingsEntry& e : entries) {
+    const bool list = e.key == "ranges" || e.key == "layers" || e.key == "receivers";
+    if (const std::string fault = sim::NumberNotationFault(e.value, list); !fault.empty()) {
+      message = "line " + std::to_string(e.line) + ": [" + numerics::QuotedInput(e.section) + "] " +
+                numerics::QuotedInput(e.key) + ": " + fault;
+      return -1;
+    }
+  }
   DriverConfig parsed = DefaultConfig();
   int deviceCount = 1;
   for (const sim::SettingsEntry& e : entries) {

@@ -1,14 +1,17 @@
 #include "modeling/fmodel/fmd_text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+#include <span>
+#include <vector>
 
 #include "modeling/fmodel/fmodel_checks.h"
 #include "numerics/c_format.h"
+#include "numerics/number_fields.h"
+#include "numerics/outside_input.h"
 #include "numerics/text_lines.h"
 
 namespace zv::model {
@@ -38,101 +41,128 @@ std::size_t At(long long i) {
   return static_cast<std::size_t>(i);
 }
 
-// A formatted-input matcher over the text: literal characters must match, white space in a
-// pattern matches any run of white space (or none), numbers are read after white space.
-class Scanner {
+// The lines of a file, read one at a time: the writer's line structure is checked, so that no
+// number is read across a line end.
+class FmdLines {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  explicit FmdLines(std::string_view text) : lines_(text) {}
 
-  bool Literal(std::string_view pattern) {
-    for (char ch : pattern) {
-      if (std::isspace(static_cast<unsigned char>(ch))) {
-        SkipSpace();
-      } else {
-        if (pos_ >= text_.size() || text_[pos_] != ch) return false;
-        ++pos_;
-      }
+  /// The next line; an empty one past the end of the text.
+  std::string_view Next() {
+    std::string_view line;
+    if (!lines_.Next(line)) {
+      past_ = true;
+      line = {};
     }
-    return true;
+    return line;
   }
-
-  bool Int(int& value) {
-    SkipSpace();
-    const char* begin = text_.data() + pos_;
-    const char* end = text_.data() + text_.size();
-    if (begin != end && *begin == '+') ++begin;
-    int v = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, v);
-    // A whole number ends at white space or at the end: "1e300" and "2.5" are no integers.
-    if (ec != std::errc() || (ptr != end && !std::isspace(static_cast<unsigned char>(*ptr)))) return false;
-    pos_ = static_cast<std::size_t>(ptr - text_.data());
-    value = v;
-    return true;
+  /// The number of the line Next returned last (past the end: the line after the last).
+  int Number() const { return lines_.LineNumber() + (past_ ? 1 : 0); }
+  /// Whether `count` more lines of at least `bytes` bytes each can stand in what is left.
+  bool Holds(long long count, long long bytes = 1) const {
+    return count >= 0 && count <= static_cast<long long>(lines_.Remaining()) / std::max(bytes, 1LL);
   }
-
-  /// A finite number; a number that is not finite ("nan", "inf", beyond a double) is kept in
-  /// NotFinite() and refused.
-  bool Double(double& value) {
-    SkipSpace();
-    const char* begin = text_.data() + pos_;
-    const char* end = text_.data() + text_.size();
-    if (begin != end && *begin == '+') ++begin;
-    double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(v))) {
-      notFinite_ =
-          std::string_view(text_.data() + pos_, static_cast<std::size_t>(ptr - (text_.data() + pos_)));
-      return false;
-    }
-    if (ec != std::errc()) return false;
-    pos_ = static_cast<std::size_t>(ptr - text_.data());
-    value = v;
-    return true;
-  }
-
-  /// The text of the last number that was refused for not being finite; empty when none was.
-  std::string_view NotFinite() const { return notFinite_; }
-
-  /// The 1-based line of the position reached.
-  int Line() {
-    if (pos_ < counted_) counted_ = 0, line_ = 1;
-    line_ += zv::numerics::CountLineEnds(text_.substr(counted_, pos_ - counted_));
-    counted_ = pos_;
-    return line_;
-  }
-
-  /// Whether nothing but white space is left.
-  bool AtEnd() {
-    SkipSpace();
-    return pos_ == text_.size();
-  }
-
-  /// Whether `count` more values can stand in what is left (each needs a character at least).
-  bool Holds(long long count) const {
-    return count >= 0 && count <= static_cast<long long>(text_.size() - pos_);
+  /// The number of the first line left that is not blank; 0 when there is none.
+  int FirstNotBlank() {
+    for (std::string_view line; lines_.Next(line);)
+      if (line.find_first_not_of(" \t\f\v") != std::string_view::npos) return lines_.LineNumber();
+    return 0;
   }
 
  private:
-  void SkipSpace() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-  }
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::size_t counted_ = 0;  // Line() has counted the line ends before this position
-  int line_ = 1;
-  std::string_view notFinite_;
+  zv::numerics::LineCursor lines_;
+  bool past_ = false;
 };
 
-// A keyword without its leading "*" or " - " and its trailing blanks, colon and line end.
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\f' || ch == '\v';
+}
+
+// Matches a keyword at the start of a line: its characters other than blanks exactly, a blank in
+// it any run of blanks or none. The matched part is taken off the line.
+bool Keyword(std::string_view& line, std::string_view keyword) {
+  std::size_t at = 0;
+  for (char ch : keyword) {
+    if (IsBlank(ch)) {
+      while (at < line.size() && IsBlank(line[at])) ++at;
+    } else {
+      if (at >= line.size() || line[at] != ch) return false;
+      ++at;
+    }
+  }
+  line.remove_prefix(at);
+  return true;
+}
+
+// The fields of the rest of a line, which blanks or tabs separate.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while (true) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at >= line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    fields.push_back(line.substr(start, at - start));
+  }
+  return fields;
+}
+
+// The reason a field that is no number is refused for how it is written (a decimal comma,
+// thousands separators, semicolons between numbers); empty when it is none of these.
+std::string NotationFault(std::string_view field) {
+  if (zv::numerics::IsDecimalCommaNumber(field) || zv::numerics::IsThousandsNumber(field))
+    return zv::numerics::CommaNumberText(field);
+  if (zv::numerics::SemicolonSeparated(field)) return zv::numerics::SemicolonText(field);
+  return {};
+}
+
+// A number of a row: false with the reason (a number that is not finite, a field written with
+// a decimal comma, or `notNumber`).
+bool ReadNumber(std::string_view field, double& value, const std::string& notNumber, std::string& reason) {
+  switch (zv::numerics::ParseNumber(field, value)) {
+    case zv::numerics::NumberKind::Finite:
+      return true;
+    case zv::numerics::NumberKind::NonFinite:
+      reason = zv::numerics::QuotedArgument(field) + " is not a finite number";
+      return false;
+    case zv::numerics::NumberKind::NotNumber:
+      break;
+  }
+  reason = NotationFault(field);
+  if (reason.empty()) reason = notNumber;
+  return false;
+}
+
+// A whole number written as the writer writes "%d" (an optional sign, digits): "1e300" and
+// "2.5" are none.
+bool WholeNumber(std::string_view field, int& value) {
+  if (field.size() > 1 && field.front() == '+' && field[1] != '-') field.remove_prefix(1);
+  int v = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), v);
+  if (error != std::errc() || end != field.data() + field.size()) return false;
+  value = v;
+  return true;
+}
+
+// A keyword without its leading "*" or " - " and its trailing blanks and colon.
 std::string_view Trimmed(std::string_view keyword) {
   const std::size_t first = keyword.find_first_not_of("*- ");
-  const std::size_t last = keyword.find_last_not_of(": \n");
+  const std::size_t last = keyword.find_last_not_of(": ");
   if (first == std::string_view::npos || last == std::string_view::npos || last < first) return keyword;
   return keyword.substr(first, last - first + 1);
 }
 
-bool Count(Scanner& in, int& value, int limit) {
-  return in.Int(value) && value >= 0 && value <= limit && in.Holds(value);
+// "six", for the counts of numbers a row of the file holds.
+std::string CountWord(std::size_t n) {
+  static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five", "six"};
+  return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+// "what holds 4 numbers where 3 are expected".
+std::string CountText(const std::string& what, std::size_t found, std::size_t expected) {
+  return what + " holds " + std::to_string(found) + (found == 1 ? " number" : " numbers") + " where " +
+         std::to_string(expected) + (expected == 1 ? " is" : " are") + " expected";
 }
 
 }  // namespace
@@ -190,136 +220,188 @@ std::string FmdText(const FModelRecord& r) {
   return out;
 }
 
+bool WrittenFmdText(const FModelRecord& r, std::string& text, std::string& message) {
+  text = FmdText(r);
+  FModelRecord back = r;
+  if (ParseFmdText(text, r, back, message)) return true;
+  message = "as written, " + message;
+  return false;
+}
+
 bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord& out, std::string& message) {
   FModelRecord r = base;
-  // A UTF-8 byte-order mark, which some editors write first, is no part of the first keyword.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  Scanner in(text);
+  FmdLines in(text);
   message.clear();
-  // The reason of a refusal at a line; a number that is not finite is named instead of the form
-  // expected.
+  // The reason of a refusal at a line.
   auto refuse = [&](int line, const std::string& what) {
-    message =
-        "line " + std::to_string(line) + ": " +
-        (in.NotFinite().empty() ? what : "\"" + std::string(in.NotFinite()) + "\" is not a finite number");
+    message = "line " + std::to_string(line) + ": " + what;
     return false;
   };
-  // The reason of a refusal, at the line where the reading stopped.
-  auto fail = [&](const std::string& what) { return refuse(in.Line(), what); };
   // A value the panel or the run would refuse, at the line it stands on.
-  auto judged = [&](int line, const std::string& fault) { return fault.empty() || refuse(line, fault); };
-  auto intLine = [&](std::string_view keyword, int& field) {
-    return (in.Literal(keyword) && in.Int(field) && in.Literal("\n")) ||
-           fail(std::string(Trimmed(keyword)) + " is not followed by a whole number");
+  auto judged = [&](int line, const char* fault, const std::string& what = {}) {
+    return fault == nullptr || refuse(line, what.empty() ? std::string(fault) : what + ": " + fault);
   };
-  auto countLine = [&](std::string_view keyword, int& field, int limit) {
-    return (in.Literal(keyword) && Count(in, field, limit) && in.Literal("\n")) ||
-           fail(std::string(Trimmed(keyword)) + " is not followed by a count within 0.." +
-                std::to_string(limit) + " that the file can hold");
+  // A line of the keyword and one field; false with the reason at the line.
+  std::string_view field;
+  auto keywordLine = [&](std::string_view keyword, const std::string& expected) {
+    std::string_view line = in.Next();
+    if (Keyword(line, keyword)) {
+      const std::vector<std::string_view> fields = Fields(line);
+      if (fields.size() == 1) {
+        field = fields[0];
+        return true;
+      }
+    }
+    return refuse(in.Number(), std::string(Trimmed(keyword)) + " is not followed by " + expected);
   };
-  auto doubleLine = [&](std::string_view keyword, double& field) {
-    return (in.Literal(keyword) && in.Double(field) && in.Literal("\n")) ||
-           fail(std::string(Trimmed(keyword)) + " is not followed by a number");
+  auto intLine = [&](std::string_view keyword, int& value) {
+    if (!keywordLine(keyword, "a whole number")) return false;
+    if (WholeNumber(field, value)) return true;
+    const std::string notation = NotationFault(field);
+    return refuse(in.Number(), notation.empty()
+                                   ? std::string(Trimmed(keyword)) + " is not followed by a whole number"
+                                   : notation);
+  };
+  // A count within 0..limit such that its entries, of at least `bytesEach` bytes each, can stand
+  // in what is left of the file.
+  auto countLine = [&](std::string_view keyword, int& value, int limit, long long bytesEach) {
+    const std::string expected = "a count within 0.." + std::to_string(limit) + " that the file can hold";
+    if (!keywordLine(keyword, expected)) return false;
+    if (WholeNumber(field, value) && value >= 0 && value <= limit && in.Holds(value, bytesEach)) return true;
+    const std::string notation = NotationFault(field);
+    return refuse(in.Number(), notation.empty()
+                                   ? std::string(Trimmed(keyword)) + " is not followed by " + expected
+                                   : notation);
+  };
+  auto doubleLine = [&](std::string_view keyword, double& value) {
+    if (!keywordLine(keyword, "a number")) return false;
+    std::string reason;
+    return ReadNumber(field, value, std::string(Trimmed(keyword)) + " is not followed by a number", reason) ||
+           refuse(in.Number(), reason);
   };
   // A setting of a ring: one of its choices.
-  auto choiceLine = [&](std::string_view keyword, int& field, std::initializer_list<int> choices) {
-    const int line = in.Line();
-    if (!intLine(keyword, field)) return false;
-    if (std::find(choices.begin(), choices.end(), field) != choices.end()) return true;
+  auto choiceLine = [&](std::string_view keyword, int& value, std::initializer_list<int> choices) {
+    if (!intLine(keyword, value)) return false;
+    if (std::find(choices.begin(), choices.end(), value) != choices.end()) return true;
     std::string list;
     for (int c : choices) list += (list.empty() ? "" : " or ") + std::to_string(c);
-    return refuse(line, std::string(Trimmed(keyword)) + " is " + std::to_string(field) + ", not " + list);
+    return refuse(in.Number(),
+                  std::string(Trimmed(keyword)) + " is " + std::to_string(value) + ", not " + list);
   };
   auto heading = [&](std::string_view keyword) {
-    return in.Literal(keyword) || fail("\"" + std::string(Trimmed(keyword)) + "\" is missing");
+    std::string_view line = in.Next();
+    return (Keyword(line, keyword) && Fields(line).empty()) ||
+           refuse(in.Number(), "\"" + std::string(Trimmed(keyword)) + "\" is missing");
   };
+  // A row of exactly `values.size()` numbers on one line, `what` naming it ("layer 2").
+  auto row = [&](std::span<double* const> values, const std::string& what) {
+    const std::vector<std::string_view> fields = Fields(in.Next());
+    const std::string notNumbers = what + " is not " + CountWord(values.size()) + " numbers";
+    std::string reason;
+    for (std::size_t k = 0; k < std::min(fields.size(), values.size()); ++k)
+      if (!ReadNumber(fields[k], *values[k], notNumbers, reason)) return refuse(in.Number(), reason);
+    if (fields.size() != values.size()) {
+      // A field beyond those expected is refused for how it is written before it is counted.
+      for (std::size_t k = values.size(); k < fields.size(); ++k) {
+        double ignored = 0.0;
+        if (!ReadNumber(fields[k], ignored, {}, reason) && !reason.empty())
+          return refuse(in.Number(), reason);
+      }
+      return refuse(in.Number(), CountText(what, fields.size(), values.size()));
+    }
+    return true;
+  };
+
   if (!choiceLine("*analysis         : ", r.analysis, {2, 3, 4})) return false;
-  const int layersLine = in.Line();
-  if (!countLine("*nLayers          : ", r.nLayers, kMaxLayers) ||
-      !judged(layersLine, r.nLayers < 1 ? kLayerCountText : ""))
+  // The shortest row of each table: "0 0 0 0 0 0" for a layer, "0 0 0" for a global point, "0"
+  // for a receiver, "1 2 0 0" for a pair, each with its line end.
+  if (!countLine("*nLayers          : ", r.nLayers, kMaxLayers, 12) ||
+      !judged(in.Number(), r.nLayers < 1 ? kLayerCountText : nullptr))
     return false;
-  const int sublayersLine = in.Line();
   if (!intLine("*nSubLayers       : ", r.nSubLayers)) return false;
   // The count of a 3-D mesh is judged here, the mesh as a whole once its bulb factor is read.
   const bool mesh = r.analysis == 3 || r.analysis == 4;
   if (mesh && (r.nSubLayers < 0 || r.nSubLayers > kMaxMeshSublayers))
-    return refuse(sublayersLine, MeshSettingsFault(r));
+    return refuse(in.Number(), MeshSettingsFault(r));
   if (r.nSubLayers < 0 || r.nSubLayers > kMaxSublayerSetting)
-    return refuse(sublayersLine, "nSubLayers is " + std::to_string(r.nSubLayers) + ", not within 0.." +
-                                     std::to_string(kMaxSublayerSetting));
-  const int bulbLine = in.Line();
-  if (!doubleLine("*fDispBulb        : ", r.fDispBulb) || !judged(bulbLine, MeshSettingsFault(r)) ||
-      !heading("*Profile: \n"))
-    return false;
-  if (!in.Holds(6LL * r.nLayers)) return fail("the file is too short for its layers");
+    return refuse(in.Number(), "nSubLayers is " + std::to_string(r.nSubLayers) + ", not within 0.." +
+                                   std::to_string(kMaxSublayerSetting));
+  if (!doubleLine("*fDispBulb        : ", r.fDispBulb)) return false;
+  if (const std::string fault = MeshSettingsFault(r); !fault.empty()) return refuse(in.Number(), fault);
+  if (!heading("*Profile: ")) return false;
   GrowLayerCapacity(r, r.nLayers);
   for (int i = 0; i < r.nLayers; ++i) {
-    const int line = in.Line();
-    if (!(in.Literal("  ") && in.Double(r.layerH[At(i)]) && in.Literal("\t") && in.Double(r.layerVp[At(i)]) &&
-          in.Literal("\t") && in.Double(r.layerVs[At(i)]) && in.Literal("\t") &&
-          in.Double(r.layerRho[At(i)]) && in.Literal("\t") && in.Double(r.layerNu[At(i)]) &&
-          in.Literal("\t") && in.Double(r.layerDamping[At(i)]) && in.Literal("\n")))
-      return fail("layer " + std::to_string(i + 1) + " is not six numbers");
-    if (const char* fault = LayerRowFault(r, i))
-      return refuse(line, "layer " + std::to_string(i + 1) + ": " + fault);
+    double* const values[] = {&r.layerH[At(i)],   &r.layerVp[At(i)], &r.layerVs[At(i)],
+                              &r.layerRho[At(i)], &r.layerNu[At(i)], &r.layerDamping[At(i)]};
+    const std::string what = "layer " + std::to_string(i + 1);
+    if (!row(values, what) || !judged(in.Number(), LayerRowFault(r, i), what)) return false;
   }
+  // The global curve's two distances are judged together, at the second.
   if (!intLine("*DispCurvInfo     : ", r.DispCurvInfo) || !doubleLine("*incRatio         : ", r.incRatio) ||
-      !choiceLine("*dispCurvType     : ", r.dispCurvType, {1, 2}) || !heading("*Global Disp\n") ||
-      !countLine(" - nDispPointsG   : ", r.nDispPointsG, kMaxCurvePoints) ||
+      !choiceLine("*dispCurvType     : ", r.dispCurvType, {1, 2}) || !heading("*Global Disp") ||
+      !countLine(" - nDispPointsG   : ", r.nDispPointsG, kMaxCurvePoints, 6) ||
       !choiceLine(" - GlobalRecType  : ", r.GlobalRecType, {3, 4}) ||
       !doubleLine(" - GlobalRec1Loc  : ", r.GlobalRec1Loc) ||
-      !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) ||
+      !doubleLine(" - GlobalRec2Loc  : ", r.GlobalRec2Loc) || !judged(in.Number(), GlobalReceiversFault(r)) ||
       !choiceLine(" - xDomainType    : ", r.xDomainType, {1, 2}) ||
       !doubleLine(" - xMinGlobal     : ", r.xMinGlobal) ||
-      !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) || !heading(" - dispersion data:\n"))
+      !doubleLine(" - xMaxGlobal     : ", r.xMaxGlobal) || !heading(" - dispersion data:"))
     return false;
-  if (!in.Holds(3LL * r.nDispPointsG)) return fail("the file is too short for its global points");
   GrowPointCapacity(r, r.nDispPointsG);
   for (int p = 0; p < r.nDispPointsG; ++p) {
-    if (!(in.Double(r.velocityG[At(p)]) && in.Double(r.frequencyG[At(p)]) &&
-          in.Double(r.wavelengthG[At(p)]) && in.Literal("\n")))
-      return fail("global point " + std::to_string(p + 1) + " is not three numbers");
+    double* const values[] = {&r.velocityG[At(p)], &r.frequencyG[At(p)], &r.wavelengthG[At(p)]};
+    if (!row(values, "global point " + std::to_string(p + 1))) return false;
   }
-  if (!heading("*Array Disp\n") || !countLine(" - nReceivers     : ", r.nReceivers, kMaxReceivers) ||
-      !heading(" - R. Locations   : \n"))
+  if (!heading("*Array Disp") || !countLine(" - nReceivers     : ", r.nReceivers, kMaxReceivers, 2) ||
+      !judged(in.Number(), ReceiverCountFault(r)) || !heading(" - R. Locations   : "))
     return false;
   GrowReceiverCapacity(r, r.nReceivers);
+  std::vector<double*> locations;
+  for (int i = 0; i < r.nReceivers; ++i) locations.push_back(&r.receiverLoc[At(i)]);
+  if (!row(locations, "the line of receiver locations")) return false;
   for (int i = 0; i < r.nReceivers; ++i)
-    if (!(in.Literal(" ") && in.Double(r.receiverLoc[At(i)])))
-      return fail("the location of receiver " + std::to_string(i + 1) + " is missing");
-  if (!in.Literal("\n")) return fail("the receiver locations are not alone on their line");
-  if (!countLine(" - nDispPoints    : ", r.nDispPoints, kMaxCurvePoints) ||
-      !countLine(" - nDispCurves    : ", r.nDispCurves, kMaxPairs) || !heading(" - dispersion data:\n"))
+    if (!judged(in.Number(), ReceiverLocationFault(r, i), "receiver " + std::to_string(i + 1))) return false;
+  if (!countLine(" - nDispPoints    : ", r.nDispPoints, kMaxCurvePoints, 2) ||
+      !countLine(" - nDispCurves    : ", r.nDispCurves, kMaxPairs, 8) ||
+      !judged(in.Number(), PairCountFault(r)) || !heading(" - dispersion data:"))
     return false;
   const long long values = static_cast<long long>(r.nDispPoints) * r.nDispCurves;
-  if (values > kMaxArrayValues || !in.Holds(values + r.nDispPoints))
-    return fail("the file is too short for " + std::to_string(r.nDispPoints) + " points of " +
-                std::to_string(r.nDispCurves) + " curves");
+  if (values > kMaxArrayValues || !in.Holds(r.nDispPoints, 2LL * (1 + r.nDispCurves)))
+    return refuse(in.Number() + 1, "the file is too short for " + std::to_string(r.nDispPoints) +
+                                       " points of " + std::to_string(r.nDispCurves) + " curves");
   GrowPointCapacity(r, r.nDispPoints);
   GrowArrayDataCapacity(r, values);
   GrowCurveCapacity(r, r.nDispCurves);
   for (int p = 0; p < r.nDispPoints; ++p) {
-    if (!in.Double(r.xArray[At(p)])) return fail("array point " + std::to_string(p + 1) + " has no x value");
+    std::vector<double*> point = {&r.xArray[At(p)]};
+    const std::size_t first = At(static_cast<long long>(p) * r.nDispCurves);
+    for (int c = 0; c < r.nDispCurves; ++c) point.push_back(&r.velocityA[first + At(c)]);
+    if (!row(point, "array point " + std::to_string(p + 1))) return false;
     const double x = r.xArray[At(p)];
-    for (int c = 0; c < r.nDispCurves; ++c) {
-      const std::size_t index = At(static_cast<long long>(p) * r.nDispCurves + c);
-      if (!in.Double(r.velocityA[index]))
-        return fail("array point " + std::to_string(p + 1) + " lacks the velocity of curve " +
-                    std::to_string(c + 1));
-      r.wavelengthA[index] = x > 0.0 ? r.velocityA[index] / x : 0.0;
-    }
-    if (!in.Literal("\n"))
-      return fail("array point " + std::to_string(p + 1) + " has more values than curves");
+    for (int c = 0; c < r.nDispCurves; ++c)
+      r.wavelengthA[first + At(c)] = x > 0.0 ? r.velocityA[first + At(c)] / x : 0.0;
   }
-  if (!heading(" - receiver config:\n")) return false;
-  if (!in.Holds(4LL * r.nDispCurves)) return fail("the file is too short for its pairs");
+  if (!heading(" - receiver config:")) return false;
   for (int c = 0; c < r.nDispCurves; ++c) {
-    if (!(in.Int(r.pairRec1[At(c)]) && in.Int(r.pairRec2[At(c)]) && in.Double(r.pairXMin[At(c)]) &&
-          in.Double(r.pairXMax[At(c)]) && in.Literal("\n")))
-      return fail("pair " + std::to_string(c + 1) + " is not two receiver numbers and two limits");
+    const std::string what = "pair " + std::to_string(c + 1);
+    const std::string notPair = what + " is not two receiver numbers and two limits";
+    const std::vector<std::string_view> fields = Fields(in.Next());
+    int* const receivers[] = {&r.pairRec1[At(c)], &r.pairRec2[At(c)]};
+    double* const limits[] = {&r.pairXMin[At(c)], &r.pairXMax[At(c)]};
+    std::string reason;
+    for (std::size_t k = 0; k < std::min<std::size_t>(fields.size(), 4); ++k) {
+      if (k < 2 && !WholeNumber(fields[k], *receivers[k])) {
+        reason = NotationFault(fields[k]);
+        return refuse(in.Number(), reason.empty() ? notPair : reason);
+      }
+      if (k >= 2 && !ReadNumber(fields[k], *limits[k - 2], notPair, reason))
+        return refuse(in.Number(), reason);
+    }
+    if (fields.size() != 4) return refuse(in.Number(), CountText(what, fields.size(), 4));
+    if (!judged(in.Number(), PairFault(r, c), what)) return false;
   }
-  if (!in.AtEnd()) return fail("the file goes on after its last section");
+  if (const int more = in.FirstNotBlank(); more > 0)
+    return refuse(more, "the file goes on after its last section");
   out = std::move(r);
   return true;
 }

@@ -120,25 +120,47 @@ std::string MeshSettingsFault(const FModelRecord& r) {
                              zero.c_str(), most, mesh.nSubLayers, fit.c_str());
 }
 
-const char* ReceiverFault(const FModelRecord& r) {
-  if (r.dispCurvType == 1) {
-    if (r.GlobalRecType == 4 && !(PositiveFinite(r.GlobalRec1Loc) && std::isfinite(r.GlobalRec2Loc) &&
-                                  r.GlobalRec1Loc < r.GlobalRec2Loc))
-      return kReceiverSetupText;
-    return nullptr;
-  }
+const char* GlobalReceiversFault(const FModelRecord& r) {
+  if (r.dispCurvType != 1 || r.GlobalRecType != 4) return nullptr;
+  return PositiveFinite(r.GlobalRec1Loc) && std::isfinite(r.GlobalRec2Loc) &&
+                 r.GlobalRec1Loc < r.GlobalRec2Loc
+             ? nullptr
+             : kReceiverSetupText;
+}
+
+const char* ReceiverCountFault(const FModelRecord& r) {
   if (r.dispCurvType != 2) return nullptr;
-  if (!Within(r.nReceivers, 1, kMaxReceivers) || r.nReceivers > r.capReceivers) return kReceiverSetupText;
-  if (!Within(r.nDispCurves, 1, kMaxPairs) || r.nDispCurves > r.capCurves) return kReceiverSetupText;
-  for (int i = 0; i < r.nReceivers; ++i) {
-    if (!PositiveFinite(r.receiverLoc[At(i)])) return kReceiverSetupText;
-    if (i > 0 && r.receiverLoc[At(i)] < r.receiverLoc[At(i - 1)]) return kReceiverSetupText;
-  }
-  for (int c = 0; c < r.nDispCurves; ++c) {
-    const int a = r.pairRec1[At(c)];
-    const int b = r.pairRec2[At(c)];
-    if (!Within(a, 1, r.nReceivers) || !Within(b, 1, r.nReceivers) || a == b) return kReceiverSetupText;
-  }
+  return Within(r.nReceivers, 1, kMaxReceivers) && r.nReceivers <= r.capReceivers ? nullptr
+                                                                                  : kReceiverSetupText;
+}
+
+const char* ReceiverLocationFault(const FModelRecord& r, int i) {
+  if (r.dispCurvType != 2) return nullptr;
+  if (!PositiveFinite(r.receiverLoc[At(i)])) return kReceiverSetupText;
+  return i > 0 && r.receiverLoc[At(i)] < r.receiverLoc[At(i - 1)] ? kReceiverSetupText : nullptr;
+}
+
+const char* PairCountFault(const FModelRecord& r) {
+  if (r.dispCurvType != 2) return nullptr;
+  return Within(r.nDispCurves, 1, kMaxPairs) && r.nDispCurves <= r.capCurves ? nullptr : kReceiverSetupText;
+}
+
+const char* PairFault(const FModelRecord& r, int c) {
+  if (r.dispCurvType != 2) return nullptr;
+  const int a = r.pairRec1[At(c)];
+  const int b = r.pairRec2[At(c)];
+  return Within(a, 1, r.nReceivers) && Within(b, 1, r.nReceivers) && a != b ? nullptr : kReceiverSetupText;
+}
+
+const char* ReceiverFault(const FModelRecord& r) {
+  if (const char* fault = GlobalReceiversFault(r)) return fault;
+  if (r.dispCurvType != 2) return nullptr;
+  if (const char* fault = ReceiverCountFault(r)) return fault;
+  if (const char* fault = PairCountFault(r)) return fault;
+  for (int i = 0; i < r.nReceivers; ++i)
+    if (const char* fault = ReceiverLocationFault(r, i)) return fault;
+  for (int c = 0; c < r.nDispCurves; ++c)
+    if (const char* fault = PairFault(r, c)) return fault;
   return nullptr;
 }
 

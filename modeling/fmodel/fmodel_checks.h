@@ -64,6 +64,18 @@ std::string MeshSettingsFault(const FModelRecord& r);
 /// kReceiverSetupText.
 const char* ReceiverFault(const FModelRecord& r);
 
+/// The parts of ReceiverFault, for a reader that judges each line as it reads it: the global
+/// curve's two distances (a positive first below a finite second); with the array curves the
+/// receiver count (1..kMaxReceivers, within capReceivers), receiver i's location (positive,
+/// finite, not below the one before it), the pair count (1..kMaxPairs, within capCurves) and
+/// pair c (two different receivers among the first nReceivers). Each 0 when it passes or the
+/// curve type does not use it, else kReceiverSetupText.
+const char* GlobalReceiversFault(const FModelRecord& r);
+const char* ReceiverCountFault(const FModelRecord& r);
+const char* ReceiverLocationFault(const FModelRecord& r, int i);
+const char* PairCountFault(const FModelRecord& r);
+const char* PairFault(const FModelRecord& r, int c);
+
 /// The sampling of the chosen curve type: its point count and, without experimental data
 /// (DispCurvInfo 0), the generated x range (global) or the pairs' limits (array) and incRatio.
 /// 0 or kInvalidSamplingText.

@@ -509,32 +509,34 @@ TEST(BatchLines, OnTheFinishedDemoRefusedLinesFailUnsavedAndExtraWordsAreSaid) {
       << run.errors;
 }
 
-// The demo's command file with every line end a lone CR, as older editors write it, runs as the
-// file with LF line ends does: the same lines with the same outcomes.
-TEST(BatchLines, TheDemoWithLoneCrLineEndsRunsAsWithLf) {
+// The demo's command file with every line end a lone CR, as older editors write it, or CR CR LF,
+// as a CRLF file passed once more through a text-mode writer has it, runs as the file with LF
+// line ends does: the same lines with the same outcomes.
+TEST(BatchLines, TheDemoWithLoneCrOrCrCrLfLineEndsRunsAsWithLf) {
   zv::test::TempDir temp;
   const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-  std::string commands = zv::test::ReadFileBytes(examples / "demo.cmd");
+  const std::string commands = zv::test::ReadFileBytes(examples / "demo.cmd");
   ASSERT_NE(commands.find('\n'), std::string::npos);
-  std::string outcomes[2];
-  for (const bool lone : {false, true}) {
-    SCOPED_TRACE(lone ? "CR" : "LF");
+  std::string outcomes[3];
+  const std::string ends[3] = {"\n", "\r", "\r\r\n"};
+  for (int e = 0; e < 3; ++e) {
+    SCOPED_TRACE(testing::PrintToString(ends[e]));
     const fs::path folder = temp / "demo";
     fs::remove_all(folder);
     fs::create_directory(folder);
     for (const char* name : {"site.txt", "pair1.hyx", "pair2.hyx", "pair3.hyx", "pair4.hyx"})
       fs::copy_file(examples / name, folder / name);
     fs::copy_file(examples / "demo_start.da", folder / "demo.da");
-    if (lone) std::replace(commands.begin(), commands.end(), '\n', '\r');
-    zv::test::WriteFileBytes(folder / "demo.cmd", commands);
+    zv::test::WriteFileBytes(folder / "demo.cmd", zv::test::WithLineEnds(commands, ends[e]));
     const ProgramRun run = RunProgram(folder, {"auto", "old", "demo.da", "demo.cmd"});
     ASSERT_NE(run.status, kTimedOut) << "the run did not end";
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("zelvora4p1: 12 commands run, 0 failed\n"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(folder / "demo.ps"));
-    outcomes[lone ? 1 : 0] = run.errors;
+    outcomes[e] = run.errors;
   }
   EXPECT_EQ(outcomes[1], outcomes[0]);
+  EXPECT_EQ(outcomes[2], outcomes[0]);
 }
 
 TEST(BatchLines, AReportWithNothingToPlotFailsAndWritesNoFile) {

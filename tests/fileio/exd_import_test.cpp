@@ -59,6 +59,39 @@ TEST(ExdParse, TheFixtureGivesTwoCurvesWithBlanksCommasTabsAndAFourthColumnIgnor
       reinterpret_cast<const unsigned char*>(FixtureText().data()), FixtureText().size()));
 }
 
+// Its lines ended in CR CR LF (a CRLF file passed once more through a text-mode writer), or each in
+// a lone CR, the fixture reads as written: the same curves at the same lines.
+TEST(ExdParse, TheFixtureWithCrCrLfOrLoneCrLineEndsReadsAsWithLf) {
+  ExdFile lf;
+  ASSERT_TRUE(ParseExdText(zv::test::WithLineEnds(FixtureText(), "\n"), "site", lf).ok);
+  for (const std::string end : {"\r\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    ExdFile file;
+    const ExdParse parsed = ParseExdText(zv::test::WithLineEnds(FixtureText(), end), "site", file);
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.message;
+    EXPECT_EQ(file.unitFactor, lf.unitFactor);
+    ASSERT_EQ(file.curves.size(), lf.curves.size());
+    for (std::size_t c = 0; c < lf.curves.size(); ++c) {
+      EXPECT_EQ(file.curves[c].id, lf.curves[c].id);
+      EXPECT_EQ(file.curves[c].line, lf.curves[c].line);
+      EXPECT_EQ(file.curves[c].velocity, lf.curves[c].velocity);
+      EXPECT_EQ(file.curves[c].frequency, lf.curves[c].frequency);
+      EXPECT_EQ(file.curves[c].wavelength, lf.curves[c].wavelength);
+    }
+  }
+}
+
+// Rows that commas alone separate read when their numbers are written with a point, or are whole
+// numbers no more than the three a row gives.
+TEST(ExdParse, RowsThatCommasAloneSeparateReadWithPointsOrThreeWholeNumbers) {
+  ExdFile file;
+  const ExdParse parsed = ParseExdText(Block("A", "2", {"120.5,10,12.05,0.9", "130,20,6"}), "f", file);
+  ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.message;
+  ASSERT_EQ(file.curves.size(), 1U);
+  EXPECT_EQ(file.curves[0].velocity, (std::vector<double>{120.5, 130.0}));
+  EXPECT_EQ(file.curves[0].wavelength, (std::vector<double>{12.05, 6.0}));
+}
+
 TEST(ExdParse, IdLinesUnitLinesAndTheEndsOfAFile) {
   struct Case {
     const char* name;
@@ -209,6 +242,13 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
       {"300-character ID", good + Block(std::string(300, 'x'), "1", row), "line 8: the measurement ID"},
       {"a decimal comma", good + Block("B", "1", {"100,5 10 9,95"}),
        "line 14: the file uses decimal commas (\"100,5\"): numbers must be written with a point"},
+      {"a decimal comma after points grouping thousands", good + Block("B", "1", {"2.710,5 10 9"}),
+       "line 14: the file uses decimal commas (\"2.710,5\"): numbers must be written with a point"},
+      {"commas alone between numbers written with decimal commas",
+       Block("B", "2", {"120,5,10,12,05,0,9", "130,25,20,6,5125,0,8"}),
+       "line 7: the file uses decimal commas (\"120,5,10,12,05,0,9\"): numbers must be written with a point"},
+      {"semicolons between the fields", good + Block("B", "1", {"100;10;10"}),
+       "line 14: the fields are separated by semicolons (\"100;10;10\")"},
       {"an empty file", "", "line 1: no dispersion curve"},
       {"a representative-curve file", zv::test::ReadFileBytes(zv::test::DataPath("rep/two_pair.icd")),
        "line 1: no dispersion curve"},

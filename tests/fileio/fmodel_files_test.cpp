@@ -74,6 +74,31 @@ TEST_F(FModelFiles, CancelledOrRefusedSavesWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "c.fmd"));
 }
 
+// A row the panel takes but the file's fixed decimals would turn into one the reader refuses is
+// refused at Save, named, and nothing is written.
+TEST_F(FModelFiles, ASaveRefusesARowThatWouldNotReadBackAsWritten) {
+  const struct {
+    zv::test::Layer layer;
+    std::string reason;
+  } cases[] = {
+      {{2.0, 141.4214, 100.0, 1.8, 0.0, 0.02},
+       "as written, line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {{0.00004, 400.0, 200.0, 1.8, 0.0, 0.02}, "as written, line 6: layer 1: Invalid value of thickness !"},
+      {{2.0, 0.0, 200.0, 1.8, 0.49999996, 0.02},
+       "as written, line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SetLayers({c.layer});
+    ASSERT_EQ(zv::model::GetFModelParam_AS(), 0) << "the panel takes the row as typed";
+    popups.ExpectFileSelect(ui::kNewFileSelected, (dir / "edge.fmd").string())
+        .ExpectMessage("Error in writing the forward modeling param. into file " +
+                       (dir / "edge.fmd").string() + ".\n" + c.reason);
+    EXPECT_EQ(Commit(FMODELING_SAVE), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "edge.fmd"));
+  }
+}
+
 TEST_F(FModelFiles, AFailedWriteKeepsWhatWasThereAndLeavesNoTemporaryFile) {
   const auto taken = dir / "taken.fmd";
   std::filesystem::create_directory(taken);
@@ -119,9 +144,9 @@ TEST_F(FModelFiles, TheReadButtonReadsWhatTheProgramWritesAndRefusesWhatThePanel
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
   };
-  // The first value of the first global point, whatever it is.
+  // The first value of the first global point (its field and the blank before it), whatever it is.
   std::string nanPoint = written;
-  nanPoint.replace(nanPoint.find(" - dispersion data:\n") + 20, 12, "         nan");
+  nanPoint.replace(nanPoint.find(" - dispersion data:\n") + 20, 13, "          nan");
   const std::string firstLayer = "      2.0000\t      400.00\t      200.00\t      1.8000\t";
   struct Case {
     std::string text;

@@ -65,6 +65,48 @@ TEST(ImportFixtures, FilesOfOtherProgramsImport) {
   EXPECT_EQ(t.samples[5], 0.909297);
 }
 
+// Every fixture with its lines ended in CR CR LF (a CRLF file passed once more through a text-mode
+// writer) reads as with LF: the same values, or the same refusal at the same line.
+TEST(ImportFixtures, EveryFixtureWithCrCrLfLineEndsReadsAsWithLf) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(zv::test::DataPath("fileio/import"))) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const std::string text = zv::test::ReadFileBytes(entry.path());
+    SpectrumFile read[2];
+    std::string outcome[2];
+    const std::string ends[2] = {"\n", "\r\r\n"};
+    for (int e = 0; e < 2; ++e) {
+      const std::string converted = zv::test::WithLineEnds(text, ends[e]);
+      const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(converted.data()),
+                                                 converted.size());
+      ImportStatus status;
+      if (name.ends_with(".unv")) {
+        status = ReadUff58Spectrum(bytes, name, kTransferFunctionTypes, read[e]);
+      } else if (name.ends_with(".tim")) {
+        TimeHistoryFile t;
+        status = ReadTimeHistoryText(bytes, name, t);
+        read[e].re = t.samples;
+        read[e].f0 = t.t0;
+        read[e].df = t.dt;
+      } else {
+        status = ReadSpectrumText(
+            bytes, name, name.ends_with(".gyx") ? SpectrumKind::CrossPower : SpectrumKind::TransferFunction,
+            read[e]);
+      }
+      outcome[e] = status.Ok() ? "read" : status.message;
+    }
+    EXPECT_EQ(outcome[0], "read");
+    EXPECT_EQ(outcome[1], outcome[0]);
+    EXPECT_EQ(read[1].f0, read[0].f0);
+    EXPECT_EQ(read[1].df, read[0].df);
+    EXPECT_EQ(read[1].re, read[0].re);
+    EXPECT_EQ(read[1].im, read[0].im);
+    ++files;
+  }
+  EXPECT_GE(files, 5);
+}
+
 TEST(ImportFixtures, TheFuzzBodiesRunOverEveryFixtureAndEveryCutOfIt) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(zv::test::DataPath("fileio/import"))) {

@@ -151,6 +151,8 @@ TEST(TextColumns, TimeHistoriesGiveTheFirstTimeTheStepAndTheSamples) {
 TEST(TextColumns, FaultyFilesAreRefusedNamingTheFileLineAndFault) {
   std::string missing37;
   for (int i = 0; i < 50; ++i) missing37 += std::to_string(i) + (i == 36 ? " 1\n" : " 1 2\n");
+  std::string comma100;
+  for (int i = 0; i < 150; ++i) comma100 += std::to_string(i) + (i == 99 ? " 1,5 2\r\r\n" : " 1 2\r\r\n");
   struct Case {
     const char* name;
     std::string text;
@@ -174,6 +176,10 @@ TEST(TextColumns, FaultyFilesAreRefusedNamingTheFileLineAndFault) {
        "data.hyx, line 1: the file uses decimal commas (\"1,0\"): numbers must be written with a point"},
       {"one decimal-comma line in an ordinary file", "0 1 0\n1 0.7 -0.02\n2\t0,5\t-0,1\n3 0.25 0.5\n",
        "data.hyx, line 3: the file uses decimal commas (\"0,5\")"},
+      {"points grouping thousands before a decimal comma", "0 2.710,5 1.000,25\n1 1 1\n2 1 1\n",
+       "data.hyx, line 1: the file uses decimal commas (\"2.710,5\"): numbers must be written with a point"},
+      {"a decimal comma at line 100, CR CR LF line ends", comma100,
+       "data.hyx, line 100: the file uses decimal commas (\"1,5\")"},
       {"a spectrum from -10 Hz", "Hz Re Im\n-10 1 0\n-9.5 1 0\n-9 1 0\n",
        "data.hyx, line 2: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above"},
   };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/simdaq/sim_config_fuzz.h"
 #include "tests/util/fuzz_corpus.h"
@@ -39,6 +40,41 @@ TEST(SimSettings, AnIntegerKeyBeyondTheIntegersIsRefusedWithItsLine) {
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.text), c.reason);
   }
+}
+
+// A decimal comma, thousands separators or semicolons are refused at their line, named, wherever
+// they stand; a comma alone between the numbers of a list separates them, as a blank does.
+TEST(SimSettings, DecimalCommasThousandsSeparatorsAndSemicolonsAreRefusedAtTheirLine) {
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"[site]\nlayers = 2,5 150, 4,5 220\n",
+       "line 2: [site] layers: the file uses decimal commas (\"2,5\"): numbers must be written with a point"},
+      {"[site]\n# distances\nreceivers = 2,5 5 7,5 10\n",
+       "line 3: [site] receivers: the file uses decimal commas (\"2,5\")"},
+      {"[site]\nreceivers = 2;4;6\n", "line 2: [site] receivers: the fields are separated by semicolons"},
+      {"[site]\npoisson = 0,33\n", "line 2: [site] poisson: the file uses decimal commas (\"0,33\")"},
+      {"[site]\nnoise = 0,0002\n", "line 2: [site] noise: the file uses decimal commas (\"0,0002\")"},
+      {"[Sim1]\nmaxRate = 102,400.0\n",
+       "line 2: [Sim1] maxRate: the file uses thousands separators (\"102,400.0\"): numbers must be written "
+       "without them"},
+      {"[Sim1]\nranges = 0,1 1 10\n", "line 2: [Sim1] ranges: the file uses decimal commas (\"0,1\")"},
+      {"[driver]\ntimeouts = 1.000,5\n", "line 2: [driver] timeouts: the file uses decimal commas"},
+      {"[site]\r\r\n\r\r\npoisson = 0,33\r\r\n", "line 3: [site] poisson: the file uses decimal commas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string reason = Refusal(c.text);
+    EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason) << reason;
+  }
+  DriverConfig config;
+  std::string message;
+  ASSERT_EQ(ParseConfig("[site]\nlayers = 2 150,\t4 220, 0 450\nreceivers = 2,4,6,8\n", config, message), 0)
+      << message;
+  EXPECT_EQ(config.site.receivers, (std::vector<double>{2, 4, 6, 8}));
+  ASSERT_EQ(config.site.layers.size(), 3U);
+  EXPECT_EQ(config.site.layers[1].thickness, 4.0);
 }
 
 TEST(SimSettings, AReasonQuotesAHugeKeyOrValueByItsStartAndEnd) {

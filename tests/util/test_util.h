@@ -50,6 +50,10 @@ class TempDir {
 /// The lines of a text, without their line ends.
 std::vector<std::string> TextLines(const std::string& text);
 
+/// The text with every line end (LF, or CRLF) written as `end` ("\r\r\n": a CRLF text passed
+/// once more through a text-mode writer).
+std::string WithLineEnds(const std::string& text, const std::string& end);
+
 /// Reads a whole file as bytes (empty when it cannot be read).
 std::string ReadFileBytes(const std::filesystem::path& path);
 

@@ -1,5 +1,8 @@
 #include "modeling/fmodel/fmd_text.h"
 
+#include "modeling/fmodel/fmodel_checks.h"
+#include "tests/util/test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +73,23 @@ FModelRecord Parsed(const std::string& text, bool& ok) {
   return out;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The line (1-based) of the first occurrence of `what`.
+int LineOf(const std::string& text, const std::string& what) {
+  return 1 +
+         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.find(what)), '\n'));
+}
+
+std::string Line(int n) {
+  return "line " + std::to_string(n) + ": ";
+}
+
 TEST(FmdText, WritingReadingAndWritingAgainGivesTheSameTextAndTheWrittenDecimals) {
   const std::string first = FmdText(SampleRecord());
   bool ok = false;
@@ -93,23 +113,30 @@ TEST(FmdText, WritingReadingAndWritingAgainGivesTheSameTextAndTheWrittenDecimals
       std::string::npos);
 }
 
-TEST(FmdText, AnyWhiteSpaceSeparatesValues) {
+// Blanks or tabs, any run of them, separate the values of a row; no row is read across a line
+// end, whatever its lines end with.
+TEST(FmdText, BlanksOrTabsSeparateTheValuesOfARowAndAnyLineEndEndsIt) {
   const std::string text = FmdText(SampleRecord());
+  std::string blanks = text;
+  std::replace(blanks.begin(), blanks.end(), '\t', ' ');
+  for (const std::string& form :
+       {blanks, zv::test::WithLineEnds(text, "\r\n"), zv::test::WithLineEnds(text, "\r\r\n"),
+        zv::test::WithLineEnds(text, "\r")}) {
+    SCOPED_TRACE(testing::PrintToString(form.substr(0, 30)));
+    bool ok = false;
+    const FModelRecord r = Parsed(form, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(FmdText(r), text);
+  }
+  // The first layer's numbers one a line: the row holds one number.
   std::string spread = text;
-  // Tabs become blanks, and every number of the profile stands on a line of its own.
-  for (char& ch : spread)
-    if (ch == '\t') ch = ' ';
-  const std::size_t profile = spread.find("*Profile: \n") + 11;
-  const std::size_t end = spread.find("*DispCurvInfo");
-  std::string lines = spread.substr(profile, end - profile);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == ' ' && i > 0 && lines[i - 1] != ' ' && lines[i - 1] != '\n') lines[i] = '\n';
-  spread = spread.substr(0, profile) + lines + spread.substr(end);
-  ASSERT_NE(spread.find("1.2346\n      400.13\n"), std::string::npos);
-  bool ok = false;
-  const FModelRecord r = Parsed(spread, ok);
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(FmdText(r), text);
+  const std::size_t row = spread.find("*Profile: \n") + 11;
+  for (std::size_t i = spread.find('\t', row); i < spread.find('\n', row); i = spread.find('\t', i))
+    spread[i] = '\n';
+  std::string message;
+  FModelRecord out = MakeDefaultFModelRecord();
+  EXPECT_FALSE(ParseFmdText(spread, MakeDefaultFModelRecord(), out, message));
+  EXPECT_EQ(message, "line 6: layer 1 holds 1 number where 6 are expected");
 }
 
 TEST(FmdText, LargeTablesGrowTheCapacitiesAndLargeValuesReadBack) {
@@ -211,6 +238,117 @@ TEST(FmdText, AFaultyFileIsRefusedWithItsLineAndLeavesTheRecordAsItWas) {
       EXPECT_EQ(message.rfind("line ", 0), 0u) << message;
     else
       EXPECT_EQ(message, c.reason);
+  }
+}
+
+// Each row is read on its own line, with the count of numbers the writer writes on it; a number
+// is written with a point; a receiver set-up the run refuses for the chosen curve type is refused
+// at its line. Line numbers count lines as the file ends them (here CR CR LF).
+TEST(FmdText, ARowIsRefusedAtItsLineForItsCountItsNotationOrItsReceivers) {
+  const std::string good = FmdText(SampleRecord());
+  // The array curves in use, as the receiver set-up is judged for them.
+  const std::string array = Replaced(good, "*dispCurvType     : 1", "*dispCurvType     : 2");
+  const int points = LineOf(good, "     150.0000");
+  const int locations = LineOf(good, "       2.0000       4.0000       8.0000");
+  const int pair2 = LineOf(good, "    2\t  3\t");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"a global point with a number too many beside one with one too few",
+       Replaced(Replaced(good, "      15.0000\n", "      15.0000       9.9999\n"),
+                "      20.0000       7.5500\n", "      20.0000\n"),
+       Line(points) + "global point 1 holds 4 numbers where 3 are expected"},
+      {"an array point short of a curve",
+       Replaced(good, "       5.0000     100.0000     200.0000", "       5.0000     100.0000"),
+       Line(LineOf(good, "       5.0000     100.0000")) +
+           "array point 1 holds 2 numbers where 3 are expected"},
+      {"a receiver short",
+       Replaced(good, "       2.0000       4.0000       8.0000", "       2.0000       4.0000"),
+       Line(locations) + "the line of receiver locations holds 2 numbers where 3 are expected"},
+      {"a pair with a number too many", Replaced(good, "    2\t  3\t", "    2\t  3\t  4\t"),
+       Line(pair2) + "pair 2 holds 5 numbers where 4 are expected"},
+      {"a decimal comma in a setting", Replaced(good, "2.123457", "2,123457"),
+       "line 4: the file uses decimal commas (\"2,123457\"): numbers must be written with a point"},
+      {"a decimal comma in a layer", Replaced(good, "      1.2346\t", "      1,2346\t"),
+       "line 6: the file uses decimal commas (\"1,2346\"): numbers must be written with a point"},
+      {"points grouping thousands before a decimal comma", Replaced(good, "     150.0000", "   1.150,0000"),
+       Line(points) + "the file uses decimal commas (\"1.150,0000\"): numbers must be written with a point"},
+      {"thousands separators", Replaced(good, "      400.13", "    1,400.13"),
+       "line 6: the file uses thousands separators (\"1,400.13\"): numbers must be written without them"},
+      {"a decimal comma in a pair's receiver", Replaced(good, "    2\t  3\t", "    2\t2,5\t"),
+       Line(pair2) + "the file uses decimal commas (\"2,5\"): numbers must be written with a point"},
+      {"semicolons", Replaced(good, "    2\t  3\t      5.0000\t     15.0000", "2;3;5;15"),
+       Line(pair2) +
+           "the fields are separated by semicolons (\"2;3;5;15\"): separate them with blanks, tabs or "
+           "commas"},
+      {"receiver 99", Replaced(array, "    2\t  3\t", "    2\t 99\t"),
+       Line(pair2) + "pair 2: Please configure the receiver setup properly."},
+      {"pair 2-2", Replaced(array, "    2\t  3\t", "    2\t  2\t"),
+       Line(pair2) + "pair 2: Please configure the receiver setup properly."},
+      {"a negative location", Replaced(array, "       2.0000       4.0000", "      -2.0000       4.0000"),
+       Line(locations) + "receiver 1: Please configure the receiver setup properly."},
+      {"falling locations", Replaced(array, "       4.0000       8.0000", "       9.0000       8.0000"),
+       Line(locations) + "receiver 3: Please configure the receiver setup properly."},
+      {"no receiver", Replaced(array, " - nReceivers     : 3", " - nReceivers     : 0"),
+       Line(LineOf(good, " - nReceivers")) + "Please configure the receiver setup properly."},
+      {"the global curve's distances falling",
+       Replaced(good, " - GlobalRec2Loc  : 3.000000", " - GlobalRec2Loc  : 1.000000"),
+       "line 16: Please configure the receiver setup properly."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string end : {"\n", "\r\r\n"}) {
+      FModelRecord out = MakeDefaultFModelRecord();
+      out.nLayers = 77;
+      std::string message;
+      EXPECT_FALSE(
+          ParseFmdText(zv::test::WithLineEnds(c.text, end), MakeDefaultFModelRecord(), out, message));
+      EXPECT_EQ(message, c.reason);
+      EXPECT_EQ(out.nLayers, 77);
+    }
+  }
+  bool ok = false;
+  Parsed(array, ok);
+  EXPECT_TRUE(ok) << "the array curves' set-up of the sample passes";
+}
+
+// A save judges each row as the file writes it: a row whose fixed decimals turn it into one the
+// reader refuses is refused, named; what is written reads back.
+TEST(FmdText, TheWrittenTextIsJudgedAsItWillBeRead) {
+  const struct {
+    int row;
+    double h, vp, vs, nu;
+    std::string reason;
+  } cases[] = {
+      {0, 1.0, 141.4214, 100.0, 0.0,
+       "as written, line 6: layer 1: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {1, 0.00004, 400.0, 200.0, 0.0, "as written, line 7: layer 2: Invalid value of thickness !"},
+      {2, 1.0, 0.0, 200.0, 0.49999996,
+       "as written, line 8: layer 3: Invalid value of Vp, Vs or Poisson's Ratio !"},
+      {0, 1.0, 141.4314, 100.0, 0.0, ""},
+      {1, 0.00005, 400.0, 200.0, 0.0, ""},
+      {2, 1.0, 0.0, 200.0, 0.49999994, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    FModelRecord r = SampleRecord();
+    const auto k = static_cast<std::size_t>(c.row);
+    r.layerH[k] = c.h;
+    r.layerVp[k] = c.vp;
+    r.layerVs[k] = c.vs;
+    r.layerNu[k] = c.nu;
+    ASSERT_EQ(LayerRowFault(r, c.row), nullptr) << "the record's own row passes";
+    std::string text;
+    std::string message;
+    EXPECT_EQ(WrittenFmdText(r, text, message), c.reason.empty());
+    EXPECT_EQ(message, c.reason);
+    if (c.reason.empty()) {
+      bool ok = false;
+      EXPECT_EQ(FmdText(Parsed(text, ok)), text);
+      EXPECT_TRUE(ok);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The body of the fuzz entry point of the forward-model file readers: any bytes go through the
 // .fmd and the .red reader; a .fmd that is accepted is written again and must read back to the
-// same text, and a refused read must leave its record untouched and give a short reason.
-// Returns false on a violation.
+// same text (or its save refuses, with a short reason, the row that would not), and a refused read
+// must leave its record untouched and give a short reason. Returns false on a violation.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +29,14 @@ inline bool FuzzForwardModelReaders(const std::uint8_t* data, std::size_t size) 
   out.nLayers = -7;  // a marker that a refused read must leave in place
   std::string message;
   if (ParseFmdText(text, base, out, message)) {
-    const std::string written = FmdText(out);
-    FModelRecord again = base;
-    if (!ParseFmdText(written, base, again, message) || FmdText(again) != written) return false;
+    // A save writes what reads back to the same text, or refuses the row it would not read back.
+    std::string written;
+    if (WrittenFmdText(out, written, message)) {
+      FModelRecord again = base;
+      if (!ParseFmdText(written, base, again, message) || FmdText(again) != written) return false;
+    } else if (!ShortReason(message)) {
+      return false;
+    }
   } else if (out.nLayers != -7 || !ShortReason(message)) {
     return false;
   }

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/util/test_util.h"
 
 namespace zv::model {
 namespace {
@@ -84,16 +85,27 @@ TEST(RedText, TheSectionsMayStandInEitherOrder) {
   EXPECT_EQ(a.receiverLoc, b.receiverLoc);
 }
 
-TEST(RedText, LoneCrLineEndsAndAByteOrderMarkReadAsLfDoes) {
+TEST(RedText, LoneCrOrCrCrLfLineEndsAndAByteOrderMarkReadAsLfDoes) {
   const std::string text = Fixture("rep/two_pair.red");
-  std::string lone = "\xEF\xBB\xBF" + text;
-  std::replace(lone.begin(), lone.end(), '\n', '\r');
   const FModelRecord a = Read(text);
-  const FModelRecord b = Read(lone);
-  EXPECT_EQ(a.velocityA, b.velocityA);
-  EXPECT_EQ(a.velocityG, b.velocityG);
-  EXPECT_EQ(a.pairRec2, b.pairRec2);
-  EXPECT_EQ(a.receiverLoc, b.receiverLoc);
+  for (const std::string end : {"\r", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const FModelRecord b = Read("\xEF\xBB\xBF" + zv::test::WithLineEnds(text, end));
+    EXPECT_EQ(a.velocityA, b.velocityA);
+    EXPECT_EQ(a.velocityG, b.velocityG);
+    EXPECT_EQ(a.pairRec2, b.pairRec2);
+    EXPECT_EQ(a.receiverLoc, b.receiverLoc);
+  }
+  // A refusal names the line as the file ends its lines.
+  std::string bad = text;
+  bad.replace(bad.find("2\t1  2\t"), 7, "2\t1  1e300\t");
+  std::string message[2];
+  FModelRecord out = MakeDefaultFModelRecord();
+  EXPECT_FALSE(ParseRedText(bad, MakeDefaultFModelRecord(), out, message[0]));
+  EXPECT_FALSE(
+      ParseRedText(zv::test::WithLineEnds(bad, "\r\r\n"), MakeDefaultFModelRecord(), out, message[1]));
+  EXPECT_EQ(message[0].rfind("line 11: ", 0), 0u) << message[0];
+  EXPECT_EQ(message[1], message[0]);
 }
 
 TEST(RedText, ASectionOpensAfterTheLineWhoseFirstTokenIsItsName) {
