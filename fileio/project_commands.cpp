@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "project/batch_registry.h"
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 #include "analysis/panels/dispcurv_panel.h"
@@ -74,12 +75,6 @@ constexpr ListControl kIterNo{zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
 constexpr ListControl kCopyPrf{zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
 constexpr ListControl kInvSmp{zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
 constexpr ListControl kModelSourceLists[] = {kIterNo, kCopyPrf, kInvSmp};
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -479,7 +474,7 @@ int SaveToChosenPath(const char* title) {
       zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kProjectFilePattern, kProjectFilePattern, title,
                               zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
-  chosen = AbsolutePath(chosen);
+  chosen = zv::project::PathInWorkingDirectory(chosen);
   if (result == zv::ui::kExistingFileSelected || FileExists(chosen)) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kOverwriteFileText) != 1) return -1;
   }
@@ -582,7 +577,7 @@ int OpenFileProc(std::optional<std::string> path) {
                                                             zv::numerics::QuotedInput(chosen));
     return -1;
   }
-  chosen = AbsolutePath(chosen);
+  chosen = zv::project::PathInWorkingDirectory(chosen);
   // The dialog disappears before the read starts.
   zv::ui::ProcessSystemEvents();
 
