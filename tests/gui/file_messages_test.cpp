@@ -2,11 +2,13 @@
 // folder, and the reason: the report of File > Plot to PostScript File and the results file of
 // the results panel's Save button, on the demo's project.
 
+#include <map>
 #include <string>
 
 #include "project/resource/analresult.h"
 #include "project/resource/mainmenu.h"
 #include "tests/gui/project_window_fixture.h"
+#include "tests/util/file_size_limit.h"
 
 namespace zv::gui::testing {
 namespace {
@@ -58,6 +60,47 @@ TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
     }
     Settle();
   }
+}
+
+// A document that cannot be written as it closes (a full disk: here a file-size limit) is said
+// in the window once, with its path and the reason, by each of the four commands; no file is
+// left, not even a temporary one.
+TEST_F(FileMessages, AReportThatCannotBeWrittenAsItClosesSaysSoOnceWithThePathAndTheReason) {
+  OpenDemoCopy();
+  const struct {
+    int item;
+    const char* dialog;
+  } commands[] = {
+      {zv::res::MAINMENU_FILE_PRINTPS_PHASE, "Print the phase spectra to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_DISPCURV, "Print the dispersion curve to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_SVELPRF, "Results of the inv. analysis to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE, "Print the report to PS file"},
+  };
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.dialog);
+    const std::string path = (folder / "full.ps").string();
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
+    popups.ExpectMessage("Error in writing file " + path + "\n" + path +
+                         ": cannot be written (File too large)");
+    {
+      const zv::test::FileSizeLimit full(4096);
+      Menu(c.item);
+    }
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
+  }
+}
+
+// A report that cannot be created composes nothing: from a project with nothing to plot, a
+// missing folder gives its one message, not the sections' messages after it.
+TEST_F(FileMessages, AReportThatCannotBeCreatedComposesNothing) {
+  const std::string path = (folder / "missing" / "r.ps").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "Print the report to PS file");
+  popups.ExpectMessage("Error in opening file " + path + "\n" + path + ": ");
+  Menu(zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 }  // namespace
