@@ -6,7 +6,9 @@
 #include <string>
 
 #include "project/resource/analresult.h"
+#include "project/display_state.h"
 #include "project/resource/mainmenu.h"
+#include "project/resource/sasw.h"
 #include "tests/gui/project_window_fixture.h"
 #include "tests/util/file_size_limit.h"
 
@@ -101,6 +103,32 @@ TEST_F(FileMessages, AReportThatCannotBeCreatedComposesNothing) {
   Menu(zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE);
   EXPECT_TRUE(popups.Pending().empty());
   EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// Export > Trace A writes its set of files all or none: a name of the set that cannot be written
+// (here a folder at tr.TFa, the second file) gives its one message, and no file of the set is
+// written, neither before it nor after it.
+TEST_F(FileMessages, ATraceExportWritesItsSetAllOrNone) {
+  OpenDemoCopy();
+  ShowOnAnalysisPage(zv::res::SASW_DISPAID, "2-4m");
+  Type(zv::project::kSlotSASW, zv::res::SASW_DISPATYPE, static_cast<int>(zv::project::kFreqRespPhase));
+  fs::create_directory(folder / "tr.TFa");
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  const std::string refused = (folder / "tr.TFa").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "tr.txt").string());
+  popups.ExpectMessage("Error in saving the data into file " + refused + ".\n" + refused +
+                       ": a folder, not a file that can be replaced");
+  Menu(zv::res::MAINMENU_FILE_EXPORT_TRACEA);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
+
+  // The same set where every name may be written: all four files.
+  fs::remove(folder / "tr.TFa");
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "tr.txt").string());
+  Menu(zv::res::MAINMENU_FILE_EXPORT_TRACEA);
+  EXPECT_TRUE(popups.Pending().empty());
+  for (const char* extension : {"TFp", "TFa", "hyx", "hyxSM"})
+    EXPECT_TRUE(fs::is_regular_file(folder / ("tr." + std::string(extension)))) << extension;
 }
 
 }  // namespace
