@@ -515,7 +515,7 @@ TEST_F(FailedLine, AnInversionRefusesResultNamesThatAreNotItsOwnFilesBeforeItRun
     EXPECT_NE(run.errors.find("line 1: inversion: failed: Error in opening file " + reason),
               std::string::npos)
         << run.errors;
-    EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+    EXPECT_EQ(Count(run.errors, "Error in opening file"), 1u) << "said once, by the line\n" << run.errors;
     EXPECT_EQ(run.errors.find("Iteration"), std::string::npos) << "refused before it ran\n" << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before);
     EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");
@@ -554,8 +554,25 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
   ASSERT_NE(at, std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find(": cannot be written in its folder (Permission denied)", at), std::string::npos)
       << run.errors;
-  EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+  EXPECT_EQ(Count(run.errors, "Error in opening file"), 1u) << "said once, by the line\n" << run.errors;
   EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
+  EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
+}
+
+// An inversion whose result files cannot be written whole (a full disk: here a file-size limit
+// below their size) stops with one message, given by its line, that names the file and says it
+// could not be written, not opened; nothing is written.
+TEST_F(FailedLine, AnInversionOnAFullDiskSaysOnceWhichFileItCouldNotWrite) {
+  zv::test::WriteFileBytes(folder / "run.cmd", "inversion\n");
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, "ulimit -f 8;");
+  EXPECT_EQ(run.status, 1) << run.errors;
+  const std::size_t at = run.errors.find("line 1: inversion: failed: Error in writing file " +
+                                         folder.path().string() + "/ProjID.");
+  ASSERT_NE(at, std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("cannot be written (File too large)\n", at), std::string::npos) << run.errors;
+  EXPECT_EQ(Count(run.errors, "File too large"), 1u) << "said once, by the line\n" << run.errors;
+  EXPECT_EQ(run.errors.find("Error in opening file"), std::string::npos) << run.errors;
   EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
 }
 
