@@ -370,8 +370,9 @@ TEST_F(FailedLine, DotDotAfterALinkedFolderNamesTheFileTheSystemNames) {
   EXPECT_EQ(FolderState(work), other) << "nothing of the run is in work";
 }
 
-// A relative name is opened as given: in a folder more than 4,110 bytes deep, whose full path
-// the system would refuse, p.da opens, its masking saves it and the report is written beside it.
+// A relative name is opened as given and no path is made longer than the system takes: in a
+// folder more than 4,110 bytes deep, whose full path the system would refuse, p.da opens, its
+// inversion writes its result files and saves it, and the report is written beside it.
 TEST_F(FailedLine, ARelativeNameInAFolderDeeperThanAPathMayBeIsOpenedAsGiven) {
   const std::string step(200, 'd');
   std::string down, up;
@@ -380,7 +381,7 @@ TEST_F(FailedLine, ARelativeNameInAFolderDeeperThanAPathMayBeIsOpenedAsGiven) {
     up += "../";
   }
   ASSERT_GT(folder.path().string().size() + 21 * (step.size() + 1), 4110u);
-  zv::test::WriteFileBytes(folder / "run.cmd", "masking 2-4m 0 2600 2400 35 30\nreport r.ps\n");
+  zv::test::WriteFileBytes(folder / "run.cmd", "inversion\nreport r.ps\n");
   const std::string command =
       "cd " + zv::test::ShellQuoted(folder.path().string()) + " && " + down + "mv " + up +
       "demo.da p.da && mv " + up +
@@ -391,11 +392,13 @@ TEST_F(FailedLine, ARelativeNameInAFolderDeeperThanAPathMayBeIsOpenedAsGiven) {
   zv::test::RunCaptured("rm -rf " + zv::test::ShellQuoted((folder / step).string()), folder.path());
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors.find("File does not exist."), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("line 1: masking 2-4m: 354 dispersion points\n"), std::string::npos)
+  EXPECT_NE(run.errors.find("line 1: inversion: 5 iterations, RMS 1.247 to 0.2984; written in .: "
+                            "p_f.results, ProjID.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+            std::string::npos)
       << run.errors;
   EXPECT_NE(run.errors.find("line 2: report r.ps: report written to r.ps\n"), std::string::npos)
       << run.errors;
-  for (const char* name : {"p.da\n", "p.da.bkup\n", "r.ps\n"})
+  for (const char* name : {"p.da\n", "p.da.bkup\n", "p_f.results\n", "ProjID.fdp\n", "r.ps\n"})
     EXPECT_NE(run.out.find(name), std::string::npos) << name << run.out;
 }
 
