@@ -15,6 +15,7 @@
 #include "numerics/outside_input.h"
 #include "numerics/text_lines.h"
 #include "platform/files/replace_file.h"
+#include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
 
@@ -107,7 +108,9 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
   const project::BatchCommandFunction* found = project::RegisteredBatchCommand(call.command);
   if (found == nullptr) return CommandResult::Failure(NotAvailable(call.command));
 
-  zv::ui::MessageRecorder popups;
+  // Without a window the line says its reason on stderr: a message it repeats is said once, by
+  // the line.
+  zv::ui::MessageRecorder popups(!zv::ui::HasFrontEnd());
   CommandResult result = (*found)(call);
   if (result.status == CommandStatus::Succeeded && !popups.Cancelled().empty())
     result = CommandResult::Failure(popups.Cancelled());
@@ -116,6 +119,7 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
                   : popups.Messages().empty() ? std::string()
                                               : zv::ui::FirstLine(popups.Messages().back());
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
+  if (result.status != CommandStatus::Succeeded) popups.DropHeldMessageRepeatedBy(result.text);
   return result;
 }
 

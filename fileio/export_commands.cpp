@@ -50,14 +50,19 @@ std::string ChooseFileToWrite(const std::string& pattern, const std::string& tit
   return path;
 }
 
+// The message of a file that was not written: `failureFormat` with the path, then the reason.
+void ShowWriteFailure(const char* failureFormat, const std::string& path, const std::string& message) {
+  zv::ui::MessagePopup(
+      ProgramTitle,
+      zv::project::Printf(failureFormat, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
+}
+
 int WriteText(const std::string& path, const std::string& text, const char* failureFormat) {
   std::string message;
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
                                              text.size());
   if (zv::files::ReplaceFile(path, bytes, false, message) == 0) return 0;
-  zv::ui::MessagePopup(
-      ProgramTitle,
-      zv::project::Printf(failureFormat, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
+  ShowWriteFailure(failureFormat, path, message);
   return -1;
 }
 
@@ -125,11 +130,18 @@ int SaveTraceData(int ref, int ch, int type, const std::string& window,
       pairType ? PairTraceFiles(type, *records.hw, *pair, pair->PhaseOption)
                : RawTraceFiles(type, *records.hw, *records.raw, ref, ch, display ? *display : defaults);
   if (files.empty()) return -1;
+  // The set is written all or nothing: each file waits in the stage until every one is written,
+  // and a failure leaves every file as it was (inside a batch line, the line's stage decides).
   zv::ui::SetWaitCursor(1);
+  zv::files::WriteStage stage;
   int status = 0;
   for (const TraceFile& f : files) {
     status = WriteText(PlaceFileExtName(path, f.extension), f.text, kTraceSaveFailedFormat);
     if (status < 0) break;
+  }
+  if (std::string message; status == 0 && stage.Commit(message) != 0) {
+    ShowWriteFailure(kTraceSaveFailedFormat, path, message);
+    status = -1;
   }
   zv::ui::SetWaitCursor(0);
   return status;

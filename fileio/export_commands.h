@@ -3,7 +3,8 @@
 // shows, one text file per exported quantity with the quantity's extension, and "Exp.
 // Dispersion Data" writes the experimental dispersion curves of the included pairs (*.exd).
 // SaveTraceA is the batch form of Trace A: a given name, no questions. Files are replaced whole
-// through a temporary file; a failed write is reported and files written before it stay.
+// through a temporary file, and the files of one trace export all or none: a failed write is
+// reported and leaves every file of the set as it was.
 
 #include <optional>
 #include <string>

@@ -29,9 +29,13 @@ constexpr int kBlack = 0x000000;
 constexpr int kFitToPage = 1;
 constexpr int kScreenSize = 0;
 
+// A print into a file that could not be written names the file and the writer's reason.
 int ShowFailure(int status) {
-  if (status < 0 && status != ui::kErrCancelled)
-    ui::MessagePopup(zv::project::ProgramTitle, std::string(kPrintFailedText) + "\n" + ui::ErrorText(status));
+  if (status < 0 && status != ui::kErrCancelled) {
+    const std::string& file = ui::PrintFileFailure();
+    ui::MessagePopup(zv::project::ProgramTitle,
+                     std::string(kPrintFailedText) + "\n" + (file.empty() ? ui::ErrorText(status) : file));
+  }
   return status;
 }
 

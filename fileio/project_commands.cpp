@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "project/batch_registry.h"
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
 #include "analysis/panels/dispcurv_panel.h"
@@ -74,12 +75,6 @@ constexpr ListControl kIterNo{zv::project::kSlotEXDTHD, zv::res::EXDTHD_ITERNO};
 constexpr ListControl kCopyPrf{zv::project::kSlotFMODELING, zv::res::FMODELING_COPYPRF};
 constexpr ListControl kInvSmp{zv::project::kSlotINVERSION, zv::res::INVERSION_INV_SMP};
 constexpr ListControl kModelSourceLists[] = {kIterNo, kCopyPrf, kInvSmp};
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -488,7 +483,7 @@ int SaveToChosenPath(const char* title) {
       zv::ui::FileSelectPopup(zv::project::GetProjectDir(), kProjectFilePattern, kProjectFilePattern, title,
                               zv::ui::FileButton::Ok, false, false, true, false, chosen);
   if (result == zv::ui::kNoFileSelected || chosen.empty()) return -1;
-  chosen = AbsolutePath(chosen);
+  chosen = zv::project::PathInWorkingDirectory(chosen);
   // A name that cannot be replaced (a folder, a read-only file) is refused before any question.
   if (std::string target, message; zv::files::ReplaceTarget(chosen, target, message) != 0) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
@@ -596,7 +591,7 @@ int OpenFileProc(std::optional<std::string> path) {
                                                             zv::numerics::QuotedInput(chosen));
     return -1;
   }
-  chosen = AbsolutePath(chosen);
+  chosen = zv::project::PathInWorkingDirectory(chosen);
   // The dialog disappears before the read starts.
   zv::ui::ProcessSystemEvents();
 

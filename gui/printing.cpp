@@ -3,6 +3,7 @@
 #include "gui/graph_painter.h"
 #include "gui/qt_text.h"
 #include "platform/files/replace_file.h"
+#include "platform/ui/events.h"
 #include "platform/ui/ui_types.h"
 
 #include <QApplication>
@@ -62,7 +63,9 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
     std::string message;
     const std::span<const unsigned char> pdf(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
-    return zv::files::ReplaceFile(target, pdf, false, message) == 0 ? zv::ui::kOk : zv::ui::kErrNotSupported;
+    if (zv::files::ReplaceFile(target, pdf, false, message) == 0) return zv::ui::kOk;
+    zv::ui::SetPrintFileFailure(message);
+    return zv::ui::kErrNotSupported;
   }
   if (showDialog) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());

@@ -327,10 +327,10 @@ int plopen(const std::string& name) {
     Message(FormatC("ZIRE_ZO error: Impossible to open the PostScript file %s \n",
                     zv::numerics::QuotedInput(name).c_str()) +
             (reason.empty() ? "" : reason + "\n"));
-    s.refusal = reason;
+    s.fileFailure = reason;
     return -1;
   };
-  s.refusal.clear();
+  s.fileFailure.clear();
   if (s.open || name.empty()) return fail("");
   // The file is written whole when the document closes; what would refuse it refuses it now.
   std::string target;
@@ -352,7 +352,8 @@ int plclose(const std::string& name) {
   s.open = false;
   s.hasCurrentPoint = false;
   if (!s.toFile) return 0;
-  std::string reason;
+  std::string& reason = s.fileFailure;
+  reason.clear();
   if (zv::files::ReplaceFile(s.name, s.text, false, reason) != 0) {
     Message(FormatC("ZIRE_ZO error: Problem when closing the %s PostScript file\n",
                     zv::numerics::QuotedInput(name).c_str()) +
@@ -363,7 +364,7 @@ int plclose(const std::string& name) {
 }
 
 int ps_iniplot(const std::string& name, float /*width*/) {
-  State().refusal.clear();
+  State().fileFailure.clear();
   if (State().open) {
     Message(FormatC("ZIRE_ZO error: a PostScript document is already open; %s not opened\n",
                     zv::numerics::QuotedInput(name).c_str()));
@@ -374,8 +375,8 @@ int ps_iniplot(const std::string& name, float /*width*/) {
   return 0;
 }
 
-const std::string& PsRefusalReason() {
-  return State().refusal;
+const std::string& PsFileFailureReason() {
+  return State().fileFailure;
 }
 
 int PsIniplotInMemory(const std::string& name) {

@@ -24,9 +24,10 @@ inline constexpr const char* kZireZoVersion = "6.4";
 /// already open (message on the standard error stream; the drawing calls then write nothing).
 int ps_iniplot(const std::string& name, float width);
 
-/// Why the last ps_iniplot refused its file, as the safe writer gave it (zv::files::ReplaceTarget:
-/// "<path>: the file is read-only", ...); empty when it did not, or gave no reason.
-const std::string& PsRefusalReason();
+/// Why the last ps_iniplot refused its file or the last ps_endplot could not write it, as the safe
+/// writer gave it ("<path>: the file is read-only", "<path>: cannot be written (No space left on
+/// device)", ...); empty when neither failed, or the failure had no reason.
+const std::string& PsFileFailureReason();
 
 /// As ps_iniplot, but the document stays in memory (PsDocumentText); name goes into the header.
 /// Returns 0, or -1 when a document is already open.

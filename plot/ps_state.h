@@ -19,7 +19,7 @@ struct PsState {
   std::string name;     // document name as given to ps_iniplot
   std::string text;     // the document written so far (kept after closing)
   int pageCount = 0;
-  std::string refusal;  // why the last plopen refused its file ("" when it did not)
+  std::string fileFailure;  // why the last plopen or plclose failed to write its file ("" when neither did)
 
   // Coordinates.
   bool cmsMode = true;  // centimetre mode (else user mode)

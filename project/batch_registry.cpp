@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,33 @@
 namespace zv::project {
 
 namespace {
+
+// The absolute `path` without its "." steps and with each ".." taken where the system takes it:
+// to the folder above the one reached so far, which after a symbolic link is the folder above
+// the link's destination, not the folder holding the link. A ".." after a step that is no
+// folder (or cannot be examined) leaves the path as it is, for the system to refuse when it is
+// opened.
+std::filesystem::path StepsTakenAsTheSystemTakesThem(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::path reached = path.root_path();
+  for (const fs::path& step : path.relative_path()) {
+    if (step == ".") continue;
+    if (step != "..") {
+      reached /= step;
+      continue;
+    }
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(reached, error);
+    if (fs::is_symlink(status)) {
+      reached = fs::canonical(reached, error);
+      if (error) return path;
+    } else if (error || !fs::is_directory(status)) {
+      return path;
+    }
+    reached = reached.parent_path();
+  }
+  return reached;
+}
 
 struct CommandEntry {
   std::string_view keyword;
@@ -181,10 +209,14 @@ bool CommandArguments::Decimal(std::string_view name, double& value) {
 
 std::string PathInWorkingDirectory(const std::string& name) {
   const std::filesystem::path path(name);
-  if (path.is_absolute()) return path.lexically_normal().string();
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return (folder / path).lexically_normal().string();
+  const std::filesystem::path full = path.is_absolute() ? path : std::filesystem::current_path(error) / path;
+  if (error) return name;
+  const std::string resolved = StepsTakenAsTheSystemTakesThem(full).string();
+  // The system refuses a path as long as PATH_MAX, which a deep working directory can give a
+  // short relative name: that name is opened as given.
+  if (!path.is_absolute() && resolved.size() >= PATH_MAX) return name;
+  return resolved;
 }
 
 CommandResult CheckExportArguments(const std::vector<std::string>& args, ExportRequest& request) {

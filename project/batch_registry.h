@@ -103,8 +103,10 @@ class CommandArguments {
   std::string error_;
 };
 
-/// A path of a command file or command: relative names are taken relative to the working
-/// directory, absolute ones as they are.
+/// A path of a command file or command, made absolute from the working directory and resolved
+/// as the system resolves it: "." steps dropped, ".." taken after the symbolic links before it
+/// (`link/../p.da` names the file beside the link's destination). A relative name whose full
+/// path would be too long for the system is kept as given.
 std::string PathInWorkingDirectory(const std::string& name);
 
 /// The arguments of an export, checked. `output` is made absolute; `measurementPosition` is the

@@ -2,6 +2,7 @@
 
 #include "platform/ui/popups.h"
 
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,9 @@ const std::string& GetProjectDir() {
     std::error_code error;
     ProjectDir = std::filesystem::current_path(error).string();
   }
+  // A working folder so deep that a file name added to its full path could pass what the system
+  // takes is named by ".", as the names opened in it are.
+  if (ProjectDir.size() + 1 + NAME_MAX >= PATH_MAX) ProjectDir = ".";
   return ProjectDir;
 }
 

@@ -64,7 +64,8 @@ inline constexpr int kSlotDEVPANEL = 24;
 inline constexpr int kPanelSlotCount = 25;
 
 /// Refreshes ProjectDir and returns it: the folder of the current project file, or StartDir while
-/// the project has no path (the working folder when StartDir is empty). File dialogs and automatic
+/// the project has no path or a bare relative one (the working folder when StartDir is empty;
+/// "." when that folder is too deep for a file name to be added to its full path). File dialogs and automatic
 /// saves start there, so they start beside the project the user works on and never in a folder
 /// the program was installed into.
 const std::string& GetProjectDir();

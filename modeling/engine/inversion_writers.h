@@ -3,7 +3,7 @@
 // statistics of the model parameters (.pcm), and the data and model resolution of an update
 // (.n, .r). The .fsp and .pcm blocks follow every evaluated iteration from 1 on; the .n and .r
 // blocks are written by the update itself. A file that cannot be appended to gets no block and
-// "Error in opening file %s\n" goes to standard error (WriteEngineOutput).
+// is reported there (result_files.h: "Error in writing file <name>: <reason>").
 
 #include <string>
 

@@ -62,6 +62,12 @@ void ReportFile(const std::string& reason) {
   ShowEngineMessage("Error in opening file " + reason);
 }
 
+// The one message of a result file that was made but cannot be written whole (a full disk):
+// `reason` names the file.
+void ReportWrite(const std::string& reason) {
+  ShowEngineMessage("Error in writing file " + reason);
+}
+
 // Why a result file of the run could not be written, after its message; empty while none failed.
 std::string& RunFailure() {
   static std::string failure;
@@ -156,7 +162,7 @@ bool AppendResultFile(std::string_view ext, std::string_view block) {
   // Only the first failure of a run is shown: the run ends with it.
   if (RunFailure().empty()) {
     RunFailure() = numerics::QuotedInput(f->target) + ": " + reason;
-    ReportFile(RunFailure());
+    ReportWrite(RunFailure());
     LastRunFilesFailed = true;
   }
   return false;
@@ -247,7 +253,7 @@ void PutResultFiles(const ResultFileSet& set) {
   for (const auto& [ext, text] : set.files) {
     std::string reason;
     if (zv::files::ReplaceOwnFile(TargetIn(set.folder, set.base, ext), text, reason) != 0) {
-      ReportFile(reason);
+      ReportWrite(reason);
       LastRunFilesFailed = true;
       break;
     }

@@ -63,7 +63,7 @@ std::string ResultFileList(const WrittenResultFiles& files);
 std::string LastResultFilesText();
 
 /// Appends `block` to the run's file of `ext`. False when the run did not create that file or it
-/// cannot be written: the first such failure of a run shows "Error in opening file <name>:
+/// cannot be written: the first such failure of a run shows "Error in writing file <name>:
 /// <reason>", later ones nothing, and the run's files are then not put in place.
 bool AppendResultFile(std::string_view ext, std::string_view block);
 /// Whether an append of the run whose files are open failed (the run should end).
@@ -98,7 +98,8 @@ void FS_CloseFiles(int runMode);
 /// Replaces each file of `set` with its contents and removes the result files of its base that it
 /// names as others (zv::files::RemoveFile). Every name is judged first: the first that is not the
 /// program's own to write shows "Error in opening file <name>: <reason>" and nothing is put in
-/// place. LastResultFiles then names the files put in place.
+/// place; a file that cannot be written shows "Error in writing file <reason>" and the files after
+/// it are not put in place. LastResultFiles then names the files put in place.
 void PutResultFiles(const ResultFileSet& set);
 
 /// Removes the result files named `base` in `folder` ("" the working folder), of every

@@ -2,8 +2,8 @@
 // Blocks of the forward-run result files, appended after each evaluation: the observed and
 // calculated curves (.fdp), the layer table (.fmp) and the step profile (.pfl). Each block is
 // formatted in memory and appended to the run's file (result_files.h) in one write; a file
-// that cannot be opened or written is reported with "Error in opening file %s\n" and gets no
-// block. Every block opens with the header line of HeaderLine.
+// that cannot be written is reported there ("Error in writing file <name>: <reason>") and gets
+// no block. Every block opens with the header line of HeaderLine.
 
 #include <string>
 

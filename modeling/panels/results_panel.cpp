@@ -117,13 +117,19 @@ int WriteResultsFile(const std::string& path, bool ownName) {
     }
   }
   if (const std::string note = InversionOutcomeNote(h); !note.empty()) text += note + "\n";
-  std::string reason;
-  const int written = ownName ? zv::files::ReplaceOwnFile(path, text, reason)
-                              : zv::files::ReplaceFile(path, text, false, reason);
+  // A name that may not be written is not opened; one that may, but whose text cannot be written
+  // whole (a full disk), is not called so.
+  std::string reason, target;
+  const bool opened =
+      (ownName ? zv::files::OwnTarget(path, reason) : zv::files::ReplaceTarget(path, target, reason)) == 0;
+  const int written = !opened   ? -1
+                      : ownName ? zv::files::ReplaceOwnFile(path, text, reason)
+                                : zv::files::ReplaceFile(path, text, false, reason);
   if (written != 0) {
-    ui::MessagePopup(
-        zv::project::ProgramTitle,
-        zv::project::Printf("Error in opening file %s\n", zv::numerics::QuotedInput(path).c_str()) + reason);
+    ui::MessagePopup(zv::project::ProgramTitle,
+                     zv::project::Printf(opened ? "Error in writing file %s\n" : "Error in opening file %s\n",
+                                         zv::numerics::QuotedInput(path).c_str()) +
+                         reason);
     return -1;
   }
   return 0;

@@ -61,8 +61,9 @@ void PutTextResultsInBox();
 
 /// Writes the whole report of the reported row to `path`, its outcome note last; `ownName` for
 /// the default name, the program's own (zv::files::ReplaceOwnFile: never written through a
-/// link). Returns 0, or -1 after "Error in opening file %s\n" with the reason (an existing file
-/// then stays as it was).
+/// link). Returns 0, or -1 after "Error in opening file %s\n" (a name that may not be written) or
+/// "Error in writing file %s\n" (a full disk, say) with the reason (an existing file then stays
+/// as it was).
 int WriteResultsFile(const std::string& path, bool ownName);
 
 /// Whether history index h names a row with a profile to report: its record holds profiles and

@@ -479,7 +479,25 @@ bool HasFrontEnd() {
   return State().frontEnd != nullptr;
 }
 
+namespace {
+
+std::string& PrintFailureText() {
+  static std::string text;
+  return text;
+}
+
+}  // namespace
+
+const std::string& PrintFileFailure() {
+  return PrintFailureText();
+}
+
+void SetPrintFileFailure(const std::string& reason) {
+  PrintFailureText() = reason;
+}
+
 int PrintPanel(int panel, const std::string& fileName, int scaling, int area, int showDialog) {
+  PrintFailureText().clear();
   if (!detail::FindPanel(panel)) return kErrBadPanel;
   FrontEnd* fe = State().frontEnd;
   if (!fe) return kErrNotSupported;
@@ -487,6 +505,7 @@ int PrintPanel(int panel, const std::string& fileName, int scaling, int area, in
 }
 
 int PrintCtrl(int panel, int control, const std::string& fileName, int scaling, int showDialog) {
+  PrintFailureText().clear();
   ControlModel* c = nullptr;
   if (int s = detail::Lookup(panel, control, c); s < 0) return s;
   FrontEnd* fe = State().frontEnd;

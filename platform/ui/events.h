@@ -152,4 +152,9 @@ bool HasFrontEnd();
 int PrintPanel(int panel, const std::string& fileName, int scaling, int area, int showDialog);
 int PrintCtrl(int panel, int control, const std::string& fileName, int scaling, int showDialog);
 
+/// Why the last PrintPanel or PrintCtrl that printed into a file could not write it, as the file
+/// writer said it ("<path>: <reason>"); empty when it did not fail so. The front end sets it.
+const std::string& PrintFileFailure();
+void SetPrintFileFailure(const std::string& reason);
+
 }  // namespace zv::ui

@@ -132,8 +132,10 @@ std::string FirstLine(const std::string& message) {
   return message.substr(0, message.find('\n'));
 }
 
-MessageRecorder::MessageRecorder() : next_(SetPopupHandler(this)) {}
+MessageRecorder::MessageRecorder(bool holdLastMessage)
+    : next_(SetPopupHandler(this)), holdLastMessage_(holdLastMessage) {}
 MessageRecorder::~MessageRecorder() {
+  PassHeldMessageOn();
   SetPopupHandler(next_);
 }
 
@@ -141,27 +143,47 @@ PopupHandler& MessageRecorder::Next() {
   return next_ != nullptr ? *next_ : BuiltIn();
 }
 
+void MessageRecorder::PassHeldMessageOn() {
+  if (!holding_) return;
+  holding_ = false;
+  Next().Message(heldTitle_, heldMessage_);
+}
+
+void MessageRecorder::DropHeldMessageRepeatedBy(const std::string& text) {
+  const std::string_view held = WithoutFinalLineEnds(heldMessage_);
+  if (holding_ && !held.empty() && text.find(held) != std::string::npos) holding_ = false;
+}
+
 int MessageRecorder::Message(const std::string& title, const std::string& message) {
   messages_.push_back(message);
-  return Next().Message(title, message);
+  PassHeldMessageOn();
+  if (!holdLastMessage_) return Next().Message(title, message);
+  holding_ = true;
+  heldTitle_ = title;
+  heldMessage_ = message;
+  return 0;
 }
 
 int MessageRecorder::Confirm(const std::string& title, const std::string& message) {
+  PassHeldMessageOn();
   return Next().Confirm(title, message);
 }
 
 int MessageRecorder::YesNoCancel(const std::string& title, const std::string& message) {
+  PassHeldMessageOn();
   return Next().YesNoCancel(title, message);
 }
 
 int MessageRecorder::Prompt(const std::string& title, const std::string& message, int maxLength,
                             std::string& answer) {
+  PassHeldMessageOn();
   const int result = Next().Prompt(title, message, maxLength, answer);
   if (result != 0 && cancelled_.empty()) cancelled_ = "a prompt was cancelled: " + message;
   return result;
 }
 
 int MessageRecorder::FileSelect(const FileSelectRequest& request, std::string& path) {
+  PassHeldMessageOn();
   const int result = Next().FileSelect(request, path);
   if (result == kNoFileSelected && cancelled_.empty())
     cancelled_ = "a file dialog was cancelled: " + request.title;

@@ -97,10 +97,11 @@ std::string FirstLine(const std::string& message);
 /// While it lives, passes every popup on to the handler that was in force when it was made (the
 /// built-in unattended handler when that was none) and keeps the text of every message shown and
 /// what the first cancelled prompt or file dialog asked for, so that a command can give them as
-/// its reasons.
+/// its reasons. With `holdLastMessage` the last message is passed on only at the next popup or
+/// at the recorder's end, so that a command whose own outcome repeats it can say it once.
 class MessageRecorder : public PopupHandler {
  public:
-  MessageRecorder();
+  explicit MessageRecorder(bool holdLastMessage = false);
   ~MessageRecorder() override;
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
@@ -117,13 +118,21 @@ class MessageRecorder : public PopupHandler {
   /// "a prompt was cancelled: <its message>" or "a file dialog was cancelled: <its title>" for
   /// the first prompt or file dialog that was cancelled; empty when none was.
   const std::string& Cancelled() const { return cancelled_; }
+  /// Forgets the message held back when `text` holds it whole (final line ends aside): it is
+  /// never shown.
+  void DropHeldMessageRepeatedBy(const std::string& text);
 
  private:
   PopupHandler& Next();
+  void PassHeldMessageOn();
 
   PopupHandler* next_;
   std::vector<std::string> messages_;
   std::string cancelled_;
+  bool holdLastMessage_ = false;
+  bool holding_ = false;
+  std::string heldTitle_;
+  std::string heldMessage_;
 };
 
 }  // namespace zv::ui

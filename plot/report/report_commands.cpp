@@ -53,28 +53,32 @@ bool Refused(Refusal guard) {
   return true;
 }
 
-// Opens the document, composes it and closes it; -1 when it could not be created or completed.
-// A document in which nothing was drawn (each section that had nothing has said so) is
-// discarded: kNothingToPlot, and no file.
+// The window's message about the document file that could not be created (`format`
+// kOpenErrorFormat) or written (kWriteErrorFormat): the path and the writer's reason. The
+// document's own message on stderr says the same; without a window that is where a popup would
+// go too, so only the window repeats it.
+void ShowFileFailure(const char* format, const std::string& path) {
+  if (!zv::ui::HasFrontEnd()) return;
+  zv::ui::MessagePopup(zv::project::ProgramTitle,
+                       FormatC(format, zv::numerics::QuotedInput(path).c_str()) + PsFileFailureReason());
+}
+
+// Opens the document, composes it and closes it; -1 when it could not be created (nothing is
+// composed then) or completed. A document in which nothing was drawn (each section that had
+// nothing has said so) is discarded: kNothingToPlot, and no file.
 int Write(const std::string& path, bool (*compose)()) {
+  if (ps_iniplot(path, kReportPageWidth) != 0) {
+    ShowFileFailure(kOpenErrorFormat, path);
+    return -1;
+  }
   zv::ui::SetWaitCursor(1);
   int status = 0;
-  if (ps_iniplot(path, kReportPageWidth) != 0) {
-    // The document's own message on stderr names the file and the reason; without a window
-    // that is where a popup would go too, so only the window repeats it.
-    if (zv::ui::HasFrontEnd())
-      zv::ui::MessagePopup(
-          zv::project::ProgramTitle,
-          FormatC(kOpenErrorFormat, zv::numerics::QuotedInput(path).c_str()) + PsRefusalReason());
-    status = -1;
-  }
-  const bool drawn = compose();
-  if (status == 0 && !drawn) {
+  if (!compose()) {
     PsDiscardDocument();
     status = kNothingToPlot;
-  } else {
-    std::string name = path;
-    if (ps_endplot(name, 'f') != 0) status = -1;
+  } else if (std::string name = path; ps_endplot(name, 'f') != 0) {
+    ShowFileFailure(kWriteErrorFormat, path);
+    status = -1;
   }
   zv::ui::SetWaitCursor(0);
   return status;

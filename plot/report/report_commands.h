@@ -11,8 +11,11 @@
 
 namespace zv::plot::report {
 
-/// Shown (titled with the program title) when the document cannot be created.
+/// Shown in the window (titled with the program title) when the document cannot be created, and
+/// when it cannot be written as it closes, each followed by the reason; a document that cannot
+/// be created composes nothing.
 inline constexpr char kOpenErrorFormat[] = "Error in opening file %s\n";
+inline constexpr char kWriteErrorFormat[] = "Error in writing file %s\n";
 
 /// Page width of the report's documents, cm.
 inline constexpr float kReportPageWidth = 21.59f;
@@ -34,7 +37,7 @@ inline constexpr char kNothingToPlotText[] =
 /// The whole report (phase spectra, dispersion curves, inversion results) to `path` without a
 /// dialog. Returns 0; kNothingToPlot, writing no file, when no section had anything to plot
 /// (after the sections' messages); -1 when refused (no measurement: its message), when the
-/// document cannot be created (messages) or when it could not be completed.
+/// document cannot be created (messages; nothing is composed) or when it could not be written.
 int WriteReport(const std::string& path);
 
 /// The batch command `report` <PostScript file>: the file relative to the working directory.

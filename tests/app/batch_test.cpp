@@ -98,9 +98,25 @@ TEST(BatchArguments, EachReadNamesItsArgumentWhenMissingOrMalformed) {
   EXPECT_EQ(integers.Error(), "channel A is not a whole number: \"1.5\"");
 }
 
-TEST(BatchPaths, RelativeNamesAreTakenInTheWorkingDirectory) {
-  EXPECT_EQ(project::PathInWorkingDirectory("/data/run.cmd"), "/data/run.cmd");
-  EXPECT_EQ(project::PathInWorkingDirectory("sub/../run.cmd"), (fs::current_path() / "run.cmd").string());
+// Relative names are taken in the working directory, and ".." where the system takes it: after a
+// link, beside the link's destination; after a name that is no folder, nowhere (kept as written).
+TEST(BatchPaths, RelativeNamesAreTakenInTheWorkingDirectoryAndDotDotAsTheSystemTakesIt) {
+  zv::test::TempDir temp;
+  const fs::path base = fs::canonical(temp.path());
+  fs::create_directories(base / "real");
+  fs::create_directories(base / "far" / "sub");
+  fs::create_directory_symlink("far/sub", base / "link");
+  const struct {
+    std::string given, resolved;
+  } cases[] = {
+      {"/data/run.cmd", "/data/run.cmd"},
+      {"./run.cmd", (fs::current_path() / "run.cmd").string()},
+      {(base / "real/./../run.cmd").string(), (base / "run.cmd").string()},
+      {(base / "link/../run.cmd").string(), (base / "far/run.cmd").string()},
+      {(base / "link/../sub/../../run.cmd").string(), (base / "run.cmd").string()},
+      {(base / "none/../run.cmd").string(), (base / "none/../run.cmd").string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(project::PathInWorkingDirectory(c.given), c.resolved) << c.given;
 }
 
 // The started program with a test command registered as "import": it records its arguments,

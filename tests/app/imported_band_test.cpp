@@ -317,8 +317,7 @@ TEST_F(WhollyMaskedPair, EveryCalculationThatLeavesThePairWithoutAPointNamesItOn
   Menu(MAINMENU_DISPERSION_CALC);
   EXPECT_EQ(Pair()->NumDispPoints, 0);
 
-  // The batch line says it with the same message, which is the line's reason.
-  popups.ExpectMessage(kNoPoint);
+  // The batch line says it once, as its reason, with no message apart.
   const project::CommandResult line =
       RunBatchCommand({project::kBatchMasking, {"8-16m", "0", "0.0005", "0.001", "0.05", "0.1"}, 1});
   EXPECT_EQ(line.status, project::CommandStatus::Failed);

@@ -337,6 +337,75 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   EXPECT_TRUE(fs::is_directory(folder / "fold.da"));
 }
 
+// ".." after a linked folder goes where the system goes: beside the link's destination. With
+// work/link -> ../far/sub, link/../p.da is far/p.da for the project, the report, the import and
+// the export alike, and another p.da in work stays as it was.
+TEST_F(FailedLine, DotDotAfterALinkedFolderNamesTheFileTheSystemNames) {
+  const fs::path work = folder / "work";
+  const fs::path far = folder / "far";
+  fs::create_directories(far / "sub");
+  fs::create_directory(work);
+  fs::create_directory_symlink("../far/sub", work / "link");
+  fs::rename(folder / "demo.da", far / "p.da");
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), work / "p.da");
+  std::string pair;
+  for (int k = 0; k <= 16; ++k)
+    pair +=
+        std::to_string(k) + "\t" + std::to_string(1.0 - 0.05 * k) + "\t" + std::to_string(-0.03 * k) + "\n";
+  zv::test::WriteFileBytes(far / "pair1.hyx", pair);
+  const std::string before = zv::test::ReadFileBytes(far / "p.da");
+  const std::map<std::string, std::string> other = FolderState(work);
+  zv::test::WriteFileBytes(work / "c.cmd",
+                           "masking 2-4m 0 2600 2400 35 30\nreport link/../r.ps\n"
+                           "import link/../pair1 m9 2 4\nexport link/../m9.txt m9 1 2 5\n");
+  const Outcome run = RunIn(work, {"auto", "old", "link/../p.da", "c.cmd"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string shown = fs::canonical(far).string();
+  for (const std::string& line :
+       {std::string("line 1: masking 2-4m: 354 dispersion points\n"),
+        "line 2: report link/../r.ps: report written to " + shown + "/r.ps\n",
+        std::string("line 3: import link/../pair1 m9: 16 lines, 16 rows with data\n"),
+        std::string("line 4: export link/../m9.txt m9: Power Spectrum written\n")})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
+  EXPECT_TRUE(zv::test::ReadFileBytes(far / "p.da") != before) << "the masking saved far/p.da";
+  EXPECT_TRUE(zv::test::ReadFileBytes(far / "p.da.bkup") == before);
+  EXPECT_TRUE(zv::test::ReadFileBytes(far / "r.ps").starts_with("%!PS"));
+  EXPECT_TRUE(fs::exists(far / "m9.Gxx"));
+  EXPECT_EQ(FolderState(work), other) << "nothing of the run is in work";
+}
+
+// A relative name is opened as given and no path is made longer than the system takes: in a
+// folder more than 4,110 bytes deep, whose full path the system would refuse, p.da opens, its
+// inversion writes its result files and saves it, and the report is written beside it.
+TEST_F(FailedLine, ARelativeNameInAFolderDeeperThanAPathMayBeIsOpenedAsGiven) {
+  const std::string step(200, 'd');
+  std::string down, up;
+  for (int i = 0; i < 21; ++i) {
+    down += "mkdir " + step + " && cd " + step + " && ";
+    up += "../";
+  }
+  ASSERT_GT(folder.path().string().size() + 21 * (step.size() + 1), 4110u);
+  zv::test::WriteFileBytes(folder / "run.cmd", "inversion\nreport r.ps\n");
+  const std::string command =
+      "cd " + zv::test::ShellQuoted(folder.path().string()) + " && " + down + "mv " + up +
+      "demo.da p.da && mv " + up +
+      "run.cmd . && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+      std::to_string(kLineTimeLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH) +
+      " auto old p.da run.cmd; status=$?; ls; exit $status";
+  const Outcome run = zv::test::RunCaptured(command, folder.path());
+  zv::test::RunCaptured("rm -rf " + zv::test::ShellQuoted((folder / step).string()), folder.path());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("File does not exist."), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("line 1: inversion: 5 iterations, RMS 1.247 to 0.2984; written in .: "
+                            "p_f.results, ProjID.fsp, .fdp, .fmp, .pfl, .pcm, .n, .r\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("line 2: report r.ps: report written to r.ps\n"), std::string::npos)
+      << run.errors;
+  for (const char* name : {"p.da\n", "p.da.bkup\n", "p_f.results\n", "ProjID.fdp\n", "r.ps\n"})
+    EXPECT_NE(run.out.find(name), std::string::npos) << name << run.out;
+}
+
 // The names beside the project are the program's own to write. The engine's scratch files open
 // no name of the folder: a link out of it, a pipe and a user's file named as the scratch files of
 // the earlier code neither take the run's text nor stop it, and stay as they were. A backup name
@@ -453,7 +522,7 @@ TEST_F(FailedLine, AnInversionRefusesResultNamesThatAreNotItsOwnFilesBeforeItRun
     EXPECT_NE(run.errors.find("line 1: inversion: failed: Error in opening file " + reason),
               std::string::npos)
         << run.errors;
-    EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+    EXPECT_EQ(Count(run.errors, "Error in opening file"), 1u) << "said once, by the line\n" << run.errors;
     EXPECT_EQ(run.errors.find("Iteration"), std::string::npos) << "refused before it ran\n" << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before);
     EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");
@@ -500,7 +569,7 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
   ASSERT_NE(at, std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find(": cannot be written in its folder (Permission denied)", at), std::string::npos)
       << run.errors;
-  EXPECT_EQ(Count(run.errors, "Error in opening file"), 2u) << "the message and the line\n" << run.errors;
+  EXPECT_EQ(Count(run.errors, "Error in opening file"), 1u) << "said once, by the line\n" << run.errors;
   EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
   EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
 }
@@ -595,6 +664,23 @@ TEST_F(FailedLine, ALineIsRefusedBeforeTheQuestionWhenItCouldNotWriteOrRemoveIts
                                                                      << run.errors;
     EXPECT_EQ(state(dir.path()), before) << run.errors;
   }
+}
+
+// An inversion whose result files cannot be written whole (a full disk: here a file-size limit
+// below their size) stops with one message, given by its line, that names the file and says it
+// could not be written, not opened; nothing is written.
+TEST_F(FailedLine, AnInversionOnAFullDiskSaysOnceWhichFileItCouldNotWrite) {
+  zv::test::WriteFileBytes(folder / "run.cmd", "inversion\n");
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, "ulimit -f 8;");
+  EXPECT_EQ(run.status, 1) << run.errors;
+  const std::size_t at = run.errors.find("line 1: inversion: failed: Error in writing file " +
+                                         folder.path().string() + "/ProjID.");
+  ASSERT_NE(at, std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("cannot be written (File too large)\n", at), std::string::npos) << run.errors;
+  EXPECT_EQ(Count(run.errors, "File too large"), 1u) << "said once, by the line\n" << run.errors;
+  EXPECT_EQ(run.errors.find("Error in opening file"), std::string::npos) << run.errors;
+  EXPECT_EQ(FolderState(folder.path()), before) << "no scratch or other file is left";
 }
 
 // "auto new" checks its command file before it replaces the project: twice run with a missing

@@ -205,11 +205,11 @@ TEST_F(BatchCommands, ExportSelectsTheNamedMeasurementsChannelsAndDisplayTypeInW
   EXPECT_EQ(type, zv::project::kPowerSpectrum);
 
   // The frequency response of a pair not analysed yet is written as window A draws it, without
-  // making its record; its Gabor map, which only the analysis computes, is refused.
+  // making its record; its Gabor map, which only the analysis computes, is refused, said once by
+  // the line.
   EXPECT_EQ(Run("export " + Stem("tf.txt") + " p1 1 2 3\n"), 0) << errors;
   EXPECT_TRUE(std::filesystem::exists(folder / "tf.TFp"));
   EXPECT_EQ(zv::lists::ListNumItems(zv::project::DataBase->PMeasInfoList), 0);
-  popups.ExpectMessage("have not been analysed");
   EXPECT_EQ(Run("export " + Stem("gab.txt") + " p1 1 2 10\n"), 1);
   EXPECT_NE(errors.find("failed: channels 1 and 2 of measurement \"p1\" have not been analysed"),
             std::string::npos)

@@ -3,13 +3,17 @@
 // the results panel's Save button, on the demo's project. No message or question of a command
 // ends with a line end.
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "modeling/engine/result_files.h"
 #include "project/resource/analresult.h"
+#include "project/display_state.h"
 #include "project/resource/mainmenu.h"
+#include "project/resource/sasw.h"
 #include "tests/gui/project_window_fixture.h"
+#include "tests/util/file_size_limit.h"
 
 namespace zv::gui::testing {
 namespace {
@@ -115,6 +119,73 @@ TEST_F(FileMessages, NoMessageOfARefusedCommandEndsWithALineEnd) {
   }
   EXPECT_EQ(refusals, 2u) << "one refusal from each command";
   EXPECT_EQ(zv::test::ReadFileBytes(folder / "elsewhere.txt"), "keep");
+}
+
+// A document that cannot be written as it closes (a full disk: here a file-size limit) is said
+// in the window once, with its path and the reason, by each of the four commands; no file is
+// left, not even a temporary one.
+TEST_F(FileMessages, AReportThatCannotBeWrittenAsItClosesSaysSoOnceWithThePathAndTheReason) {
+  OpenDemoCopy();
+  const struct {
+    int item;
+    const char* dialog;
+  } commands[] = {
+      {zv::res::MAINMENU_FILE_PRINTPS_PHASE, "Print the phase spectra to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_DISPCURV, "Print the dispersion curve to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_SVELPRF, "Results of the inv. analysis to PS file"},
+      {zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE, "Print the report to PS file"},
+  };
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.dialog);
+    const std::string path = (folder / "full.ps").string();
+    popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
+    popups.ExpectMessage("Error in writing file " + path + "\n" + path +
+                         ": cannot be written (File too large)");
+    {
+      const zv::test::FileSizeLimit full(4096);
+      Menu(c.item);
+    }
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
+  }
+}
+
+// A report that cannot be created composes nothing: from a project with nothing to plot, a
+// missing folder gives its one message, not the sections' messages after it.
+TEST_F(FileMessages, AReportThatCannotBeCreatedComposesNothing) {
+  const std::string path = (folder / "missing" / "r.ps").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "Print the report to PS file");
+  popups.ExpectMessage("Error in opening file " + path + "\n" + path + ": ");
+  Menu(zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// Export > Trace A writes its set of files all or none: a name of the set that cannot be written
+// (here a folder at tr.TFa, the second file) gives its one message, and no file of the set is
+// written, neither before it nor after it.
+TEST_F(FileMessages, ATraceExportWritesItsSetAllOrNone) {
+  OpenDemoCopy();
+  ShowOnAnalysisPage(zv::res::SASW_DISPAID, "2-4m");
+  Type(zv::project::kSlotSASW, zv::res::SASW_DISPATYPE, static_cast<int>(zv::project::kFreqRespPhase));
+  fs::create_directory(folder / "tr.TFa");
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  const std::string refused = (folder / "tr.TFa").string();
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "tr.txt").string());
+  popups.ExpectMessage("Error in saving the data into file " + refused + ".\n" + refused +
+                       ": a folder, not a file that can be replaced");
+  Menu(zv::res::MAINMENU_FILE_EXPORT_TRACEA);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
+
+  // The same set where every name may be written: all four files.
+  fs::remove(folder / "tr.TFa");
+  popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "tr.txt").string());
+  Menu(zv::res::MAINMENU_FILE_EXPORT_TRACEA);
+  EXPECT_TRUE(popups.Pending().empty());
+  for (const char* extension : {"TFp", "TFa", "hyx", "hyxSM"})
+    EXPECT_TRUE(fs::is_regular_file(folder / ("tr." + std::string(extension)))) << extension;
 }
 
 }  // namespace

@@ -88,10 +88,12 @@ TEST_F(PrintToFolder, EachCommandWritesANumberedPdfThatRendersAndGraphsKeepTheir
   }
   EXPECT_EQ(Files().size(), 6u);
 
-  // A folder that does not exist: the print fails, says so, and the look is restored.
+  // A folder that does not exist: the print fails, says so with the file's path and the reason,
+  // and the look is restored.
   ::setenv(kPrintDirVariable, (folder / "missing").c_str(), 1);
   const auto before = zv::fileio::GraphLook(exdthd, zv::res::EXDTHD_GRAPH);
-  popups.ExpectMessage(zv::fileio::kPrintFailedText);
+  popups.ExpectMessage(std::string(zv::fileio::kPrintFailedText) + "\n" + (folder / "missing").string() +
+                       "/zelvora-print-0001.pdf: ");
   zv::fileio::PrintFmInvCallback(0, 0, nullptr, 0);
   EXPECT_EQ(zv::fileio::GraphLook(exdthd, zv::res::EXDTHD_GRAPH), before);
   EXPECT_EQ(Files().size(), 6u);

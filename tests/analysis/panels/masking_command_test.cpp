@@ -123,9 +123,9 @@ TEST_F(MaskingCommand, ALineWithoutPointsSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
-    // The button's one message names the pair and the reason; the line gives it as its own.
+    // The button's one message names the pair and the reason; the line gives it as its own, and
+    // it is said once, by the line.
     const std::string message = "No dispersion point for pure[1:2]: " + c.reason + ".";
-    popups.ExpectMessage(message);
     const zv::project::CommandResult r = Run({"pure", "0", "1000", "950", "110", "100"});
     EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
     EXPECT_EQ(r.text, message);
@@ -150,15 +150,18 @@ TEST_F(MaskingCommand, BadArgumentsRefusalsAndAnEmptyListFailOrStop) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.text.find(c.text), std::string::npos) << r.text;
   }
-  // The IRF panel refuses velocities out of order: the command fails and makes no point.
-  popups.ExpectMessage("Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
-  EXPECT_EQ(Run({"pure", "0", "100", "950", "110", "100"}).status, zv::project::CommandStatus::Failed);
+  // The IRF panel refuses velocities out of order: the command fails, with the panel's message as
+  // its reason, and makes no point.
+  zv::project::CommandResult r = Run({"pure", "0", "100", "950", "110", "100"});
+  EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
+  EXPECT_EQ(r.text, "Need to be SmV4 < SmV3 < SmV2 < SmV1 !!!");
   // Receiver A on the source: the dispersion button refuses.
   zv::project::MeasSetup* ms = nullptr;
   zv::project::FindFirstByKey(zv::project::DataBase->MeasList.get(), key, ms);
   ms->sourceLoc = 8.0;
-  popups.ExpectMessage("Source and/or Receiver locations are not specified.");
-  EXPECT_EQ(Run({"pure", "0", "1000", "950", "110", "100"}).status, zv::project::CommandStatus::Failed);
+  r = Run({"pure", "0", "1000", "950", "110", "100"});
+  EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
+  EXPECT_EQ(r.text, "Source and/or Receiver locations are not specified.");
   const project::PMeasInfo* pair = FindPairRecord(key, 0, 1);
   EXPECT_TRUE(pair == nullptr || pair->NumDispPoints == 0);
 

@@ -99,7 +99,7 @@ TEST_F(InversionBatch, WithoutCurvesTheLayoutIsRefusedAndChangesNothing) {
   const std::vector<double> shown = Thicknesses();
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"0.5", "30", "1"}, {"1", "0", "3", "0.5", "3", "1.5", "2.5", "40"}}) {
-    popups.ExpectMessage("No dispersion curves");
+    // The refusal is said once, as the line's reason.
     const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, args);
     EXPECT_EQ(r.status, CommandStatus::Failed);
     EXPECT_EQ(r.text, "the layer table: No dispersion curves available in memory.");

@@ -145,13 +145,15 @@ TEST_F(InversionCommand, TheBatchLineOfATrappedInversionWritesEveryTextToStandar
   PrepareStart(10);
   zv::ui::SetCtrlVal(inversion, zv::res::INVERSION_UB_VS, 350.0);  // the half-space's Vs is 400
   zv::project::CurrentProjectPath = (dir / "site7.da").string();
-  popups.ExpectMessage("Warning: Increase the uncertainty factor for shear wave velocity:");
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const zv::project::CommandResult r = zv::app::RunBatchCommand({zv::project::kBatchInversion, {}, 1});
   const std::string errors = testing::internal::GetCapturedStderr();
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
+  // The warning is the line's reason, said once, by the line.
+  EXPECT_EQ(r.text.rfind("Warning: Increase the uncertainty factor for shear wave velocity:", 0), 0u)
+      << r.text;
   EXPECT_EQ(output, "");
   EXPECT_NE(errors.find("\n\n\n*** Warning ***\nInversion analysis is trapped. Please decrease the maximum "
                         "constraint for shear wave velocity.\n"),

@@ -30,6 +30,7 @@
 #include "modeling/panels/run_inputs_panel.h"
 #include "platform/ui/events.h"
 #include "tests/modeling/panels/inversion_panel_fixture.h"
+#include "tests/util/file_size_limit.h"
 #include "tests/util/test_util.h"
 
 namespace zv::model {
@@ -381,6 +382,18 @@ TEST_F(InversionWindow, ACancelledDialogWritesNothingAndAFailedWriteKeepsWhatWas
   EXPECT_EQ(Commit(result, ANALRESULT_SAVE_RESULT), -1);
   EXPECT_TRUE(fs::exists(dir / "taken.results" / "kept"));
   EXPECT_FALSE(fs::exists(taken + ".tmp"));
+
+  // A name that may be written, on a full disk (a file-size limit): not written, and said so.
+  const std::string full = (dir / "full.results").string();
+  zv::test::WriteFileBytes(full, "kept");
+  popups.ExpectFileSelect(1, full, "File Save ");
+  popups.ExpectMessage("Error in writing file " + full + "\n" + full +
+                       ": cannot be written (File too large)");
+  {
+    const zv::test::FileSizeLimit limit(16);
+    EXPECT_EQ(Commit(result, ANALRESULT_SAVE_RESULT), -1);
+  }
+  EXPECT_EQ(zv::test::ReadFileBytes(full), "kept");
 }
 
 }  // namespace
