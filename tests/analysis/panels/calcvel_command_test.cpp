@@ -78,16 +78,15 @@ TEST_F(CalcVelCommand, AveragesTheIncludedPairsShowsTheCurvesAndSavesTheProject)
   EXPECT_EQ(saved->NumPoints, points);
 }
 
-// Nothing to average: the line fails with the reason, the one message, and nothing is laid out
-// (no message of Set Layers, "Please fill in the required max. depth.") or saved.
+// Nothing to average: the line fails with the reason, said once by the line, and nothing is laid
+// out (no message of Set Layers, "Please fill in the required max. depth.") or saved.
 TEST_F(CalcVelCommand, FailsWithoutAnIncludedPoint) {
   const int a = AddMeasurement("a", {2.0, 4.0});
   AddPair(a, 0, 1, 5.0, 40.0, 0);
-  popups.ExpectMessage(kNoIncludedPairText);
   const zv::project::CommandResult r = Run();
   EXPECT_EQ(r.status, zv::project::CommandStatus::Failed);
   EXPECT_EQ(r.text, kNoIncludedPairText);
-  EXPECT_EQ(popups.Shown().size(), 1u);
+  EXPECT_TRUE(popups.Shown().empty());
   EXPECT_FALSE(std::filesystem::exists(zv::project::CurrentProjectPath)) << "a failed line saves nothing";
 }
 
