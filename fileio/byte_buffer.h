@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project/records/text_field.h"
@@ -32,6 +33,18 @@ enum class ReadStatus {
 
 class ByteWriter {
  public:
+  /// What the writer does with the values: keeps their bytes, or only counts them, so that a
+  /// first pass can tell how large a buffer the second one needs (Reserve).
+  enum class Mode { Store, Measure };
+
+  ByteWriter() = default;
+  explicit ByteWriter(Mode mode) : mode_(mode) {}
+  /// A writer that stores into `storage`, emptied first: its memory is used again.
+  explicit ByteWriter(ByteBuffer&& storage) : bytes_(std::move(storage)) { bytes_.clear(); }
+
+  /// Makes room for `size` bytes in all, so that appending up to that size copies nothing.
+  void Reserve(std::size_t size) { bytes_.reserve(size); }
+
   void Int32(int value);
   void Double(double value);
   /// A 256-byte text field: the text (at most 255 characters are taken), then zeros.
@@ -43,11 +56,21 @@ class ByteWriter {
   void Int32s(std::span<const int> values, std::size_t count);
   void Doubles(std::span<const double> values, std::size_t count);
 
-  std::size_t Size() const { return bytes_.size(); }
+  /// The bytes written so far (counted ones too).
+  std::size_t Size() const { return mode_ == Mode::Measure ? measured_ : bytes_.size(); }
   const ByteBuffer& Bytes() const { return bytes_; }
   ByteBuffer Take() { return std::move(bytes_); }
 
  private:
+  void Append(const unsigned char* first, std::size_t size);
+  void AppendZeros(std::size_t size);
+  template <class T>
+  void Value(T value);
+  template <class T>
+  void Values(std::span<const T> values, std::size_t count);
+
+  Mode mode_ = Mode::Store;
+  std::size_t measured_ = 0;
   ByteBuffer bytes_;
 };
 
@@ -88,6 +111,8 @@ class ByteReader {
 
  private:
   bool Take(std::size_t size, std::string_view what);
+  template <class T>
+  bool Values(std::span<T> out, std::size_t count, std::string_view what);
 
   std::span<const unsigned char> bytes_;
   std::size_t offset_ = 0;
