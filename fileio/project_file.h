@@ -47,8 +47,13 @@ struct ProjectDecode {
   std::vector<std::string> notes;  ///< what the read left out of a file it accepted, to be shown
 };
 
-/// The four sections of a project.
+/// The four sections of a project, in a buffer of their size. The buffer is the one last given
+/// back through RecycleProjectBytes when that one is large enough (in this thread), so that
+/// saving a large project again and again does not ask the system for fresh memory each time.
 ByteBuffer EncodeProject(const ProjectSource& project);
+
+/// Gives the buffer of an encoded project, no longer needed, back for the next EncodeProject.
+void RecycleProjectBytes(ByteBuffer&& bytes);
 
 /// Reads a whole project file image. `onDuplicate` is asked about ID entries whose IDs an
 /// earlier entry of the same file registered (none asks when it is empty: Overwrite).
