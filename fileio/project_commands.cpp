@@ -456,9 +456,10 @@ int WriteProject(const std::string& path) {
   std::string message;
   int status = -1;
   try {
-    const ByteBuffer bytes = EncodeCurrentProject();
+    ByteBuffer bytes = EncodeCurrentProject();
     status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
     if (status >= 0) MarkProjectSaved(bytes);
+    RecycleProjectBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }
@@ -587,12 +588,12 @@ int OpenFileProc(std::optional<std::string> path) {
   zv::ui::ProcessSystemEvents();
 
   zv::ui::SetWaitCursor(1);
-  ByteBuffer bytes;
+  FileImage image;
   ProjectDecode decoded;
-  if (ReadWholeFile(chosen, bytes, decoded.message) < 0) {
+  if (ReadWholeFile(chosen, image, decoded.message) < 0) {
     decoded.status = ReadStatus::Damaged;
   } else {
-    decoded = DecodeProject(bytes, AskAboutDuplicate);
+    decoded = DecodeProject(image.Bytes(), AskAboutDuplicate);
     if (decoded.status != ReadStatus::Ok)
       decoded.message = zv::numerics::QuotedInput(chosen) + ": " + decoded.message;
   }
