@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -48,6 +50,61 @@ TEST(ByteWriter, PadsShortArraysWithZeros) {
   EXPECT_TRUE(in.Double(a, "a") && in.Double(b, "b"));
   EXPECT_EQ(a, 2.0);
   EXPECT_EQ(b, 0.0);
+}
+
+// Arrays go to the buffer as their values one by one would, bit for bit (a NaN's payload, -0.0,
+// a subnormal), zeros standing for values beyond the array; a writer that only counts gives
+// the size a storing one reaches, and one given a used buffer starts empty.
+TEST(ByteWriter, WritesArraysAsTheirValuesOneByOneAndCountsWhatItWouldWrite) {
+  const std::vector<int> ints{
+      0, 1, -1, 0x01020304, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const double payloadNan = std::bit_cast<double>(0x7ff8000000abcdefull);
+  const std::vector<double> doubles{0.0,
+                                    -0.0,
+                                    1.5,
+                                    -2.25e300,
+                                    std::numeric_limits<double>::denorm_min(),
+                                    std::numeric_limits<double>::infinity(),
+                                    payloadNan};
+  auto writeAll = [&](ByteWriter& out, bool arrays) {
+    out.Int32(7);
+    out.Text("Site A");
+    const std::size_t nInts = ints.size() + 3;
+    const std::size_t nDoubles = doubles.size() + 2;
+    if (arrays) {
+      out.Int32s(ints, nInts);
+      out.Doubles(doubles, nDoubles);
+      out.Doubles(doubles, 3);  // fewer than the array holds
+    } else {
+      for (std::size_t i = 0; i < nInts; ++i) out.Int32(i < ints.size() ? ints[i] : 0);
+      for (std::size_t i = 0; i < nDoubles; ++i) out.Double(i < doubles.size() ? doubles[i] : 0.0);
+      for (std::size_t i = 0; i < 3; ++i) out.Double(doubles[i]);
+    }
+  };
+  ByteWriter oneByOne;
+  writeAll(oneByOne, false);
+  ByteWriter arrays(ByteBuffer(5000, 0xAA));
+  writeAll(arrays, true);
+  EXPECT_EQ(arrays.Bytes(), oneByOne.Bytes());
+  ByteWriter counted(ByteWriter::Mode::Measure);
+  writeAll(counted, true);
+  EXPECT_EQ(counted.Size(), oneByOne.Size());
+  EXPECT_TRUE(counted.Bytes().empty());
+
+  ByteReader in(arrays.Bytes());
+  int first = 0;
+  zv::project::TextField text{};
+  std::vector<int> intsRead(ints.size() + 3, 99);
+  std::vector<double> doublesRead(doubles.size() + 2, 99.0);
+  ASSERT_TRUE(in.Int32(first, "i") && in.Text(text, "t") && in.Int32s(intsRead, intsRead.size(), "ints") &&
+              in.Doubles(doublesRead, doublesRead.size(), "doubles"));
+  EXPECT_EQ(intsRead, (std::vector<int>{0, 1, -1, 0x01020304, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max(), 0, 0, 0}));
+  for (std::size_t i = 0; i < doublesRead.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(doublesRead[i]),
+              std::bit_cast<std::uint64_t>(i < doubles.size() ? doubles[i] : 0.0))
+        << "value " << i;
+  EXPECT_EQ(in.Remaining(), 3 * kDoubleSize);
 }
 
 TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
