@@ -51,18 +51,92 @@ T ValueAt(const unsigned char* in) {
 
 }  // namespace
 
+namespace {
+
+// The fingerprint stays in memory: words are taken in the machine's own byte order.
+std::uint64_t WordAt(const unsigned char* in, std::size_t size) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, in, size);
+  return word;
+}
+
+// Each lane shifts by its own amount: that keeps the compiler from packing the lanes into vector
+// registers, which have no 64-bit multiplication and would make the hash several times slower.
+template <int Shift>
+std::uint64_t Step(std::uint64_t hash, std::uint64_t word) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  hash = (hash ^ word) * kPrime;
+  return hash ^ (hash >> Shift);
+}
+
+constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+// Bytes stored are given to the hash a piece of this size at a time.
+constexpr std::size_t kHashPiece = 16384;
+
+}  // namespace
+
+void ByteHash::Block(const unsigned char* block) {
+  lanes_[0] = Step<32>(lanes_[0], WordAt(block, kWordSize));
+  lanes_[1] = Step<31>(lanes_[1], WordAt(block + kWordSize, kWordSize));
+  lanes_[2] = Step<30>(lanes_[2], WordAt(block + 2 * kWordSize, kWordSize));
+  lanes_[3] = Step<29>(lanes_[3], WordAt(block + 3 * kWordSize, kWordSize));
+}
+
+void ByteHash::Add(const unsigned char* bytes, std::size_t size) {
+  if (size == 0) return;
+  length_ += size;
+  if (pendingSize_ > 0) {
+    const std::size_t taken = std::min(size, kBlock - pendingSize_);
+    std::memcpy(pending_.data() + pendingSize_, bytes, taken);
+    pendingSize_ += taken;
+    bytes += taken;
+    size -= taken;
+    if (pendingSize_ < kBlock) return;
+    Block(pending_.data());
+    pendingSize_ = 0;
+  }
+  for (; size >= kBlock; bytes += kBlock, size -= kBlock) Block(bytes);
+  if (size > 0) std::memcpy(pending_.data(), bytes, size);
+  pendingSize_ = size;
+}
+
+std::uint64_t ByteHash::Value() const {
+  ByteHash rest = *this;
+  std::uint64_t& a = rest.lanes_[0];
+  for (std::size_t i = 0; i < rest.pendingSize_; i += kWordSize)
+    a = Step<32>(a, WordAt(rest.pending_.data() + i, std::min(kWordSize, rest.pendingSize_ - i)));
+  std::uint64_t hash = kOffsetBasis;
+  for (std::uint64_t lane : rest.lanes_) hash = Step<32>(hash, lane);
+  return Step<32>(hash, length_);
+}
+
 void ByteWriter::Append(const unsigned char* first, std::size_t size) {
-  if (mode_ == Mode::Measure)
+  if (mode_ == Mode::Measure) {
     measured_ += size;
-  else
-    bytes_.insert(bytes_.end(), first, first + size);
+    return;
+  }
+  bytes_.insert(bytes_.end(), first, first + size);
+  if (bytes_.size() - hashed_ >= kHashPiece) HashStored();
 }
 
 void ByteWriter::AppendZeros(std::size_t size) {
-  if (mode_ == Mode::Measure)
+  if (mode_ == Mode::Measure) {
     measured_ += size;
-  else
-    bytes_.insert(bytes_.end(), size, 0);
+    return;
+  }
+  bytes_.insert(bytes_.end(), size, 0);
+  if (bytes_.size() - hashed_ >= kHashPiece) HashStored();
+}
+
+void ByteWriter::HashStored() {
+  hash_.Add(bytes_.data() + hashed_, bytes_.size() - hashed_);
+  hashed_ = bytes_.size();
+}
+
+std::uint64_t ByteWriter::Hash() {
+  HashStored();
+  return hash_.Value();
 }
 
 template <class T>

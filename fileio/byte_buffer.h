@@ -6,7 +6,9 @@
 // failure and keeps a status with a message naming what was being read and at which byte
 // offset (0-based); callers append the context they know.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +31,29 @@ enum class ReadStatus {
   Truncated,  ///< the data ends inside a field, or holds fewer bytes than a count needs
   Damaged,    ///< a value that no file of this kind holds (a count out of bounds, a bad key)
   Cancelled,  ///< the user cancelled a question asked during the read
+};
+
+/// A 64-bit hash of a sequence of bytes, given in pieces of any size (how the sequence is cut
+/// does not change it), to tell whether two images differ; it is never stored. It takes eight
+/// bytes a step, in four lanes that do not wait for each other, and every step (xor,
+/// multiplication by an odd number, xor of the high bits shifted down) is one-to-one in its lane,
+/// as is the joining of the lanes and the length: two sequences of one length that differ in one
+/// 8-byte word never share it.
+class ByteHash {
+ public:
+  void Add(const unsigned char* bytes, std::size_t size);
+  /// The hash of the bytes given so far.
+  std::uint64_t Value() const;
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
+  void Block(const unsigned char* block);
+
+  std::array<std::uint64_t, 4> lanes_{kOffsetBasis, kOffsetBasis + 1, kOffsetBasis + 2, kOffsetBasis + 3};
+  std::array<unsigned char, kBlock> pending_{};
+  std::size_t pendingSize_ = 0;
+  std::uint64_t length_ = 0;
 };
 
 class ByteWriter {
@@ -58,6 +83,9 @@ class ByteWriter {
 
   /// The bytes written so far (counted ones too).
   std::size_t Size() const { return mode_ == Mode::Measure ? measured_ : bytes_.size(); }
+  /// The ByteHash of the bytes stored so far, taken a piece at a time as they were written (while
+  /// they were still in the processor's cache).
+  std::uint64_t Hash();
   const ByteBuffer& Bytes() const { return bytes_; }
   ByteBuffer Take() { return std::move(bytes_); }
 
@@ -69,9 +97,13 @@ class ByteWriter {
   template <class T>
   void Values(std::span<const T> values, std::size_t count);
 
+  void HashStored();
+
   Mode mode_ = Mode::Store;
   std::size_t measured_ = 0;
   ByteBuffer bytes_;
+  ByteHash hash_;
+  std::size_t hashed_ = 0;  ///< bytes given to hash_
 };
 
 class ByteReader {

@@ -456,9 +456,10 @@ int WriteProject(const std::string& path) {
   std::string message;
   int status = -1;
   try {
-    ByteBuffer bytes = EncodeCurrentProject();
+    std::uint64_t hash = 0;
+    ByteBuffer bytes = EncodeCurrentProject(&hash);
     status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
-    if (status >= 0) MarkProjectSaved(bytes);
+    if (status >= 0) MarkProjectSaved(bytes, hash);
     RecycleProjectBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
@@ -536,14 +537,14 @@ ModelSourceValues CurrentModelSourceValues() {
   return values;
 }
 
-ByteBuffer EncodeCurrentProject() {
+ByteBuffer EncodeCurrentProject(std::uint64_t* hash) {
   // Every save goes through here: raw data beyond what the file holds for a line count that is
   // not a power of two would be lost, so such a measurement is saved with its full line count.
   if (zv::project::DataBase) MendRawDataLineCounts(*zv::project::DataBase);
-  return EncodeProjectInUse();
+  return EncodeProjectInUse(hash);
 }
 
-ByteBuffer EncodeProjectInUse() {
+ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
   using namespace zv::model;
   const std::unique_ptr<zv::project::DataBaseRecord> empty =
       zv::project::DataBase ? nullptr : zv::project::MakeDataBase();
@@ -562,7 +563,7 @@ ByteBuffer EncodeProjectInUse() {
                               zv::project::WavelengthFilter,
                               LastInvIteration,
                               lastRowFromItems};
-  return EncodeProject(project);
+  return EncodeProject(project, hash);
 }
 
 int OpenFileProc(std::optional<std::string> path) {

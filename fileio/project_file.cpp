@@ -25,7 +25,7 @@ ByteBuffer& SpareBuffer() {
 
 }  // namespace
 
-ByteBuffer EncodeProject(const ProjectSource& project) {
+ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash) {
   // A first pass counts the bytes, so that the image is written into one buffer of its size
   // instead of one that grows (and is copied) as it fills.
   ByteWriter size(ByteWriter::Mode::Measure);
@@ -43,6 +43,7 @@ ByteBuffer EncodeProject(const ProjectSource& project) {
   }
   ByteWriter out(std::move(storage));
   StoreProject(out, project);
+  if (hash != nullptr) *hash = out.Hash();
   return out.Take();
 }
 

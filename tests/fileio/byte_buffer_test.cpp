@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +106,35 @@ TEST(ByteWriter, WritesArraysAsTheirValuesOneByOneAndCountsWhatItWouldWrite) {
               std::bit_cast<std::uint64_t>(i < doubles.size() ? doubles[i] : 0.0))
         << "value " << i;
   EXPECT_EQ(in.Remaining(), 3 * kDoubleSize);
+}
+
+// The hash of a byte sequence does not depend on how it is cut into pieces, and a writer's is
+// that of the bytes it stored, while a flipped bit anywhere (the last of an odd tail too) and
+// one byte more change it.
+TEST(ByteHash, DependsOnTheBytesAloneAndSeesEveryFlippedBit) {
+  ByteWriter out;
+  for (int i = 0; i < 10000; ++i) out.Double(std::sin(i) * 1e3);
+  out.Text("tail");
+  out.Int32(-5);
+  const ByteBuffer& bytes = out.Bytes();
+  const std::uint64_t written = out.Hash();
+  auto hashInPieces = [](const ByteBuffer& b, std::size_t piece) {
+    ByteHash hash;
+    for (std::size_t i = 0; i < b.size(); i += piece) hash.Add(b.data() + i, std::min(piece, b.size() - i));
+    return hash.Value();
+  };
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{32}, std::size_t{33}, bytes.size()})
+    EXPECT_EQ(hashInPieces(bytes, piece), written) << "pieces of " << piece;
+  for (std::size_t at : {std::size_t{0}, std::size_t{31}, bytes.size() / 2, bytes.size() - 1}) {
+    for (int bit : {0, 7}) {
+      ByteBuffer flipped = bytes;
+      flipped[at] ^= static_cast<unsigned char>(1 << bit);
+      EXPECT_NE(hashInPieces(flipped, bytes.size()), written) << "byte " << at << " bit " << bit;
+    }
+  }
+  ByteBuffer longer = bytes;
+  longer.push_back(0);
+  EXPECT_NE(hashInPieces(longer, longer.size()), written);
 }
 
 TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
