@@ -109,10 +109,15 @@ void StorePair(ByteWriter& out, const PMeasInfo& r, int lines, int keyOffset) {
   out.Double(g.BETA);
   out.Double(g.BAND);
   out.Double(g.CNTTHRESHOLD);
-  for (int i = 0; i < freqDiv; ++i)
+  // Cell by cell, the maps' values of a cell side by side: gathered a row of cells at a time.
+  std::vector<double> row(static_cast<std::size_t>(timeDiv) * kGaborMapCount);
+  for (int i = 0; i < freqDiv; ++i) {
+    std::size_t k = 0;
     for (int j = 0; j < timeDiv; ++j)
       for (const auto& map : r.GaborMap)
-        out.Double(map[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+        row[k++] = map[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    out.Doubles(row, row.size());
+  }
   out.Int32(r.PhaseOption);
   out.Int32(r.Spare);
   out.Int32(r.NumDispPoints);

@@ -6,10 +6,13 @@
 // failure and keeps a status with a message naming what was being read and at which byte
 // offset (0-based); callers append the context they know.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project/records/text_field.h"
@@ -30,8 +33,43 @@ enum class ReadStatus {
   Cancelled,  ///< the user cancelled a question asked during the read
 };
 
+/// A 64-bit hash of a sequence of bytes, given in pieces of any size (how the sequence is cut
+/// does not change it), to tell whether two images differ; it is never stored. It takes eight
+/// bytes a step, in four lanes that do not wait for each other, and every step (xor,
+/// multiplication by an odd number, xor of the high bits shifted down) is one-to-one in its lane,
+/// as is the joining of the lanes and the length: two sequences of one length that differ in one
+/// 8-byte word never share it.
+class ByteHash {
+ public:
+  void Add(const unsigned char* bytes, std::size_t size);
+  /// The hash of the bytes given so far.
+  std::uint64_t Value() const;
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
+  void Block(const unsigned char* block);
+
+  std::array<std::uint64_t, 4> lanes_{kOffsetBasis, kOffsetBasis + 1, kOffsetBasis + 2, kOffsetBasis + 3};
+  std::array<unsigned char, kBlock> pending_{};
+  std::size_t pendingSize_ = 0;
+  std::uint64_t length_ = 0;
+};
+
 class ByteWriter {
  public:
+  /// What the writer does with the values: keeps their bytes, or only counts them, so that a
+  /// first pass can tell how large a buffer the second one needs (Reserve).
+  enum class Mode { Store, Measure };
+
+  ByteWriter() = default;
+  explicit ByteWriter(Mode mode) : mode_(mode) {}
+  /// A writer that stores into `storage`, emptied first: its memory is used again.
+  explicit ByteWriter(ByteBuffer&& storage) : bytes_(std::move(storage)) { bytes_.clear(); }
+
+  /// Makes room for `size` bytes in all, so that appending up to that size copies nothing.
+  void Reserve(std::size_t size) { bytes_.reserve(size); }
+
   void Int32(int value);
   void Double(double value);
   /// A 256-byte text field: the text (at most 255 characters are taken), then zeros.
@@ -43,12 +81,29 @@ class ByteWriter {
   void Int32s(std::span<const int> values, std::size_t count);
   void Doubles(std::span<const double> values, std::size_t count);
 
-  std::size_t Size() const { return bytes_.size(); }
+  /// The bytes written so far (counted ones too).
+  std::size_t Size() const { return mode_ == Mode::Measure ? measured_ : bytes_.size(); }
+  /// The ByteHash of the bytes stored so far, taken a piece at a time as they were written (while
+  /// they were still in the processor's cache).
+  std::uint64_t Hash();
   const ByteBuffer& Bytes() const { return bytes_; }
   ByteBuffer Take() { return std::move(bytes_); }
 
  private:
+  void Append(const unsigned char* first, std::size_t size);
+  void AppendZeros(std::size_t size);
+  template <class T>
+  void Value(T value);
+  template <class T>
+  void Values(std::span<const T> values, std::size_t count);
+
+  void HashStored();
+
+  Mode mode_ = Mode::Store;
+  std::size_t measured_ = 0;
   ByteBuffer bytes_;
+  ByteHash hash_;
+  std::size_t hashed_ = 0;  ///< bytes given to hash_
 };
 
 class ByteReader {
@@ -88,6 +143,8 @@ class ByteReader {
 
  private:
   bool Take(std::size_t size, std::string_view what);
+  template <class T>
+  bool Values(std::span<T> out, std::size_t count, std::string_view what);
 
   std::span<const unsigned char> bytes_;
   std::size_t offset_ = 0;

@@ -460,9 +460,11 @@ int WriteProject(const std::string& path) {
   std::string message;
   int status = -1;
   try {
-    const ByteBuffer bytes = EncodeCurrentProject();
+    std::uint64_t hash = 0;
+    ByteBuffer bytes = EncodeCurrentProject(&hash);
     status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
-    if (status >= 0) MarkProjectSaved(bytes);
+    if (status >= 0) MarkProjectSaved(bytes, hash);
+    RecycleProjectBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
   }
@@ -544,14 +546,14 @@ ModelSourceValues CurrentModelSourceValues() {
   return values;
 }
 
-ByteBuffer EncodeCurrentProject() {
+ByteBuffer EncodeCurrentProject(std::uint64_t* hash) {
   // Every save goes through here: raw data beyond what the file holds for a line count that is
   // not a power of two would be lost, so such a measurement is saved with its full line count.
   if (zv::project::DataBase) MendRawDataLineCounts(*zv::project::DataBase);
-  return EncodeProjectInUse();
+  return EncodeProjectInUse(hash);
 }
 
-ByteBuffer EncodeProjectInUse() {
+ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
   using namespace zv::model;
   const std::unique_ptr<zv::project::DataBaseRecord> empty =
       zv::project::DataBase ? nullptr : zv::project::MakeDataBase();
@@ -570,7 +572,7 @@ ByteBuffer EncodeProjectInUse() {
                               zv::project::WavelengthFilter,
                               LastInvIteration,
                               lastRowFromItems};
-  return EncodeProject(project);
+  return EncodeProject(project, hash);
 }
 
 int OpenFileProc(std::optional<std::string> path) {
@@ -596,12 +598,12 @@ int OpenFileProc(std::optional<std::string> path) {
   zv::ui::ProcessSystemEvents();
 
   zv::ui::SetWaitCursor(1);
-  ByteBuffer bytes;
+  FileImage image;
   ProjectDecode decoded;
-  if (ReadWholeFile(chosen, bytes, decoded.message) < 0) {
+  if (ReadWholeFile(chosen, image, decoded.message) < 0) {
     decoded.status = ReadStatus::Damaged;
   } else {
-    decoded = DecodeProject(bytes, AskAboutDuplicate);
+    decoded = DecodeProject(image.Bytes(), AskAboutDuplicate);
     if (decoded.status != ReadStatus::Ok)
       decoded.message = zv::numerics::QuotedInput(chosen) + ": " + decoded.message;
   }

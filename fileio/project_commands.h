@@ -6,6 +6,7 @@
 // leave the project, its path and the window title as they were. Control callbacks act on the
 // commit event and return 0; menu callbacks take (menu bar, item, callback data, panel).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -73,11 +74,12 @@ int SaveAsRawData();
 /// The project in use as the file holds it: database, modeling records (defaults stand in for
 /// missing ones) and the item values of ITERNO, COPYPRF and INV_SMP. Measurements whose raw data
 /// go beyond their line count are first raised to their full line count (MendRawDataLineCounts).
-ByteBuffer EncodeCurrentProject();
+/// With `hash`, sets it to the ByteHash of the bytes (EncodeProject).
+ByteBuffer EncodeCurrentProject(std::uint64_t* hash = nullptr);
 
 /// The project in use encoded as a save would write it, without the mending of the raw data
 /// that a save does first (so that nothing changes).
-ByteBuffer EncodeProjectInUse();
+ByteBuffer EncodeProjectInUse(std::uint64_t* hash = nullptr);
 
 /// The item values of the three model-source lists as the panels hold them.
 ModelSourceValues CurrentModelSourceValues();

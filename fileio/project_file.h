@@ -6,6 +6,7 @@
 // caller installs what was read). Sections 1 to 3 must be complete; section 4 may end early
 // where an older file ends (SectionResult). Anything else short or damaged is refused whole.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,8 +48,14 @@ struct ProjectDecode {
   std::vector<std::string> notes;  ///< what the read left out of a file it accepted, to be shown
 };
 
-/// The four sections of a project.
-ByteBuffer EncodeProject(const ProjectSource& project);
+/// The four sections of a project, in a buffer of their size. The buffer is the one last given
+/// back through RecycleProjectBytes when that one is large enough (in this thread), so that
+/// saving a large project again and again does not ask the system for fresh memory each time.
+/// With `hash`, sets it to the ByteHash of the bytes, taken as they were written.
+ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash = nullptr);
+
+/// Gives the buffer of an encoded project, no longer needed, back for the next EncodeProject.
+void RecycleProjectBytes(ByteBuffer&& bytes);
 
 /// Reads a whole project file image. `onDuplicate` is asked about ID entries whose IDs an
 /// earlier entry of the same file registered (none asks when it is empty: Overwrite).

@@ -7,6 +7,7 @@
 #include "project/shell_globals.h"
 #include "project/text_format.h"
 #include "fileio/project_commands.h"
+#include "fileio/project_file.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -15,7 +16,7 @@ namespace zv::fileio {
 
 namespace {
 
-// The encoded project's length and its 64-bit FNV-1a hash: two projects that encode differently
+// The encoded project's length and its ByteHash: two projects that encode differently
 // practically never share both.
 struct Fingerprint {
   std::size_t size = 0;
@@ -28,18 +29,14 @@ std::optional<Fingerprint>& Remembered() {
   return fingerprint;
 }
 
-Fingerprint FingerprintOf(const ByteBuffer& bytes) {
-  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
-  constexpr std::uint64_t kPrime = 1099511628211ull;
-  Fingerprint f{bytes.size(), kOffsetBasis};
-  for (unsigned char b : bytes) f.hash = (f.hash ^ b) * kPrime;
-  return f;
-}
-
 // The fingerprint of the project in use; nothing when it cannot be encoded.
 std::optional<Fingerprint> CurrentFingerprint() {
   try {
-    return FingerprintOf(EncodeProjectInUse());
+    std::uint64_t hash = 0;
+    ByteBuffer bytes = EncodeProjectInUse(&hash);
+    const Fingerprint fingerprint{bytes.size(), hash};
+    RecycleProjectBytes(std::move(bytes));
+    return fingerprint;
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
@@ -51,8 +48,8 @@ void MarkProjectSaved() {
   Remembered() = CurrentFingerprint();
 }
 
-void MarkProjectSaved(const ByteBuffer& written) {
-  Remembered() = FingerprintOf(written);
+void MarkProjectSaved(const ByteBuffer& written, std::uint64_t hash) {
+  Remembered() = Fingerprint{written.size(), hash};
 }
 
 bool ProjectHasUnsavedChanges() {

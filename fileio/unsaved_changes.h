@@ -7,6 +7,8 @@
 // batch), and a change undone again leaves it clean. An automatic save writes another file and
 // leaves the remembered fingerprint as it was.
 
+#include <cstdint>
+
 #include "fileio/byte_buffer.h"
 
 namespace zv::fileio {
@@ -18,8 +20,9 @@ inline constexpr char kUnnamedProjectText[] = "the new project";
 
 /// Remembers the project in use as the one its file holds.
 void MarkProjectSaved();
-/// The same with the bytes a save has just written of the project in use (not encoded again).
-void MarkProjectSaved(const ByteBuffer& written);
+/// The same with the bytes a save has just written of the project in use and their ByteHash,
+/// taken as they were encoded (nothing is encoded again).
+void MarkProjectSaved(const ByteBuffer& written, std::uint64_t hash);
 
 /// True when the project in use differs from the one last remembered (also when it cannot be
 /// encoded now); false before anything was remembered.

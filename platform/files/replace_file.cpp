@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <new>
 #include <set>
 #include <system_error>
@@ -86,14 +85,20 @@ mode_t NewFileMode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// The pattern of mkstemp for a temporary beside `target`, NUL-terminated.
+std::vector<char> TemporaryPattern(const std::string& target) {
+  const std::string name =
+      (FolderOf(target) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
+  std::vector<char> pattern(name.begin(), name.end());
+  pattern.push_back('\0');
+  return pattern;
+}
+
 // Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0
 // with its name, or -1 with a message naming `path` (nothing is left behind).
 int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
                    mode_t mode, std::string& temporary, std::string& message) {
-  const std::string name =
-      (FolderOf(target) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
+  std::vector<char> buffer = TemporaryPattern(target);
   const int fd = ::mkstemp(buffer.data());
   if (fd < 0) {
     message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
@@ -113,22 +118,27 @@ int WriteTemporary(const std::string& path, const std::string& target, std::span
   return 0;
 }
 
-// Reads a whole regular file; false with a message when it cannot be read.
-bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::string& message) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
+// Reads a whole regular file in one go; false with a message when it cannot be read.
+bool ReadAll(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, std::size_t& size,
+             std::string& message) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  bool read = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (read) {
     try {
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
+      ::close(fd);
       message = zv::numerics::QuotedInput(path) + ": too large to be read into memory";
       return false;
     }
+    const long long got = ReadFull(fd, {bytes.get(), static_cast<std::size_t>(st.st_size)});
+    read = got >= 0;
+    size = read ? static_cast<std::size_t>(got) : 0;
   }
-  if (!in && !in.eof()) {
-    message = zv::numerics::QuotedInput(path) + ": cannot be read";
-    return false;
-  }
-  return true;
+  if (fd >= 0) ::close(fd);
+  if (!read) message = zv::numerics::QuotedInput(path) + ": cannot be read";
+  return read;
 }
 
 // The temporary and the rename need the right to write in the target's folder: 0, or -1 with
@@ -222,6 +232,40 @@ bool BackupDue(const Waiting& w) {
   return w.backup && !w.remove && command.backedUp.count(w.target) == 0;
 }
 
+// The backup copy of `target` as a second name of the file itself, `temporary`, beside the backup
+// name `backup`: the file is never written again (a replacement puts a new file in its place),
+// so once the new contents are in place the backup is the previous file, its bytes and
+// permission bits, without a byte being copied. Only for a file that has no other name (but an
+// earlier backup copy that this one replaces), so that nothing else can change the copy; false
+// when no such name can be made (the caller then copies the bytes).
+bool LinkBackup(const std::string& target, const std::string& backup, std::string& temporary) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_nlink != 1) {
+    struct stat earlier {};
+    if (st.st_nlink != 2 || ::lstat(backup.c_str(), &earlier) != 0 || earlier.st_dev != st.st_dev ||
+        earlier.st_ino != st.st_ino)
+      return false;
+  }
+  // A free name of the temporaries' pattern: the one mkstemp makes, taken by the link.
+  std::vector<char> name = TemporaryPattern(backup);
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(name.data());
+  if (::link(target.c_str(), name.data()) != 0) return false;
+  // The previous file's bytes reach the disk as a written copy's would.
+  const int synced = ::open(name.data(), O_RDONLY | O_CLOEXEC);
+  const bool ok = synced >= 0 && ::fsync(synced) == 0;
+  if (synced >= 0) ::close(synced);
+  if (!ok) {
+    ::unlink(name.data());
+    return false;
+  }
+  temporary = name.data();
+  return true;
+}
+
 // Writes the backup copies of the replacements that ask for one (of each target as it is now,
 // with its permission bits) to temporaries of their own; -1 with a message (and none left) when
 // one cannot be made.
@@ -231,10 +275,13 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
     Waiting copy;
     copy.path = w.target + kBackupSuffix;
     copy.target = copy.path;
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
     std::string reason;
-    if (!ReadAll(w.target, bytes, reason) || OwnName(copy.path, reason) < 0 ||
-        WriteTemporary(copy.path, copy.target, bytes, ModeOf(w.target), copy.temporary, reason) < 0) {
+    if (OwnName(copy.path, reason) < 0 || (!LinkBackup(w.target, copy.target, copy.temporary) &&
+                                           (!ReadAll(w.target, bytes, size, reason) ||
+                                            WriteTemporary(copy.path, copy.target, {bytes.get(), size},
+                                                           ModeOf(w.target), copy.temporary, reason) < 0))) {
       RemoveTemporaries(backups);
       backups.clear();
       message = "the backup copy " + zv::numerics::QuotedInput(copy.path) + " cannot be made: " + reason;

@@ -2,8 +2,11 @@
 // Files replaced whole and safely. The new contents go to a temporary file beside the file they
 // replace, are flushed to the disk and renamed over it only when every byte was written, so a
 // write that fails part way (a full disk, a file-size limit) leaves the previous file as it
-// was. The new file and its backup copy get the permission bits of the file replaced (owner,
-// group and further hard links are not kept: the file is a new one). A name that is a symbolic
+// was. The new file gets the permission bits of the file replaced (owner, group and further hard
+// links are not kept: the file is a new one). The backup copy of a file without another name is
+// that file itself under the backup name (its bytes, permission bits, owner and times); a file
+// with further hard links is copied, with its permission bits, so that no other name can change
+// the backup. A name that is a symbolic
 // link is written to the file the link leads to, and the link stays; a name that exists and is
 // not a regular file (a folder, a device, a pipe), or a file that may not be written (read-only,
 // or without the right), is refused before anything is written. The backup copy is a name the
@@ -42,8 +45,9 @@ int ReplaceOwnFile(const std::string& path, std::string_view text, std::string& 
 
 /// Writes `bytes` as the new contents of `path` (of its ReplaceTarget): into a temporary file
 /// beside the target with the previous file's permissions, flushed and synced; then, when
-/// `backup` is set and the target exists, the target is copied to its name + ".bkup" (replaced
-/// the same way), and the temporary is renamed over the target. Inside a WriteStage those last
+/// `backup` is set and the target exists, the target is kept as its name + ".bkup" (replaced
+/// the same way: the target linked or copied to a temporary, synced and renamed), and the
+/// temporary is renamed over the target. Inside a WriteStage those last
 /// two steps wait for the stage's Commit. Returns 0, or -1 with a message naming the path; the
 /// previous file and its backup copy are then untouched and no temporary is left.
 int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, bool backup,

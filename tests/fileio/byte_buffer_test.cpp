@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -48,6 +51,90 @@ TEST(ByteWriter, PadsShortArraysWithZeros) {
   EXPECT_TRUE(in.Double(a, "a") && in.Double(b, "b"));
   EXPECT_EQ(a, 2.0);
   EXPECT_EQ(b, 0.0);
+}
+
+// Arrays go to the buffer as their values one by one would, bit for bit (a NaN's payload, -0.0,
+// a subnormal), zeros standing for values beyond the array; a writer that only counts gives
+// the size a storing one reaches, and one given a used buffer starts empty.
+TEST(ByteWriter, WritesArraysAsTheirValuesOneByOneAndCountsWhatItWouldWrite) {
+  const std::vector<int> ints{
+      0, 1, -1, 0x01020304, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const double payloadNan = std::bit_cast<double>(0x7ff8000000abcdefull);
+  const std::vector<double> doubles{0.0,
+                                    -0.0,
+                                    1.5,
+                                    -2.25e300,
+                                    std::numeric_limits<double>::denorm_min(),
+                                    std::numeric_limits<double>::infinity(),
+                                    payloadNan};
+  auto writeAll = [&](ByteWriter& out, bool arrays) {
+    out.Int32(7);
+    out.Text("Site A");
+    const std::size_t nInts = ints.size() + 3;
+    const std::size_t nDoubles = doubles.size() + 2;
+    if (arrays) {
+      out.Int32s(ints, nInts);
+      out.Doubles(doubles, nDoubles);
+      out.Doubles(doubles, 3);  // fewer than the array holds
+    } else {
+      for (std::size_t i = 0; i < nInts; ++i) out.Int32(i < ints.size() ? ints[i] : 0);
+      for (std::size_t i = 0; i < nDoubles; ++i) out.Double(i < doubles.size() ? doubles[i] : 0.0);
+      for (std::size_t i = 0; i < 3; ++i) out.Double(doubles[i]);
+    }
+  };
+  ByteWriter oneByOne;
+  writeAll(oneByOne, false);
+  ByteWriter arrays(ByteBuffer(5000, 0xAA));
+  writeAll(arrays, true);
+  EXPECT_EQ(arrays.Bytes(), oneByOne.Bytes());
+  ByteWriter counted(ByteWriter::Mode::Measure);
+  writeAll(counted, true);
+  EXPECT_EQ(counted.Size(), oneByOne.Size());
+  EXPECT_TRUE(counted.Bytes().empty());
+
+  ByteReader in(arrays.Bytes());
+  int first = 0;
+  zv::project::TextField text{};
+  std::vector<int> intsRead(ints.size() + 3, 99);
+  std::vector<double> doublesRead(doubles.size() + 2, 99.0);
+  ASSERT_TRUE(in.Int32(first, "i") && in.Text(text, "t") && in.Int32s(intsRead, intsRead.size(), "ints") &&
+              in.Doubles(doublesRead, doublesRead.size(), "doubles"));
+  EXPECT_EQ(intsRead, (std::vector<int>{0, 1, -1, 0x01020304, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max(), 0, 0, 0}));
+  for (std::size_t i = 0; i < doublesRead.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(doublesRead[i]),
+              std::bit_cast<std::uint64_t>(i < doubles.size() ? doubles[i] : 0.0))
+        << "value " << i;
+  EXPECT_EQ(in.Remaining(), 3 * kDoubleSize);
+}
+
+// The hash of a byte sequence does not depend on how it is cut into pieces, and a writer's is
+// that of the bytes it stored, while a flipped bit anywhere (the last of an odd tail too) and
+// one byte more change it.
+TEST(ByteHash, DependsOnTheBytesAloneAndSeesEveryFlippedBit) {
+  ByteWriter out;
+  for (int i = 0; i < 10000; ++i) out.Double(std::sin(i) * 1e3);
+  out.Text("tail");
+  out.Int32(-5);
+  const ByteBuffer& bytes = out.Bytes();
+  const std::uint64_t written = out.Hash();
+  auto hashInPieces = [](const ByteBuffer& b, std::size_t piece) {
+    ByteHash hash;
+    for (std::size_t i = 0; i < b.size(); i += piece) hash.Add(b.data() + i, std::min(piece, b.size() - i));
+    return hash.Value();
+  };
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{32}, std::size_t{33}, bytes.size()})
+    EXPECT_EQ(hashInPieces(bytes, piece), written) << "pieces of " << piece;
+  for (std::size_t at : {std::size_t{0}, std::size_t{31}, bytes.size() / 2, bytes.size() - 1}) {
+    for (int bit : {0, 7}) {
+      ByteBuffer flipped = bytes;
+      flipped[at] ^= static_cast<unsigned char>(1 << bit);
+      EXPECT_NE(hashInPieces(flipped, bytes.size()), written) << "byte " << at << " bit " << bit;
+    }
+  }
+  ByteBuffer longer = bytes;
+  longer.push_back(0);
+  EXPECT_NE(hashInPieces(longer, longer.size()), written);
 }
 
 TEST(ByteReader, ReadsBackWhatTheWriterWrote) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@
 #include "fileio/file_store.h"
 #include "fileio/modeling_section.h"
 #include "fileio/setup_section.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/runtime.h"
 #include "tests/fileio/fixture_project.h"
 #include "tests/util/file_size_limit.h"
+#include "tests/util/pair_models.h"
 #include "tests/util/popup_script.h"
 #include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
@@ -212,6 +215,49 @@ TEST_F(ProjectCommands, ARoundTripWritesTheFileAsItWasRead) {
   const ByteBuffer one = FileBytes(f1);
   EXPECT_TRUE(FileBytes(f2) == one);
   EXPECT_TRUE(FileBytes(f3) == one);
+}
+
+// A project of 128 measurements (about 13 MB) is written byte for byte as it was opened, and
+// opening it leaves nothing unsaved while a change to one bit of its last value is seen. A small
+// project saved after it is written whole and alone, though the large one's buffer serves again.
+TEST_F(ProjectCommands, ALargeProjectSavesAsItWasOpenedAndASmallOneAfterItAlone) {
+  constexpr int kMeasurements = 128;
+  double value = 0.0;
+  zv::project::RawData* last = nullptr;
+  for (int m = 0; m < kMeasurements; ++m) {
+    const int key = zv::test::AddPairMeasurement({"m" + std::to_string(m), 2, 512, 1.0 / 1024.0, {2.0, 4.0}});
+    ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), key, last), 0);
+    for (std::vector<double>* a : {&last->TimeData, &last->LinSpecRe, &last->LinSpecIm, &last->AutoPower,
+                                   &last->CrossPowerRe, &last->CrossPowerIm})
+      for (double& x : *a) x = (value += 0.001);
+  }
+  last->TimeData[1] = -0.0;
+  last->TimeData[2] = std::bit_cast<double>(0x7ff80000000abcdeull);
+  const std::string big = PathOf("big.da");
+  SaveAsNewFile(big);
+  const ByteBuffer written = FileBytes(big);
+  ASSERT_GT(written.size(), 12'000'000u);
+
+  ASSERT_EQ(OpenFileProc(big), 0);
+  EXPECT_FALSE(ProjectHasUnsavedChanges());
+  const std::string again = PathOf("again.da");
+  SaveAsNewFile(again);
+  EXPECT_TRUE(FileBytes(again) == written) << "the file as it was opened";
+  ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), kMeasurements + 1, last),
+            0);
+  double& end = last->CrossPowerIm[2 * 512 * 2 - 1];
+  end = -end;
+  EXPECT_TRUE(ProjectHasUnsavedChanges()) << "the sign of the last value";
+  end = -end;
+  EXPECT_FALSE(ProjectHasUnsavedChanges());
+
+  const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
+  const std::string small = PathOf("small.da");
+  WriteBytes(small, fixture);
+  ASSERT_EQ(OpenFileProc(small), 0);
+  const std::string smallAgain = PathOf("small_again.da");
+  SaveAsNewFile(smallAgain);
+  EXPECT_EQ(FileBytes(smallAgain), fixture);
 }
 
 TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheProjectAsItWas) {

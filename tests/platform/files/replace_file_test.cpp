@@ -211,6 +211,26 @@ TEST(ReplaceFile, TheFileAndItsBackupKeepTheModeOfTheFileReplaced) {
   }
 }
 
+// The backup keeps the previous file's bytes whatever is written afterwards in place: through the
+// file's name, and through another name the previous file had.
+TEST(ReplaceFile, TheBackupKeepsThePreviousBytesWhateverIsWrittenInPlaceAfterwards) {
+  zv::test::TempDir dir;
+  std::string message;
+  zv::test::WriteFileBytes(dir / "p.da", "v1");
+  ASSERT_EQ(ReplaceFile((dir / "p.da").string(), "v2", true, message), 0) << message;
+  zv::test::WriteFileBytes(dir / "p.da", "edited");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da.bkup"), "v1");
+  ASSERT_EQ(ReplaceFile((dir / "p.da").string(), "v3", true, message), 0) << message;
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "p.da.bkup"), "edited");
+
+  zv::test::WriteFileBytes(dir / "q.da", "w1");
+  fs::create_hard_link(dir / "q.da", dir / "other.da");
+  ASSERT_EQ(ReplaceFile((dir / "q.da").string(), "w2", true, message), 0) << message;
+  zv::test::WriteFileBytes(dir / "other.da", "changed through the other name");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "q.da.bkup"), "w1");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "q.da"), "w2");
+}
+
 // One user command makes one backup: the first save inside a scope copies the file as it was
 // before the command, later ones leave that copy; a save that was refused makes none, so the
 // next one still does. After the scope each save makes its own again.
