@@ -147,9 +147,15 @@ int AutoSaveMeasurements() {
   zv::ui::SetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, name);
   const std::string path =
       AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME), name);
+  // The file stays held against other runs of the program from the check on to its rename.
+  std::string message;
+  zv::files::FileHold hold;
+  if (hold.Take(path, message) < 0) {
+    zv::ui::MessagePopup(zv::project::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
   if (!MayReplace(path)) return -1;
   zv::ui::SetWaitCursor(1);
-  std::string message;
   int status = -1;
   try {
     const ByteBuffer bytes = EncodeCurrentProject();
