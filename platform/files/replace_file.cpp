@@ -94,7 +94,7 @@ mode_t NewFileMode(const std::string& target) {
 }
 
 // Makes a new temporary of `target` in its folder (removing those of the same file that ended runs
-// left), registered until it is renamed into place or removed (ForgetTemporary, RemoveTemporary):
+// left), registered until it is renamed into place (ForgetOwnName) or removed (RemoveTemporary):
 // its descriptor with its name, or -1 with errno set.
 int CreateTemporary(const std::string& target, std::string& temporary) {
   RemoveLeftTemporaries(target);
@@ -500,6 +500,8 @@ int Replace(Waiting w, std::span<const unsigned char> bytes, bool own, std::stri
     message = BackupFailure(w.target, tooLong);
     found = -1;
   }
+  // What killed runs left of the backup copy goes with what they left of the file (WriteTemporary).
+  if (found >= 0 && w.backup) RemoveLeftTemporaries(w.target + kBackupSuffix);
   if (found < 0 || WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
     return -1;
