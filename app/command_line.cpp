@@ -44,7 +44,9 @@ constexpr char kDetails[] =
     "\n"
     "Exit status: 0 every command succeeded; 1 the project could not be opened or saved, the\n"
     "command file could not be opened, or a command failed or was unknown; 2 the command line\n"
-    "matches none of the forms above.\n"
+    "matches none of the forms above; 128 + n stopped by signal n (SIGHUP 1, SIGINT 2, SIGTERM 15:\n"
+    "the run says \"stopped\", removes its temporary files and leaves every file as its last\n"
+    "completed step left it).\n"
     "\n"
     "Settings:\n"
     "  ZELVORA_DAQ_DRIVER   the acquisition driver library loaded at run time (default\n"
@@ -89,13 +91,20 @@ CommandLineOutcome RunOnNewProject(const std::string& name, const std::string& c
   if (zv::files::ReplaceTarget(path, target, reason) < 0)
     return Abandon(reason + "; the new project was not saved; the command file was not run");
   std::error_code error;
-  if (std::filesystem::exists(target, error))
-    std::cerr << "zelvora4p1: " << zv::numerics::QuotedInput(path)
-              << " exists and is replaced; the previous file is kept as "
-              << zv::numerics::QuotedInput(target + zv::files::kBackupSuffix) << "\n";
+  const bool replaces = std::filesystem::exists(target, error);
   project::CurrentProjectPath = path;
   if (zv::fileio::SaveRawData() != 0)
     return Abandon("the new project was not saved; the command file was not run");
+  // Said once the file is replaced; the backup lies beside the file written (where a link led).
+  if (replaces) {
+    const std::string backup = target + zv::files::kBackupSuffix;
+    std::cerr << "zelvora4p1: " << zv::numerics::QuotedInput(path)
+              << " was replaced; the previous file is kept "
+              << (target == path ? "beside it as " + zv::numerics::QuotedInput(
+                                                         std::filesystem::path(backup).filename().string())
+                                 : "as " + zv::numerics::QuotedInput(backup))
+              << "\n";
+  }
   return RunLines(lines);
 }
 

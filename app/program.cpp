@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
+#include "platform/files/own_temporaries.h"
 #include "platform/ui/events.h"
 
 namespace zv::app {
@@ -40,6 +41,9 @@ int ProgramMain(int argc, char** argv) {
   // A file-size limit makes a write fail (EFBIG) instead of ending the program, so that the
   // write is reported and the file it would have replaced stays as it was.
   std::signal(SIGXFSZ, SIG_IGN);
+  // SIGTERM, SIGINT and SIGHUP remove the temporaries of the run and end it, every file as the
+  // last completed step left it.
+  zv::files::StopOnSignals("zelvora4p1: stopped");
   if (StartUp() < 0) return -1;
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv);
   if (outcome == CommandLineOutcome::Finished) return 0;

@@ -411,6 +411,10 @@ void RememberProjectFile(const std::string& path) {
   KnownFile() = {path, zv::files::StampOf(path)};
 }
 
+void RememberProjectFile(const std::string& path, const zv::files::FileStamp& stamp) {
+  KnownFile() = {path, stamp};
+}
+
 // Whether `path` names the project file this program read or wrote last, however it is spelled
 // (links, relative parts): the same file, or, when another program has put a new file in its
 // place, the same place in the same folder.
@@ -453,11 +457,17 @@ bool MayReplaceChangedFile(const std::string& path) {
   return zv::ui::ConfirmPopup(ProgramTitle, changed + " Replace it?") == 1;
 }
 
-// Writes the project in use to `path`; on success it becomes the project's path.
+// Writes the project in use to `path`; on success it becomes the project's path. The file stays
+// held against other runs of the program from the check on to its rename.
 int WriteProject(const std::string& path) {
+  std::string message;
+  zv::files::FileHold hold;
+  if (hold.Take(path, message) < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
   if (!MayReplaceChangedFile(path)) return -1;
   zv::ui::SetWaitCursor(1);
-  std::string message;
   int status = -1;
   try {
     std::uint64_t hash = 0;
@@ -600,6 +610,9 @@ int OpenFileProc(std::optional<std::string> path) {
   zv::ui::SetWaitCursor(1);
   FileImage image;
   ProjectDecode decoded;
+  // The file as it was before the read: a file another program puts in its place meanwhile is
+  // not taken for the one read.
+  const zv::files::FileStamp read = zv::files::StampOf(chosen);
   if (ReadWholeFile(chosen, image, decoded.message) < 0) {
     decoded.status = ReadStatus::Damaged;
   } else {
@@ -614,7 +627,7 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   InstallProject(decoded.data, chosen);
-  RememberProjectFile(chosen);
+  RememberProjectFile(chosen, read);
   {
     const RecordsAsRead read;
     const bool measurementChosen = ChooseOpenedMeasurement();

@@ -1,12 +1,16 @@
 #include "platform/files/replace_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -15,6 +19,7 @@
 
 #include "numerics/outside_input.h"
 #include "platform/files/descriptor_io.h"
+#include "platform/files/own_temporaries.h"
 
 namespace zv::files {
 
@@ -35,11 +40,13 @@ struct Waiting {
   std::function<void()> placed;
 };
 
-// The stage open now: its waiting replacements and the first write that failed in it.
+// The stage open now: its waiting replacements, the first write that failed in it and the files
+// held while it is open (FileHold).
 struct Stage {
   bool open = false;
   std::vector<Waiting> waiting;
   std::string failure;
+  std::vector<std::string> holds;
 };
 
 Stage& OpenStage() {
@@ -85,33 +92,62 @@ mode_t NewFileMode(const std::string& target) {
   return 0666 & ~mask;
 }
 
-// The pattern of mkstemp for a temporary beside `target`, NUL-terminated.
-std::vector<char> TemporaryPattern(const std::string& target) {
-  const std::string name =
-      (FolderOf(target) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  return pattern;
+// Makes a new temporary name of `target` in its folder (removing those of the same file that
+// ended runs left) with `make`, which makes the name given to it (a descriptor or 0) or fails with
+// errno set (-1); the name stays registered until it is renamed into place (ForgetOwnName) or
+// removed (RemoveTemporary). What `make` returned, with the name, or -1 with errno set.
+template <class Make>
+int NewTemporary(const std::string& target, std::string& temporary, Make make) {
+  RemoveLeftTemporaries(target);
+  static unsigned long made = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string name = TemporaryName(target, made++);
+    const StopDeferred deferred;
+    const bool registered = RegisterOwnName(name);
+    const int result = make(name.c_str());
+    if (result >= 0) {
+      temporary = name;
+      return result;
+    }
+    const int error = errno;
+    if (registered) ForgetOwnName(name);
+    errno = error;
+    if (error != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// A new temporary file of `target`, open for writing: its descriptor with its name, or -1 with
+// errno set.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  return NewTemporary(target, temporary, [](const char* name) {
+    return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  });
+}
+
+// Removes the temporary `name` of this run.
+void RemoveTemporary(const std::string& name) {
+  const StopDeferred deferred;
+  ::unlink(name.c_str());
+  ForgetOwnName(name);
 }
 
 // Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0
 // with its name, or -1 with a message naming `path` (nothing is left behind).
 int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
                    mode_t mode, std::string& temporary, std::string& message) {
-  std::vector<char> buffer = TemporaryPattern(target);
-  const int fd = ::mkstemp(buffer.data());
+  const int fd = CreateTemporary(target, temporary);
   if (fd < 0) {
     message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
     return -1;
   }
-  temporary = buffer.data();
   const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
+  const int error = written ? errno : writeError;
   if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    message = zv::numerics::QuotedInput(path) + ": cannot be written (" +
-              ErrnoText(written ? errno : writeError) + ")";
+    RemoveTemporary(temporary);
+    message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(error) + ")";
     temporary.clear();
     return -1;
   }
@@ -183,9 +219,37 @@ int ReplaceableFile(const std::string& path, const std::string& current, const s
   return 0;
 }
 
+// Why the last part of `path` cannot be a name in its folder: it has more bytes than the folder's
+// file system takes; empty when it fits.
+std::string NameTooLong(const std::string& path) {
+  const std::size_t length = fs::path(path).filename().string().size();
+  long most = ::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  if (length <= static_cast<std::size_t>(most)) return {};
+  return "its name is too long (" + std::to_string(length) + " bytes; a name in its folder has at most " +
+         std::to_string(most) + ")";
+}
+
+// `reason` without the leading quoted `path`, for a message that names the path already.
+std::string WithoutPath(const std::string& reason, const std::string& path) {
+  const std::string named = zv::numerics::QuotedInput(path) + ": ";
+  return reason.starts_with(named) ? reason.substr(named.size()) : reason;
+}
+
+// The message of a backup copy of `target` that cannot be made for `reason`.
+std::string BackupFailure(const std::string& target, const std::string& reason) {
+  const std::string backup = target + kBackupSuffix;
+  return "the backup copy " + zv::numerics::QuotedInput(backup) +
+         " cannot be made: " + WithoutPath(reason, backup);
+}
+
 // A name the program makes, never followed through a link: 0 when it is free or a regular file
 // that may be replaced, else -1 with a message naming it.
 int OwnName(const std::string& path, std::string& message) {
+  if (const std::string tooLong = NameTooLong(path); !tooLong.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + tooLong;
+    return -1;
+  }
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return 0;
@@ -213,7 +277,7 @@ mode_t ModeOf(const std::string& target) {
 
 void RemoveTemporaries(const std::vector<Waiting>& list) {
   for (const Waiting& w : list)
-    if (!w.temporary.empty()) ::unlink(w.temporary.c_str());
+    if (!w.temporary.empty()) RemoveTemporary(w.temporary);
 }
 
 // The rename itself reaches the disk with the folder.
@@ -247,22 +311,19 @@ bool LinkBackup(const std::string& target, const std::string& backup, std::strin
         earlier.st_ino != st.st_ino)
       return false;
   }
-  // A free name of the temporaries' pattern: the one mkstemp makes, taken by the link.
-  std::vector<char> name = TemporaryPattern(backup);
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(name.data());
-  if (::link(target.c_str(), name.data()) != 0) return false;
+  // A second name of the file, a temporary of the backup's own.
+  std::string name;
+  if (NewTemporary(backup, name, [&target](const char* made) { return ::link(target.c_str(), made); }) < 0)
+    return false;
   // The previous file's bytes reach the disk as a written copy's would.
-  const int synced = ::open(name.data(), O_RDONLY | O_CLOEXEC);
+  const int synced = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   const bool ok = synced >= 0 && ::fsync(synced) == 0;
   if (synced >= 0) ::close(synced);
   if (!ok) {
-    ::unlink(name.data());
+    RemoveTemporary(name);
     return false;
   }
-  temporary = name.data();
+  temporary = name;
   return true;
 }
 
@@ -284,7 +345,7 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
                                                            ModeOf(w.target), copy.temporary, reason) < 0))) {
       RemoveTemporaries(backups);
       backups.clear();
-      message = "the backup copy " + zv::numerics::QuotedInput(copy.path) + " cannot be made: " + reason;
+      message = BackupFailure(w.target, reason);
       return -1;
     }
     backups.push_back(std::move(copy));
@@ -303,6 +364,8 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<Waiting> all = std::move(backups);
   for (const Waiting& w : list)
     if (!w.remove) all.push_back(w);
+  // A stop waits until every name is in place and every removal done.
+  const StopDeferred deferred;
   std::set<std::string> folders;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
@@ -310,6 +373,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
       RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
       return -1;
     }
+    ForgetOwnName(all[i].temporary);
     folders.insert(FolderOf(all[i].target).string());
   }
   int status = 0;
@@ -338,12 +402,90 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
 void Wait(Stage& stage, Waiting w) {
   for (Waiting& earlier : stage.waiting) {
     if (earlier.target != w.target) continue;
-    if (!earlier.temporary.empty()) ::unlink(earlier.temporary.c_str());
+    if (!earlier.temporary.empty()) RemoveTemporary(earlier.temporary);
     w.backup = earlier.backup || w.backup;
     earlier = std::move(w);
     return;
   }
   stage.waiting.push_back(std::move(w));
+}
+
+// A file this run holds against other runs: its lock, shared by the FileHolds and the stage that
+// hold it.
+struct Held {
+  int fd = -1;  ///< -1 where the file system has no locks
+  std::string lock;
+  int holders = 0;
+};
+
+std::map<std::string, Held>& Holds() {
+  static std::map<std::string, Held> holds;
+  return holds;
+}
+
+// The key of a held file: its folder (device and inode, however it is reached) and its name.
+std::string HoldKey(const std::string& target) {
+  struct stat st {};
+  if (::stat(FolderOf(target).c_str(), &st) != 0) return target;
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" +
+         fs::path(target).filename().string();
+}
+
+// Takes the lock of `target`: an exclusive lock on its lock name, which the holder removes when it
+// lets go (a lock name removed while a run waited on it is made again). 0 when this run holds it
+// (also, unheld, on a file system without locks), 1 when another run does, -1 with errno set.
+int Lock(const std::string& target, Held& held) {
+  const std::string name = LockName(target);
+  for (int tries = 0; tries < 100; ++tries) {
+    const StopDeferred deferred;
+    bool created = true;
+    int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {
+      created = false;
+      fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;
+    }
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) return 1;
+      if (created) ::unlink(name.c_str());
+      held.fd = -1;
+      return 0;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      RegisterOwnName(name);
+      held.fd = fd;
+      held.lock = name;
+      return 0;
+    }
+    ::close(fd);  // its holder removed it meanwhile
+  }
+  return 1;
+}
+
+void Unlock(const Held& held) {
+  if (held.fd < 0) return;
+  const StopDeferred deferred;
+  ::unlink(held.lock.c_str());
+  ForgetOwnName(held.lock);
+  ::close(held.fd);
+}
+
+void ReleaseHold(const std::string& key) {
+  std::map<std::string, Held>& holds = Holds();
+  const auto found = holds.find(key);
+  if (found == holds.end() || --found->second.holders > 0) return;
+  Unlock(found->second);
+  holds.erase(found);
+}
+
+void ReleaseHolds(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) ReleaseHold(key);
 }
 
 }  // namespace
@@ -397,8 +539,17 @@ namespace {
 int Replace(Waiting w, std::span<const unsigned char> bytes, bool own, std::string& message) {
   Stage& stage = OpenStage();
   const std::string path = w.path;
-  const int found = own ? OwnTarget(path, message) : ReplaceTarget(path, w.target, message);
+  int found = own ? OwnTarget(path, message) : ReplaceTarget(path, w.target, message);
   if (own) w.target = path;
+  // A backup name that cannot exist refuses the save before anything is written.
+  if (const std::string tooLong =
+          found < 0 || !w.backup ? std::string() : NameTooLong(w.target + kBackupSuffix);
+      !tooLong.empty()) {
+    message = BackupFailure(w.target, tooLong);
+    found = -1;
+  }
+  // What killed runs left of the backup copy goes with what they left of the file (WriteTemporary).
+  if (found >= 0 && w.backup) RemoveLeftTemporaries(w.target + kBackupSuffix);
   if (found < 0 || WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
     return -1;
@@ -459,6 +610,39 @@ FileStamp StampOf(const std::string& path) {
           static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 
+FileHold::~FileHold() {
+  if (!key_.empty()) ReleaseHold(key_);
+}
+
+int FileHold::Take(const std::string& path, std::string& message) {
+  if (!key_.empty()) return 0;
+  std::string target;
+  if (ReplaceTarget(path, target, message) < 0) return -1;
+  const std::string key = HoldKey(target);
+  std::map<std::string, Held>& holds = Holds();
+  auto found = holds.find(key);
+  if (found == holds.end()) {
+    Held held;
+    const int locked = Lock(target, held);
+    if (locked != 0) {
+      message = locked > 0
+                    ? zv::numerics::QuotedInput(path) + " is being saved by another run of this program."
+                    : zv::numerics::QuotedInput(path) + ": cannot be held against other runs (" +
+                          ErrnoText(errno) + ")";
+      return -1;
+    }
+    found = holds.emplace(key, std::move(held)).first;
+  }
+  ++found->second.holders;
+  key_ = key;
+  Stage& stage = OpenStage();
+  if (stage.open && std::find(stage.holds.begin(), stage.holds.end(), key) == stage.holds.end()) {
+    stage.holds.push_back(key);
+    ++found->second.holders;
+  }
+  return 0;
+}
+
 BackupScope::BackupScope() {
   Command& command = OpenCommand();
   if (command.open) return;
@@ -489,13 +673,17 @@ int WriteStage::Commit(std::string& message) {
   Stage& stage = OpenStage();
   std::vector<Waiting> waiting = std::move(stage.waiting);
   const std::string failure = std::move(stage.failure);
+  const std::vector<std::string> holds = std::move(stage.holds);
   stage = Stage{};
-  if (!failure.empty()) {
+  int status = -1;
+  if (failure.empty()) {
+    status = PutInPlace(waiting, message);
+  } else {
     RemoveTemporaries(waiting);
     message = failure;
-    return -1;
   }
-  return PutInPlace(waiting, message);
+  ReleaseHolds(holds);
+  return status;
 }
 
 void WriteStage::Discard() {
@@ -503,7 +691,9 @@ void WriteStage::Discard() {
   owner_ = false;
   Stage& stage = OpenStage();
   RemoveTemporaries(stage.waiting);
+  const std::vector<std::string> holds = std::move(stage.holds);
   stage = Stage{};
+  ReleaseHolds(holds);
 }
 
 }  // namespace zv::files

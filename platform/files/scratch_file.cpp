@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/descriptor_io.h"
+#include "platform/files/own_temporaries.h"
 
 namespace zv::files {
 
@@ -43,6 +44,8 @@ int ScratchFile::Create(const std::string& folder, std::string& message) {
           .string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
+  // A stop waits until the name is gone again.
+  const StopDeferred deferred;
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
     message = "no scratch file can be made in its folder (" + Reason(errno) + ")";

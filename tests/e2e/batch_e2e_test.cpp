@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/file_size_limit.h"
 #include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
@@ -233,12 +234,24 @@ TEST(BatchRunsEndToEnd, AutoNewSavesTheStartUpProjectBeforeTheFirstCommandAndRep
   EXPECT_EQ(fs::file_size(temp / "site1.da"), size) << "saved before the failing command";
   EXPECT_FALSE(fs::exists(temp / "site1.da.bkup"));
 
+  // A save that fails (here under a file-size limit) replaces nothing and says nothing of it.
   zv::test::WriteFileBytes(temp / "site1.da", "an older project");
+  fs::remove(temp / "site1.da.bkup");
+  {
+    const zv::test::FileSizeLimit limit(4096);
+    run = RunProgram(temp.path(), {"auto", "new", "site1", "empty.cmd"});
+  }
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_EQ(run.errors.find("was replaced"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("the new project was not saved"), std::string::npos) << run.errors;
+  EXPECT_EQ(zv::test::ReadFileBytes(temp / "site1.da"), "an older project");
+  EXPECT_FALSE(fs::exists(temp / "site1.da.bkup"));
+
+  // Once the file is replaced, the run says so, naming the file once.
   run = RunProgram(temp.path(), {"auto", "new", "site1", "empty.cmd"});
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find((temp / "site1.da").string() +
-                            " exists and is replaced; the previous file is kept as " +
-                            (temp / "site1.da.bkup").string()),
+  EXPECT_NE(run.errors.find("zelvora4p1: " + (temp / "site1.da").string() +
+                            " was replaced; the previous file is kept beside it as site1.da.bkup\n"),
             std::string::npos)
       << run.errors;
   EXPECT_EQ(fs::file_size(temp / "site1.da"), size);

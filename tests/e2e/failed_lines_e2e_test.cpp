@@ -333,7 +333,7 @@ TEST_F(FailedLine, NamesAreFollowedThroughLinksOrRefusedBeforeAnythingIsReplaced
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("fold.da: a folder, not a file that can be replaced"), std::string::npos)
       << run.errors;
-  EXPECT_EQ(run.errors.find("exists and is replaced"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("was replaced"), std::string::npos) << run.errors;
   EXPECT_TRUE(fs::is_directory(folder / "fold.da"));
 }
 
@@ -441,8 +441,9 @@ TEST_F(FailedLine, TheFilesBesideTheProjectAreTheProgramsOwn) {
     const std::map<std::string, std::string> before = FolderState(dir.path());
     const Outcome run = RunLines(dir.path(), "masking 2-4m 0 2500 2400 35 30\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("demo.da.bkup: a symbolic link, not a file that can be replaced"),
-              std::string::npos)
+    EXPECT_NE(
+        run.errors.find("demo.da.bkup cannot be made: a symbolic link, not a file that can be replaced"),
+        std::string::npos)
         << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before);
     EXPECT_EQ(zv::test::ReadFileBytes(outside / "victim.txt"), "keep");

@@ -3,7 +3,11 @@
 
 #include "fileio/project_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -34,6 +38,7 @@
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
 #include "platform/daq/driver.h"
+#include "platform/files/own_temporaries.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
@@ -468,6 +473,50 @@ TEST_F(ProjectCommands, ASaveOverAFileAnotherProgramChangedAsksFirst) {
     PressSave();
     EXPECT_TRUE(FileBytes(path) == mine);
   }
+}
+
+// Another run of the program in the middle of a save of the file (it holds the file's lock):
+// Save says so, naming the file, asks nothing and writes nothing; once that run has ended (here
+// without removing its lock name, as a killed run would) the file saves, and no lock name stays.
+TEST_F(ProjectCommands, ASaveMeetingAnotherRunsSaveOfTheFileSavesNothingAndSaysSo) {
+  const std::string path = PathOf("shared.da");
+  SaveAsNewFile(path);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  int toOther[2];
+  int fromOther[2];
+  ASSERT_EQ(::pipe(toOther), 0);
+  ASSERT_EQ(::pipe(fromOther), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(toOther[1]);
+    ::close(fromOther[0]);
+    const int fd = ::open(zv::files::LockName(path).c_str(), O_RDONLY | O_CREAT, 0644);
+    const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'h' : 'x';
+    char done = 0;
+    if (::write(fromOther[1], &held, 1) != 1 || ::read(toOther[0], &done, 1) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(toOther[0]);
+  ::close(fromOther[1]);
+  char held = 0;
+  ASSERT_EQ(::read(fromOther[0], &held, 1), 1);
+  ASSERT_EQ(held, 'h');
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder);
+  {
+    const ShownWindow window;
+    popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + path +
+                         " is being saved by another run of this program.");
+    Save_RawDataCallback(0, 0, nullptr, 0);
+  }
+  EXPECT_EQ(zv::test::FolderContents(folder), before);
+  ::close(toOther[1]);
+  int status = 0;
+  ::waitpid(other, &status, 0);
+  ::close(fromOther[0]);
+  PressSave();
+  EXPECT_TRUE(fs::exists(path + ".bkup"));
+  for (const auto& [name, contents] : zv::test::FolderContents(folder))
+    EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
 // The question about another program's save is asked of the file, however its path is spelled:

@@ -1,15 +1,20 @@
 #include "platform/files/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "platform/files/own_temporaries.h"
 #include "tests/util/file_size_limit.h"
 #include "tests/util/ordinary_user.h"
 #include "tests/util/test_util.h"
@@ -171,6 +176,7 @@ TEST(ReplaceFile, ABackupNameThatIsNotARegularFileRefusesTheSaveAndNothingIsWrit
     EXPECT_EQ(ReplaceFile(project, "after", true, message), -1);
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     EXPECT_NE(message.find(backup.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find(backup.string()), message.rfind(backup.string())) << "named once: " << message;
     EXPECT_EQ(zv::test::FolderContents(dir.path()), before);
     EXPECT_EQ(zv::test::FolderContents(dir / "other"), otherBefore) << "nothing written through the link";
     fs::remove(backup);
@@ -310,6 +316,85 @@ TEST(ReplaceFile, ALinkIntoAFolderThatCannotTakeTheFileNamesThatFolder) {
             std::string::npos)
       << child.errors;
   EXPECT_FALSE(fs::exists(dir / "ro" / "p.da"));
+}
+
+// The temporaries' names add nothing to the name written: a name as long as the folder takes is
+// written, with its backup copy while "<name>.bkup" fits. A name the program makes that cannot
+// exist refuses the write before anything is written, saying so.
+TEST(ReplaceFile, NamesAsLongAsTheFolderTakesAreWrittenAndOnesThatCannotExistAreRefused) {
+  zv::test::TempDir dir;
+  struct Case {
+    std::size_t length;
+    bool backup;
+    bool own;
+    const char* refused;  ///< the name refused, after the written one ("" none)
+  };
+  for (const Case& c : {Case{255, false, false, ""}, Case{250, true, false, ""}, Case{255, false, true, ""},
+                        Case{251, true, false, ".bkup"}, Case{256, false, true, ""}}) {
+    SCOPED_TRACE(std::to_string(c.length) + (c.backup ? " with its backup" : "") + (c.own ? " own" : ""));
+    const std::string path = (dir / std::string(c.length, c.own ? 'o' : 'p')).string();
+    if (c.backup) zv::test::WriteFileBytes(path, "before");
+    const std::map<std::string, std::string> before = zv::test::FolderContents(dir.path());
+    std::string message;
+    const int status =
+        c.own ? ReplaceOwnFile(path, "after", message) : ReplaceFile(path, "after", c.backup, message);
+    if (c.length <= 255 && std::string(c.refused).empty()) {
+      ASSERT_EQ(status, 0) << message;
+      EXPECT_EQ(zv::test::ReadFileBytes(path), "after");
+      if (c.backup) {
+        EXPECT_EQ(zv::test::ReadFileBytes(path + ".bkup"), "before");
+      }
+    } else {
+      EXPECT_EQ(status, -1);
+      EXPECT_NE(message.find(path + c.refused), std::string::npos) << message;
+      EXPECT_NE(message.find("its name is too long (" + std::to_string(c.length + std::strlen(c.refused)) +
+                             " bytes"),
+                std::string::npos)
+          << message;
+      EXPECT_EQ(zv::test::FolderContents(dir.path()), before);
+    }
+  }
+}
+
+// A hold keeps another process from the file until it ends; one taken while a stage is open lasts
+// until the stage ends. The lock name is gone once nobody holds the file.
+TEST(FileHold, AnotherProcessMeetsTheHoldUntilItIsReleased) {
+  zv::test::TempDir dir;
+  const std::string path = (dir / "p.da").string();
+  zv::test::WriteFileBytes(path, "project");
+  // Whether another process finds the file free (exit 0), or meets this one's hold (exit 1).
+  const auto otherTakes = [&path] {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(LockName(path).c_str(), O_RDONLY);
+      ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string message;
+  {
+    FileHold hold;
+    ASSERT_EQ(hold.Take(path, message), 0) << message;
+    FileHold again;  // this run may take it again
+    ASSERT_EQ(again.Take(path, message), 0) << message;
+    EXPECT_EQ(otherTakes(), 1);
+  }
+  EXPECT_EQ(otherTakes(), 0);
+  {
+    WriteStage stage;
+    {
+      FileHold hold;
+      ASSERT_EQ(hold.Take(path, message), 0) << message;
+      ASSERT_EQ(ReplaceFile(path, "saved", true, message), 0) << message;
+    }
+    EXPECT_EQ(otherTakes(), 1) << "held until the stage ends";
+    ASSERT_EQ(stage.Commit(message), 0) << message;
+  }
+  EXPECT_EQ(otherTakes(), 0);
+  EXPECT_EQ(zv::test::FolderContents(dir.path()),
+            (std::map<std::string, std::string>{{"p.da", "saved"}, {"p.da.bkup", "project"}}));
 }
 
 }  // namespace

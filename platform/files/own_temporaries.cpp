@@ -1,0 +1,189 @@
+#include "platform/files/own_temporaries.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+namespace zv::files {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kOwnPrefix[] = ".zelvora-";
+
+// Registered names: each slot holds a name allocated before it is published, or null. Slots
+// change only inside a StopDeferred, so a stop never reads one that is being changed.
+constexpr std::size_t kSlots = 256;
+std::array<std::atomic<char*>, kSlots> slots{};
+
+// 0: no StopDeferred alive; n > 0: n alive; -1: a stop is under way (the run is ending).
+std::atomic<int> gate{0};
+// The signal of a stop that waits for the StopDeferreds to end; 0 for none.
+std::atomic<int> waitingSignal{0};
+
+char stopMessage[512];
+std::size_t stopLength = 0;
+
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<char*>::is_always_lock_free,
+              "a signal handler may use only lock-free atomics");
+
+// Async-signal-safe: removes every registered name, says so and ends the run.
+[[noreturn]] void StopNow(int signal) {
+  for (std::atomic<char*>& slot : slots)
+    if (const char* name = slot.load()) ::unlink(name);
+  for (std::size_t at = 0; at < stopLength;) {
+    const ssize_t n = ::write(STDERR_FILENO, stopMessage + at, stopLength - at);
+    if (n <= 0) break;
+    at += static_cast<std::size_t>(n);
+  }
+  ::_exit(128 + signal);
+}
+
+// Stops at once unless a StopDeferred is alive; then the last one to end stops.
+void OnStopSignal(int signal) {
+  waitingSignal.store(signal);
+  int idle = 0;
+  if (gate.compare_exchange_strong(idle, -1)) StopNow(signal);
+}
+
+std::string Digest(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+fs::path FolderOfTarget(const std::string& target) {
+  const fs::path path(target);
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// ".zelvora-<digest>-" of `target`.
+std::string TemporaryStem(const std::string& target) {
+  return kOwnPrefix + Digest(fs::path(target).filename().string()) + "-";
+}
+
+// The pid in a temporary name after its stem ("<pid>-<n>"); 0 when the rest is not of that form.
+long PidInName(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  long pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return 0;
+    if (i < dash) {
+      if (pid > 100000000) return 0;
+      pid = pid * 10 + (c - '0');
+    }
+  }
+  return pid;
+}
+
+bool RunHasEnded(long pid) {
+  return pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+std::string TemporaryName(const std::string& target, unsigned long n) {
+  return (FolderOfTarget(target) /
+          (TemporaryStem(target) + std::to_string(::getpid()) + "-" + std::to_string(n)))
+      .string();
+}
+
+std::string LockName(const std::string& target) {
+  return (FolderOfTarget(target) / (kOwnPrefix + Digest(fs::path(target).filename().string()) + ".lock"))
+      .string();
+}
+
+bool RegisterOwnName(const std::string& name) {
+  char* copy = ::strdup(name.c_str());
+  if (copy == nullptr) return false;
+  for (std::atomic<char*>& slot : slots) {
+    char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, copy)) return true;
+  }
+  std::free(copy);
+  return false;
+}
+
+void ForgetOwnName(const std::string& name) {
+  for (std::atomic<char*>& slot : slots) {
+    char* held = slot.load();
+    if (held == nullptr || name != held) continue;
+    slot.store(nullptr);
+    std::free(held);
+    return;
+  }
+}
+
+void RemoveLeftTemporaries(const std::string& target) {
+  const fs::path folder = FolderOfTarget(target);
+  const std::string stem = TemporaryStem(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(stem)) continue;
+    const long pid = PidInName(name.substr(stem.size()));
+    if (pid <= 0 || !RunHasEnded(pid)) continue;
+    const std::string path = (folder / std::string(name)).string();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+StopDeferred::StopDeferred() {
+  int alive = gate.load();
+  for (;;) {
+    // A stop is under way on another thread: the run ends there.
+    while (alive < 0) {
+      ::pause();
+      alive = gate.load();
+    }
+    if (gate.compare_exchange_weak(alive, alive + 1)) return;
+  }
+}
+
+StopDeferred::~StopDeferred() {
+  if (gate.fetch_sub(1) != 1 || waitingSignal.load() == 0) return;
+  int idle = 0;
+  if (gate.compare_exchange_strong(idle, -1)) StopNow(waitingSignal.load());
+}
+
+void StopOnSignals(const char* message) {
+  const std::size_t length = std::strlen(message);
+  stopLength = length < sizeof stopMessage - 1 ? length : sizeof stopMessage - 2;
+  std::memcpy(stopMessage, message, stopLength);
+  stopMessage[stopLength++] = '\n';
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    // A run started with the signal ignored (nohup) keeps ignoring it.
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace zv::files
