@@ -560,8 +560,10 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
     fs::permissions(reachable.path(), fs::perms(0755));
     fs::permissions(program, fs::perms(0755));
   }
+  // The run's output is kept elsewhere: nobody may write in the folder.
+  zv::test::TempDir logs;
   ::chmod(folder.path().c_str(), 0555);
-  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user, {}, program);
+  const Outcome run = RunIn(folder.path(), {"auto", "old", "demo.da", "run.cmd"}, user, logs.path(), program);
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.errors;
   const std::string failed =
