@@ -148,12 +148,12 @@ int AutoSaveMeasurements() {
   zv::ui::SetCtrlVal(PanelHandle(zv::project::kSlotMEASPANEL), zv::res::MEASPANEL_AUTOFILE, name);
   const std::string path =
       AutoSavePathFor(Text(zv::project::kSlotASAVEDLG, zv::res::ASAVEDLG_PATHNAME), name);
-  // The file stays held against other runs of the program from the check on to its rename.
+  // The file stays held against other runs of the program from the check on to its rename; a
+  // name that cannot be replaced (a folder, a read-only file) is refused there, before any
+  // question.
   std::string message;
   zv::files::FileHold hold;
-  // A name that cannot be replaced (a folder, a read-only file) is refused before any question.
-  if (std::string target;
-      hold.Take(path, message) < 0 || zv::files::ReplaceTarget(path, target, message) != 0) {
+  if (hold.Take(path, message) < 0) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
     return -1;
   }

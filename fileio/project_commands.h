@@ -55,6 +55,7 @@ int OpenFileProc(std::optional<std::string> path = std::nullopt);
 /// refused or failed (a message names the path); CurrentProjectPath and the window title change
 /// only with a successful write.
 int SaveRawData();
+
 /// Why SaveRawData could not write the project file under its path, as far as can be told
 /// before writing (kSaveFailedText, a line end and the reason of zv::files::ReplaceTarget: a
 /// read-only file, a folder that cannot be written, a name that is no file...); empty when it
