@@ -35,6 +35,7 @@
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "fileio/file_store.h"
+#include "platform/files/commit_journal.h"
 #include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
@@ -604,6 +605,8 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   chosen = zv::project::PathInWorkingDirectory(chosen);
+  // A save of it that a killed run left half done is repaired before the file is read.
+  zv::files::RecoverInterruptedCommit(chosen);
   // The dialog disappears before the read starts.
   zv::ui::ProcessSystemEvents();
 
