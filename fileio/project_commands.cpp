@@ -597,6 +597,8 @@ int OpenFileProc(std::optional<std::string> path) {
     if (result == zv::ui::kNoFileSelected) return -1;
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
   }
+  // A save of it that a killed run left half done is repaired before the file is looked at.
+  if (!chosen.empty()) zv::files::RecoverInterruptedCommit(chosen);
   if (chosen.empty() || !FileExists(chosen)) {
     // A path given by the caller (the command line) is named on the next line.
     zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)
@@ -605,8 +607,6 @@ int OpenFileProc(std::optional<std::string> path) {
     return -1;
   }
   chosen = zv::project::PathInWorkingDirectory(chosen);
-  // A save of it that a killed run left half done is repaired before the file is read.
-  zv::files::RecoverInterruptedCommit(chosen);
   // The dialog disappears before the read starts.
   zv::ui::ProcessSystemEvents();
 

@@ -421,7 +421,6 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   // Every file it names is held by this run while it is repaired.
   std::vector<std::unique_ptr<FileHold>> holds;
   for (const CommitStep& step : commit.steps) {
-    if (commit.folders[step.folder] == here && step.name == targetName) continue;
     auto hold = std::make_unique<FileHold>();
     std::string message;
     if (hold->Take(step.Path(commit.folders), message) != 0) {
