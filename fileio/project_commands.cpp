@@ -35,6 +35,7 @@
 #include "project/text_format.h"
 #include "project/work_arrays.h"
 #include "fileio/file_store.h"
+#include "platform/files/commit_journal.h"
 #include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
@@ -596,6 +597,8 @@ int OpenFileProc(std::optional<std::string> path) {
     if (result == zv::ui::kNoFileSelected) return -1;
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
   }
+  // A save of it that a killed run left half done is repaired before the file is looked at.
+  if (!chosen.empty()) zv::files::RecoverInterruptedCommit(chosen);
   if (chosen.empty() || !FileExists(chosen)) {
     // A path given by the caller (the command line) is named on the next line.
     zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)

@@ -38,4 +38,17 @@ long long ReadFull(int fd, std::span<unsigned char> bytes) {
   return static_cast<long long>(done);
 }
 
+int ReadExactly(int fd, std::span<unsigned char> bytes) {
+  const long long got = ReadFull(fd, bytes);
+  if (got < 0) return -1;
+  if (static_cast<std::size_t>(got) < bytes.size()) return 0;
+  unsigned char more = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, &more, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    return n == 0 ? 1 : 0;
+  }
+}
+
 }  // namespace zv::files

@@ -16,4 +16,9 @@ bool WriteAll(int fd, std::span<const unsigned char> bytes);
 /// its size only at the end of the file), or -1 with errno set when a read fails.
 long long ReadFull(int fd, std::span<unsigned char> bytes);
 
+/// Reads `bytes` full and checks that the file ends there: 1 when it held exactly that many
+/// bytes, 0 when it held fewer or more (it changed since its size was taken), -1 with errno set
+/// when a read fails.
+int ReadExactly(int fd, std::span<unsigned char> bytes);
+
 }  // namespace zv::files

@@ -1,6 +1,8 @@
 #include "platform/files/own_temporaries.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,14 +141,22 @@ void RemoveLeftTemporaries(const std::string& target) {
   const std::string stem = TemporaryStem(target);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
+  const int at = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
     if (!name.starts_with(stem)) continue;
     const long pid = PidInName(name.substr(stem.size()));
     if (pid <= 0 || !RunHasEnded(pid)) continue;
-    const std::string path = (folder / std::string(name)).string();
+    // A run keeps each of its temporaries locked while it lives: one whose lock can be taken was
+    // left by a run that has ended, wherever it ran (a process test sees no run of another pid
+    // namespace or machine). Where the lock cannot be taken for any reason, it stays.
+    const std::string file(name);
+    const int fd = ::openat(at, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(at, file.c_str(), 0);
+    ::close(fd);
   }
   ::closedir(dir);
 }

@@ -9,8 +9,9 @@
 // the run was started with them ignored) remove every registered name, write the stop message
 // and end the run with 128 + the signal's number; a signal that arrives while a StopDeferred is
 // alive (a rename sequence, a name being made or given up) waits for its end, so that every file
-// is as the last completed step left it. A temporary that a run killed outright (SIGKILL) left
-// is removed by the next write of the same file (RemoveLeftTemporaries), once its run has ended.
+// is as the last completed step left it. A run keeps each of its temporaries open and locked
+// while it lives; a temporary that a run killed outright (SIGKILL) left is removed by the next
+// write of the same file (RemoveLeftTemporaries) once its lock shows that its run has ended.
 
 #include <string>
 

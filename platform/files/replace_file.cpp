@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "numerics/outside_input.h"
+#include "platform/files/commit_journal.h"
 #include "platform/files/descriptor_io.h"
 #include "platform/files/own_temporaries.h"
 
@@ -30,11 +31,30 @@ namespace {
 // Symbolic links followed from a name before it counts as a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
 
+// A temporary file of this run, reached from its open folder. It stays open and locked from its
+// making until it is renamed into place or removed, so that no other run takes it for one a run
+// that has ended left (RemoveLeftTemporaries).
+struct Temporary {
+  std::shared_ptr<OpenFolder> folder;
+  std::string name;  ///< in its folder
+  std::string path;  ///< registered (RegisterOwnName)
+  int fd = -1;
+  unsigned long long inode = 0;
+  bool own = true;  ///< false once it is in place or removed
+  Temporary() = default;
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+using TemporaryPtr = std::shared_ptr<Temporary>;
+
 // A replacement written to its temporary, or a removal, not yet put in place.
 struct Waiting {
   std::string path;  ///< as the caller named it, for messages
   std::string target;
-  std::string temporary;  ///< empty for a removal
+  TemporaryPtr temporary;  ///< null for a removal
   bool backup = false;
   bool remove = false;
   std::function<void()> placed;
@@ -84,82 +104,120 @@ fs::path FolderOf(const std::string& target) {
 }
 
 // The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
+// A file that is not the user's own gives none of the bits the umask removes either (another
+// user's 0666 file gives 0644 under umask 022).
 mode_t NewFileMode(const std::string& target) {
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 0777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0) return 0666 & ~mask;
+  const mode_t mode = existing.st_mode & 0777;
+  return existing.st_uid == ::geteuid() ? mode : (mode & ~mask);
+}
+
+// Sets the permission bits of a new file; a medium that cannot store them (FAT and exFAT refuse
+// with EPERM, some of their FUSE drivers with ENOSYS) leaves the file with the mode it gives.
+bool SetMode(int fd, mode_t mode) {
+  return ::fchmod(fd, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 // Makes a new temporary name of `target` in its folder (removing those of the same file that
-// ended runs left) with `make`, which makes the name given to it (a descriptor or 0) or fails with
-// errno set (-1); the name stays registered until it is renamed into place (ForgetOwnName) or
-// removed (RemoveTemporary). What `make` returned, with the name, or -1 with errno set.
+// ended runs left) with `make`, which makes the name given to it in the folder given and returns
+// a descriptor open on it, or fails with errno set (-1). The name stays registered, its file open
+// and locked, until it is renamed into place or removed (RemoveTemporary). Null with errno set
+// when no name can be made.
 template <class Make>
-int NewTemporary(const std::string& target, std::string& temporary, Make make) {
+TemporaryPtr NewTemporary(const std::string& target, Make make) {
   RemoveLeftTemporaries(target);
+  const std::shared_ptr<OpenFolder> folder = OpenFolderOf(FolderOf(target).string());
+  if (!folder) return nullptr;
   static unsigned long made = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string name = TemporaryName(target, made++);
+    const std::string path = TemporaryName(target, made++);
+    const std::string name = fs::path(path).filename().string();
     const StopDeferred deferred;
-    const bool registered = RegisterOwnName(name);
-    const int result = make(name.c_str());
-    if (result >= 0) {
-      temporary = name;
-      return result;
+    const bool registered = RegisterOwnName(path);
+    const int fd = make(folder->fd, name.c_str());
+    if (fd >= 0) {
+      auto temporary = std::make_shared<Temporary>();
+      temporary->folder = folder;
+      temporary->name = name;
+      temporary->path = path;
+      temporary->fd = fd;
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      struct stat st {};
+      if (::fstat(fd, &st) == 0) temporary->inode = static_cast<unsigned long long>(st.st_ino);
+      return temporary;
     }
     const int error = errno;
-    if (registered) ForgetOwnName(name);
+    if (registered) ForgetOwnName(path);
     errno = error;
-    if (error != EEXIST) return -1;
+    if (error != EEXIST) return nullptr;
   }
-  return -1;
+  return nullptr;
 }
 
-// A new temporary file of `target`, open for writing: its descriptor with its name, or -1 with
-// errno set.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-  return NewTemporary(target, temporary, [](const char* name) {
-    return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// A new temporary file of `target`, open for writing; null with errno set.
+TemporaryPtr CreateTemporary(const std::string& target) {
+  return NewTemporary(target, [](int folder, const char* name) {
+    return ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   });
 }
 
-// Removes the temporary `name` of this run.
-void RemoveTemporary(const std::string& name) {
-  const StopDeferred deferred;
-  ::unlink(name.c_str());
-  ForgetOwnName(name);
+// Removes the temporary `temporary` of this run (unless it was put in place).
+void RemoveTemporary(const TemporaryPtr& temporary) {
+  if (!temporary || !temporary->own) return;
+  {
+    const StopDeferred deferred;
+    ::unlinkat(temporary->folder->fd, temporary->name.c_str(), 0);
+    ForgetOwnName(temporary->path);
+  }
+  temporary->own = false;
+  if (temporary->fd >= 0) ::close(temporary->fd);
+  temporary->fd = -1;
+}
+
+// The temporary `temporary` is in place under another name: it is no longer this run's.
+void Placed(const TemporaryPtr& temporary) {
+  ForgetOwnName(temporary->path);
+  temporary->own = false;
+  ::close(temporary->fd);
+  temporary->fd = -1;
 }
 
 // Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0
-// with its name, or -1 with a message naming `path` (nothing is left behind).
+// with it, or -1 with a message naming `path` (nothing is left behind).
 int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
-                   mode_t mode, std::string& temporary, std::string& message) {
-  const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) {
+                   mode_t mode, TemporaryPtr& temporary, std::string& message) {
+  temporary = CreateTemporary(target);
+  if (!temporary) {
     message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
     return -1;
   }
-  const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const int fd = temporary->fd;
+  const bool written = WriteAll(fd, bytes) && SetMode(fd, mode) && ::fsync(fd) == 0;
   const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
+  // The lock stays with a second descriptor; the close of the written one tells its own failure.
+  temporary->fd = written ? ::dup(fd) : -1;
+  const bool closed = ::close(fd) == 0 && (!written || temporary->fd >= 0);
   const int error = written ? errno : writeError;
   if (!written || !closed) {
     RemoveTemporary(temporary);
     message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(error) + ")";
-    temporary.clear();
+    temporary.reset();
     return -1;
   }
   return 0;
 }
 
-// Reads a whole regular file in one go; false with a message when it cannot be read.
+// Reads a whole regular file in one go; false with a message when it cannot be read, or when it
+// does not hold the bytes its size promised (it changed while it was read).
 bool ReadAll(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, std::size_t& size,
              std::string& message) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   bool read = fd >= 0 && ::fstat(fd, &st) == 0;
+  int whole = 1;
   if (read) {
     try {
       bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(st.st_size));
@@ -168,13 +226,22 @@ bool ReadAll(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, s
       message = zv::numerics::QuotedInput(path) + ": too large to be read into memory";
       return false;
     }
-    const long long got = ReadFull(fd, {bytes.get(), static_cast<std::size_t>(st.st_size)});
-    read = got >= 0;
-    size = read ? static_cast<std::size_t>(got) : 0;
+    size = static_cast<std::size_t>(st.st_size);
+    whole = ReadExactly(fd, {bytes.get(), size});
+    read = whole >= 0;
   }
+  const int error = errno;
   if (fd >= 0) ::close(fd);
-  if (!read) message = zv::numerics::QuotedInput(path) + ": cannot be read";
-  return read;
+  if (!read) {
+    message = zv::numerics::QuotedInput(path) + ": cannot be read (" + ErrnoText(error) + ")";
+    return false;
+  }
+  if (whole == 0) {
+    message = zv::numerics::QuotedInput(path) + ": it changed while it was copied (it no longer holds the " +
+              std::to_string(size) + " bytes it held when the copy began)";
+    return false;
+  }
+  return true;
 }
 
 // The temporary and the rename need the right to write in the target's folder: 0, or -1 with
@@ -250,9 +317,11 @@ int OwnName(const std::string& path, std::string& message) {
     message = zv::numerics::QuotedInput(path) + ": " + tooLong;
     return -1;
   }
+  // Reached from its folder, so that only the name's length matters.
+  const std::shared_ptr<OpenFolder> folder = OpenFolderOf(FolderOf(path).string());
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return 0;
+  if (!folder || StatIn(*folder, fs::path(path).filename().string(), st) != 0) {
+    if (errno == ENOENT || !folder) return 0;
     message = zv::numerics::QuotedInput(path) + ": cannot be examined (" + ErrnoText(errno) + ")";
     return -1;
   }
@@ -261,32 +330,19 @@ int OwnName(const std::string& path, std::string& message) {
         zv::numerics::QuotedInput(path) + ": " + KindOf(st.st_mode) + ", not a file that can be replaced";
     return -1;
   }
-  return ReplaceableFile(path, path, st, message);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// The permission bits of the file at `target` (which exists).
-mode_t ModeOf(const std::string& target) {
-  struct stat st {};
-  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0777) : NewFileMode(target);
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    message = zv::numerics::QuotedInput(path) + ": the file is read-only";
+    return -1;
+  }
+  if (::faccessat(folder->fd, fs::path(path).filename().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+    message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  return 0;
 }
 
 void RemoveTemporaries(const std::vector<Waiting>& list) {
-  for (const Waiting& w : list)
-    if (!w.temporary.empty()) RemoveTemporary(w.temporary);
-}
-
-// The rename itself reaches the disk with the folder.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  for (const Waiting& w : list) RemoveTemporary(w.temporary);
 }
 
 // Whether the replacement `w` makes a backup copy: not when the user command open has made (or
@@ -296,35 +352,43 @@ bool BackupDue(const Waiting& w) {
   return w.backup && !w.remove && command.backedUp.count(w.target) == 0;
 }
 
+enum class Linked { kNo, kYes, kAlready };
+
 // The backup copy of `target` as a second name of the file itself, `temporary`, beside the backup
 // name `backup`: the file is never written again (a replacement puts a new file in its place),
 // so once the new contents are in place the backup is the previous file, its bytes and
-// permission bits, without a byte being copied. Only for a file that has no other name (but an
-// earlier backup copy that this one replaces), so that nothing else can change the copy; false
-// when no such name can be made (the caller then copies the bytes).
-bool LinkBackup(const std::string& target, const std::string& backup, std::string& temporary) {
+// permission bits, without a byte being copied. Only for a file that has no other name, so that
+// nothing else can change the copy; kAlready when the backup name is that file already (nothing to
+// make), kNo when no such name can be made (the caller then copies the bytes).
+Linked LinkBackup(const std::string& target, const std::string& backup, TemporaryPtr& temporary) {
   struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_nlink != 1) {
-    struct stat earlier {};
-    if (st.st_nlink != 2 || ::lstat(backup.c_str(), &earlier) != 0 || earlier.st_dev != st.st_dev ||
-        earlier.st_ino != st.st_ino)
-      return false;
-  }
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Linked::kNo;
+  const std::shared_ptr<OpenFolder> folder = OpenFolderOf(FolderOf(backup).string());
+  struct stat earlier {};
+  if (folder && StatIn(*folder, fs::path(backup).filename().string(), earlier) == 0 &&
+      earlier.st_dev == st.st_dev && earlier.st_ino == st.st_ino)
+    return Linked::kAlready;
+  if (st.st_nlink != 1 || FolderOf(target) != FolderOf(backup)) return Linked::kNo;
   // A second name of the file, a temporary of the backup's own.
-  std::string name;
-  if (NewTemporary(backup, name, [&target](const char* made) { return ::link(target.c_str(), made); }) < 0)
-    return false;
+  const std::string name = fs::path(target).filename().string();
+  TemporaryPtr made = NewTemporary(backup, [&name](int at, const char* link) {
+    if (::linkat(at, name.c_str(), at, link, 0) != 0) return -1;
+    const int fd = ::openat(at, link, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int error = errno;
+      ::unlinkat(at, link, 0);
+      errno = error;
+    }
+    return fd;
+  });
+  if (!made) return Linked::kNo;
   // The previous file's bytes reach the disk as a written copy's would.
-  const int synced = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool ok = synced >= 0 && ::fsync(synced) == 0;
-  if (synced >= 0) ::close(synced);
-  if (!ok) {
-    RemoveTemporary(name);
-    return false;
+  if (::fsync(made->fd) != 0) {
+    RemoveTemporary(made);
+    return Linked::kNo;
   }
-  temporary = name;
-  return true;
+  temporary = std::move(made);
+  return Linked::kYes;
 }
 
 // Writes the backup copies of the replacements that ask for one (of each target as it is now,
@@ -332,29 +396,49 @@ bool LinkBackup(const std::string& target, const std::string& backup, std::strin
 // one cannot be made.
 int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups, std::string& message) {
   for (const Waiting& w : list) {
-    if (!BackupDue(w) || !Exists(w.target)) continue;
+    struct stat st {};
+    if (!BackupDue(w) || ::stat(w.target.c_str(), &st) != 0) continue;
     Waiting copy;
     copy.path = w.target + kBackupSuffix;
     copy.target = copy.path;
     std::unique_ptr<unsigned char[]> bytes;
     std::size_t size = 0;
     std::string reason;
-    if (OwnName(copy.path, reason) < 0 || (!LinkBackup(w.target, copy.target, copy.temporary) &&
-                                           (!ReadAll(w.target, bytes, size, reason) ||
-                                            WriteTemporary(copy.path, copy.target, {bytes.get(), size},
-                                                           ModeOf(w.target), copy.temporary, reason) < 0))) {
+    Linked linked = Linked::kNo;
+    if (OwnName(copy.path, reason) < 0 ||
+        ((linked = LinkBackup(w.target, copy.target, copy.temporary)) == Linked::kNo &&
+         (!ReadAll(w.target, bytes, size, reason) ||
+          WriteTemporary(copy.path, copy.target, {bytes.get(), size}, NewFileMode(w.target), copy.temporary,
+                         reason) < 0))) {
       RemoveTemporaries(backups);
       backups.clear();
       message = BackupFailure(w.target, reason);
       return -1;
     }
-    backups.push_back(std::move(copy));
+    if (linked != Linked::kAlready) backups.push_back(std::move(copy));
   }
   return 0;
 }
 
-// Puts the replacements in place: their backup copies first, then the new contents, then the
-// removals; then tells the callers that asked. Every temporary is gone afterwards.
+// The index of `folder` in `commit` (added when it is not there yet).
+std::size_t FolderIndex(CommitRecord& commit, const std::shared_ptr<OpenFolder>& folder) {
+  for (std::size_t i = 0; i < commit.folders.size(); ++i)
+    if (commit.folders[i]->device == folder->device && commit.folders[i]->inode == folder->inode) return i;
+  commit.folders.push_back(folder);
+  return commit.folders.size() - 1;
+}
+
+std::string NamedFiles(const std::vector<std::string>& paths) {
+  std::string text;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    text += (i == 0 ? "" : ", ") + zv::numerics::QuotedInput(paths[i]);
+  return text;
+}
+
+// Puts the replacements in place as one: their backup copies first, then the new contents, then
+// the removals, each file replaced kept (CommitRecord) until the last step is done. When a step
+// fails every file already changed is put back; then tells the callers that asked. Every
+// temporary is gone afterwards.
 int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<Waiting> backups;
   if (WriteBackups(list, backups, message) < 0) {
@@ -364,37 +448,72 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<Waiting> all = std::move(backups);
   for (const Waiting& w : list)
     if (!w.remove) all.push_back(w);
-  // A stop waits until every name is in place and every removal done.
-  const StopDeferred deferred;
-  std::set<std::string> folders;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
-      message = zv::numerics::QuotedInput(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
-      RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
+  for (const Waiting& w : list)
+    if (w.remove) all.push_back(w);
+  CommitRecord commit;
+  std::vector<const Waiting*> of;
+  for (const Waiting& w : all) {
+    CommitStep step;
+    step.name = fs::path(w.target).filename().string();
+    std::shared_ptr<OpenFolder> folder;
+    if (w.remove) {
+      // Only a regular file is removed, as it is now: the name may have changed since.
+      folder = OpenFolderOf(FolderOf(w.target).string());
+      struct stat st {};
+      if (!folder || StatIn(*folder, step.name, st) != 0 || !S_ISREG(st.st_mode)) continue;
+      step.remove = true;
+    } else {
+      folder = w.temporary->folder;
+      step.temporary = w.temporary->name;
+      step.temporaryInode = w.temporary->inode;
+    }
+    step.folder = FolderIndex(commit, folder);
+    commit.steps.push_back(std::move(step));
+    of.push_back(&w);
+  }
+  if (!commit.steps.empty() && BeginCommit(commit) != 0) {
+    message = zv::numerics::QuotedInput(of.front()->path) + ": cannot be " +
+              (of.front()->remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
+    RemoveTemporaries(all);
+    return -1;
+  }
+  {
+    // A stop waits until every name is in place and every removal done, or every file put back.
+    const StopDeferred deferred;
+    for (std::size_t i = 0; i < commit.steps.size(); ++i) {
+      const CommitStep& step = commit.steps[i];
+      const int at = commit.folders[step.folder]->fd;
+      const bool done = (!step.aside || step.keep.empty() ||
+                         ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0) &&
+                        (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0
+                                     : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
+      if (done) {
+        if (!step.remove) Placed(of[i]->temporary);
+        continue;
+      }
+      message = zv::numerics::QuotedInput(of[i]->path) + ": cannot be " +
+                (step.remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
+      const std::vector<std::string> notBack = PutBack(commit);
+      RemoveTemporaries(all);
+      if (notBack.empty()) {
+        EndCommit(commit, false);
+      } else {
+        message += "; these files could not be put back and are not as before: " + NamedFiles(notBack) +
+                   " (the next run that saves them puts them back)";
+        LeaveCommit(commit);
+      }
       return -1;
     }
-    ForgetOwnName(all[i].temporary);
-    folders.insert(FolderOf(all[i].target).string());
   }
-  int status = 0;
-  for (const Waiting& w : list) {
-    if (!w.remove) continue;
-    // Only a regular file is removed, as it is now: the name may have changed since.
-    struct stat st {};
-    if (::lstat(w.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::unlink(w.target.c_str()) != 0 && status == 0) {
-      message = zv::numerics::QuotedInput(w.path) + ": cannot be removed (" + ErrnoText(errno) + ")";
-      status = -1;
-    }
-    folders.insert(FolderOf(w.target).string());
-  }
-  for (const std::string& folder : folders) SyncFolder(folder);
+  // The renames reach the disk with their folders.
+  for (const auto& folder : commit.folders) ::fsync(folder->fd);
+  EndCommit(commit, true);
   Command& command = OpenCommand();
   for (const Waiting& w : list) {
     if (command.open && BackupDue(w)) command.backedUp.insert(w.target);
     if (!w.remove && w.placed) w.placed();
   }
-  return status;
+  return 0;
 }
 
 // Adds `w` to the open stage: it takes the place of an earlier replacement or removal of the
@@ -402,7 +521,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
 void Wait(Stage& stage, Waiting w) {
   for (Waiting& earlier : stage.waiting) {
     if (earlier.target != w.target) continue;
-    if (!earlier.temporary.empty()) RemoveTemporary(earlier.temporary);
+    RemoveTemporary(earlier.temporary);
     w.backup = earlier.backup || w.backup;
     earlier = std::move(w);
     return;
@@ -548,7 +667,9 @@ int Replace(Waiting w, std::span<const unsigned char> bytes, bool own, std::stri
     message = BackupFailure(w.target, tooLong);
     found = -1;
   }
-  // What killed runs left of the backup copy goes with what they left of the file (WriteTemporary).
+  // A save that a killed run left half done is repaired first; what killed runs left of the backup
+  // copy goes with what they left of the file (WriteTemporary).
+  if (found >= 0) RecoverInterruptedCommit(w.target);
   if (found >= 0 && w.backup) RemoveLeftTemporaries(w.target + kBackupSuffix);
   if (found < 0 || WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
@@ -632,6 +753,7 @@ int FileHold::Take(const std::string& path, std::string& message) {
       return -1;
     }
     found = holds.emplace(key, std::move(held)).first;
+    RecoverInterruptedCommit(target);
   }
   ++found->second.holders;
   key_ = key;

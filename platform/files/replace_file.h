@@ -142,8 +142,9 @@ class WriteStage {
   /// before the stage, for the files written with a backup), then the new contents (a file
   /// written more than once takes its last), then the waiting removals. Returns 0; -1 with the
   /// message when a write of the stage failed (the first failure's message) or a backup copy
-  /// cannot be made, and nothing is then put in place; -1 too when a rename fails, which leaves
-  /// the files renamed before it.
+  /// cannot be made, and nothing is then put in place; -1 too when a rename or removal fails:
+  /// every file already changed is then put back (CommitRecord), and the message names any that
+  /// could not be.
   int Commit(std::string& message);
 
   /// Removes every waiting replacement; every file stays as it was.

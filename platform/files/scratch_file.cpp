@@ -1,5 +1,9 @@
 #include "platform/files/scratch_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +19,30 @@ namespace zv::files {
 
 namespace {
 
+constexpr char kScratchPrefix[] = ".zelvora-scratch.";
+
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// Removes the scratch names in `folder` that runs which have ended left (killed between making a
+// name and removing it): those whose lock can be taken. One whose lock cannot be taken for any
+// reason stays.
+void RemoveLeftScratchFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int at = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name(entry->d_name);
+    if (!name.starts_with(kScratchPrefix)) continue;
+    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(at, name.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -37,21 +63,32 @@ ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
 
 int ScratchFile::Create(const std::string& folder, std::string& message) {
   Close();
-  // mkstemp creates its name exclusively (O_CREAT | O_EXCL, mode 0600): an existing file or link
-  // of that name makes it try another name, never open it.
-  const std::string pattern =
-      (std::filesystem::path(folder.empty() ? std::string(".") : folder) / ".zelvora-scratch.XXXXXX")
-          .string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // A stop waits until the name is gone again.
-  const StopDeferred deferred;
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  const std::string where = folder.empty() ? std::string(".") : folder;
+  RemoveLeftScratchFiles(where);
+  // A file without a name where the system makes one: nothing of it can be left.
+  int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
     message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
     return -1;
   }
-  ::unlink(name.data());
+  if (fd < 0) {
+    // mkstemp creates its name exclusively (O_CREAT | O_EXCL, mode 0600): an existing file or link
+    // of that name makes it try another name, never open it.
+    const std::string pattern =
+        (std::filesystem::path(where) / (std::string(kScratchPrefix) + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // A stop waits until the name is gone again.
+    const StopDeferred deferred;
+    fd = ::mkstemp(name.data());
+    if (fd < 0) {
+      message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
+      return -1;
+    }
+    // Locked while it lives, so that a run killed before the name went is known to have ended.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    ::unlink(name.data());
+  }
   fd_ = fd;
   return 0;
 }

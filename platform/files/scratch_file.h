@@ -1,9 +1,11 @@
 #pragma once
 // Scratch files: the contents a command builds piece by piece before they replace a file whole
-// (zv::files::ReplaceFile). A scratch file is created new and exclusively under a unique name in
-// the folder given (never an existing file or link of any name), and its name is removed at once:
-// it lives only as the open file, which its writers fill and its owner reads back, so nothing of
-// it is left however the program ends, and no file of the folder is ever opened by its name.
+// (zv::files::ReplaceFile). A scratch file is made without a name in the folder given where the
+// system can (O_TMPFILE); elsewhere it is created new and exclusively under a unique name (never
+// an existing file or link of any name), locked, and its name is removed at once. It lives only
+// as the open file, which its writers fill and its owner reads back, and no file of the folder is
+// ever opened by its name. A name that a run killed between its making and its removal left is
+// removed by a later Create in that folder, once its lock shows that its run has ended.
 
 #include <string>
 #include <string_view>

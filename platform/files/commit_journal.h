@@ -1,0 +1,92 @@
+#pragma once
+// The record of a commit: the set of files one command puts in place together. Before the first
+// rename the writer records, in the folder of every file the commit replaces or removes, which
+// files it changes, under which names it keeps the files they replace (a second name of each,
+// or, where the medium makes no such name, the file itself renamed aside at its step) and which
+// records the commit has in other folders. Each record is locked while its commit runs. Once the
+// set is in place the kept names and the records go; when a step fails, every file already
+// changed is put back from what was kept. A record a run left when it was killed is found by
+// the next run that takes the files it names (RecoverInterruptedCommit), which puts the set back
+// as it was before the commit, or completes it where every new file is in place already.
+//
+// Every name is reached from its open folder (openat, renameat, linkat, unlinkat), so a file the
+// system can name can be written however long the names the program makes beside it are.
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv::files {
+
+/// A folder the writer works in, open.
+struct OpenFolder {
+  std::string path;      ///< as it was reached, for messages
+  std::string absolute;  ///< for the records (empty where it cannot be told)
+  int fd = -1;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  OpenFolder() = default;
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder();
+};
+
+/// `folder` open; null with errno set when it cannot be opened.
+std::shared_ptr<OpenFolder> OpenFolderOf(const std::string& folder);
+
+/// The kind of `name` in `folder` (never through a link): 0 with `st` filled, -1 with errno set.
+int StatIn(const OpenFolder& folder, const std::string& name, struct stat& st);
+
+/// One file of a commit.
+struct CommitStep {
+  std::size_t folder = 0;  ///< index into CommitRecord::folders
+  std::string name;        ///< the file's name in it
+  bool remove = false;
+  std::string temporary;  ///< the new contents' name (empty for a removal)
+  unsigned long long temporaryInode = 0;
+  std::string keep;  ///< the name that keeps the file replaced (empty where there was none)
+  unsigned long long keptInode = 0;
+  bool aside = false;  ///< the file replaced is renamed to `keep` at the step (no second name)
+  /// The file's path, for messages.
+  std::string Path(const std::vector<std::shared_ptr<OpenFolder>>& folders) const;
+};
+
+/// A commit's files and records.
+struct CommitRecord {
+  std::vector<std::shared_ptr<OpenFolder>> folders;
+  std::vector<std::string> records;  ///< the record's name in each folder
+  std::vector<CommitStep> steps;
+  std::vector<int> locks;  ///< the open records, locked while the commit runs
+};
+
+/// Writes the records of `commit` (its steps' keep names set, none made yet) in every folder,
+/// makes the kept names (a second name of each file replaced, or marks the step to rename it
+/// aside) and brings the records and names to the disk. 0, or -1 with errno set and nothing left.
+int BeginCommit(CommitRecord& commit);
+
+/// Puts back every file of `commit` as it was before it. The paths of the files that could not
+/// be put back (empty when every file is as before).
+std::vector<std::string> PutBack(const CommitRecord& commit);
+
+/// Removes the kept names, the records and their locks of a commit that is in place (`complete`:
+/// a removal a killed run had not made yet is made now) or put back. The paths of files a
+/// waiting removal could not remove.
+std::vector<std::string> EndCommit(CommitRecord& commit, bool complete);
+
+/// Leaves the records of `commit` for a later run (a put-back failed): they are no longer this
+/// run's names, and their locks go.
+void LeaveCommit(CommitRecord& commit);
+
+/// Looks in the folder of `target` for records of interrupted commits that name it, and repairs
+/// each one this run may: once it holds every file the record names (FileHold) and may write its
+/// folders, it puts the set back as before the commit, or completes it where every new file is in
+/// place. It says so once (RepairNotice); a record it may not act on is left alone, and that too
+/// is said once.
+void RecoverInterruptedCommit(const std::string& target);
+
+/// Where the notices of repairs go (stderr by default).
+void SetRepairNotice(void (*notice)(const std::string& text));
+
+}  // namespace zv::files
