@@ -102,7 +102,7 @@ int NewTemporary(const std::string& target, std::string& temporary, Make make) {
   static unsigned long made = 0;
   for (int tries = 0; tries < 100; ++tries) {
     const std::string name = TemporaryName(target, made++);
-    const StopDeferred deferred;
+    // Registered first, so that a stop while it is made (which may block) leaves nothing.
     const bool registered = RegisterOwnName(name);
     const int result = make(name.c_str());
     if (result >= 0) {
@@ -110,7 +110,10 @@ int NewTemporary(const std::string& target, std::string& temporary, Make make) {
       return result;
     }
     const int error = errno;
-    if (registered) ForgetOwnName(name);
+    if (registered) {
+      const StopDeferred deferred;
+      ForgetOwnName(name);
+    }
     errno = error;
     if (error != EEXIST) return -1;
   }
@@ -364,29 +367,32 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<Waiting> all = std::move(backups);
   for (const Waiting& w : list)
     if (!w.remove) all.push_back(w);
-  // A stop waits until every name is in place and every removal done.
-  const StopDeferred deferred;
   std::set<std::string> folders;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
-      message = zv::numerics::QuotedInput(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
-      RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
-      return -1;
-    }
-    ForgetOwnName(all[i].temporary);
-    folders.insert(FolderOf(all[i].target).string());
-  }
   int status = 0;
-  for (const Waiting& w : list) {
-    if (!w.remove) continue;
-    // Only a regular file is removed, as it is now: the name may have changed since.
-    struct stat st {};
-    if (::lstat(w.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::unlink(w.target.c_str()) != 0 && status == 0) {
-      message = zv::numerics::QuotedInput(w.path) + ": cannot be removed (" + ErrnoText(errno) + ")";
-      status = -1;
+  {
+    // A stop waits until every name is in place and every removal done; no more (the sync after
+    // them may hang on a share, and a stop then ends the run at once).
+    const StopDeferred deferred;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (::rename(all[i].temporary.c_str(), all[i].target.c_str()) != 0) {
+        message = zv::numerics::QuotedInput(all[i].path) + ": cannot be replaced (" + ErrnoText(errno) + ")";
+        RemoveTemporaries(std::vector<Waiting>(all.begin() + static_cast<long>(i), all.end()));
+        return -1;
+      }
+      ForgetOwnName(all[i].temporary);
+      folders.insert(FolderOf(all[i].target).string());
     }
-    folders.insert(FolderOf(w.target).string());
+    for (const Waiting& w : list) {
+      if (!w.remove) continue;
+      // Only a regular file is removed, as it is now: the name may have changed since.
+      struct stat st {};
+      if (::lstat(w.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::unlink(w.target.c_str()) != 0 && status == 0) {
+        message = zv::numerics::QuotedInput(w.path) + ": cannot be removed (" + ErrnoText(errno) + ")";
+        status = -1;
+      }
+      folders.insert(FolderOf(w.target).string());
+    }
   }
   for (const std::string& folder : folders) SyncFolder(folder);
   Command& command = OpenCommand();
@@ -437,8 +443,8 @@ std::string HoldKey(const std::string& target) {
 int Lock(const std::string& target, Held& held) {
   const std::string name = LockName(target);
   for (int tries = 0; tries < 100; ++tries) {
-    const StopDeferred deferred;
     bool created = true;
+    // The opens may block (a pipe at the name, a hung share): a stop then ends the run at once.
     int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) {
       created = false;
@@ -446,6 +452,7 @@ int Lock(const std::string& target, Held& held) {
       if (fd < 0 && errno == ENOENT) continue;
     }
     if (fd < 0) return -1;
+    const StopDeferred deferred;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);

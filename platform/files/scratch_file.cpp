@@ -1,5 +1,6 @@
 #include "platform/files/scratch_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,23 +38,33 @@ ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
 
 int ScratchFile::Create(const std::string& folder, std::string& message) {
   Close();
-  // mkstemp creates its name exclusively (O_CREAT | O_EXCL, mode 0600): an existing file or link
-  // of that name makes it try another name, never open it.
-  const std::string pattern =
-      (std::filesystem::path(folder.empty() ? std::string(".") : folder) / ".zelvora-scratch.XXXXXX")
-          .string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // A stop waits until the name is gone again.
-  const StopDeferred deferred;
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
-    return -1;
+  static unsigned long made = 0;
+  const std::filesystem::path where(folder.empty() ? std::string(".") : folder);
+  for (int tries = 0; tries < 100; ++tries) {
+    // A name of this run's own, registered before it is made so that a stop while it is made
+    // (which may block) leaves nothing; created exclusively (an existing file or link of that name
+    // makes it try another name, never open it).
+    const std::string name =
+        (where / (".zelvora-scratch-" + std::to_string(::getpid()) + "-" + std::to_string(made++))).string();
+    const bool registered = RegisterOwnName(name);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0) ::unlink(name.c_str());
+    if (registered) {
+      const StopDeferred deferred;
+      ForgetOwnName(name);
+    }
+    if (fd >= 0) {
+      fd_ = fd;
+      return 0;
+    }
+    if (error != EEXIST) {
+      message = "no scratch file can be made in its folder (" + Reason(error) + ")";
+      return -1;
+    }
   }
-  ::unlink(name.data());
-  fd_ = fd;
-  return 0;
+  message = "no scratch file can be made in its folder (" + Reason(EEXIST) + ")";
+  return -1;
 }
 
 int ScratchFile::Append(std::string_view bytes, std::string& message) {
