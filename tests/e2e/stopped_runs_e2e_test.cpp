@@ -112,7 +112,8 @@ class StoppedRuns : public ::testing::Test {
     const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
     fs::copy_file(examples / "demo_start.da", folder / "base.da");
     for (int i = 1; i <= 3; ++i)
-      fs::copy_file(examples / ("pair" + std::to_string(i) + ".hyx"), folder / ("pair" + std::to_string(i) + ".hyx"));
+      fs::copy_file(examples / ("pair" + std::to_string(i) + ".hyx"),
+                    folder / ("pair" + std::to_string(i) + ".hyx"));
     zv::test::WriteFileBytes(folder / "make.cmd",
                              "import pair1 2-4m 2 4\nimport pair2 4-8m 4 8\nimport pair3 8-16m 8 16\n"
                              "masking 2-4m 0 2500 2400 35 30\n");
@@ -148,8 +149,8 @@ class StoppedRuns : public ::testing::Test {
 TEST_F(StoppedRuns, CtrlCDuringTheFirstRunOfAShellLoopStopsTheLoop) {
   for (const char* name : {"a.da", "b.da", "c.da"}) fs::copy_file(folder / "base.da", folder / name);
   // The first sync of each run's save takes 5 s: the first run is caught in the middle of it.
-  const std::string loop =
-      "for p in a b c; do " + zv::test::WithFaults("fsync:1:sleep=5") + Program() + " auto old $p.da m.cmd; done";
+  const std::string loop = "for p in a b c; do " + zv::test::WithFaults("fsync:1:sleep=5") + Program() +
+                           " auto old $p.da m.cmd; done";
   const pid_t job = StartJob(folder.path(), loop, folder / "job.err");
   ASSERT_TRUE(AwaitUntil([&] { return !OwnNames(folder.path()).empty(); })) << "no save was caught";
   const Clock::time_point stopped = Clock::now();
@@ -174,10 +175,10 @@ TEST_F(StoppedRuns, CtrlCDuringTheFirstRunOfAShellLoopStopsTheLoop) {
 TEST_F(StoppedRuns, ARunSlowInTheSyncOfItsFolderEndsAtOnceOnSIGTERM) {
   fs::copy_file(folder / "base.da", folder / "work.da");
   const fs::path log = folder / "calls.log";
-  const pid_t job = StartJob(folder.path(),
-                             zv::test::WithFaults("fsync:*:sleep=30:dir", log) + "exec " + Program() +
-                                 " auto old work.da m.cmd",
-                             folder / "run.err");
+  const pid_t job = StartJob(
+      folder.path(),
+      zv::test::WithFaults("fsync:*:sleep=30:dir", log) + "exec " + Program() + " auto old work.da m.cmd",
+      folder / "run.err");
   // In the sync once the project's rename is done and a sync logged after it.
   ASSERT_TRUE(AwaitUntil([&] {
     const std::string calls = zv::test::ReadFileBytes(log);
@@ -206,9 +207,9 @@ TEST_F(StoppedRuns, APipeAtTheLockNameHoldsUpNoStop) {
   const std::string lock = zv::files::LockName((folder / "work.da").string());
   ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
   const fs::path log = folder / "calls.log";
-  const pid_t job = StartJob(folder.path(),
-                             zv::test::WithFaults("", log) + "exec " + Program() + " auto old work.da m.cmd",
-                             folder / "run.err");
+  const pid_t job =
+      StartJob(folder.path(), zv::test::WithFaults("", log) + "exec " + Program() + " auto old work.da m.cmd",
+               folder / "run.err");
   ASSERT_TRUE(AwaitUntil([&] { return zv::test::ReadFileBytes(log).find(lock) != std::string::npos; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Clock::time_point stopped = Clock::now();
