@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <new>
+#include <optional>
 #include <system_error>
 
 #include "app/project_image.h"
@@ -30,6 +32,22 @@ using zv::project::SplitCommandTokens;
 namespace zv::app {
 
 namespace {
+
+constexpr char kNoMemory[] = "not enough memory";
+constexpr char kOutOfMemory[] = "out of memory";
+constexpr char kNoMemoryForImage[] =
+    "not enough memory for the copy of the project that undoes a failed line; the line was not run";
+constexpr char kNoMemoryForCommand[] = "not enough memory to carry out the command";
+constexpr char kNoMemoryToPutBack[] =
+    "not enough memory to put the project back as it was before the line; nothing more is done with it";
+constexpr char kNoMemoryForWindowImage[] =
+    "Not enough memory for the copy of the project that undoes a failed command: the command was not "
+    "carried out.";
+constexpr char kNoMemoryForWindowCommand[] =
+    "Not enough memory to carry out the command: the project is as it was before it.";
+constexpr char kNoMemoryToPutBackWindow[] =
+    "Not enough memory to put the project back as it was before the command: save it under another name "
+    "and check it.";
 
 std::string NotAvailable(int command) {
   return std::string(CommandKeyword(command)) + ": not available in this build.";
@@ -99,6 +117,23 @@ CommandResult CommaInNumber(const BatchCall& call, std::string_view line) {
   return call.command == kBatchExport ? CommandResult::Stop(reason) : CommandResult::Failure(reason);
 }
 
+// A step of the line that refused for want of memory (a save: "<path>: not enough memory to write
+// the project"; the engine: "MallocOrDie: out of memory") is said by the line that fails after it
+// ("the project was not saved"): "; " and that reason, unless the line's reason says it already;
+// empty otherwise.
+std::string ShortOfMemory(const std::string& reason, const std::vector<std::string>& messages) {
+  if (reason.find(kNoMemory) != std::string::npos) return {};
+  bool outOfMemory = reason.find(kOutOfMemory) != std::string::npos;
+  for (const std::string& message : messages) {
+    zv::numerics::LineCursor cursor(message);
+    for (std::string_view line; cursor.Next(line);) {
+      if (line.find(kNoMemory) != std::string_view::npos) return "; " + std::string(line);
+      outOfMemory = outOfMemory || line.find(kOutOfMemory) != std::string_view::npos;
+    }
+  }
+  return outOfMemory ? std::string("; ") + kNoMemoryForCommand : std::string();
+}
+
 CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (call.command == kBatchExport) {
     project::ExportRequest request;
@@ -119,27 +154,93 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
                   : popups.Messages().empty() ? std::string()
                                               : zv::ui::FirstLine(popups.Messages().back());
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
-  if (result.status != CommandStatus::Succeeded) popups.DropHeldMessageRepeatedBy(result.text);
+  if (result.status != CommandStatus::Succeeded) {
+    result.text += ShortOfMemory(result.text, popups.Messages());
+    popups.DropHeldMessageRepeatedBy(result.text);
+  }
   return result;
 }
 
 }  // namespace
 
+namespace {
+
+// Commands running now (batch lines and window commands, one inside another): only the outermost
+// keeps an image of the project.
+int runningCommands = 0;
+
+class RunningCommand {
+ public:
+  RunningCommand() { ++runningCommands; }
+  ~RunningCommand() { --runningCommands; }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+};
+
+}  // namespace
+
+void RunWindowCommand(const std::function<void()>& command) {
+  if (runningCommands > 0) {
+    command();
+    return;
+  }
+  const RunningCommand running;
+  std::optional<ProjectImage> before;
+  try {
+    before.emplace(TakeProjectImage());
+  } catch (const std::bad_alloc&) {
+    zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowImage);
+    return;
+  }
+  try {
+    command();
+    return;
+  } catch (const std::bad_alloc&) {
+  }
+  try {
+    RestoreProjectImage(std::move(*before));
+  } catch (const std::bad_alloc&) {
+    zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryToPutBackWindow);
+    return;
+  }
+  zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowCommand);
+}
+
 CommandResult RunBatchCommand(const BatchCall& call) {
   if (!KnownBatchCommand(call.command)) return CommandResult::Failure("unknown command");
+  const RunningCommand running;
   // A command that fails leaves everything as it was: the project in memory and the pages go back
   // to their image, and the files it wrote wait in the stage, which only a success puts in place.
-  ProjectImage before = TakeProjectImage();
+  // Running short of memory in the command's own work is such a failure; a line whose image cannot
+  // be taken is not run.
+  std::optional<ProjectImage> before;
+  try {
+    before.emplace(TakeProjectImage());
+  } catch (const std::bad_alloc&) {
+    return CommandResult::Failure(kNoMemoryForImage);
+  }
   zv::files::WriteStage writes;
-  CommandResult result = RunRegisteredCommand(call);
-  if (result.status == CommandStatus::Succeeded || result.keep) {
-    std::string message;
-    if (writes.Commit(message) == 0) return WithIgnoredWords(call, std::move(result));
-    result = result.status == CommandStatus::Succeeded ? CommandResult::Failure(message)
-                                                       : CommandResult::Failure(result.text + "; " + message);
+  CommandResult result;
+  try {
+    result = RunRegisteredCommand(call);
+    if (result.status == CommandStatus::Succeeded || result.keep) {
+      std::string message;
+      if (writes.Commit(message) == 0) return WithIgnoredWords(call, std::move(result));
+      result = result.status == CommandStatus::Succeeded
+                   ? CommandResult::Failure(message)
+                   : CommandResult::Failure(result.text + "; " + message);
+    }
+  } catch (const std::bad_alloc&) {
+    result = CommandResult::Failure(kNoMemoryForCommand);
   }
   writes.Discard();
-  RestoreProjectImage(std::move(before));
+  try {
+    RestoreProjectImage(std::move(*before));
+  } catch (const std::bad_alloc&) {
+    // Half put back, the project is neither the one before the line nor the line's: nothing more
+    // may be done with it.
+    return CommandResult::Stop(kNoMemoryToPutBack);
+  }
   return WithIgnoredWords(call, std::move(result));
 }
 

@@ -28,6 +28,13 @@ namespace zv::app {
 /// nothing; the outcome ends with "; ignored: " and the words quoted.
 project::CommandResult RunBatchCommand(const project::BatchCall& call);
 
+/// Runs one command of the window (an event's callback, zv::ui::SetCommandRunner): a command
+/// that runs short of memory in its own work leaves the project in memory and the pages as they
+/// were before it (ProjectImage) and says "Not enough memory ..." in a message; one whose image
+/// cannot be taken is not run. A command run inside another one (a batch line, an event delivered
+/// while a command runs) is kept by that one.
+void RunWindowCommand(const std::function<void()>& command);
+
 /// Reads a command file (relative to the working directory unless absolute) into its lines; LF,
 /// CRLF and a lone CR each end a line.
 /// Returns 0, or -1 after saying on stderr that it cannot be opened (it is missing, not a regular

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "app/command_line.h"
 #include "project/shell_globals.h"
@@ -22,7 +23,9 @@ bool IsUnattendedRun(int argc, char** argv) {
   return false;
 }
 
-int ProgramMain(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   const CommandLineForm form = ClassifyCommandLine(argc, argv).form;
   if (form == CommandLineForm::Help) {
     std::cout << HelpText();
@@ -54,6 +57,20 @@ int ProgramMain(int argc, char** argv) {
   // A failed start-up file ends an unattended run with a failure; in the window the user has
   // seen the message and ended the program.
   return outcome == CommandLineOutcome::Failed && unattended ? 1 : 0;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  // The commands keep what they change and fail cleanly when memory runs short (RunBatchCommand,
+  // RunWindowCommand); what runs outside them (the start-up, the project named on the command
+  // line) ends the run with a failure instead.
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zelvora4p1: not enough memory to go on; the run ends here\n";
+    return 1;
+  }
 }
 
 }  // namespace zv::app

@@ -92,12 +92,12 @@ void RestoreProjectImage(ProjectImage&& image) {
   zv::project::CurveColorCounter = image.curveColorCounter;
   zv::project::CDispParameter = std::move(image.cdisp);
   zv::project::PickedMask = std::move(image.pickedMask);
-  zv::project::IRFVelocities = image.irfVelocities;
+  zv::project::IRFVelocities = std::move(image.irfVelocities);
   MeasDispInfoA = std::move(image.windowA);
   MeasDispInfoB = std::move(image.windowB);
   zv::project::DispCurvDisplay = std::move(image.dispCurvAxes);
   zv::model::EXDTHDScale = std::move(image.modelingAxes);
-  zv::ui::RestorePanelsImage(image.panels);
+  zv::ui::RestorePanelsImage(std::move(image.panels));
 }
 
 }  // namespace zv::app

@@ -12,6 +12,7 @@
 #include "project/records/display_settings.h"
 #include "project/records/masking_info.h"
 #include "analysis/rep/curve_view.h"
+#include "app/batch.h"
 #include "app/data_model.h"
 #include "project/database.h"
 #include "app/device.h"
@@ -166,6 +167,8 @@ void ConnectModelingHooks() {
   if (g_hooksConnected) return;
   g_hooksConnected = true;
   InstallShellHooks(ShellFunctions());
+  // Every command of the window is undone when it runs short of memory.
+  zv::ui::SetCommandRunner(RunWindowCommand);
   zv::model::InstallEnginePages();
   g_previousSink = zv::numerics::SetNumericalMessageSink(
       [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
@@ -176,6 +179,7 @@ void DisconnectModelingHooks() {
   if (!g_hooksConnected) return;
   g_hooksConnected = false;
   InstallShellHooks({});
+  zv::ui::SetCommandRunner(nullptr);
   zv::model::SetEngineProgress(nullptr);
   zv::numerics::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;

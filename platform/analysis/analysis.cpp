@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "platform/analysis/complex.h"
@@ -30,6 +31,15 @@ Buffer AllocateBuffer(int n) {
   return Buffer(fftw_alloc_complex(static_cast<std::size_t>(n)));
 }
 
+// FFTW ends the program when it cannot allocate while it plans or runs a transform: the room a
+// transform of size n takes (generously) is made sure of first, and its want fails the command as
+// any want of memory does.
+void EnsureRoomForFftw(int n) {
+  const std::size_t bytes = (static_cast<std::size_t>(std::max(n, 0)) + 1) * 64 + (std::size_t{1} << 20);
+  const std::unique_ptr<char[]> room(new (std::nothrow) char[bytes]);
+  if (!room) throw std::bad_alloc();
+}
+
 // One forward and one backward plan per transform size, made on first use and kept for the
 // life of the process. The FFTW planner is not thread-safe, so planning runs under the mutex;
 // executing a finished plan on new arrays is thread-safe. FFTW_ESTIMATE makes planning cheap
@@ -46,6 +56,7 @@ class PlanCache {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = plans_.find({n, kind});
     if (found != plans_.end()) return found->second.get();
+    EnsureRoomForFftw(n);
     double* real = fftw_alloc_real(static_cast<std::size_t>(n));
     fftw_complex* complex = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
     Plan plan(real == nullptr || complex == nullptr ? nullptr
@@ -65,6 +76,7 @@ class PlanCache {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = plans_.find({n, sign});
     if (found != plans_.end()) return found->second.get();
+    EnsureRoomForFftw(n);
     // In-place plan on an fftw_malloc buffer: every later buffer comes from fftw_malloc too, so
     // it has the alignment the plan was made for (a condition of the new-array execute).
     Buffer scratch = AllocateBuffer(n);
@@ -98,6 +110,7 @@ int Transform(double* re, double* im, int n, int sign) {
     buffer[i][0] = re[i];
     buffer[i][1] = im[i];
   }
+  EnsureRoomForFftw(n);
   fftw_execute_dft(plan, buffer.get(), buffer.get());
   const double scale = sign == FFTW_BACKWARD ? static_cast<double>(n) : 1.0;
   for (int i = 0; i < n; ++i) {
@@ -164,6 +177,7 @@ int RealFFT(const double* x, int n, double* re, double* im) {
   RealScratch& scratch = SharedScratch();
   if (plan == nullptr || !scratch.Reserve(n)) return -1;
   std::memcpy(scratch.real(), x, static_cast<std::size_t>(n) * sizeof(double));
+  EnsureRoomForFftw(n);
   fftw_execute_dft_r2c(plan, scratch.real(), scratch.complex());
   const fftw_complex* half = scratch.complex();
   for (int k = 0; k <= n / 2; ++k) {
@@ -188,6 +202,7 @@ int RealInvFFT(const double* re, const double* im, int n, double* x) {
     half[k][0] = re[k];
     half[k][1] = im[k];
   }
+  EnsureRoomForFftw(n);
   fftw_execute_dft_c2r(plan, half, scratch.real());
   const double scale = 1.0 / static_cast<double>(n);
   for (int i = 0; i < n; ++i) x[i] = scratch.real()[i] * scale;

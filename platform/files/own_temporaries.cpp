@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr char kOwnPrefix[] = ".zelvora-";
 
-// Registered names: each slot holds a name allocated before it is published, or null. Slots
-// change only inside a StopDeferred, so a stop never reads one that is being changed.
+// Registered names: each slot holds a name allocated before it is published, or null. A name is
+// published before it is made (a stop may then remove a name not yet there) and given up inside a
+// StopDeferred, so a stop never reads one that is being freed.
 constexpr std::size_t kSlots = 256;
 std::array<std::atomic<char*>, kSlots> slots{};
 
@@ -41,7 +42,9 @@ std::size_t stopLength = 0;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<char*>::is_always_lock_free,
               "a signal handler may use only lock-free atomics");
 
-// Async-signal-safe: removes every registered name, says so and ends the run.
+// Async-signal-safe: removes every registered name, says so and ends the run by the signal
+// itself, so that whatever started the run (a shell loop, make, a job runner) sees it stopped and
+// stops too; the exit status 128 + the signal's number only should the signal not end it.
 [[noreturn]] void StopNow(int signal) {
   for (std::atomic<char*>& slot : slots)
     if (const char* name = slot.load()) ::unlink(name);
@@ -50,6 +53,16 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<char*>::is_al
     if (n <= 0) break;
     at += static_cast<std::size_t>(n);
   }
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  // Blocked while its handler runs: raised, it waits until unblocked, then ends the run.
+  ::raise(signal);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::_exit(128 + signal);
 }
 

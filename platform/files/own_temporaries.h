@@ -5,13 +5,16 @@
 // made it, so the name stays short whatever the file is called and tells whose it is. The lock
 // that holds a file against other runs while it is saved is ".zelvora-<digest>.lock".
 //
-// Every temporary and lock name is registered while it exists. SIGTERM, SIGINT and SIGHUP (unless
-// the run was started with them ignored) remove every registered name, write the stop message
-// and end the run with 128 + the signal's number; a signal that arrives while a StopDeferred is
-// alive (a rename sequence, a name being made or given up) waits for its end, so that every file
-// is as the last completed step left it. A run keeps each of its temporaries open and locked
-// while it lives; a temporary that a run killed outright (SIGKILL) left is removed by the next
-// write of the same file (RemoveLeftTemporaries) once its lock shows that its run has ended.
+// Every temporary and lock name is registered while it exists, from before it is made. SIGTERM,
+// SIGINT and SIGHUP (unless the run was started with them ignored) remove every registered name,
+// write the stop message and end the run by the signal itself (its default action), so that the
+// process that started the run sees it stopped. A signal that arrives while a StopDeferred is
+// alive (the renames and removals that put a commit's files in place, a name being given up)
+// waits for its end, so that every file is as the last completed step left it; nothing that can
+// block (an open, a sync, a read or write, taking a hold) runs inside one, so a stop at any other
+// moment ends the run at once. A run keeps each of its temporaries open and locked while it
+// lives; a temporary that a run killed outright (SIGKILL) left is removed by the next write of the
+// same file (RemoveLeftTemporaries) once its lock shows that its run has ended.
 
 #include <string>
 
@@ -23,9 +26,11 @@ std::string TemporaryName(const std::string& target, unsigned long n);
 /// The lock name of `target` (in `target`'s folder).
 std::string LockName(const std::string& target);
 
-/// Registers `name` (a temporary or lock of this run about to be made): a stop removes it.
-/// Called inside a StopDeferred, before the name is created. False when the table is full (the
-/// name is then not removed by a stop).
+/// Registers `name` (a temporary of this run about to be made, or a lock it holds): a stop removes
+/// it. Called before
+/// the name is created, outside any StopDeferred (the call that makes it may block); for a name
+/// that only this run makes, since a stop before it exists removes whatever has that name. False
+/// when the table is full (the name is then not removed by a stop).
 bool RegisterOwnName(const std::string& name);
 
 /// Forgets `name` (renamed into place or removed). Called inside a StopDeferred.
@@ -36,6 +41,7 @@ void ForgetOwnName(const std::string& name);
 void RemoveLeftTemporaries(const std::string& target);
 
 /// While one is alive, a stop waits; the last one to end carries out a stop that came meanwhile.
+/// Only for steps that cannot block: renames, removals, the table of names.
 class StopDeferred {
  public:
   StopDeferred();

@@ -135,7 +135,7 @@ TemporaryPtr NewTemporary(const std::string& target, Make make) {
   for (int tries = 0; tries < 100; ++tries) {
     const std::string path = TemporaryName(target, made++);
     const std::string name = fs::path(path).filename().string();
-    const StopDeferred deferred;
+    // Registered first, so that a stop while it is made (which may block) leaves nothing.
     const bool registered = RegisterOwnName(path);
     const int fd = make(folder->fd, name.c_str());
     if (fd >= 0) {
@@ -150,7 +150,10 @@ TemporaryPtr NewTemporary(const std::string& target, Make make) {
       return temporary;
     }
     const int error = errno;
-    if (registered) ForgetOwnName(path);
+    if (registered) {
+      const StopDeferred deferred;
+      ForgetOwnName(path);
+    }
     errno = error;
     if (error != EEXIST) return nullptr;
   }
@@ -556,8 +559,8 @@ std::string HoldKey(const std::string& target) {
 int Lock(const std::string& target, Held& held) {
   const std::string name = LockName(target);
   for (int tries = 0; tries < 100; ++tries) {
-    const StopDeferred deferred;
     bool created = true;
+    // The opens may block (a pipe at the name, a hung share): a stop then ends the run at once.
     int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) {
       created = false;
@@ -565,6 +568,7 @@ int Lock(const std::string& target, Held& held) {
       if (fd < 0 && errno == ENOENT) continue;
     }
     if (fd < 0) return -1;
+    const StopDeferred deferred;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);

@@ -67,30 +67,46 @@ int ScratchFile::Create(const std::string& folder, std::string& message) {
   RemoveLeftScratchFiles(where);
   // A file without a name where the system makes one: nothing of it can be left.
   int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+  if (fd >= 0) {
+    fd_ = fd;
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
     message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
     return -1;
   }
-  if (fd < 0) {
-    // mkstemp creates its name exclusively (O_CREAT | O_EXCL, mode 0600): an existing file or link
-    // of that name makes it try another name, never open it.
-    const std::string pattern =
-        (std::filesystem::path(where) / (std::string(kScratchPrefix) + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // A stop waits until the name is gone again.
-    const StopDeferred deferred;
-    fd = ::mkstemp(name.data());
-    if (fd < 0) {
-      message = "no scratch file can be made in its folder (" + Reason(errno) + ")";
+  static unsigned long made = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    // A name of this run's own, registered before it is made so that a stop while it is made
+    // (which may block) leaves nothing; created exclusively (an existing file or link of that name
+    // makes it try another name, never open it).
+    const std::string name =
+        (std::filesystem::path(where) /
+         (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-" + std::to_string(made++)))
+            .string();
+    const bool registered = RegisterOwnName(name);
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0) {
+      // Locked while it lives, so that a run killed before the name went is known to have ended.
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      ::unlink(name.c_str());
+    }
+    if (registered) {
+      const StopDeferred deferred;
+      ForgetOwnName(name);
+    }
+    if (fd >= 0) {
+      fd_ = fd;
+      return 0;
+    }
+    if (error != EEXIST) {
+      message = "no scratch file can be made in its folder (" + Reason(error) + ")";
       return -1;
     }
-    // Locked while it lives, so that a run killed before the name went is known to have ended.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    ::unlink(name.data());
   }
-  fd_ = fd;
-  return 0;
+  message = "no scratch file can be made in its folder (" + Reason(EEXIST) + ")";
+  return -1;
 }
 
 int ScratchFile::Append(std::string_view bytes, std::string& message) {

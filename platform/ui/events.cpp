@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv::ui {
@@ -153,25 +154,39 @@ class RunningEvent {
   RunningEvent& operator=(const RunningEvent&) = delete;
 };
 
+CommandRunner& Runner() {
+  static CommandRunner runner;
+  return runner;
+}
+
 /// Runs one queued event: applies its change, then calls the callback if the target still exists.
 /// The event is one user command: however many saves it makes, it makes one backup copy of a
-/// file (zv::files::BackupScope).
+/// file (zv::files::BackupScope); the installed runner runs it.
 void Deliver(QueuedEvent& e) {
-  const zv::files::BackupScope command;
+  const zv::files::BackupScope backups;
   const RunningEvent running(e);
-  if (e.apply) e.apply();
-  switch (e.target) {
-    case QueuedEvent::Target::Control:
-      CallCtrlCallback(e.panel, e.control, e.event, e.data1, e.data2);
-      break;
-    case QueuedEvent::Target::Panel: {
-      const PanelModel* p = detail::FindPanel(e.panel);
-      if (p && p->callback) p->callback(e.panel, e.event, p->callbackData, e.data1, e.data2);
-      break;
+  const auto command = [&e] {
+    if (e.apply) e.apply();
+    switch (e.target) {
+      case QueuedEvent::Target::Control:
+        CallCtrlCallback(e.panel, e.control, e.event, e.data1, e.data2);
+        break;
+      case QueuedEvent::Target::Panel: {
+        const PanelModel* p = detail::FindPanel(e.panel);
+        if (p && p->callback) p->callback(e.panel, e.event, p->callbackData, e.data1, e.data2);
+        break;
+      }
+      case QueuedEvent::Target::Menu:
+        CallMenuCallback(e.menuBar, e.control);
+        break;
     }
-    case QueuedEvent::Target::Menu:
-      CallMenuCallback(e.menuBar, e.control);
-      break;
+  };
+  // A copy: a command may install another runner meanwhile.
+  const CommandRunner runner = Runner();
+  if (runner) {
+    runner(command);
+  } else {
+    command();
   }
 }
 
@@ -415,6 +430,10 @@ int SetRelativeMouseState(int panel, int control, int x, int y) {
   if (int s = detail::Lookup(panel, control, c); s < 0) return s;
   State().mouse = detail::MouseState{true, panel, control, x, y};
   return kOk;
+}
+
+CommandRunner SetCommandRunner(CommandRunner runner) {
+  return std::exchange(Runner(), std::move(runner));
 }
 
 int GetNumPendingEvents() {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/ui_types.h"
 
+#include <functional>
 #include <string>
 
 namespace zv::ui {
@@ -38,6 +39,15 @@ void ClearCallbackRegistry();
 int CallCtrlCallback(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
 /// Calls the menu item's callback now with the bar's panel.
 int CallMenuCallback(int menuBar, int item);
+
+// ---- user commands -----------------------------------------------------------------------------
+
+/// Runs the callback of a delivered event (one user command): calls `command`, and may keep what
+/// the command changes so as to put it back should the command fail part way.
+using CommandRunner = std::function<void(const std::function<void()>& command)>;
+/// Installs the runner of every delivered event (empty: the callbacks are called as they are);
+/// returns the previous one.
+CommandRunner SetCommandRunner(CommandRunner runner);
 
 // ---- queued events -----------------------------------------------------------------------------
 

@@ -2,6 +2,9 @@
 
 #include "platform/ui/runtime_state.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace zv::ui {
 
 PanelsImage TakePanelsImage() {
@@ -9,15 +12,23 @@ PanelsImage TakePanelsImage() {
   return {rt.panels, rt.activePanel};
 }
 
-void RestorePanelsImage(const PanelsImage& image) {
+namespace {
+
+template <class Image>
+void Restore(Image&& image) {
   detail::Runtime& rt = detail::State();
-  for (const auto& [handle, saved] : image.panels) {
+  for (auto& [handle, saved] : image.panels) {
     PanelModel* panel = detail::FindPanel(handle);
     if (panel == nullptr || panel->discarding) continue;
-    panel->controls = saved.controls;
+    if constexpr (std::is_const_v<std::remove_reference_t<Image>>) {
+      panel->controls = saved.controls;
+      panel->title = saved.title;
+    } else {
+      panel->controls = std::move(saved.controls);
+      panel->title = std::move(saved.title);
+    }
     panel->visible = saved.visible;
     panel->dimmed = saved.dimmed;
-    panel->title = saved.title;
     detail::Record(ChangeKind::PanelAttribute, handle, 0, static_cast<int>(Attr::Visible));
     detail::Record(ChangeKind::PanelAttribute, handle, 0, static_cast<int>(Attr::Title));
     for (const ControlModel& control : panel->controls) {
@@ -32,6 +43,16 @@ void RestorePanelsImage(const PanelsImage& image) {
     rt.activePanel = image.activePanel;
     detail::Record(ChangeKind::ActivePanel, image.activePanel);
   }
+}
+
+}  // namespace
+
+void RestorePanelsImage(const PanelsImage& image) {
+  Restore(image);
+}
+
+void RestorePanelsImage(PanelsImage&& image) {
+  Restore(std::move(image));
 }
 
 }  // namespace zv::ui

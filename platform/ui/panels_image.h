@@ -21,5 +21,7 @@ PanelsImage TakePanelsImage();
 /// Puts back the state of every panel of the image that still exists, recording a change of
 /// each of its controls (value, items, table or graph) and of its visibility for the front end.
 void RestorePanelsImage(const PanelsImage& image);
+/// The same, moving what the image holds into the panels instead of copying it.
+void RestorePanelsImage(PanelsImage&& image);
 
 }  // namespace zv::ui

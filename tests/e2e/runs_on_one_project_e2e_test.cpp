@@ -173,8 +173,8 @@ TEST_F(RunsOnOneProject, TwoRunsStartedTogetherNeverReportWorkTheFileDoesNotHold
 }
 
 // SIGTERM, SIGINT and SIGHUP in the middle of a save: the run removes its temporaries, says
-// "stopped" and ends with 128 + the signal; the project is the one before or, had its line
-// finished, the one after it.
+// "stopped" and ends by the signal (its parent sees it killed by that signal, a shell shows 128 +
+// the signal); the project is the one before or, had its line finished, the one after it.
 TEST_F(RunsOnOneProject, ARunStoppedMidSaveLeavesNoTemporaryAndSaysSo) {
   MakeProject("big.da", 30);
   zv::test::WriteFileBytes(folder / "m.cmd", std::string("masking 4-8m") + kMasking);
@@ -195,8 +195,8 @@ TEST_F(RunsOnOneProject, ARunStoppedMidSaveLeavesNoTemporaryAndSaysSo) {
       const int status = WaitRun(pid);
       ++caught;
       const std::string errors = zv::test::ReadFileBytes(folder / "run.err");
-      ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself\n" << errors;
-      EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << errors;
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status) << "\n" << errors;
+      EXPECT_EQ(WTERMSIG(status), signal) << errors;
       EXPECT_TRUE(errors.ends_with("zelvora4p1: stopped\n")) << errors;
       EXPECT_EQ(HiddenNames(folder.path()), std::set<std::string>{});
       const std::string now = zv::test::ReadFileBytes(folder / "work.da");
