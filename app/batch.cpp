@@ -139,7 +139,9 @@ CommandResult RunBatchCommand(const BatchCall& call) {
                                                        : CommandResult::Failure(result.text + "; " + message);
   }
   writes.Discard();
-  RestoreProjectImage(std::move(before));
+  if (std::string message; RestoreProjectImage(std::move(before), message) < 0)
+    return CommandResult::Stop(result.text +
+                               "; the project could not be put back as it was before the line: " + message);
   return WithIgnoredWords(call, std::move(result));
 }
 
