@@ -45,6 +45,7 @@ constexpr char kNoMemoryForWindowImage[] =
     "carried out.";
 constexpr char kNoMemoryForWindowCommand[] =
     "Not enough memory to carry out the command: the project is as it was before it.";
+constexpr char kNoMemoryForWindowStep[] = "Not enough memory to carry out the step.";
 constexpr char kNoMemoryToPutBackWindow[] =
     "Not enough memory to put the project back as it was before the command: save it under another name "
     "and check it.";
@@ -179,9 +180,18 @@ class RunningCommand {
 
 }  // namespace
 
-void RunWindowCommand(const std::function<void()>& command) {
+void RunWindowCommand(const std::function<void()>& command, bool isCommand) {
   if (runningCommands > 0) {
     command();
+    return;
+  }
+  if (!isCommand) {
+    // What leads up to a command keeps no image; it changes no record.
+    try {
+      command();
+    } catch (const std::bad_alloc&) {
+      zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowStep);
+    }
     return;
   }
   const RunningCommand running;
@@ -198,7 +208,10 @@ void RunWindowCommand(const std::function<void()>& command) {
   } catch (const std::bad_alloc&) {
   }
   try {
-    RestoreProjectImage(std::move(*before));
+    if (std::string message; RestoreProjectImage(std::move(*before), message) < 0) {
+      zv::ui::MessagePopup(project::ProgramTitle, std::string(kNoMemoryToPutBackWindow) + "\n" + message);
+      return;
+    }
   } catch (const std::bad_alloc&) {
     zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryToPutBackWindow);
     return;
@@ -235,7 +248,9 @@ CommandResult RunBatchCommand(const BatchCall& call) {
   }
   writes.Discard();
   try {
-    RestoreProjectImage(std::move(*before));
+    if (std::string message; RestoreProjectImage(std::move(*before), message) < 0)
+      return CommandResult::Stop(result.text +
+                                 "; the project could not be put back as it was before the line: " + message);
   } catch (const std::bad_alloc&) {
     // Half put back, the project is neither the one before the line nor the line's: nothing more
     // may be done with it.

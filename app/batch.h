@@ -32,8 +32,10 @@ project::CommandResult RunBatchCommand(const project::BatchCall& call);
 /// that runs short of memory in its own work leaves the project in memory and the pages as they
 /// were before it (ProjectImage) and says "Not enough memory ..." in a message; one whose image
 /// cannot be taken is not run. A command run inside another one (a batch line, an event delivered
-/// while a command runs) is kept by that one.
-void RunWindowCommand(const std::function<void()>& command);
+/// while a command runs) is kept by that one. A step that is no command (`isCommand` false: a click
+/// or change of value before a control's commit) keeps no image; running short of memory there is
+/// said too.
+void RunWindowCommand(const std::function<void()>& command, bool isCommand);
 
 /// Reads a command file (relative to the working directory unless absolute) into its lines; LF,
 /// CRLF and a lone CR each end a line.

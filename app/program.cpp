@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
+#include "fileio/unsaved_changes.h"
 #include "platform/files/own_temporaries.h"
 #include "platform/ui/events.h"
 
@@ -47,6 +48,11 @@ int RunProgram(int argc, char** argv) {
   // SIGTERM, SIGINT and SIGHUP remove the temporaries of the run and end it, every file as the
   // last completed step left it.
   zv::files::StopOnSignals("zelvora4p1: stopped");
+  // Without a window nothing asks whether the project has unsaved changes.
+  struct Watching {
+    explicit Watching(bool watched) { zv::fileio::WatchUnsavedChanges(watched); }
+    ~Watching() { zv::fileio::WatchUnsavedChanges(true); }
+  } watching(!unattended);
   if (StartUp() < 0) return -1;
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv);
   if (outcome == CommandLineOutcome::Finished) return 0;

@@ -48,13 +48,16 @@ std::unique_ptr<DataBaseRecord> CopyDataBase(const DataBaseRecord* db) {
 
 ProjectImage TakeProjectImage() {
   ProjectImage image;
-  image.db = CopyDataBase(DataBase.get());
-  image.loadKeys = Copy(LoadKeyList);
-  image.fmodel = Copy(zv::model::FModelParam);
-  image.theo = Copy(zv::model::TheoDispInfo);
-  image.smp = Copy(zv::model::SMP);
-  image.inv = Copy(zv::model::INV);
-  image.lastInvIteration = zv::model::LastInvIteration;
+  image.file = zv::fileio::ProjectAsFiled();
+  if (!image.file) {
+    image.db = CopyDataBase(DataBase.get());
+    image.loadKeys = Copy(LoadKeyList);
+    image.fmodel = Copy(zv::model::FModelParam);
+    image.theo = Copy(zv::model::TheoDispInfo);
+    image.smp = Copy(zv::model::SMP);
+    image.inv = Copy(zv::model::INV);
+    image.lastInvIteration = zv::model::LastInvIteration;
+  }
   image.projID = ProjID;
   image.measID = measID;
   image.projectPath = CurrentProjectPath;
@@ -71,17 +74,26 @@ ProjectImage TakeProjectImage() {
   image.dispCurvAxes = Copy(zv::project::DispCurvDisplay);
   image.modelingAxes = Copy(zv::model::EXDTHDScale);
   image.panels = zv::ui::TakePanelsImage();
+  image.fingerprint = zv::fileio::RememberedFingerprint();
+  // Taken last, so that a copy that cannot be made leaves this as it was.
+  zv::fileio::ForgetProjectAsFiled();
   return image;
 }
 
-void RestoreProjectImage(ProjectImage&& image) {
-  DataBase = std::move(image.db);
-  LoadKeyList = std::move(image.loadKeys);
-  zv::model::FModelParam = std::move(image.fmodel);
-  zv::model::TheoDispInfo = std::move(image.theo);
-  zv::model::SMP = std::move(image.smp);
-  zv::model::INV = std::move(image.inv);
-  zv::model::LastInvIteration = image.lastInvIteration;
+int RestoreProjectImage(ProjectImage&& image, std::string& message) {
+  if (image.file) {
+    if (zv::fileio::ReloadFiledProject(*image.file, message) < 0) return -1;
+  } else {
+    DataBase = std::move(image.db);
+    LoadKeyList = std::move(image.loadKeys);
+    zv::model::FModelParam = std::move(image.fmodel);
+    zv::model::TheoDispInfo = std::move(image.theo);
+    zv::model::SMP = std::move(image.smp);
+    zv::model::INV = std::move(image.inv);
+    zv::model::LastInvIteration = image.lastInvIteration;
+    // A save the command made is not what the file holds now.
+    zv::fileio::ForgetProjectAsFiled();
+  }
   ProjID = std::move(image.projID);
   measID = std::move(image.measID);
   CurrentProjectPath = std::move(image.projectPath);
@@ -98,6 +110,8 @@ void RestoreProjectImage(ProjectImage&& image) {
   zv::project::DispCurvDisplay = std::move(image.dispCurvAxes);
   zv::model::EXDTHDScale = std::move(image.modelingAxes);
   zv::ui::RestorePanelsImage(std::move(image.panels));
+  zv::fileio::RestoreRememberedFingerprint(image.fingerprint);
+  return 0;
 }
 
 }  // namespace zv::app

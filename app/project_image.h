@@ -1,5 +1,5 @@
 #pragma once
-// A copy of the project in use and of everything the pages show of it, taken before a batch
+// An image of the project in use and of everything the pages show of it, taken before a batch
 // command runs and put back when the command fails, so that the commands after it find the
 // project as it was: the database and its load keys, the modeling records (forward model,
 // theoretical curves, candidates, inversion history) and the last inversion row, the current
@@ -7,9 +7,13 @@
 // factor, the settings the pages keep in records (representative curves, picked mask, IRF
 // velocities, display windows A and B, the axes of the dispersion and modeling graphs, the
 // colour the next curve of a pair gets), and every panel's controls (the lists of measurements
-// and model sources, the forward-model table, the graphs).
+// and model sources, the forward-model table, the graphs), and the unsaved-changes fingerprint.
+// The records (database, load keys, modeling records, last inversion row) are copied only where
+// they must be: when the project in use is what its file holds (ProjectAsFiled), the file serves
+// instead, and a failed command reads them back from it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "project/database.h"
@@ -20,12 +24,16 @@
 #include "project/records/masking_info.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/records/inv_record.h"
+#include "fileio/project_commands.h"
+#include "fileio/unsaved_changes.h"
 #include "platform/lists/lists.h"
 #include "platform/ui/panels_image.h"
 
 namespace zv::app {
 
 struct ProjectImage {
+  /// The file that holds the records; without it they are copied below.
+  std::optional<zv::fileio::FiledProject> file;
   std::unique_ptr<project::DataBaseRecord> db;
   zv::lists::ListHandle<zv::lists::IntList> loadKeys;
   std::unique_ptr<zv::model::FModelRecord> fmodel;
@@ -49,13 +57,17 @@ struct ProjectImage {
   std::unique_ptr<zv::project::DispAxisSettings> dispCurvAxes;
   std::unique_ptr<zv::project::DispAxisSettings> modelingAxes;
   zv::ui::PanelsImage panels;
+  zv::fileio::RememberedProject fingerprint;
 };
 
-/// A copy of the project in use and of the panels.
+/// An image of the project in use and of the panels. The project is then no longer taken to be
+/// what its file holds (ForgetProjectAsFiled) until it is saved.
 ProjectImage TakeProjectImage();
 
-/// Puts the copy in use in place of the project in use now, and the panels as they were (the
-/// image is consumed).
-void RestoreProjectImage(ProjectImage&& image);
+/// Puts the image in use in place of the project in use now, and the panels as they were (the
+/// image is consumed). Returns 0; or -1 with a message when the records cannot be read back from
+/// the file (changed by another program meanwhile, unreadable, not enough memory): the project in
+/// use is then not the one of the image.
+int RestoreProjectImage(ProjectImage&& image, std::string& message);
 
 }  // namespace zv::app

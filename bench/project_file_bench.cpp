@@ -2,10 +2,14 @@
 // command files without a window, in a temporary folder. The project holds the demo's four
 // pairs imported 128 times under different measurement IDs, saved by one masking line (about
 // 13 MB). Targets, run on one core (taskset -c N zv_project_file_bench): opening the project
-// (an empty command file, less the same run on the demo's start project) costs at most 4 times
-// copying the file with cp; one masking line (less the open) at most 4 times the cp; the command
+// (an empty command file, less the same run on the demo's start project) costs at most 3 times
+// copying the file with cp; one masking line (less the open) at most 3 times the cp; the command
 // file that imports the 128 pairs, masks each, then runs calcVel, preInversion, inversion and
-// report takes under 15 s. The counters give each cost in seconds and as a ratio to the cp.
+// report takes about 5 s. The counters give each cost in seconds and as a ratio to the cp.
+// BM_OpenAndLineParts takes the open and the masking line apart inside this process, started
+// as a run without a window starts: the open's read, decode and set-up (the rest of the open),
+// and the line's image of the project, its command (the rest of the line), and its save's
+// encoding and writing, each as a ratio to the cp.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -21,6 +25,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/batch.h"
+#include "app/project_image.h"
+#include "app/startup.h"
+#include "fileio/file_store.h"
+#include "fileio/project_commands.h"
+#include "fileio/project_file.h"
+#include "fileio/unsaved_changes.h"
+#include "platform/ui/runtime.h"
 #include "tests/util/test_util.h"
 
 namespace {
@@ -168,5 +180,75 @@ void BM_CommandFile128Pairs(benchmark::State& state) {
 BENCHMARK(BM_CommandFile128Pairs)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+double Seconds(const std::chrono::steady_clock::time_point& since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_OpenAndLineParts(benchmark::State& state) {
+  Site& site = TheSite();
+  if (!site.ready) {
+    state.SkipWithError("the 128-pair project could not be made");
+    return;
+  }
+  const fs::path& dir = site.dir.path();
+  const fs::path project = dir / "parts.da";
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  zv::ui::ResetUserInterface();
+  zv::fileio::WatchUnsavedChanges(false);
+  if (zv::app::StartUp() < 0) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  double copy = 0.0, read = 0.0, decode = 0.0, open = 0.0, image = 0.0, line = 0.0, encode = 0.0, save = 0.0;
+  for (auto _ : state) {
+    fs::copy_file(dir / "pairs.da", project, fs::copy_options::overwrite_existing);
+    fs::remove(dir / "parts.da.bkup");
+    copy += Copy(dir, "pairs.da", "copy.da");
+    auto t = std::chrono::steady_clock::now();
+    zv::fileio::FileImage bytes;
+    std::string message;
+    zv::fileio::ReadWholeFile(project.string(), bytes, message);
+    read += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    { const zv::fileio::ProjectDecode decoded = zv::fileio::DecodeProject(bytes.Bytes()); }
+    decode += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    zv::fileio::OpenFileProc(project.string());
+    open += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    { const zv::app::ProjectImage taken = zv::app::TakeProjectImage(); }
+    image += Seconds(t);
+    // The image forgot that the project is what its file holds: the open makes it so again.
+    zv::fileio::OpenFileProc(project.string());
+    t = std::chrono::steady_clock::now();
+    zv::app::RunBatchCommand({zv::project::kBatchMasking, {"m002", "0", "2500", "2400", "35", "30"}, 1});
+    line += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    { const zv::fileio::ByteBuffer encoded = zv::fileio::EncodeCurrentProject(); }
+    encode += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    zv::fileio::SaveRawData();
+    save += Seconds(t);
+    state.SetIterationTime(read + decode + open + line);
+  }
+  zv::app::ClearAllMemories();
+  zv::ui::ResetUserInterface();
+  zv::fileio::WatchUnsavedChanges(true);
+  fs::current_path(previous);
+  // The image of a line run right after the open, and the line less its save and image.
+  const double command = line - image - save;
+  state.counters["cp_s"] = copy / static_cast<double>(state.iterations());
+  state.counters["read_per_cp"] = read / copy;
+  state.counters["decode_per_cp"] = decode / copy;
+  state.counters["setup_per_cp"] = (open - read - decode) / copy;
+  state.counters["image_per_cp"] = image / copy;
+  state.counters["command_per_cp"] = command / copy;
+  state.counters["encode_per_cp"] = encode / copy;
+  state.counters["write_per_cp"] = (save - encode) / copy;
+  state.counters["line_per_cp"] = line / copy;
+}
+BENCHMARK(BM_OpenAndLineParts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

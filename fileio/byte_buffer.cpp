@@ -111,8 +111,22 @@ std::uint64_t ByteHash::Value() const {
   return Step<32>(hash, length_);
 }
 
+void ByteWriter::Compare(const unsigned char* first, std::size_t size) {
+  if (matching_) {
+    const bool fits = size <= expected_.size() - std::min(measured_, expected_.size());
+    if (first != nullptr)
+      matching_ = fits && std::memcmp(expected_.data() + measured_, first, size) == 0;
+    else
+      matching_ = fits && std::all_of(expected_.begin() + static_cast<std::ptrdiff_t>(measured_),
+                                      expected_.begin() + static_cast<std::ptrdiff_t>(measured_ + size),
+                                      [](unsigned char b) { return b == 0; });
+  }
+  measured_ += size;
+}
+
 void ByteWriter::Append(const unsigned char* first, std::size_t size) {
-  if (mode_ == Mode::Measure) {
+  if (mode_ != Mode::Store) {
+    if (mode_ == Mode::Compare) return Compare(first, size);
     measured_ += size;
     return;
   }
@@ -121,7 +135,8 @@ void ByteWriter::Append(const unsigned char* first, std::size_t size) {
 }
 
 void ByteWriter::AppendZeros(std::size_t size) {
-  if (mode_ == Mode::Measure) {
+  if (mode_ != Mode::Store) {
+    if (mode_ == Mode::Compare) return Compare(nullptr, size);
     measured_ += size;
     return;
   }

@@ -59,13 +59,16 @@ class ByteHash {
 class ByteWriter {
  public:
   /// What the writer does with the values: keeps their bytes, or only counts them, so that a
-  /// first pass can tell how large a buffer the second one needs (Reserve).
-  enum class Mode { Store, Measure };
+  /// first pass can tell how large a buffer the second one needs (Reserve), or compares them with
+  /// bytes given beforehand (Matches), keeping nothing.
+  enum class Mode { Store, Measure, Compare };
 
   ByteWriter() = default;
   explicit ByteWriter(Mode mode) : mode_(mode) {}
   /// A writer that stores into `storage`, emptied first: its memory is used again.
   explicit ByteWriter(ByteBuffer&& storage) : bytes_(std::move(storage)) { bytes_.clear(); }
+  /// A writer that compares what it is given with `expected` instead of storing it.
+  explicit ByteWriter(std::span<const unsigned char> expected) : mode_(Mode::Compare), expected_(expected) {}
 
   /// Makes room for `size` bytes in all, so that appending up to that size copies nothing.
   void Reserve(std::size_t size) { bytes_.reserve(size); }
@@ -81,8 +84,10 @@ class ByteWriter {
   void Int32s(std::span<const int> values, std::size_t count);
   void Doubles(std::span<const double> values, std::size_t count);
 
-  /// The bytes written so far (counted ones too).
-  std::size_t Size() const { return mode_ == Mode::Measure ? measured_ : bytes_.size(); }
+  /// The bytes written so far (counted or compared ones too).
+  std::size_t Size() const { return mode_ == Mode::Store ? bytes_.size() : measured_; }
+  /// In Compare mode: whether the bytes given so far are the expected bytes, all of them.
+  bool Matches() const { return matching_ && measured_ == expected_.size(); }
   /// The ByteHash of the bytes stored so far, taken a piece at a time as they were written (while
   /// they were still in the processor's cache).
   std::uint64_t Hash();
@@ -99,8 +104,12 @@ class ByteWriter {
 
   void HashStored();
 
+  void Compare(const unsigned char* first, std::size_t size);
+
   Mode mode_ = Mode::Store;
   std::size_t measured_ = 0;
+  std::span<const unsigned char> expected_;
+  bool matching_ = true;
   ByteBuffer bytes_;
   ByteHash hash_;
   std::size_t hashed_ = 0;  ///< bytes given to hash_

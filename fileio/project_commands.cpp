@@ -185,8 +185,9 @@ void InstallModeling(ProjectData& data) {
   zv::model::ShowInvParams();
 }
 
-// Puts a project read from `path` in use and shows it.
-void InstallProject(ProjectData& data, const std::string& path) {
+// Puts the records of a project read from a file in use: the database, its load keys and the
+// modeling records.
+void InstallRecords(ProjectData& data) {
   using namespace zv::project;
   DataBase = std::move(data.db);
   // The pairs the panels named went with the project before; the redraws name the new ones.
@@ -202,6 +203,12 @@ void InstallProject(ProjectData& data, const std::string& path) {
   }
   InstallModeling(data);
   zv::model::SetFModelParam();
+}
+
+// Puts a project read from `path` in use and shows it.
+void InstallProject(ProjectData& data, const std::string& path) {
+  using namespace zv::project;
+  InstallRecords(data);
 
   if (data.setup.unitFactorRead) {
     LengthUnitFactor = data.setup.unitFactor;
@@ -408,6 +415,12 @@ KnownProjectFile& KnownFile() {
   return known;
 }
 
+// Set while the project in use holds what the known file holds (ProjectAsFiled).
+bool& AsFiled() {
+  static bool asFiled = false;
+  return asFiled;
+}
+
 void RememberProjectFile(const std::string& path) {
   KnownFile() = {path, zv::files::StampOf(path)};
 }
@@ -432,7 +445,23 @@ bool NamesKnownFile(const std::string& path, const zv::files::FileStamp& now) {
 
 void NoteOwnProjectFileWrite(const std::string& path) {
   const zv::files::FileStamp now = zv::files::StampOf(path);
-  if (KnownFile().stamp.exists && now.exists && NamesKnownFile(path, now)) KnownFile().stamp = now;
+  if (KnownFile().stamp.exists && now.exists && NamesKnownFile(path, now)) {
+    KnownFile().stamp = now;
+    // What was written is not the project in use.
+    AsFiled() = false;
+  }
+}
+
+std::optional<FiledProject> ProjectAsFiled() {
+  const KnownProjectFile& known = KnownFile();
+  if (!AsFiled() || !known.stamp.exists || known.path != zv::project::CurrentProjectPath) return std::nullopt;
+  if (zv::files::StampOf(known.path) != known.stamp) return std::nullopt;
+  if (UnsavedChangesWatched() && !ProjectUnchangedSinceRemembered()) return std::nullopt;
+  return FiledProject{known.path, known.stamp};
+}
+
+void ForgetProjectAsFiled() {
+  AsFiled() = false;
 }
 
 namespace {
@@ -471,10 +500,14 @@ int WriteProject(const std::string& path) {
   zv::ui::SetWaitCursor(1);
   int status = -1;
   try {
+    // The hash is the project's fingerprint, which a run that never asks about it does not take.
     std::uint64_t hash = 0;
-    ByteBuffer bytes = EncodeCurrentProject(&hash);
+    ByteBuffer bytes = EncodeCurrentProject(UnsavedChangesWatched() ? &hash : nullptr);
     status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
-    if (status >= 0) MarkProjectSaved(bytes, hash);
+    if (status >= 0) {
+      MarkProjectSaved(bytes, hash);
+      AsFiled() = true;
+    }
     RecycleProjectBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
     message = zv::numerics::QuotedInput(path) + ": not enough memory to write the project";
@@ -564,7 +597,11 @@ ByteBuffer EncodeCurrentProject(std::uint64_t* hash) {
   return EncodeProjectInUse(hash);
 }
 
-ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
+namespace {
+
+// Hands `use` the project in use as the writer takes it, with defaults for the records it lacks.
+template <class Use>
+auto WithProjectSource(Use&& use) {
   using namespace zv::model;
   const std::unique_ptr<zv::project::DataBaseRecord> empty =
       zv::project::DataBase ? nullptr : zv::project::MakeDataBase();
@@ -583,7 +620,17 @@ ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
                               zv::project::WavelengthFilter,
                               LastInvIteration,
                               lastRowFromItems};
-  return EncodeProject(project, hash);
+  return use(project);
+}
+
+}  // namespace
+
+ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
+  return WithProjectSource([hash](const ProjectSource& project) { return EncodeProject(project, hash); });
+}
+
+bool ProjectInUseEncodesAs(std::span<const unsigned char> bytes) {
+  return WithProjectSource([bytes](const ProjectSource& project) { return EncodesAs(project, bytes); });
 }
 
 int OpenFileProc(std::optional<std::string> path) {
@@ -613,13 +660,17 @@ int OpenFileProc(std::optional<std::string> path) {
   zv::ui::SetWaitCursor(1);
   FileImage image;
   ProjectDecode decoded;
+  bool asked = false;  // a question about a measurement ID, whose answer the file does not keep
   // The file as it was before the read: a file another program puts in its place meanwhile is
   // not taken for the one read.
   const zv::files::FileStamp read = zv::files::StampOf(chosen);
   if (ReadWholeFile(chosen, image, decoded.message) < 0) {
     decoded.status = ReadStatus::Damaged;
   } else {
-    decoded = DecodeProject(image.Bytes(), AskAboutDuplicate);
+    decoded = DecodeProject(image.Bytes(), [&asked](const std::string& projID, const std::string& measID) {
+      asked = true;
+      return AskAboutDuplicate(projID, measID);
+    });
     if (decoded.status != ReadStatus::Ok)
       decoded.message = zv::numerics::QuotedInput(chosen) + ": " + decoded.message;
   }
@@ -629,6 +680,9 @@ int OpenFileProc(std::optional<std::string> path) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kErrorInReadingText) + "\n" + decoded.message);
     return -1;
   }
+  // Nothing was left out, repaired with defaults or noted: the project may encode to the very
+  // bytes read (MarkProjectRead checks it).
+  const bool asRead = decoded.notes.empty() && decoded.data.modeling == kSectionComplete;
   InstallProject(decoded.data, chosen);
   RememberProjectFile(chosen, read);
   {
@@ -638,9 +692,39 @@ int OpenFileProc(std::optional<std::string> path) {
     zv::project::RedrawPage(zv::project::kAnalysisPage);
     ShowOpenedProject(measurementChosen);
   }
-  MarkProjectSaved();
+  MarkProjectRead(image.Bytes(), asRead);
+  AsFiled() = !asked;
   for (const std::string& note : decoded.notes)
     zv::ui::MessagePopup(ProgramTitle, zv::numerics::QuotedInput(chosen) + ": " + note);
+  return 0;
+}
+
+int ReloadFiledProject(const FiledProject& file, std::string& message) {
+  const std::string quoted = zv::numerics::QuotedInput(file.path);
+  const std::string changed = quoted + ": changed by another program since this run read or saved it";
+  try {
+    if (zv::files::StampOf(file.path) != file.stamp) {
+      message = changed;
+      return -1;
+    }
+    FileImage image;
+    if (ReadWholeFile(file.path, image, message) < 0) return -1;
+    ProjectDecode decoded = DecodeProject(image.Bytes());
+    if (decoded.status != ReadStatus::Ok) {
+      message = quoted + ": " + decoded.message;
+      return -1;
+    }
+    // A program that wrote the file while it was read.
+    if (zv::files::StampOf(file.path) != file.stamp) {
+      message = changed;
+      return -1;
+    }
+    InstallRecords(decoded.data);
+  } catch (const std::bad_alloc&) {
+    message = quoted + ": not enough memory to read the project back";
+    return -1;
+  }
+  AsFiled() = true;
   return 0;
 }
 
@@ -688,6 +772,7 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
   CurrentProjectPath.clear();
   KnownFile() = {};
+  AsFiled() = false;
   SetMainWindowTitle(ProgramTitle);
   MarkProjectSaved();
 }

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "fileio/byte_buffer.h"
 #include "fileio/modeling_section.h"
 #include "fileio/setup_section.h"
+#include "platform/files/replace_file.h"
 
 namespace zv::fileio {
 
@@ -68,6 +70,27 @@ std::string ProjectSaveFault();
 /// compares with. Any other path changes nothing.
 void NoteOwnProjectFileWrite(const std::string& path);
 
+/// The project file as this run last read or saved it.
+struct FiledProject {
+  std::string path;
+  zv::files::FileStamp stamp;
+};
+
+/// The project's file when the project in use holds, record for record, what that file holds:
+/// the file this run last read (by an open that asked nothing while reading) or saved, its stamp
+/// unchanged since, and the project unchanged since then. Where unsaved changes are watched the
+/// project is compared with its fingerprint; where they are not (a run without a window, whose
+/// commands run one after the other), a command that may change the project first forgets it
+/// (ForgetProjectAsFiled), and only its save makes it so again. Empty otherwise.
+std::optional<FiledProject> ProjectAsFiled();
+void ForgetProjectAsFiled();
+
+/// Reads `file` back and puts its records in use in place of the project's: the database and its
+/// load keys, the modeling records and the last inversion row (the pages and the settings the
+/// file does not hold are the caller's). Returns 0; or -1 with a message, the project in use as
+/// it was, when the file is no longer the one of the stamp or cannot be read or decoded.
+int ReloadFiledProject(const FiledProject& file, std::string& message);
+
 /// As SaveRawData, always asking for the path ("File Save As"); a chosen name that cannot be
 /// replaced (a folder, a read-only file) is refused before the question about an existing file.
 int SaveAsRawData();
@@ -81,6 +104,9 @@ ByteBuffer EncodeCurrentProject(std::uint64_t* hash = nullptr);
 /// The project in use encoded as a save would write it, without the mending of the raw data
 /// that a save does first (so that nothing changes).
 ByteBuffer EncodeProjectInUse(std::uint64_t* hash = nullptr);
+
+/// Whether EncodeProjectInUse would give exactly `bytes` (nothing is encoded into a buffer).
+bool ProjectInUseEncodesAs(std::span<const unsigned char> bytes);
 
 /// The item values of the three model-source lists as the panels hold them.
 ModelSourceValues CurrentModelSourceValues();

@@ -47,6 +47,12 @@ ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash) {
   return out.Take();
 }
 
+bool EncodesAs(const ProjectSource& project, std::span<const unsigned char> bytes) {
+  ByteWriter compared(bytes);
+  StoreProject(compared, project);
+  return compared.Matches();
+}
+
 void RecycleProjectBytes(ByteBuffer&& bytes) {
   ByteBuffer& spare = SpareBuffer();
   if (bytes.capacity() > spare.capacity()) spare = std::move(bytes);

@@ -54,6 +54,9 @@ struct ProjectDecode {
 /// With `hash`, sets it to the ByteHash of the bytes, taken as they were written.
 ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash = nullptr);
 
+/// Whether EncodeProject would give exactly `bytes`; nothing is stored on the way.
+bool EncodesAs(const ProjectSource& project, std::span<const unsigned char> bytes);
+
 /// Gives the buffer of an encoded project, no longer needed, back for the next EncodeProject.
 void RecycleProjectBytes(ByteBuffer&& bytes);
 

@@ -24,6 +24,11 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
+bool& Watched() {
+  static bool watched = true;
+  return watched;
+}
+
 std::optional<Fingerprint>& Remembered() {
   static std::optional<Fingerprint> fingerprint;
   return fingerprint;
@@ -44,18 +49,61 @@ std::optional<Fingerprint> CurrentFingerprint() {
 
 }  // namespace
 
+void WatchUnsavedChanges(bool watched) {
+  Watched() = watched;
+  if (!watched) Remembered().reset();
+}
+
+bool UnsavedChangesWatched() {
+  return Watched();
+}
+
 void MarkProjectSaved() {
-  Remembered() = CurrentFingerprint();
+  if (Watched()) Remembered() = CurrentFingerprint();
+}
+
+void MarkProjectRead(std::span<const unsigned char> read, bool asRead) {
+  if (!Watched()) return;
+  try {
+    if (asRead && ProjectInUseEncodesAs(read)) {
+      ByteHash hash;
+      hash.Add(read.data(), read.size());
+      Remembered() = Fingerprint{read.size(), hash.Value()};
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    Remembered() = std::nullopt;
+    return;
+  }
+  MarkProjectSaved();
 }
 
 void MarkProjectSaved(const ByteBuffer& written, std::uint64_t hash) {
-  Remembered() = Fingerprint{written.size(), hash};
+  if (Watched()) Remembered() = Fingerprint{written.size(), hash};
 }
 
 bool ProjectHasUnsavedChanges() {
   if (!Remembered()) return false;
   const std::optional<Fingerprint> now = CurrentFingerprint();
   return !now || *now != *Remembered();
+}
+
+bool ProjectUnchangedSinceRemembered() {
+  if (!Remembered()) return false;
+  const std::optional<Fingerprint> now = CurrentFingerprint();
+  return now && *now == *Remembered();
+}
+
+RememberedProject RememberedFingerprint() {
+  if (!Remembered()) return {};
+  return {true, Remembered()->size, Remembered()->hash};
+}
+
+void RestoreRememberedFingerprint(const RememberedProject& remembered) {
+  if (remembered.remembered)
+    Remembered() = Fingerprint{remembered.size, remembered.hash};
+  else
+    Remembered().reset();
 }
 
 int OfferToSaveChanges() {

@@ -184,7 +184,8 @@ void Deliver(QueuedEvent& e) {
   // A copy: a command may install another runner meanwhile.
   const CommandRunner runner = Runner();
   if (runner) {
-    runner(command);
+    // The steps before a control's commit (clicks, changes of value, the mouse) are not commands.
+    runner(command, e.target != QueuedEvent::Target::Control || e.event == kEventCommit);
   } else {
     command();
   }

@@ -42,9 +42,10 @@ int CallMenuCallback(int menuBar, int item);
 
 // ---- user commands -----------------------------------------------------------------------------
 
-/// Runs the callback of a delivered event (one user command): calls `command`, and may keep what
-/// the command changes so as to put it back should the command fail part way.
-using CommandRunner = std::function<void(const std::function<void()>& command)>;
+/// Runs the callback of a delivered event: calls `command`; where `isCommand` (a control's commit,
+/// a menu item, a panel's event: one user command) it may keep what the command changes so as to
+/// put it back should the command fail part way.
+using CommandRunner = std::function<void(const std::function<void()>& command, bool isCommand)>;
 /// Installs the runner of every delivered event (empty: the callbacks are called as they are);
 /// returns the previous one.
 CommandRunner SetCommandRunner(CommandRunner runner);

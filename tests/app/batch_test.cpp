@@ -10,6 +10,7 @@
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "fileio/project_commands.h"
+#include "fileio/unsaved_changes.h"
 #include "modeling/engine/inversion_run.h"
 #include "modeling/panels/inversion_batch.h"
 #include "project/curve_colors.h"
@@ -419,6 +420,77 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   EXPECT_GE(project::GetKeyFromID(project::ProjID, "added ok"), 0);
   EXPECT_EQ(zv::model::INV->nLayers, 99);
   EXPECT_EQ(zv::test::ReadFileBytes(out), "ok");
+  project::UnregisterBatchCommand(project::kBatchCalcVel);
+}
+
+// A project opened from a file is what the file holds: a line that fails reads its records back
+// from the file instead of a copy taken before it, in a run without a window (which watches no
+// unsaved changes) as in one with, and leaves the project, the pages, the file and the question
+// about unsaved changes as they were, also after a save the line made. A project changed since
+// its file was read is put back from a copy. A file another program changed during the line
+// cannot serve: the run stops there.
+TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
+  const fs::path project = temp / "site.da";
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
+  const std::string file = zv::test::ReadFileBytes(project);
+  const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
+  ASSERT_EQ(project::RegisterBatchCommand(project::kBatchCalcVel,
+                                          [&project, hmsetup](const project::BatchCall& call) {
+                                            const std::string word = call.args.at(0);
+                                            project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
+                                            zv::model::LastInvIteration = 7;
+                                            zv::model::INV->nLayers = 99;
+                                            zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
+                                            if (word == "save" && zv::fileio::SaveRawData() != 0)
+                                              return project::CommandResult::Failure("not saved");
+                                            if (word == "replace") zv::test::WriteFileBytes(project, "other");
+                                            if (word == "ok") return project::CommandResult::Success("done");
+                                            return project::CommandResult::Failure("refused");
+                                          }),
+            0);
+  auto encoded = [] { return zv::fileio::EncodeProjectInUse(); };
+  auto typed = [hmsetup] {
+    std::string text;
+    zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, text);
+    return text;
+  };
+  for (bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "unsaved changes watched" : "not watched");
+    zv::fileio::WatchUnsavedChanges(watched);
+    ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+    ASSERT_TRUE(zv::fileio::ProjectAsFiled().has_value());
+    const fileio::ByteBuffer before = encoded();
+    const std::string shown = typed();
+    const int lastRow = zv::model::LastInvIteration;
+    EXPECT_EQ(Run("calcVel fail\ncalcVel save\n"), 1) << errors;
+    EXPECT_TRUE(encoded() == before);
+    EXPECT_EQ(zv::model::LastInvIteration, lastRow);
+    EXPECT_EQ(typed(), shown);
+    EXPECT_EQ(zv::test::ReadFileBytes(project), file);
+    EXPECT_FALSE(fs::exists(temp / "site.da.bkup"));
+    EXPECT_FALSE(zv::fileio::ProjectHasUnsavedChanges()) << "after a failed line that saved";
+    EXPECT_TRUE(zv::fileio::ProjectAsFiled().has_value());
+  }
+
+  // Changed since the open: the copy serves, and the change is still unsaved.
+  zv::project::WavelengthFilter += 0.25;
+  EXPECT_FALSE(zv::fileio::ProjectAsFiled().has_value());
+  const fileio::ByteBuffer changed = encoded();
+  EXPECT_EQ(Run("calcVel fail\n"), 1);
+  EXPECT_TRUE(encoded() == changed);
+  EXPECT_TRUE(zv::fileio::ProjectHasUnsavedChanges()) << "a change made before a failed line";
+
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  EXPECT_EQ(Run("calcVel replace\ncalcVel ok\n"), -1);
+  EXPECT_NE(
+      errors.find("line 1: calcVel: failed: refused; the project could not be put back as it was before "
+                  "the line: " +
+                  project.string() + ": changed by another program since this run read or saved it\n" +
+                  "line 1: the run stops here, 1 command line after it not run\n"),
+      std::string::npos)
+      << errors;
+  EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added ok"), -1) << "no line runs after it";
+  zv::fileio::WatchUnsavedChanges(true);
   project::UnregisterBatchCommand(project::kBatchCalcVel);
 }
 

@@ -105,6 +105,7 @@ class ProjectCommands : public testing::Test {
     zv::app::ClearAllMemories();
     zv::ui::ResetUserInterface();
     zv::model::LastInvIteration = 0;
+    WatchUnsavedChanges(true);
   }
 
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
@@ -720,6 +721,73 @@ TEST_F(ProjectCommands, AMeasurementIdTwiceInOneFileIsAskedAbout) {
   ASSERT_EQ(OpenFileProc(path), 0);
   EXPECT_EQ(ListNumItems(zv::project::DataBase->IDList), 1);
   EXPECT_EQ(LoadKeys(), (std::vector<int>{1, 1}));
+}
+
+}  // namespace
+}  // namespace zv::fileio
+
+namespace zv::fileio {
+namespace {
+
+// The fixture's bytes as three other files that open as the same project: whole, cut after the
+// analysis section (an older file: the modeling records are made with defaults), and with bytes
+// other than zeros after the end of the first measurement ID (as older writers left them, which
+// the read ignores and a save writes as zeros). None of them has unsaved changes once opened; a
+// change is seen, undoing it clears it, and a save makes the changed project the saved one.
+TEST_F(ProjectCommands, AnOpenedProjectHasNoUnsavedChangesUntilItChangesWhateverItsFileHeld) {
+  const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
+  ProjectDecode decoded = DecodeProject(fixture);
+  ASSERT_EQ(decoded.status, ReadStatus::Ok);
+  ByteWriter sections(ByteWriter::Mode::Measure);
+  StoreMHWSetup(sections, *decoded.data.db);
+  StoreRawData(sections, *decoded.data.db);
+  StoreAnalysis(sections, *decoded.data.db);
+  ASSERT_LT(sections.Size(), fixture.size());
+  const ByteBuffer cut(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(sections.Size()));
+  ByteBuffer padded = fixture;
+  // The first entry: count, key, project-ID field, then the measurement-ID field.
+  const std::size_t measIdField = 2 * kInt32Size + kTextSize;
+  ASSERT_EQ(padded[measIdField + kTextSize - 1], 0);
+  padded[measIdField + kTextSize - 1] = 'x';
+
+  const struct {
+    const char* name;
+    const ByteBuffer& bytes;
+  } files[] = {{"whole", fixture}, {"cut after the analysis section", cut}, {"padded text", padded}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string path = PathOf("site.da");
+    WriteBytes(path, f.bytes);
+    ASSERT_EQ(OpenFileProc(path), 0);
+    EXPECT_FALSE(ProjectHasUnsavedChanges()) << "after the open alone";
+    zv::project::WavelengthFilter += 0.25;
+    EXPECT_TRUE(ProjectHasUnsavedChanges()) << "a change";
+    zv::project::WavelengthFilter -= 0.25;
+    EXPECT_FALSE(ProjectHasUnsavedChanges()) << "the change undone";
+    zv::project::WavelengthFilter += 0.5;
+    ASSERT_EQ(SaveRawData(), 0);
+    EXPECT_FALSE(ProjectHasUnsavedChanges()) << "after the save";
+    zv::project::WavelengthFilter -= 0.5;
+    EXPECT_TRUE(ProjectHasUnsavedChanges()) << "back to what the saved file differs from";
+  }
+}
+
+// A run that never asks (one without a window) takes no fingerprint: nothing is remembered by an
+// open or a save, so nothing is reported as unsaved. Watching again starts from the next open.
+TEST_F(ProjectCommands, WhereUnsavedChangesAreNotWatchedNothingIsRemembered) {
+  const std::string path = PathOf("site.da");
+  WriteBytes(path, FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da")));
+  WatchUnsavedChanges(false);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  zv::project::WavelengthFilter += 0.25;
+  EXPECT_FALSE(ProjectHasUnsavedChanges());
+  ASSERT_EQ(SaveRawData(), 0);
+  EXPECT_FALSE(RememberedFingerprint().remembered);
+  WatchUnsavedChanges(true);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  EXPECT_TRUE(RememberedFingerprint().remembered);
+  zv::project::WavelengthFilter += 0.25;
+  EXPECT_TRUE(ProjectHasUnsavedChanges());
 }
 
 }  // namespace
