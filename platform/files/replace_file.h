@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_hold.h"
+
 namespace zv::files {
 
 /// Suffix of the backup copy of a file about to be replaced.
@@ -91,25 +93,6 @@ struct FileStamp {
 };
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);
-
-/// Holds the file a save replaces against the saves of other runs of this program, from the
-/// check that nobody else changed it to its rename: the file `path` names (ReplaceTarget) stays
-/// held while the object lives and, when a WriteStage is open at Take, until that stage ends. A
-/// run that holds a file may take it again.
-class FileHold {
- public:
-  FileHold() = default;
-  ~FileHold();
-  FileHold(const FileHold&) = delete;
-  FileHold& operator=(const FileHold&) = delete;
-
-  /// Returns 0 once the file is held; -1 with a message naming `path` when another run of this
-  /// program holds it, or the name may not be replaced (ReplaceTarget).
-  int Take(const std::string& path, std::string& message);
-
- private:
-  std::string key_;
-};
 
 /// The writes of one user command. While a scope is open, the first replacement of a file with a
 /// backup makes the backup copy (of the file as it was before the command) and later ones of the
