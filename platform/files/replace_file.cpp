@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "numerics/outside_input.h"
 #include "platform/files/descriptor_io.h"
 #include "platform/files/file_hold.h"
+#include "platform/files/followed_links.h"
 #include "platform/files/own_temporaries.h"
 
 namespace zv::files {
@@ -410,6 +412,10 @@ void Wait(Stage& stage, Waiting w) {
 }  // namespace
 
 int ReplaceTarget(const std::string& path, std::string& target, std::string& message) {
+  if (const std::string refused = RefusedLinkOnTheWay(path); !refused.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + refused;
+    return -1;
+  }
   std::string current = path;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st {};
@@ -447,6 +453,10 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
 }
 
 int OwnTarget(const std::string& path, std::string& message) {
+  if (const std::string refused = RefusedLinkOnTheWay(FolderOf(path).string()); !refused.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + refused;
+    return -1;
+  }
   if (OwnName(path, message) < 0) return -1;
   return WritableFolder(path, path, message);
 }
@@ -518,10 +528,21 @@ int RemovableName(const std::string& path, std::string& message) {
   return WritableFolder(path, path, message);
 }
 
+bool KeepsFileNumbers(long long fileSystem) {
+  constexpr long long kFat = 0x4d44;            // msdos, vfat
+  constexpr long long kExfat = 0x2011bab0;      // the kernel's exFAT
+  constexpr long long kFuse = 0x65735546;       // FUSE: exFAT, FAT, NTFS of a stick among others
+  constexpr long long kFuseBlock = 0x65735543;  // fuseblk as some systems report it
+  return fileSystem != kFat && fileSystem != kExfat && fileSystem != kFuse && fileSystem != kFuseBlock;
+}
+
 FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
+  struct statfs medium {};
+  const bool numbersKept = ::statfs(path.c_str(), &medium) != 0 || KeepsFileNumbers(medium.f_type);
   return {true,
+          numbersKept,
           static_cast<unsigned long long>(st.st_dev),
           static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_size),

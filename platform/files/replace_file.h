@@ -77,20 +77,30 @@ int RemovableName(const std::string& path, std::string& message);
 
 /// What a file looks like on the disk, to tell whether another program changed it: whether it
 /// exists, which file it is (device and inode: a file put in its place by a rename is another
-/// one), its size and its modification time (nanoseconds).
+/// one), its size and its modification time (nanoseconds). A medium that makes its device and
+/// inode numbers anew at each mount (FAT, exFAT, a stick through FUSE) keeps no numbers: there,
+/// stamps that differ in those alone are equal.
 struct FileStamp {
   bool exists = false;
+  bool numbersKept = true;
   unsigned long long device = 0;
   unsigned long long inode = 0;
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
-  bool operator==(const FileStamp&) const = default;
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && seconds == other.seconds &&
+           nanoseconds == other.nanoseconds &&
+           (!numbersKept || !other.numbersKept || (device == other.device && inode == other.inode));
+  }
   /// Whether both name the same existing file, however it was reached.
   bool SameFile(const FileStamp& other) const {
     return exists && other.exists && device == other.device && inode == other.inode;
   }
 };
+/// Whether a medium of the file system type `fileSystem` (statfs's f_type) keeps the device and
+/// inode numbers of its files from one mount to the next.
+bool KeepsFileNumbers(long long fileSystem);
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);
 
