@@ -12,6 +12,7 @@
 #include "project/resource/sasw.h"
 #include "project/shell_globals.h"
 #include "numerics/outside_input.h"
+#include "platform/files/followed_links.h"
 #include "platform/ui/runtime.h"
 
 namespace zv::project {
@@ -35,6 +36,8 @@ std::filesystem::path StepsTakenAsTheSystemTakesThem(const std::filesystem::path
     std::error_code error;
     const fs::file_status status = fs::symlink_status(reached, error);
     if (fs::is_symlink(status)) {
+      // Another user's link in a shared folder is not followed: the writer refuses the name.
+      if (!zv::files::RefusedLinkOnTheWay(reached.string()).empty()) return path;
       reached = fs::canonical(reached, error);
       if (error) return path;
     } else if (error || !fs::is_directory(status)) {

@@ -4,13 +4,13 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -20,6 +20,8 @@
 #include "numerics/outside_input.h"
 #include "platform/files/commit_journal.h"
 #include "platform/files/descriptor_io.h"
+#include "platform/files/file_hold.h"
+#include "platform/files/followed_links.h"
 #include "platform/files/own_temporaries.h"
 
 namespace zv::files {
@@ -60,13 +62,11 @@ struct Waiting {
   std::function<void()> placed;
 };
 
-// The stage open now: its waiting replacements, the first write that failed in it and the files
-// held while it is open (FileHold).
+// The stage open now: its waiting replacements and the first write that failed in it.
 struct Stage {
   bool open = false;
   std::vector<Waiting> waiting;
   std::string failure;
-  std::vector<std::string> holds;
 };
 
 Stage& OpenStage() {
@@ -532,88 +532,13 @@ void Wait(Stage& stage, Waiting w) {
   stage.waiting.push_back(std::move(w));
 }
 
-// A file this run holds against other runs: its lock, shared by the FileHolds and the stage that
-// hold it.
-struct Held {
-  int fd = -1;  ///< -1 where the file system has no locks
-  std::string lock;
-  int holders = 0;
-};
-
-std::map<std::string, Held>& Holds() {
-  static std::map<std::string, Held> holds;
-  return holds;
-}
-
-// The key of a held file: its folder (device and inode, however it is reached) and its name.
-std::string HoldKey(const std::string& target) {
-  struct stat st {};
-  if (::stat(FolderOf(target).c_str(), &st) != 0) return target;
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" +
-         fs::path(target).filename().string();
-}
-
-// Takes the lock of `target`: an exclusive lock on its lock name, which the holder removes when it
-// lets go (a lock name removed while a run waited on it is made again). 0 when this run holds it
-// (also, unheld, on a file system without locks), 1 when another run does, -1 with errno set.
-int Lock(const std::string& target, Held& held) {
-  const std::string name = LockName(target);
-  for (int tries = 0; tries < 100; ++tries) {
-    bool created = true;
-    // The opens may block (a pipe at the name, a hung share): a stop then ends the run at once.
-    int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) {
-      created = false;
-      fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT) continue;
-    }
-    if (fd < 0) return -1;
-    const StopDeferred deferred;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      ::close(fd);
-      if (error == EWOULDBLOCK) return 1;
-      if (created) ::unlink(name.c_str());
-      held.fd = -1;
-      return 0;
-    }
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino) {
-      RegisterOwnName(name);
-      held.fd = fd;
-      held.lock = name;
-      return 0;
-    }
-    ::close(fd);  // its holder removed it meanwhile
-  }
-  return 1;
-}
-
-void Unlock(const Held& held) {
-  if (held.fd < 0) return;
-  const StopDeferred deferred;
-  ::unlink(held.lock.c_str());
-  ForgetOwnName(held.lock);
-  ::close(held.fd);
-}
-
-void ReleaseHold(const std::string& key) {
-  std::map<std::string, Held>& holds = Holds();
-  const auto found = holds.find(key);
-  if (found == holds.end() || --found->second.holders > 0) return;
-  Unlock(found->second);
-  holds.erase(found);
-}
-
-void ReleaseHolds(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) ReleaseHold(key);
-}
-
 }  // namespace
 
 int ReplaceTarget(const std::string& path, std::string& target, std::string& message) {
+  if (const std::string refused = RefusedLinkOnTheWay(path); !refused.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + refused;
+    return -1;
+  }
   std::string current = path;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st {};
@@ -651,6 +576,10 @@ int ReplaceTarget(const std::string& path, std::string& target, std::string& mes
 }
 
 int OwnTarget(const std::string& path, std::string& message) {
+  if (const std::string refused = RefusedLinkOnTheWay(FolderOf(path).string()); !refused.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + refused;
+    return -1;
+  }
   if (OwnName(path, message) < 0) return -1;
   return WritableFolder(path, path, message);
 }
@@ -724,49 +653,26 @@ int RemovableName(const std::string& path, std::string& message) {
   return WritableFolder(path, path, message);
 }
 
+bool KeepsFileNumbers(long long fileSystem) {
+  constexpr long long kFat = 0x4d44;            // msdos, vfat
+  constexpr long long kExfat = 0x2011bab0;      // the kernel's exFAT
+  constexpr long long kFuse = 0x65735546;       // FUSE: exFAT, FAT, NTFS of a stick among others
+  constexpr long long kFuseBlock = 0x65735543;  // fuseblk as some systems report it
+  return fileSystem != kFat && fileSystem != kExfat && fileSystem != kFuse && fileSystem != kFuseBlock;
+}
+
 FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
+  struct statfs medium {};
+  const bool numbersKept = ::statfs(path.c_str(), &medium) != 0 || KeepsFileNumbers(medium.f_type);
   return {true,
+          numbersKept,
           static_cast<unsigned long long>(st.st_dev),
           static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_size),
           static_cast<long long>(st.st_mtim.tv_sec),
           static_cast<long long>(st.st_mtim.tv_nsec)};
-}
-
-FileHold::~FileHold() {
-  if (!key_.empty()) ReleaseHold(key_);
-}
-
-int FileHold::Take(const std::string& path, std::string& message) {
-  if (!key_.empty()) return 0;
-  std::string target;
-  if (ReplaceTarget(path, target, message) < 0) return -1;
-  const std::string key = HoldKey(target);
-  std::map<std::string, Held>& holds = Holds();
-  auto found = holds.find(key);
-  if (found == holds.end()) {
-    Held held;
-    const int locked = Lock(target, held);
-    if (locked != 0) {
-      message = locked > 0
-                    ? zv::numerics::QuotedInput(path) + " is being saved by another run of this program."
-                    : zv::numerics::QuotedInput(path) + ": cannot be held against other runs (" +
-                          ErrnoText(errno) + ")";
-      return -1;
-    }
-    found = holds.emplace(key, std::move(held)).first;
-    RecoverInterruptedCommit(target);
-  }
-  ++found->second.holders;
-  key_ = key;
-  Stage& stage = OpenStage();
-  if (stage.open && std::find(stage.holds.begin(), stage.holds.end(), key) == stage.holds.end()) {
-    stage.holds.push_back(key);
-    ++found->second.holders;
-  }
-  return 0;
 }
 
 BackupScope::BackupScope() {
@@ -787,6 +693,7 @@ WriteStage::WriteStage() {
   stage = Stage{};
   stage.open = true;
   owner_ = true;
+  HoldForStage();
 }
 
 WriteStage::~WriteStage() {
@@ -799,7 +706,6 @@ int WriteStage::Commit(std::string& message) {
   Stage& stage = OpenStage();
   std::vector<Waiting> waiting = std::move(stage.waiting);
   const std::string failure = std::move(stage.failure);
-  const std::vector<std::string> holds = std::move(stage.holds);
   stage = Stage{};
   int status = -1;
   if (failure.empty()) {
@@ -808,7 +714,7 @@ int WriteStage::Commit(std::string& message) {
     RemoveTemporaries(waiting);
     message = failure;
   }
-  ReleaseHolds(holds);
+  ReleaseStageHolds();
   return status;
 }
 
@@ -817,9 +723,8 @@ void WriteStage::Discard() {
   owner_ = false;
   Stage& stage = OpenStage();
   RemoveTemporaries(stage.waiting);
-  const std::vector<std::string> holds = std::move(stage.holds);
   stage = Stage{};
-  ReleaseHolds(holds);
+  ReleaseStageHolds();
 }
 
 }  // namespace zv::files

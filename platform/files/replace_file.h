@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_hold.h"
+
 namespace zv::files {
 
 /// Suffix of the backup copy of a file about to be replaced.
@@ -75,41 +77,32 @@ int RemovableName(const std::string& path, std::string& message);
 
 /// What a file looks like on the disk, to tell whether another program changed it: whether it
 /// exists, which file it is (device and inode: a file put in its place by a rename is another
-/// one), its size and its modification time (nanoseconds).
+/// one), its size and its modification time (nanoseconds). A medium that makes its device and
+/// inode numbers anew at each mount (FAT, exFAT, a stick through FUSE) keeps no numbers: there,
+/// stamps that differ in those alone are equal.
 struct FileStamp {
   bool exists = false;
+  bool numbersKept = true;
   unsigned long long device = 0;
   unsigned long long inode = 0;
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
-  bool operator==(const FileStamp&) const = default;
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && seconds == other.seconds &&
+           nanoseconds == other.nanoseconds &&
+           (!numbersKept || !other.numbersKept || (device == other.device && inode == other.inode));
+  }
   /// Whether both name the same existing file, however it was reached.
   bool SameFile(const FileStamp& other) const {
     return exists && other.exists && device == other.device && inode == other.inode;
   }
 };
+/// Whether a medium of the file system type `fileSystem` (statfs's f_type) keeps the device and
+/// inode numbers of its files from one mount to the next.
+bool KeepsFileNumbers(long long fileSystem);
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);
-
-/// Holds the file a save replaces against the saves of other runs of this program, from the
-/// check that nobody else changed it to its rename: the file `path` names (ReplaceTarget) stays
-/// held while the object lives and, when a WriteStage is open at Take, until that stage ends. A
-/// run that holds a file may take it again.
-class FileHold {
- public:
-  FileHold() = default;
-  ~FileHold();
-  FileHold(const FileHold&) = delete;
-  FileHold& operator=(const FileHold&) = delete;
-
-  /// Returns 0 once the file is held; -1 with a message naming `path` when another run of this
-  /// program holds it, or the name may not be replaced (ReplaceTarget).
-  int Take(const std::string& path, std::string& message);
-
- private:
-  std::string key_;
-};
 
 /// The writes of one user command. While a scope is open, the first replacement of a file with a
 /// backup makes the backup copy (of the file as it was before the command) and later ones of the

@@ -1,6 +1,7 @@
 #include "app/batch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -118,6 +119,27 @@ TEST(BatchPaths, RelativeNamesAreTakenInTheWorkingDirectoryAndDotDotAsTheSystemT
       {(base / "none/../run.cmd").string(), (base / "none/../run.cmd").string()},
   };
   for (const auto& c : cases) EXPECT_EQ(project::PathInWorkingDirectory(c.given), c.resolved) << c.given;
+}
+
+// A link that another user put in a shared folder (sticky, every user may write it) is not followed
+// to take a ".." after it: the name stays as written, and the writer refuses it naming the link.
+TEST(BatchPaths, DotDotAfterAnotherUsersLinkInASharedFolderIsNotTakenThroughIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a link of another user";
+  zv::test::TempDir temp;
+  const fs::path base = fs::canonical(temp.path());
+  fs::create_directories(base / "private" / "sub");
+  fs::create_directory(base / "shared");
+  fs::permissions(base / "shared", fs::perms(01777));
+  fs::create_directory_symlink(base / "private" / "sub", base / "shared" / "link");
+  ASSERT_EQ(::lchown((base / "shared" / "link").c_str(), 65534, 65534), 0);
+  const std::string given = (base / "shared/link/../p.da").string();
+  const std::string path = project::PathInWorkingDirectory(given);
+  EXPECT_EQ(path, given);
+  std::string target, message;
+  EXPECT_EQ(zv::files::ReplaceTarget(path, target, message), -1);
+  EXPECT_NE(message.find("the symbolic link " + (base / "shared/link").string() + " belongs to another user"),
+            std::string::npos)
+      << message;
 }
 
 // The started program with a test command registered as "import": it records its arguments,

@@ -22,6 +22,8 @@
 #include "analysis/panels/pair_analysis.h"
 #include "project/database.h"
 #include "fileio/project_commands.h"
+#include "platform/files/own_temporaries.h"
+#include "tests/util/fault_injection.h"
 #include "tests/util/program_run.h"
 #include "tests/util/started_program.h"
 #include "tests/util/test_util.h"
@@ -168,6 +170,71 @@ TEST_F(RunsOnOneProject, TwoRunsStartedTogetherNeverReportWorkTheFileDoesNotHold
       }
     }
     EXPECT_GE(succeeded, 1) << errors[0] << errors[1];
+    EXPECT_EQ(HiddenNames(folder.path()), std::set<std::string>{});
+  }
+}
+
+// Where the system refuses flock for any reason but another holder (a share without its lock
+// service, NFS's EBADF for an exclusive lock on a descriptor open for reading), the hold holds
+// all the same: a run that meets another run's save of the file fails its line naming the file
+// and the lock file, and the other run's work is in the file. Where no lock of the system works,
+// the hold is the lock name the first run made: the second fails at once naming its holder, and
+// the name goes with the run that made it.
+TEST_F(RunsOnOneProject, WhereTheSystemRefusesItsLocksTheHoldStillHolds) {
+  MakeProject("base.da");
+  zv::test::WriteFileBytes(folder / "a.cmd", std::string("masking 4-8m") + kMasking);
+  zv::test::WriteFileBytes(folder / "b.cmd", std::string("masking 8-16m") + kMasking);
+  const std::string project = (folder / "demo.da").string();
+  const std::string lock = zv::files::LockName(project);
+  struct Case {
+    const char* rules;
+    const char* met;
+  };
+  const Case cases[] = {
+      {"flock:*:ENOLCK", " is being saved by another run of this program (it holds the lock file "},
+      {"flock:*:EOPNOTSUPP", " is being saved by another run of this program (it holds the lock file "},
+      {"flock:*:EBADF:ro", " is being saved by another run of this program (it holds the lock file "},
+      {"flock:*:ENOLCK;fcntl:*:ENOLCK", ": cannot be held against other runs: the lock file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rules);
+    fs::copy_file(folder / "base.da", folder / "demo.da", fs::copy_options::overwrite_existing);
+    fs::remove(folder / "demo.da.bkup");
+    // The first run stays in the middle of its save (its first rename waits) while the second
+    // one runs.
+    const std::string program = zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+    const std::string first = "cd " + zv::test::ShellQuoted(folder.path().string()) +
+                              " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
+                              zv::test::WithFaults(std::string(c.rules) + ";rename:1:sleep=4") +
+                              "timeout 60 " + program + " auto old demo.da a.cmd >a.err 2>&1";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/bin/sh", "sh", "-c", first.c_str(), static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+    while (HiddenNames(folder.path(), false).empty() && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const zv::test::ProgramRun second = zv::test::RunCaptured(
+        "cd " + zv::test::ShellQuoted(folder.path().string()) +
+            " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " + zv::test::WithFaults(c.rules) +
+            "timeout 60 " + program + " auto old demo.da b.cmd",
+        folder.path());
+    const int status = WaitRun(pid);
+    const std::string errors = zv::test::ReadFileBytes(folder / "a.err");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(second.status, 1) << "both runs reported their save\n" << second.errors;
+    EXPECT_NE(second.errors.find(project + c.met + lock), std::string::npos) << second.errors;
+    if (std::string(c.rules).find("fcntl") != std::string::npos) {
+      char host[256] = {};
+      ::gethostname(host, sizeof host - 1);
+      EXPECT_TRUE(std::regex_search(second.errors, std::regex("it holds the file for run [0-9]+ on machine " +
+                                                              std::string(host) + " \\(started [0-9-]+ ")))
+          << "names the run that holds it\n"
+          << second.errors;
+    }
+    EXPECT_TRUE(HasPoints("demo.da", "4-8m")) << errors;
+    EXPECT_FALSE(HasPoints("demo.da", "8-16m"));
     EXPECT_EQ(HiddenNames(folder.path()), std::set<std::string>{});
   }
 }

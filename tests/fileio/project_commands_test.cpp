@@ -46,6 +46,8 @@
 #include "tests/util/file_size_limit.h"
 #include "tests/util/pair_models.h"
 #include "tests/util/popup_script.h"
+#include "platform/files/replace_file.h"
+#include "tests/util/exfat_stick.h"
 #include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
 
@@ -476,6 +478,23 @@ TEST_F(ProjectCommands, ASaveOverAFileAnotherProgramChangedAsksFirst) {
   }
 }
 
+// A stick remounted (exFAT, here through FUSE) numbers its files anew: the file nobody changed
+// saves without the question.
+TEST_F(ProjectCommands, ARemountedStickBringsNoQuestionForAFileNobodyChanged) {
+  zv::test::ExfatStick stick;
+  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
+  const std::string path = (stick.path() / "p.da").string();
+  zv::test::WriteFileBytes(stick.path() / "a.da", "another file");
+  zv::test::WriteFileBytes(stick.path() / "b.da", "another file");
+  SaveAsNewFile(path);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  const zv::files::FileStamp opened = zv::files::StampOf(path);
+  ASSERT_TRUE(stick.Remount());
+  ASSERT_NE(zv::files::StampOf(path).inode, opened.inode) << "looked up first, the file takes another number";
+  PressSave();  // without a window a question would fail the save
+  EXPECT_TRUE(fs::exists(path + ".bkup"));
+}
+
 // Another run of the program in the middle of a save of the file (it holds the file's lock):
 // Save says so, naming the file, asks nothing and writes nothing; once that run has ended (here
 // without removing its lock name, as a killed run would) the file saves, and no lock name stays.
@@ -506,7 +525,8 @@ TEST_F(ProjectCommands, ASaveMeetingAnotherRunsSaveOfTheFileSavesNothingAndSaysS
   {
     const ShownWindow window;
     popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + path +
-                         " is being saved by another run of this program.");
+                         " is being saved by another run of this program (it holds the lock file " +
+                         zv::files::LockName(path) + ").");
     Save_RawDataCallback(0, 0, nullptr, 0);
   }
   EXPECT_EQ(zv::test::FolderContents(folder), before);

@@ -1,0 +1,84 @@
+#include "platform/files/followed_links.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "numerics/outside_input.h"
+
+namespace zv::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links followed before the way counts as a loop (the system's own limit), which the system
+// then refuses itself.
+constexpr int kMaxLinks = 40;
+
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return zv::numerics::QuotedInput(found->pw_name);
+  return "user " + std::to_string(uid);
+}
+
+}  // namespace
+
+std::string RefusedLink(const std::string& link) {
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::geteuid()) return {};
+  const fs::path path(link);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  struct stat shared {};
+  if (::stat(folder.c_str(), &shared) != 0) return {};
+  if ((shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || shared.st_uid == st.st_uid) return {};
+  return "the symbolic link " + zv::numerics::QuotedInput(link) + " belongs to another user (" +
+         UserName(st.st_uid) + ") in the shared folder " + zv::numerics::QuotedInput(folder.string()) +
+         ", and is not followed";
+}
+
+std::string RefusedLinkOnTheWay(const std::string& path) {
+  fs::path given(path);
+  if (given.is_relative()) {
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (error) return {};
+    given = here / given;
+  }
+  const fs::path way = given.relative_path();
+  std::deque<fs::path> steps(way.begin(), way.end());
+  fs::path reached = given.root_path();
+  for (int links = 0; !steps.empty();) {
+    const fs::path step = steps.front();
+    steps.pop_front();
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      reached = reached.parent_path();
+      continue;
+    }
+    const fs::path next = reached / step;
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) return {};  // the rest of the way does not exist yet
+    if (!S_ISLNK(st.st_mode)) {
+      reached = next;
+      continue;
+    }
+    if (std::string refused = RefusedLink(next.string()); !refused.empty()) return refused;
+    std::error_code error;
+    const fs::path to = fs::read_symlink(next, error);
+    if (error || ++links > kMaxLinks) return {};
+    if (to.is_absolute()) reached = to.root_path();
+    const fs::path rest = to.relative_path();
+    steps.insert(steps.begin(), rest.begin(), rest.end());
+  }
+  return {};
+}
+
+}  // namespace zv::files

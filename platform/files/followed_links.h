@@ -1,0 +1,20 @@
+#pragma once
+// The symbolic links the program follows itself, on the way to a file it writes. Where the
+// system follows a link, it may refuse one that another user put in a shared folder; a link the
+// program reads and follows on its own is judged by the same rule here.
+
+#include <string>
+
+namespace zv::files {
+
+/// Why this run does not follow the symbolic link `link`: it lies in a sticky folder that every
+/// user may write and belongs to neither this run's user nor that folder's owner. Empty when it
+/// may be followed, or is no link.
+std::string RefusedLink(const std::string& link);
+
+/// The reason (RefusedLink) of the first link on the way to `path`, at any of its steps (its
+/// folders and its last name, and the links those lead to), that this run does not follow;
+/// empty when the way holds none.
+std::string RefusedLinkOnTheWay(const std::string& path);
+
+}  // namespace zv::files

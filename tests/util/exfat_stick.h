@@ -1,0 +1,41 @@
+#pragma once
+// An exFAT medium mounted through FUSE, as a USB stick is on many desktops: a small image in a
+// temporary folder, on a loop device, mounted with exfat-fuse. It ignores the case of letters in
+// names and makes its inode numbers anew at each mount (in the order names are looked up). Only
+// root can make one, and only where the exFAT tools and FUSE are installed; a test skips
+// otherwise.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/util/test_util.h"
+
+namespace zv::test {
+
+class ExfatStick {
+ public:
+  ExfatStick();
+  ~ExfatStick();
+  ExfatStick(const ExfatStick&) = delete;
+  ExfatStick& operator=(const ExfatStick&) = delete;
+
+  /// Whether the stick is mounted; when not, why not (for GTEST_SKIP).
+  bool Ready() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+
+  /// The folder where the stick is mounted.
+  const std::filesystem::path& path() const { return mount_; }
+
+  /// Unmounts the stick and mounts it again; false when it could not.
+  bool Remount();
+
+ private:
+  bool Mount();
+  TempDir dir_;
+  std::filesystem::path mount_;
+  std::string loop_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+}  // namespace zv::test
