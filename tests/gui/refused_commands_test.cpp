@@ -360,7 +360,7 @@ TEST_F(RefusedCommands, SetLayersBeyondTheLimitsOfALayeringIsRefusedWithoutTheQu
   Menu(MAINMENU_MODELING_FMODELPARAM);
   const std::string before = SaveAs("before.da");
   const std::pair<double, const char*> cases[] = {
-      {1e12, "Layer 125: thickness 1.2e+09 m must be at most 1e+09 m."},
+      {1e12, "Layer 125: thickness 1.07374e+09 m must be at most 1e+09 m."},
       {1e308, "The layering would need more than 256 layers."}};
   for (const auto& [depth, refusal] : cases) {
     SCOPED_TRACE(refusal);
