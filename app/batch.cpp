@@ -153,7 +153,7 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
   if (result.status != CommandStatus::Succeeded && result.text.empty())
     result.text = !popups.Cancelled().empty() ? popups.Cancelled()
                   : popups.Messages().empty() ? std::string()
-                                              : zv::ui::FirstLine(popups.Messages().back());
+                                              : zv::ui::OneLine(popups.Messages().back());
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
   if (result.status != CommandStatus::Succeeded) {
     result.text += ShortOfMemory(result.text, popups.Messages());

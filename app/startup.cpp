@@ -156,7 +156,7 @@ zv::project::ShellHooks ShellFunctions() {
   hooks.setModelingFace = [](int face) { SetModelingFace(face); };
   hooks.showProjectState = [](int views) { zv::fileio::ShowProjectState(views); };
   hooks.saveProject = [] { return zv::fileio::SaveRawData(); };
-  hooks.saveProjectFault = [] { return zv::fileio::ProjectSaveFault(); };
+  hooks.saveProjectFault = [](std::shared_ptr<void>* hold) { return zv::fileio::ProjectSaveFault(hold); };
   return hooks;
 }
 

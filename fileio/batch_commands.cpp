@@ -59,7 +59,9 @@ CommandResult FindStemFile(const std::string& stem, std::string& path) {
   namespace fs = std::filesystem;
   const fs::path full(zv::project::PathInWorkingDirectory(stem));
   const std::string name = full.filename().string();
-  const fs::path folder = full.parent_path();
+  // A bare name (a stem too long to be made absolute is kept as written) lies in the working
+  // directory, which the message names as ".".
+  const fs::path folder = full.has_parent_path() ? full.parent_path() : fs::path(".");
   std::vector<std::string> found;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

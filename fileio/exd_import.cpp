@@ -100,6 +100,13 @@ bool RowValues(std::string_view row, double (&values)[3], std::string& reason) {
     reason = CommaNumberText(comma);
     return false;
   }
+  // A row whose fields commas alone separate, with more of them than the three columns, was
+  // written with decimal commas ("120,5,10,12,05,0,9") and would read as other numbers; each row
+  // is judged on its own, as the rows of one file may mix notations.
+  if (zv::numerics::LineWrittenWithDecimalCommas(row, 3)) {
+    reason = DecimalCommaText(row);
+    return false;
+  }
   constexpr std::string_view kSeparators = " ,\t";
   int count = 0;
   while (count < 3) {
@@ -215,8 +222,6 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     return ExdParse{false, static_cast<int>(index + 1), std::move(reason)};
   };
   long long i = 0;
-  std::vector<std::string_view> rows;  // the data rows of every curve
-  long long firstRow = -1;
   while (i < total) {
     const std::string_view line = lines[static_cast<std::size_t>(i)];
     if (!line.empty() && line.front() == 'u') {
@@ -248,8 +253,6 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
       double values[3] = {0.0, 0.0, 0.0};
       std::string reason;
       if (!RowValues(lines[static_cast<std::size_t>(r)], values, reason)) return refuse(r, reason);
-      if (firstRow < 0) firstRow = r;
-      rows.push_back(lines[static_cast<std::size_t>(r)]);
       curve.velocity.push_back(values[0]);
       curve.frequency.push_back(values[1]);
       curve.wavelength.push_back(values[2]);
@@ -257,10 +260,6 @@ ExdParse ParseExdText(std::string_view text, const std::string& fileName, ExdFil
     out.curves.push_back(std::move(curve));
     i = first + n;
   }
-  // Rows whose fields commas alone separate, written with decimal commas, would read as other
-  // numbers ("120,5,10,12,05,0,9").
-  if (zv::numerics::WrittenWithDecimalCommas(rows, 3))
-    return refuse(firstRow, DecimalCommaText(lines[static_cast<std::size_t>(firstRow)]));
   // A file that gives no point is no file of curves (an empty file, a representative-curve file).
   const bool points = std::any_of(out.curves.begin(), out.curves.end(),
                                   [](const ExdCurve& c) { return !c.velocity.empty(); });

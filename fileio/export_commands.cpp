@@ -52,9 +52,9 @@ std::string ChooseFileToWrite(const std::string& pattern, const std::string& tit
 
 // The message of a file that was not written: `failureFormat` with the path, then the reason.
 void ShowWriteFailure(const char* failureFormat, const std::string& path, const std::string& message) {
-  zv::ui::MessagePopup(
-      ProgramTitle,
-      zv::project::Printf(failureFormat, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
+  zv::ui::MessagePopup(ProgramTitle,
+                       zv::project::Printf(failureFormat, zv::numerics::QuotedInput(path).c_str()) + "\n" +
+                           zv::numerics::ReasonWithoutPath(message, path));
 }
 
 int WriteText(const std::string& path, const std::string& text, const char* failureFormat) {

@@ -69,7 +69,7 @@ int SaveFModelParam(const std::string& path) {
   if (status == 0) return 0;
   Message(zv::project::Printf("Error in writing the forward modeling param. into file %s.",
                               zv::numerics::QuotedInput(path).c_str()) +
-          (message.empty() ? "" : "\n" + message));
+          (message.empty() ? "" : "\n" + zv::numerics::ReasonWithoutPath(message, path)));
   return -1;
 }
 

@@ -535,6 +535,14 @@ int SaveToChosenPath(const char* title) {
     zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
     return -1;
   }
+  // Another run's save of the file is met before the question too; the file stays held from
+  // here to its rename.
+  std::string message;
+  zv::files::FileHold hold;
+  if (hold.Take(chosen, message) < 0) {
+    zv::ui::MessagePopup(ProgramTitle, std::string(kSaveFailedText) + "\n" + message);
+    return -1;
+  }
   if (result == zv::ui::kExistingFileSelected || FileExists(chosen)) {
     if (zv::ui::ConfirmPopup(ProgramTitle, kOverwriteFileText) != 1) return -1;
   }
@@ -733,11 +741,19 @@ int SaveRawData() {
   return WriteProject(zv::project::CurrentProjectPath);
 }
 
-std::string ProjectSaveFault() {
-  if (zv::project::CurrentProjectPath.empty()) return {};
+std::string ProjectSaveFault(std::shared_ptr<void>* hold) {
+  const std::string& path = zv::project::CurrentProjectPath;
+  if (path.empty()) return {};
   std::string target, message;
-  if (zv::files::ReplaceTarget(zv::project::CurrentProjectPath, target, message) < 0)
+  if (zv::files::ReplaceTarget(path, target, message) < 0)
     return std::string(kSaveFailedText) + "\n" + message;
+  if (hold == nullptr) return {};
+  auto held = std::make_shared<zv::files::FileHold>();
+  if (held->Take(path, message) < 0) return std::string(kSaveFailedText) + "\n" + message;
+  // In the window the save asks about a changed file; without one it refuses it.
+  if (!zv::ui::HasFrontEnd() && ChangedByAnotherProgram(path))
+    return std::string(kSaveFailedText) + "\n" + zv::numerics::QuotedInput(path) + kChangedOnDiskText;
+  *hold = std::move(held);
   return {};
 }
 

@@ -7,6 +7,7 @@
 // commit event and return 0; menu callbacks take (menu bar, item, callback data, panel).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,8 +62,12 @@ int SaveRawData();
 /// Why SaveRawData could not write the project file under its path, as far as can be told
 /// before writing (kSaveFailedText, a line end and the reason of zv::files::ReplaceTarget: a
 /// read-only file, a folder that cannot be written, a name that is no file...); empty when it
-/// may, or when the project has no path yet (the save then asks for one).
-std::string ProjectSaveFault();
+/// may, or when the project has no path yet (the save then asks for one). With `hold`, the
+/// save's own checks are made too, as a command that saves at its end makes them before its
+/// question: the file is held against the saves of other runs of this program (*hold keeps it
+/// held until the command lets it go: its save takes it again) and, without a window, a file
+/// another program changed since it was opened is refused with the reason the save would give.
+std::string ProjectSaveFault(std::shared_ptr<void>* hold = nullptr);
 
 /// The program's own write of `path` (another command writing the project's file, as an
 /// auto-save onto it does): when `path` names the project file whose changes by other programs

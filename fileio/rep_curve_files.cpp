@@ -111,9 +111,9 @@ int SaveCurves(CurveFile which) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string message;
   if (zv::files::ReplaceFile(path, std::span<const unsigned char>(bytes, text.size()), false, message) != 0) {
-    zv::ui::MessagePopup(
-        zv::project::ProgramTitle,
-        zv::project::Printf(kind.error, zv::numerics::QuotedInput(path).c_str()) + "\n" + message);
+    zv::ui::MessagePopup(zv::project::ProgramTitle,
+                         zv::project::Printf(kind.error, zv::numerics::QuotedInput(path).c_str()) + "\n" +
+                             zv::numerics::ReasonWithoutPath(message, path));
     return -1;
   }
   return 0;

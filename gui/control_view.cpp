@@ -146,7 +146,8 @@ class IntBox : public QSpinBox {
  private:
   void Finish() {
     const QString text = lineEdit()->text();
-    if (!isReadOnly() && !text.trimmed().isEmpty() && !IsWholeNumberText(text)) refused_(text);
+    // An emptied box is refused with its message too, as any text that is no whole number.
+    if (!isReadOnly() && !IsWholeNumberText(text)) refused_(text);
   }
 
   std::function<void(const QString&)> refused_;

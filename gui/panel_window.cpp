@@ -124,6 +124,26 @@ void PanelWindow::ShowRestored() {
     if (p && !(p->width > 0 && p->height > 0)) InitialSize();
   }
   show();
+  if (!menus_) FocusFirstInput();
+}
+
+void PanelWindow::FocusFirstInput() {
+  // A dialog opens on its first control that takes input, never on a push button, which Return
+  // would press; the focus mark shows where the keyboard acts. A control the program makes active
+  // (SetActiveCtrl) takes the focus after this.
+  std::vector<QWidget*> chain;
+  view_->FocusChain(chain);
+  for (QWidget* w : chain) {
+    if (!w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (button && !button->isCheckable()) continue;
+    GiveFocus(w);
+    return;
+  }
+  // Nothing takes input: no button holds the focus either.
+  if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+      button && isAncestorOf(button))
+    button->clearFocus();
 }
 
 void PanelWindow::BringToFront() {

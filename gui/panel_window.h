@@ -56,6 +56,8 @@ class PanelWindow : public QMainWindow {
   void BindShortcutKeys();
   /// Shows the window when it is hidden or minimized.
   void ShowRestored();
+  /// Gives the focus to the first control in Tab order that takes input (a push button is none).
+  void FocusFirstInput();
 
   int panel_;
   bool sized_ = false;

@@ -42,6 +42,25 @@ int PaintPage(Device& device, QSize size, bool fitToPage, const std::function<vo
   return painter.end() ? zv::ui::kOk : zv::ui::kErrNotSupported;
 }
 
+/// Draws `draw` in memory as a PDF with the page and resolution of `printer` and writes it whole
+/// to `target` by the program's file writer; a failure is kept as the print's failure.
+int PrintToPdfFile(const QPrinter& printer, const std::string& target, QSize size, bool fitToPage,
+                   const std::function<void(QPainter&)>& draw) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QBuffer::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(printer.pageLayout());
+  writer.setResolution(printer.resolution());
+  if (int status = PaintPage(writer, size, fitToPage, draw); status < 0) return status;
+  std::string message;
+  const std::span<const unsigned char> pdf(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+  if (zv::files::ReplaceFile(target, pdf, false, message) == 0) return zv::ui::kOk;
+  zv::ui::SetPrintFileFailure(message);
+  return zv::ui::kErrNotSupported;
+}
+
 /// Prints `draw` (which paints into 0..size) on one page.
 int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDialog,
           QPrinter::PrinterMode mode, const std::function<void(QPainter&)>& draw) {
@@ -53,19 +72,7 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
     // A PDF file is drawn in memory, with the page and resolution of a printer of this mode, and
     // written whole by the program's file writer.
     printer.setOutputFormat(QPrinter::PdfFormat);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QBuffer::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(printer.pageLayout());
-    writer.setResolution(printer.resolution());
-    if (int status = PaintPage(writer, size, fitToPage, draw); status < 0) return status;
-    std::string message;
-    const std::span<const unsigned char> pdf(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
-    if (zv::files::ReplaceFile(target, pdf, false, message) == 0) return zv::ui::kOk;
-    zv::ui::SetPrintFileFailure(message);
-    return zv::ui::kErrNotSupported;
+    return PrintToPdfFile(printer, target, size, fitToPage, draw);
   }
   if (showDialog) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
@@ -73,10 +80,18 @@ int Print(QSize size, const std::string& fileName, bool fitToPage, bool showDial
   } else if (!printer.isValid()) {
     return zv::ui::kErrNotSupported;
   }
-  return PaintPage(printer, size, fitToPage, draw);
+  return PrintOnPrinter(printer, size, fitToPage, draw);
 }
 
 }  // namespace
+
+int PrintOnPrinter(QPrinter& printer, QSize size, bool fitToPage,
+                   const std::function<void(QPainter&)>& draw) {
+  // "Print to File" of the print dialog: the file is written as every other file of the program.
+  if (!printer.outputFileName().isEmpty())
+    return PrintToPdfFile(printer, FromQt(printer.outputFileName()), size, fitToPage, draw);
+  return PaintPage(printer, size, fitToPage, draw);
+}
 
 std::string PrintDirFile() {
   const char* dir = std::getenv(kPrintDirVariable);

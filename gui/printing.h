@@ -12,8 +12,11 @@
 
 #include <QSize>
 
+#include <functional>
 #include <string>
 
+class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace zv::gui {
@@ -27,6 +30,13 @@ std::string PrintDirFile();
 /// Prints the widget as it shows now. `fitToPage`: scaled to fill the page (aspect kept);
 /// otherwise at its size on the screen.
 int PrintWidget(QWidget& widget, const std::string& fileName, bool fitToPage, bool showDialog);
+
+/// Prints `draw` (which paints into 0..size) on one page of `printer` as the print dialog set it
+/// up: on the printer, or, when the dialog chose a file ("Print to File"), into a PDF drawn in
+/// memory and written whole by the program's file writer (a temporary beside the name, then
+/// renamed); a file that cannot be written gives kErrNotSupported with zv::ui::PrintFileFailure
+/// naming it and the reason.
+int PrintOnPrinter(QPrinter& printer, QSize size, bool fitToPage, const std::function<void(QPainter&)>& draw);
 
 /// Prints a graph drawn at `size` pixels (its size on the screen), scaled as PrintWidget does.
 int PrintGraph(const zv::ui::GraphModel& graph, QSize size, const std::string& fileName, bool fitToPage,

@@ -190,6 +190,10 @@ bool WrittenWithDecimalCommas(std::span<const std::string_view> dataLines, int f
   return wider;
 }
 
+bool LineWrittenWithDecimalCommas(std::string_view line, int fields) {
+  return CommasAlone(line) && line.find('.') == std::string_view::npos && SeparatedFields(line) > fields;
+}
+
 bool SemicolonSeparated(std::string_view line) {
   const std::size_t start = line.find_first_not_of(" \t,\r");
   if (start == std::string_view::npos) return false;

@@ -45,6 +45,12 @@ std::string_view CommaNumberField(std::string_view line);
 /// part). Such lines would read as other numbers; "1,0.70,0.02" reads as three fields.
 bool WrittenWithDecimalCommas(std::span<const std::string_view> dataLines, int fields);
 
+/// Whether one data line was written with decimal commas: its fields commas alone separate, it
+/// holds no point, and it holds more fields than the `fields` its reader takes
+/// ("120,5,10,12,05,0,9" for a velocity, a frequency and a wavelength). Judged line by line, so
+/// that a file whose lines mix notations is refused at its first such line.
+bool LineWrittenWithDecimalCommas(std::string_view line, int fields);
+
 /// Whether a line's fields are separated by semicolons: its first field (blanks, tabs or commas
 /// set fields apart) holds a semicolon after a number ("0;1;0").
 bool SemicolonSeparated(std::string_view line);

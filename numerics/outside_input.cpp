@@ -123,4 +123,9 @@ std::string QuotedArgument(std::string_view input) {
   return "\"" + Quoted(input, true) + "\"";
 }
 
+std::string ReasonWithoutPath(const std::string& reason, const std::string& path) {
+  const std::string prefix = QuotedInput(path) + ": ";
+  return reason.starts_with(prefix) ? reason.substr(prefix.size()) : reason;
+}
+
 }  // namespace zv::numerics

@@ -58,4 +58,8 @@ std::string QuotedInput(std::string_view input);
 /// the form for a word or name that the message sets apart from its own text.
 std::string QuotedArgument(std::string_view input);
 
+/// A reason a file writer gave for `path` ("<path>: Permission denied") without the path in
+/// front, for a message that names the path itself already; any other text as it is.
+std::string ReasonWithoutPath(const std::string& reason, const std::string& path);
+
 }  // namespace zv::numerics

@@ -74,8 +74,8 @@ int SaveProject() {
   return Installed().saveProject ? Installed().saveProject() : -1;
 }
 
-std::string ProjectSaveFault() {
-  return Installed().saveProjectFault ? Installed().saveProjectFault() : std::string();
+std::string ProjectSaveFault(std::shared_ptr<void>* hold) {
+  return Installed().saveProjectFault ? Installed().saveProjectFault(hold) : std::string();
 }
 
 }  // namespace zv::project

@@ -8,6 +8,7 @@
 // then fails with -1).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zv::project {
@@ -26,7 +27,7 @@ struct ShellHooks {
   std::function<void(int face)> setModelingFace;
   std::function<void(int views)> showProjectState;
   std::function<int()> saveProject;
-  std::function<std::string()> saveProjectFault;
+  std::function<std::string(std::shared_ptr<void>* hold)> saveProjectFault;
 };
 
 /// Installs the shell's functions (start-up).
@@ -67,7 +68,10 @@ void ShowProjectState(int views);
 /// Saves the project under its path, as File > Save does. 0 when saved, -1 otherwise.
 int SaveProject();
 /// Why SaveProject could not write the project file, as far as can be told before writing (the
-/// message the save would show); empty when it may.
-std::string ProjectSaveFault();
+/// message the save would show); empty when it may. With `hold`, the save's checks of the file
+/// itself are made too (another run's save of it, without a window a change by another
+/// program), and *hold keeps the file held against other runs' saves until it is let go: a
+/// command that saves at its end takes it before its question.
+std::string ProjectSaveFault(std::shared_ptr<void>* hold = nullptr);
 
 }  // namespace zv::project

@@ -1,5 +1,6 @@
 #include "analysis/panels/calcvel_command.h"
 
+#include <memory>
 #include <string>
 
 #include "analysis/panels/rep_curve_data.h"
@@ -68,8 +69,10 @@ std::string ReplacedModelNote(bool candidatesBefore, const std::string& heldInve
 }  // namespace
 
 CommandResult RunCalcVelCommand(const zv::project::BatchCall&) {
-  // The save that ends the line is judged before the averaging and its question.
-  if (const std::string fault = zv::project::ProjectSaveFault(); !fault.empty()) {
+  // The save that ends the line is judged before the averaging and its question, its hold of the
+  // project file included, which it keeps until that save.
+  std::shared_ptr<void> saveHold;
+  if (const std::string fault = zv::project::ProjectSaveFault(&saveHold); !fault.empty()) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
     return CommandResult::Failure("the project was not saved");
   }

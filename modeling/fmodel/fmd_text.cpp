@@ -41,19 +41,30 @@ std::size_t At(long long i) {
   return static_cast<std::size_t>(i);
 }
 
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\f' || ch == '\v';
+}
+
+bool BlankLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), IsBlank);
+}
+
 // The lines of a file, read one at a time: the writer's line structure is checked, so that no
-// number is read across a line end.
+// number is read across a line end. Blank lines (a hand edit) stand for nothing and are passed
+// by.
 class FmdLines {
  public:
   explicit FmdLines(std::string_view text) : lines_(text) {}
 
-  /// The next line; an empty one past the end of the text.
+  /// The next line that is not blank; an empty one past the end of the text.
   std::string_view Next() {
     std::string_view line;
-    if (!lines_.Next(line)) {
-      past_ = true;
-      line = {};
-    }
+    do {
+      if (!lines_.Next(line)) {
+        past_ = true;
+        return {};
+      }
+    } while (BlankLine(line));
     return line;
   }
   /// The number of the line Next returned last (past the end: the line after the last).
@@ -73,10 +84,6 @@ class FmdLines {
   zv::numerics::LineCursor lines_;
   bool past_ = false;
 };
-
-bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\f' || ch == '\v';
-}
 
 // Matches a keyword at the start of a line: its characters other than blanks exactly, a blank in
 // it any run of blanks or none. The matched part is taken off the line.
@@ -295,6 +302,9 @@ bool ParseFmdText(std::string_view text, const FModelRecord& base, FModelRecord&
   };
   // A row of exactly `values.size()` numbers on one line, `what` naming it ("layer 2").
   auto row = [&](std::span<double* const> values, const std::string& what) {
+    // A row of no numbers (the receiver locations of no receiver) is written as an empty line,
+    // which is passed by as every blank line is.
+    if (values.empty()) return true;
     const std::vector<std::string_view> fields = Fields(in.Next());
     const std::string notNumbers = what + " is not " + CountWord(values.size()) + " numbers";
     std::string reason;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "project/entry_limits.h"
+#include "project/length_unit.h"
+#include "project/shell_globals.h"
 #include "project/text_format.h"
 
 namespace zv::model {
@@ -30,12 +32,14 @@ bool GenerateStartingLayers(double h1, double depth, GeneratedLayers& out, std::
 }
 
 std::string StartingThicknessFault(const std::vector<double>& thickness) {
+  const char* unit = zv::project::LengthUnitSymbol(zv::project::LengthUnitFactor);
   for (std::size_t i = 0; i < thickness.size(); ++i) {
     const int layer = static_cast<int>(i) + 1;
     if (!(std::isfinite(thickness[i]) && thickness[i] > 0.0))
-      return zv::project::Printf("thickness %d must be above 0", layer);
+      return zv::project::Printf("layer %d: thickness %g %s must be above 0", layer, thickness[i], unit);
     if (thickness[i] > zv::project::kLargestEntry)
-      return zv::project::Printf("thickness %d must be at most %g", layer, zv::project::kLargestEntry);
+      return zv::project::Printf("layer %d: thickness %g %s must be at most %g %s", layer, thickness[i], unit,
+                                 zv::project::kLargestEntry, unit);
   }
   return {};
 }

@@ -26,8 +26,9 @@ inline constexpr int kMaxStartingLayers = 256;
 bool GenerateStartingLayers(double h1, double depth, GeneratedLayers& out, std::string& fault);
 
 /// Why `thickness` cannot be the layers of a starting table: the first that is not above 0 or
-/// is above zv::project::kLargestEntry ("thickness 2 must be above 0", "thickness 125 must be at
-/// most 1e+09"); empty when every one can.
+/// is above zv::project::kLargestEntry, named by its layer with its value in the project's length
+/// unit ("layer 2: thickness -4 m must be above 0", "layer 125: thickness 1.2e+09 m must be at most
+/// 1e+09 m"); empty when every one can.
 std::string StartingThicknessFault(const std::vector<double>& thickness);
 
 /// The defaults of a starting model in the length unit of LENGTHUNIT index u (0 m, 1 cm, 2 ft,

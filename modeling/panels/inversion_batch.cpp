@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
   std::size_t shown = 0;
   const auto refused = [&messages, &shown](const char* step, const char* silent) {
     const std::vector<std::string>& all = messages.Messages();
-    const std::string reason = all.size() > shown ? zv::ui::FirstLine(all[shown]) : silent;
+    const std::string reason = all.size() > shown ? zv::ui::OneLine(all[shown]) : silent;
     return CommandResult::Failure(std::string(step) + ": " + reason);
   };
   // The starting values of the current length unit, as the window lays them out (density in
@@ -184,12 +185,13 @@ CommandResult RunPreInversionCommand(const zv::project::BatchCall& call) {
     return refused(later.step, "refused");
   }
   // The files the line writes, those of the candidates and the project's, are judged before the
-  // question too.
+  // question too; the project file stays held against other runs' saves until the line saves it.
+  std::shared_ptr<void> saveHold;
   if (const std::string fault = ForwardRunNamesFault(); !fault.empty()) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
     return CommandResult::Failure(fault);
   }
-  if (const std::string fault = zv::project::ProjectSaveFault(); !fault.empty()) {
+  if (const std::string fault = zv::project::ProjectSaveFault(&saveHold); !fault.empty()) {
     zv::ui::MessagePopup(zv::project::ProgramTitle, fault);
     return CommandResult::Failure("the project was not saved");
   }

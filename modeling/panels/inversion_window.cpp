@@ -1,5 +1,7 @@
 #include "modeling/panels/inversion_window.h"
 
+#include "modeling/panels/inversion_drop.h"
+
 #include "project/resource/analresult.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/hmsetup.h"
@@ -175,6 +177,9 @@ int OneClickInversionCallback(int panel, int control, int event, void* callbackD
                               int eventData2) {
   if (event != kCommit) return 0;
   if (RefuseDuringRun() || !OneClickAccepted()) return -1;
+  // The sequence makes a new inversion of the project's, as Run Inversion does: its search
+  // asks nothing about the rows the new run replaces.
+  const InversionDropConsent consent{InversionDropConsent::Asked{}};
   EvalSMParamCallback(Inv(), INVERSION_RUN_SMP, kCommit, nullptr, 0, 0);
   return PerformInvInvSaveCallback(panel, control, event, callbackData, eventData1, eventData2);
 }

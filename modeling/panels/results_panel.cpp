@@ -129,7 +129,7 @@ int WriteResultsFile(const std::string& path, bool ownName) {
     ui::MessagePopup(zv::project::ProgramTitle,
                      zv::project::Printf(opened ? "Error in writing file %s\n" : "Error in opening file %s\n",
                                          zv::numerics::QuotedInput(path).c_str()) +
-                         reason);
+                         zv::numerics::ReasonWithoutPath(reason, path));
     return -1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "modeling/panels/smp_candidates.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "modeling/engine/run_guard.h"
 #include "modeling/panels/forward_run_panel.h"
 #include "modeling/panels/history_plots.h"
+#include "modeling/panels/inversion_drop.h"
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 #include "platform/ui/runtime.h"
+#include "project/shell_hooks.h"
 
 namespace zv::model {
 
@@ -126,6 +129,15 @@ int EvalSMParamCallback(int, int, int event, void*, int, int) {
   ui::WaitCursor cursor;
   // A refused or failed search adopts nothing either; a halted one adopts what it evaluated.
   if (!ReadSettingsAndModel()) return -1;
+  // The adopted candidate replaces the forward model, and the save after it the project file:
+  // that save's own checks come before the question about the inversion the adoption drops.
+  std::shared_ptr<void> saveHold;
+  if (const std::string fault = zv::project::ProjectSaveFault(&saveHold); !fault.empty()) {
+    ui::MessagePopup(zv::project::ProgramTitle, fault);
+    return -1;
+  }
+  const InversionDropConsent consent;
+  if (!consent) return -1;
   const int evaluated = EvalSMParam();
   if (evaluated < 0 && LastRunHalted == 0) return -1;
   const int adopted = RunAutoPreInversion();

@@ -132,6 +132,13 @@ std::string FirstLine(const std::string& message) {
   return message.substr(0, message.find('\n'));
 }
 
+std::string OneLine(const std::string& message) {
+  std::string line(WithoutFinalLineEnds(message));
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  return line;
+}
+
 MessageRecorder::MessageRecorder(bool holdLastMessage)
     : next_(SetPopupHandler(this)), holdLastMessage_(holdLastMessage) {}
 MessageRecorder::~MessageRecorder() {
@@ -151,7 +158,9 @@ void MessageRecorder::PassHeldMessageOn() {
 
 void MessageRecorder::DropHeldMessageRepeatedBy(const std::string& text) {
   const std::string_view held = WithoutFinalLineEnds(heldMessage_);
-  if (holding_ && !held.empty() && text.find(held) != std::string::npos) holding_ = false;
+  if (holding_ && !held.empty() &&
+      (text.find(held) != std::string::npos || text.find(OneLine(std::string(held))) != std::string::npos))
+    holding_ = false;
 }
 
 int MessageRecorder::Message(const std::string& title, const std::string& message) {

@@ -94,6 +94,10 @@ class UnattendedPopups : public PopupHandler {
 /// The first line of a popup message (a message's reason comes first, its details follow).
 std::string FirstLine(const std::string& message);
 
+/// A popup message on one line, its lines joined by a blank (final line ends aside): the form in
+/// which a batch line says a message as its reason.
+std::string OneLine(const std::string& message);
+
 /// While it lives, passes every popup on to the handler that was in force when it was made (the
 /// built-in unattended handler when that was none) and keeps the text of every message shown and
 /// what the first cancelled prompt or file dialog asked for, so that a command can give them as
@@ -118,8 +122,8 @@ class MessageRecorder : public PopupHandler {
   /// "a prompt was cancelled: <its message>" or "a file dialog was cancelled: <its title>" for
   /// the first prompt or file dialog that was cancelled; empty when none was.
   const std::string& Cancelled() const { return cancelled_; }
-  /// Forgets the message held back when `text` holds it whole (final line ends aside): it is
-  /// never shown.
+  /// Forgets the message held back when `text` holds it whole (final line ends aside), as it
+  /// stands or on one line (OneLine): it is never shown.
   void DropHeldMessageRepeatedBy(const std::string& text);
 
  private:

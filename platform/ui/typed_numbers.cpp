@@ -6,7 +6,9 @@
 #include "platform/ui/runtime_state.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace zv::ui {
@@ -61,6 +63,43 @@ bool ReadTyped(std::string_view text, DataType type, Value& out) {
   return true;
 }
 
+/// Whether the process locale groups thousands with a point in groups of three, as German does:
+/// there "1.850" is one thousand eight hundred and fifty.
+bool PointGroupsThousands() {
+  const std::lconv* conv = std::localeconv();
+  return conv != nullptr && conv->thousands_sep != nullptr && std::string_view(conv->thousands_sep) == "." &&
+         conv->grouping != nullptr && conv->grouping[0] == 3;
+}
+
+/// A number of the form d.ddd, dd.ddd or ddd.ddd (an optional sign, a whole part that is not
+/// zero, exactly three digits after the point): read where the point groups thousands, it is
+/// another number than in the program's notation. Returns the two ways to type it ("1.85" and
+/// "1850" for "1.850", "100" and "100000" for "100.000"), or false for any other text.
+bool GroupingAmbiguity(std::string_view text, std::string& decimal, std::string& whole) {
+  std::string_view sign;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    sign = text.substr(0, 1);
+    text.remove_prefix(1);
+  }
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || point < 1 || point > 3 || text.size() != point + 4) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (i != point && !IsDigit(text[i])) return false;
+  const std::string_view wholePart = text.substr(0, point);
+  if (wholePart.find_first_not_of('0') == std::string_view::npos) return false;
+  const std::string_view fraction = text.substr(point + 1);
+  // The decimal reading without its trailing zeros; with three decimals left, a fourth digit
+  // keeps it from the thousands' form.
+  std::string digits(fraction.substr(0, fraction.find_last_not_of('0') + 1));
+  if (fraction.find_last_not_of('0') == std::string_view::npos) digits.clear();
+  decimal = std::string(sign) + std::string(wholePart) + (digits.empty() ? "" : "." + digits);
+  if (digits.size() == 3) decimal += '0';
+  std::string grouped = std::string(wholePart) + std::string(fraction);
+  grouped.erase(0, std::min(grouped.find_first_not_of('0'), grouped.size() - 1));
+  whole = std::string(sign) + grouped;
+  return true;
+}
+
 /// The name of a field as its label shows it, without access-key marks and a closing colon.
 std::string FieldName(const std::string& label) {
   std::string name = detail::PlainLabel(label);
@@ -71,11 +110,27 @@ std::string FieldName(const std::string& label) {
 /// Why `text` is no value of `type` for the field named `field`.
 std::string RefusalText(const std::string& field, std::string_view text, DataType type) {
   const std::string quoted = zv::numerics::QuotedArgument(text);
+  if (Trimmed(text).empty())
+    return field + ": the field is empty: type " + (type == DataType::Int ? "a whole number" : "a number");
+  if (std::string decimal, whole;
+      type == DataType::Double && GroupingAmbiguity(Trimmed(text), decimal, whole)) {
+    return field + ": " + quoted + " is ambiguous where a point also groups thousands: write " + decimal +
+           " for the number with a decimal point, " + whole +
+           " for the number with the point grouping thousands";
+  }
   if (text.find(',') != std::string_view::npos) {
     return field + ": " + quoted +
            " holds a comma: numbers are written with a decimal point and without thousands separators";
   }
   return field + ": " + quoted + (type == DataType::Int ? " is not a whole number" : " is not a number");
+}
+
+/// Whether `text`, a number in the program's notation, reads as another where the locale groups
+/// thousands with a point.
+bool Ambiguous(std::string_view text, DataType type) {
+  std::string decimal, whole;
+  return type == DataType::Double && PointGroupsThousands() &&
+         GroupingAmbiguity(Trimmed(text), decimal, whole);
 }
 
 }  // namespace
@@ -86,7 +141,7 @@ int PostUserText(int panel, int control, const std::string& text, std::string& r
   if (!c) return kErrBadControl;
   if (c->kind != CtrlKind::Numeric) return PostUserValue(panel, control, text);
   Value value;
-  if (!ReadTyped(Trimmed(text), c->type, value)) {
+  if (!ReadTyped(Trimmed(text), c->type, value) || Ambiguous(text, c->type)) {
     refusal = RefusalText(FieldName(c->label), text, c->type);
     return kErrWrongType;
   }
@@ -103,7 +158,7 @@ int PostUserTableCellText(int panel, int control, Point cell, const std::string&
   const TableColumn& column = c->table.columns[static_cast<std::size_t>(cell.x - 1)];
   if (column.type == DataType::String) return PostUserTableCell(panel, control, cell, text);
   Value value;
-  if (!ReadTyped(Trimmed(text), column.type, value)) {
+  if (!ReadTyped(Trimmed(text), column.type, value) || Ambiguous(text, column.type)) {
     const std::string table = FieldName(c->label);
     const std::string name = FieldName(column.label) + ", row " + std::to_string(cell.y);
     refusal = RefusalText(table.empty() ? name : table + " (" + name + ")", text, column.type);

@@ -60,7 +60,8 @@ bool Refused(Refusal guard) {
 void ShowFileFailure(const char* format, const std::string& path) {
   if (!zv::ui::HasFrontEnd()) return;
   zv::ui::MessagePopup(zv::project::ProgramTitle,
-                       FormatC(format, zv::numerics::QuotedInput(path).c_str()) + PsFileFailureReason());
+                       FormatC(format, zv::numerics::QuotedInput(path).c_str()) +
+                           zv::numerics::ReasonWithoutPath(PsFileFailureReason(), path));
 }
 
 // Opens the document, composes it and closes it; -1 when it could not be created (nothing is

@@ -357,20 +357,18 @@ TEST_F(BatchRun, ABlankLineEndsTheRunAndSaysHowManyCommandLinesWereNotRun) {
 
 TEST_F(BatchRun, UnknownKeywordsAndFailedCommandsAreReportedAndTheRunGoesOn) {
   project::UnregisterBatchCommand(project::kBatchReport);  // a keyword whose command this build lacks
-  popups.ExpectMessage("Error in reading the file.");
   EXPECT_EQ(Run("Export out.txt m1 1 2 0\nimport fail m1\nreport r.ps\nimport popup m2\nimport c m3\n"), 1);
   ASSERT_EQ(calls.size(), 3u) << "the later lines still run";
   EXPECT_EQ(errors,
             "line 1: Export: unknown command, line skipped\n"
             "line 2: import fail m1: failed: the stem says so\n"
             "line 3: report: not available in this build.\n"
-            "line 4: import popup m2: failed: Error in reading the file.\n"
+            "line 4: import popup m2: failed: Error in reading the file. second line\n"
             "line 5: import c m3: done c\n"
             "zelvora4p1: 4 commands run, 3 failed, 1 unknown command\n")
-      << "a failure without a reason takes the popup's first line";
-  // The popup itself went to the installed handler.
-  ASSERT_FALSE(popups.Shown().empty());
-  EXPECT_EQ(popups.Shown().back().message, "Error in reading the file.\nsecond line");
+      << "a failure without a reason takes the popup's whole text";
+  // The popup is said once, by the line.
+  EXPECT_TRUE(popups.Shown().empty());
 }
 
 TEST_F(BatchRun, ACancelledFileDialogFailsItsCommand) {

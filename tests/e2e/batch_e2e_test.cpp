@@ -588,7 +588,7 @@ TEST(BatchLines, HugeInputIsQuotedByItsStartAndEndWithEveryControlByteEscaped) {
       "far\\x1b[2J" + std::string(138, 's') + "..." + std::string(144, 's') + "tail";
   for (const std::string& line :
        {std::string("line 1: \\x1b]0;title\\x07word\\0end: unknown command, line skipped\n"),
-        "line 2: import " + quotedStem + " m1: failed: no file " + quotedStem + ".hyx (or .Hyx) in ",
+        "line 2: import " + quotedStem + " m1: failed: no file " + quotedStem + ".hyx (or .Hyx) in .\n",
         std::string("line 3: masking m\\x1b[31m1: failed: measurement ID not in the list\n"),
         std::string("line 4: report r\\x7f.ps: failed: nothing to plot"),
         "; ignored: \"\\x1b[5m" + std::string(141, 'x') + "..." + std::string(148, 'x') + "\"\n"})

@@ -5,6 +5,8 @@
 // replaced.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 
 #include "fileio/project_file.h"
 #include "modeling/records/fmodel_record.h"
+#include "platform/files/own_temporaries.h"
 #include "tests/util/ghostscript.h"
 #include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
@@ -184,8 +187,8 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
        nullptr,
        false,
        "preInversion 2 20 2 0.5 2 1e300 1\npreInversion 1e300 1e301 1\n",
-       {"line 1: preInversion: failed: thickness 1 must be at most 1e+09\n",
-        "line 2: preInversion: failed: thickness 1 must be at most 1e+09\n"}},
+       {"line 1: preInversion: failed: layer 1: thickness 1e+300 m must be at most 1e+09 m\n",
+        "line 2: preInversion: failed: layer 1: thickness 1e+300 m must be at most 1e+09 m\n"}},
       {"a preInversion whose candidates could not be adopted",
        nullptr,
        false,
@@ -232,6 +235,25 @@ TEST_F(FailedLine, AFailedLineLeavesEveryFileAsItWasAndWritesNone) {
                                                                      << run.errors;
     EXPECT_EQ(FolderState(dir.path()), before) << run.errors;
   }
+}
+
+// Another run in the middle of a save of the project file (it holds the file's lock): calcVel and
+// preInversion, which would drop the inversion and save, meet that hold before their question:
+// each line fails saying so, asks nothing and changes nothing.
+TEST_F(FailedLine, CalcVelAndPreInversionMeetAnotherRunsHoldBeforeTheirQuestion) {
+  const int fd = ::open(zv::files::LockName((folder / "demo.da").string()).c_str(), O_RDONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const std::map<std::string, std::string> before = FolderState(folder.path());
+  const Outcome run = RunLines(folder.path(), "calcVel\npreInversion 2 0 1\n");
+  ::close(fd);
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_EQ(run.errors.find("will be dropped"), std::string::npos) << "a refused line asked\n" << run.errors;
+  for (const char* line : {"demo.da is being saved by another run of this program.",
+                           "line 1: calcVel: failed: the project was not saved\n",
+                           "line 2: preInversion: failed: the project was not saved\n"})
+    EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+  EXPECT_EQ(FolderState(folder.path()), before) << run.errors;
 }
 
 // The depth factor of a preInversion line reaches the lines after it only when its line

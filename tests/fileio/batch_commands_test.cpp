@@ -139,12 +139,13 @@ TEST_F(BatchCommands, AnImportLackingARowIsRefusedAtTheLineAfterTheGapWithItsWho
   text.erase(row203, text.find('\n', row203) + 1 - row203);
   const std::string stem = "site-07-embankment-crest-" + std::string(100, 'p');
   Write(stem + ".hyx", text);
-  popups.ExpectMessage(std::string(kErrorReadingFileText) + "\n" + Stem(stem) +
-                       ".hyx, line 204: the frequencies are not evenly spaced");
+  // The reason is said once, by the line, with the whole path.
   EXPECT_EQ(Run("import " + Stem(stem) + " gap 2 4\n"), 1);
-  EXPECT_NE(errors.find("line 1: import " + Stem(stem) + " gap: failed: " + kErrorReadingFileText + "\n"),
+  EXPECT_NE(errors.find("line 1: import " + Stem(stem) + " gap: failed: " + kErrorReadingFileText + " " +
+                        Stem(stem) + ".hyx, line 204: the frequencies are not evenly spaced\n"),
             std::string::npos)
       << errors;
+  EXPECT_EQ(errors.find(".hyx, line 204"), errors.rfind(".hyx, line 204")) << errors;
   EXPECT_EQ(Records("gap").hw, nullptr);
 }
 
@@ -165,22 +166,25 @@ TEST_F(BatchCommands, ImportRefusesDecimalCommasAndASpectrumBelowZeroHertzAtThei
                 "5\t0,25\t-0,125\n");
   Write("mixed.hyx", mixed);
   const std::string decimalComma = "the file uses decimal commas (\"";
-  popups
-      .ExpectMessage(Stem("comma1") + ".hyx, line 1: " + decimalComma +
-                     "-0,5\"): numbers must be written with a point")
-      .ExpectMessage(Stem("comma05") + ".hyx, line 1: " + decimalComma + "-0,5\")")
-      .ExpectMessage(Stem("below") +
-                     ".hyx, line 1: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above")
-      .ExpectMessage(Stem("mixed") + ".hyx, line 6: " + decimalComma + "0,25\")");
   const zv::fileio::ByteBuffer before = EncodeCurrentProject();
   EXPECT_EQ(Run("import " + Stem("comma1") + " c1 2 4\nimport " + Stem("comma05") + " c2 2 4\nimport " +
                 Stem("below") + " b1 2 4\nimport " + Stem("mixed") + " m1 2 4\n"),
             1);
   for (const char* id : {"c1", "c2", "b1", "m1"}) EXPECT_EQ(Records(id).hw, nullptr) << id;
   EXPECT_TRUE(EncodeCurrentProject() == before);
-  EXPECT_NE(errors.find("line 1: import " + Stem("comma1") + " c1: failed: " + kErrorReadingFileText + "\n"),
-            std::string::npos)
-      << errors;
+  // Each reason is said once, by its line.
+  const std::string failed = ": failed: " + std::string(kErrorReadingFileText) + " ";
+  for (const std::string& line :
+       {"line 1: import " + Stem("comma1") + " c1" + failed + Stem("comma1") +
+            ".hyx, line 1: " + decimalComma + "-0,5\"): numbers must be written with a point\n",
+        "line 2: import " + Stem("comma05") + " c2" + failed + Stem("comma05") +
+            ".hyx, line 1: " + decimalComma + "-0,5\")",
+        "line 3: import " + Stem("below") + " b1" + failed + Stem("below") +
+            ".hyx, line 1: the frequencies start at -10 Hz: a spectrum starts at 0 Hz or above\n",
+        "line 4: import " + Stem("mixed") + " m1" + failed + Stem("mixed") + ".hyx, line 6: " + decimalComma +
+            "0,25\")"})
+    EXPECT_NE(errors.find(line), std::string::npos) << line << "\n" << errors;
+  EXPECT_TRUE(popups.Shown().empty()) << "no reason said twice";
   EXPECT_NE(errors.find("zelvora4p1: 4 commands run, 4 failed"), std::string::npos) << errors;
 }
 

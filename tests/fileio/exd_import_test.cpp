@@ -247,6 +247,13 @@ TEST_F(ExdImport, ABadFileIsRefusedWholeWithItsLine) {
       {"commas alone between numbers written with decimal commas",
        Block("B", "2", {"120,5,10,12,05,0,9", "130,25,20,6,5125,0,8"}),
        "line 7: the file uses decimal commas (\"120,5,10,12,05,0,9\"): numbers must be written with a point"},
+      {"one curve written with decimal commas between commas, another with points",
+       Block("B", "2", {"120,5,10,12,05,0,9", "130,25,20,6,5125,0,8"}) +
+           Block("C", "1", {"150.5,10,15.05,0.9"}),
+       "line 7: the file uses decimal commas (\"120,5,10,12,05,0,9\"): numbers must be written with a point"},
+      {"a row with decimal commas between commas after rows with points",
+       Block("B", "2", {"150.5,10,15.05,0.9", "120,5,10,12,05,0,9"}),
+       "line 8: the file uses decimal commas (\"120,5,10,12,05,0,9\"): numbers must be written with a point"},
       {"semicolons between the fields", good + Block("B", "1", {"100;10;10"}),
        "line 14: the fields are separated by semicolons (\"100;10;10\")"},
       {"an empty file", "", "line 1: no dispersion curve"},

@@ -540,6 +540,26 @@ TEST_F(ProjectCommands, ASaveMeetingAnotherRunsSaveOfTheFileSavesNothingAndSaysS
     EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
+// Save As onto a file another run is saving meets that run's hold before the question about an
+// existing file: one message, no question, nothing written.
+TEST_F(ProjectCommands, SaveAsMeetsAnotherRunsHoldBeforeItsQuestion) {
+  const std::string path = PathOf("held.da");
+  SaveAsNewFile(path);
+  const int fd = ::open(zv::files::LockName(path).c_str(), O_RDONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder);
+  {
+    const ShownWindow window;
+    popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "File Save As");
+    popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + path +
+                         " is being saved by another run of this program.");
+    EXPECT_EQ(SaveAsRawData(), -1);
+  }
+  ::close(fd);
+  EXPECT_EQ(zv::test::FolderContents(folder), before);
+}
+
 // The question about another program's save is asked of the file, however its path is spelled:
 // Save As to the open project through a linked folder or a path with "..", and Save after an
 // Open through the link.

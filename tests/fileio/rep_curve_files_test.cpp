@@ -85,8 +85,8 @@ TEST_F(CurveFileButtons, AFileThatCannotBeWrittenShowsTheMessageAndKeepsWhatWasT
   zv::test::WriteFileBytes(target / "inside", "kept");
   popups.ExpectFileSelect(ui::kExistingFileSelected, target.string())
       .ExpectConfirm(1)
-      .ExpectMessage("Error in saving the array rep. disp. curve into file " + target.string() + ".\n" +
-                     target.string() + ": a folder, not a file that can be replaced");
+      .ExpectMessage("Error in saving the array rep. disp. curve into file " + target.string() +
+                     ".\na folder, not a file that can be replaced");
   EXPECT_EQ(Press(CDISPPNL_SAVEICD), -1);
   EXPECT_EQ(zv::test::ReadFileBytes(target / "inside"), "kept");
   const auto missing = dir / "no" / "such" / "folder.gcd";

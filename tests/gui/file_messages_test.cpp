@@ -53,8 +53,8 @@ TEST_F(FileMessages, AFileThatCannotBeWrittenIsNamedWholeInItsPopup) {
     popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
     // The reason the writer knows follows: the name lies below a regular file.
     const std::string blocker = fs::path(path).parent_path().string();
-    popups.ExpectMessage("Error in opening file " + path + "\n" + path + ": " + blocker +
-                         " is a file, not a folder");
+    // The path is named once, the reason follows.
+    popups.ExpectMessage("Error in opening file " + path + "\n" + blocker + " is a file, not a folder");
     if (c.slot == 0) {
       int bar = 0;
       ASSERT_EQ(zv::ui::GetPanelMenuBar(Main(), bar), zv::ui::kOk);
@@ -140,8 +140,7 @@ TEST_F(FileMessages, AReportThatCannotBeWrittenAsItClosesSaysSoOnceWithThePathAn
     SCOPED_TRACE(c.dialog);
     const std::string path = (folder / "full.ps").string();
     popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, c.dialog);
-    popups.ExpectMessage("Error in writing file " + path + "\n" + path +
-                         ": cannot be written (File too large)");
+    popups.ExpectMessage("Error in writing file " + path + "\ncannot be written (File too large)");
     {
       const zv::test::FileSizeLimit full(4096);
       Menu(c.item);
@@ -156,7 +155,7 @@ TEST_F(FileMessages, AReportThatCannotBeWrittenAsItClosesSaysSoOnceWithThePathAn
 TEST_F(FileMessages, AReportThatCannotBeCreatedComposesNothing) {
   const std::string path = (folder / "missing" / "r.ps").string();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, path, "Print the report to PS file");
-  popups.ExpectMessage("Error in opening file " + path + "\n" + path + ": ");
+  popups.ExpectMessage("Error in opening file " + path + "\nits folder does not exist");
   Menu(zv::res::MAINMENU_FILE_PRINTPS_ALLABOVE);
   EXPECT_TRUE(popups.Pending().empty());
   EXPECT_FALSE(fs::exists(folder / "missing"));
@@ -173,8 +172,8 @@ TEST_F(FileMessages, ATraceExportWritesItsSetAllOrNone) {
   const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
   const std::string refused = (folder / "tr.TFa").string();
   popups.ExpectFileSelect(zv::ui::kNewFileSelected, (folder / "tr.txt").string());
-  popups.ExpectMessage("Error in saving the data into file " + refused + ".\n" + refused +
-                       ": a folder, not a file that can be replaced");
+  popups.ExpectMessage("Error in saving the data into file " + refused +
+                       ".\na folder, not a file that can be replaced");
   Menu(zv::res::MAINMENU_FILE_EXPORT_TRACEA);
   EXPECT_TRUE(popups.Pending().empty());
   EXPECT_EQ(zv::test::FolderContents(folder.path()), before);

@@ -3,6 +3,9 @@
 // again; a forward run into the inversion record starts a history of its one row, which the
 // report, the lists, the results box and the reopened project show alike.
 
+#include <QPushButton>
+#include <QTest>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "project/resource/inversion.h"
 #include "project/resource/mainmenu.h"
 #include "platform/ui/events.h"
+#include "gui/panel_window.h"
 #include "tests/gui/project_window_fixture.h"
 #include "tests/util/program_run.h"
 #include "tests/util/ghostscript.h"
@@ -128,6 +132,41 @@ TEST_F(InversionHistory, AStartingModelSearchKeepsTheInversionInTheReportAndTheR
   EXPECT_EQ(ListValues(zv::project::kSlotEXDTHD, EXDTHD_ITERNO).size(), 10u) << "the candidates, as saved";
 }
 
+// Determine Starting Model of the Inversion parameters panel adopts a candidate, which drops the
+// inversion: it asks first, naming the rows, and No keeps the inversion, its lists, the files
+// beside the project and the project file. The menu's search, which adopts nothing, asks nothing.
+TEST_F(InversionHistory, TheParametersPanelsSearchAsksBeforeItDropsTheInversion) {
+  OpenDemoCopy();
+  const std::vector<int> rows = InversionRowsListed();
+  const std::vector<int> shown = ListValues(zv::project::kSlotEXDTHD, EXDTHD_ITERNO);
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder.path());
+  popups.ExpectConfirm(0, kDropQuestion);
+  Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+  EXPECT_EQ(InversionRowsListed(), rows);
+  EXPECT_EQ(ListValues(zv::project::kSlotEXDTHD, EXDTHD_ITERNO), shown);
+  EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
+}
+
+// The Inversion parameters panel opens with its focus on its first field, marked, not on a
+// button: Return, as a desktop user closes a dialog with, changes nothing.
+TEST_F(InversionHistory, TheParametersPanelOpensOnAFieldAndReturnDropsNothing) {
+  OpenDemoCopy();
+  Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  PanelWindow* window = frontEnd->Window(PanelHandle(zv::project::kSlotINVERSION));
+  ASSERT_NE(window, nullptr);
+  QWidget* focused = window->focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(qobject_cast<QPushButton*>(focused), nullptr) << "the focus is on a button";
+  EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus mark is drawn";
+  QTest::keyClick(focused, Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_EQ(zv::model::LastInvIteration, 5);
+}
+
 // What the modeling page shows: the three lists with their highlighted items, the RMS error
 // shown and the profile drawn.
 struct ModelingPageView {
@@ -160,8 +199,9 @@ ModelingPageView ModelingPage() {
 TEST_F(InversionHistory, AfterASearchASaveAndAReopenThePageShowsWhatItShowedAndDrawsTheRowItHighlights) {
   const fs::path project = OpenDemoCopy();
   const int exdthd = PanelHandle(zv::project::kSlotEXDTHD);
-  // The Inversion Parameters button: the search, the adoption of SMP 10 and a save.
+  // The Inversion Parameters button: the question, the search, the adoption of SMP 10 and a save.
   Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+  popups.ExpectConfirm(1, kDropQuestion);
   Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
   const ModelingPageView searched = ModelingPage();
   ASSERT_EQ(searched.lists[0].size(), 10u);

@@ -245,6 +245,25 @@ TEST_F(GuiTest, TypedNumbersAreReadInTheNotationTheFieldsShowInEveryLocale) {
       {true, G_TABLE, "2.5", 2.5, ""},
       {true, G_TABLE, "2,5", 1.5, "Layers (Thickness, row 1): \"2,5\" holds a comma"},
       {false, G_TABLE, "2,500", 1.5, "Layers (Thickness, row 1): \"2,500\" holds a comma"},
+      // Where a point groups thousands, d.ddd to ddd.ddd reads as two numbers: refused with both.
+      {true, G_DBL, "100.000", 0.25,
+       "Trigger level (V): \"100.000\" is ambiguous where a point also groups thousands: write 100 for the "
+       "number with a decimal point, 100000 for the number with the point grouping thousands"},
+      {true, G_DBL, "-1.850", 0.25,
+       "Trigger level (V): \"-1.850\" is ambiguous where a point also groups "
+       "thousands: write -1.85 for the number with a decimal point, -1850 for the number with the point "
+       "grouping thousands"},
+      {true, G_TABLE, "2.125", 1.5,
+       "Layers (Thickness, row 1): \"2.125\" is ambiguous where a point also "
+       "groups thousands: write 2.1250 for the number with a decimal point, 2125 for the number with the "
+       "point grouping thousands"},
+      {false, G_DBL, "100.000", 100.0, ""},
+      {true, G_DBL, "0.125", 0.125, ""},
+      {true, G_DBL, "1.8500", 1.85, ""},
+      // An emptied field or cell is refused with a message and shows its value again.
+      {true, G_DBL, "", 0.25, "Trigger level (V): the field is empty: type a number"},
+      {true, G_NUM, "", 4, "Channels: the field is empty: type a whole number"},
+      {false, G_TABLE, "", 1.5, "Layers (Thickness, row 1): the field is empty: type a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.commaLocale ? "decimal-comma locale: " : "C locale: ") + c.typed);
@@ -270,6 +289,7 @@ TEST_F(GuiTest, TypedNumbersAreReadInTheNotationTheFieldsShowInEveryLocale) {
       ASSERT_NE(edit, nullptr);
       typedInto = Widget(c.control);
       edit->selectAll();
+      if (*c.typed == '\0') QTest::keyClick(typedInto, Qt::Key_Backspace);
       QTest::keyClicks(typedInto, QString::fromUtf8(c.typed));
       QTest::keyClick(typedInto, Qt::Key_Return);
       Settle();

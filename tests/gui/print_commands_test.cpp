@@ -4,6 +4,9 @@
 
 #include "fileio/print_commands.h"
 
+#include <QPainter>
+#include <QPrinter>
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -97,6 +100,26 @@ TEST_F(PrintToFolder, EachCommandWritesANumberedPdfThatRendersAndGraphsKeepTheir
   zv::fileio::PrintFmInvCallback(0, 0, nullptr, 0);
   EXPECT_EQ(zv::fileio::GraphLook(exdthd, zv::res::EXDTHD_GRAPH), before);
   EXPECT_EQ(Files().size(), 6u);
+}
+
+// "Print to File" chosen in the print dialog: the PDF is written whole by the program's writer
+// (it renders), and one that cannot be written fails with the file and the reason, leaving no file.
+TEST_F(PrintToFolder, APrintToAFileTheDialogChoseIsWrittenByTheProgramsWriter) {
+  const auto draw = [](QPainter& painter) { painter.drawLine(0, 0, 100, 100); };
+  QPrinter printer(QPrinter::HighResolution);
+  const fs::path pdf = folder / "chosen.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  zv::ui::SetPrintFileFailure("");
+  EXPECT_EQ(PrintOnPrinter(printer, QSize(200, 100), true, draw), zv::ui::kOk);
+  EXPECT_TRUE(zv::test::RendersCleanly(zv::test::RenderCountingPages(pdf)));
+
+  const fs::path unwritable = folder / "missing" / "chosen.pdf";
+  printer.setOutputFileName(QString::fromStdString(unwritable.string()));
+  EXPECT_EQ(PrintOnPrinter(printer, QSize(200, 100), true, draw), zv::ui::kErrNotSupported);
+  const std::string& failure = zv::ui::PrintFileFailure();
+  EXPECT_EQ(failure.find(unwritable.string()), 0u) << failure;
+  EXPECT_EQ(failure.find(unwritable.string(), 1), std::string::npos) << "the path once: " << failure;
+  EXPECT_FALSE(fs::exists(unwritable));
 }
 
 }  // namespace

@@ -359,8 +359,9 @@ TEST_F(RefusedCommands, SetLayersBeyondTheLimitsOfALayeringIsRefusedWithoutTheQu
   OpenDemoCopy();
   Menu(MAINMENU_MODELING_FMODELPARAM);
   const std::string before = SaveAs("before.da");
-  const std::pair<double, const char*> cases[] = {{1e12, "Thickness 125 must be at most 1e+09."},
-                                                  {1e308, "The layering would need more than 256 layers."}};
+  const std::pair<double, const char*> cases[] = {
+      {1e12, "Layer 125: thickness 1.07374e+09 m must be at most 1e+09 m."},
+      {1e308, "The layering would need more than 256 layers."}};
   for (const auto& [depth, refusal] : cases) {
     SCOPED_TRACE(refusal);
     Type(zv::project::kSlotFMODELING, FMODELING_AUTOLAYERTYPE, 0);

@@ -139,6 +139,35 @@ TEST(FmdText, BlanksOrTabsSeparateTheValuesOfARowAndAnyLineEndEndsIt) {
   EXPECT_EQ(message, "line 6: layer 1 holds 1 number where 6 are expected");
 }
 
+// A blank line (a hand edit), empty or of blanks and tabs, stands for nothing wherever it is:
+// the file reads as without it; a record without receivers writes its empty line of locations
+// and reads back.
+TEST(FmdText, BlankLinesAnywhereAreReadAsWithoutThem) {
+  FModelRecord none = SampleRecord();
+  none.nReceivers = 0;
+  none.dispCurvType = 1;
+  none.nDispCurves = 0;
+  none.nDispPoints = 0;
+  for (const FModelRecord& record : {SampleRecord(), none}) {
+    const std::string text = FmdText(record);
+    std::vector<std::size_t> ends;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+      ends.push_back(at + 1);
+    ends.insert(ends.begin(), 0);
+    for (const std::size_t at : ends) {
+      for (const char* blank : {"\n", " \t \n", "\r\n"}) {
+        std::string edited = text;
+        edited.insert(at, blank);
+        SCOPED_TRACE(testing::PrintToString(edited.substr(at > 40 ? at - 40 : 0, 80)));
+        bool ok = false;
+        const FModelRecord r = Parsed(edited, ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(FmdText(r), text);
+      }
+    }
+  }
+}
+
 TEST(FmdText, LargeTablesGrowTheCapacitiesAndLargeValuesReadBack) {
   FModelRecord big = SampleRecord();
   GrowLayerCapacity(big, 60);

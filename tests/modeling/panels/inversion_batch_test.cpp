@@ -81,11 +81,11 @@ TEST_F(InversionBatch, BadArgumentsFailTheLineBeforeAnythingChanges) {
       {{"1", "10", "2", "0.5"}, "missing layer count"},
       {{"1", "10", "2", "0.5", "257"}, "the layer count must lie in 1..256"},
       {{"1", "10", "2", "0.5", "2", "3"}, "missing thickness 2"},
-      {{"1", "10", "2", "0.5", "2", "3", "-4"}, "thickness 2 must be above 0"},
+      {{"1", "10", "2", "0.5", "2", "3", "-4"}, "layer 2: thickness -4 m must be above 0"},
       // Every layering mode takes the same thicknesses.
-      {{"2", "20", "2", "0.5", "2", "1e300", "1"}, "thickness 1 must be at most 1e+09"},
-      {{"1e300", "1e301", "1"}, "thickness 1 must be at most 1e+09"},
-      {{"1e9", "1e10", "1"}, "thickness 5 must be at most 1e+09"},
+      {{"2", "20", "2", "0.5", "2", "1e300", "1"}, "layer 1: thickness 1e+300 m must be at most 1e+09 m"},
+      {{"1e300", "1e301", "1"}, "layer 1: thickness 1e+300 m must be at most 1e+09 m"},
+      {{"1e9", "1e10", "1"}, "layer 5: thickness 2e+09 m must be at most 1e+09 m"},
   };
   for (const Case& c : cases) {
     const zv::project::CommandResult r = Run(zv::project::kBatchPreInversion, c.args);

@@ -71,6 +71,8 @@ TEST_F(FilesBesideTheProject, TheCandidateSearchLeavesTheAdoptedCandidatesFiles)
   // Falling ratios: on this site the last candidate is not the best.
   ui::SetCtrlVal(inversion, INVERSION_ALPHA_FROM, 0.65);
   ui::SetCtrlVal(inversion, INVERSION_ALPHA_TO, 0.35);
+  // The adopted candidate replaces the inversion: asked first.
+  popups.ExpectConfirm(1, "The inversion's 2 rows (INV 0–1) will be dropped. Proceed?");
   ASSERT_EQ(ui::CallCtrlCallback(inversion, INVERSION_RUN_SMP, ui::kEventCommit), 0);
   int adopted = 1;
   for (int k = 2; k <= 3; ++k)

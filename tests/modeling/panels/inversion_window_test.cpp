@@ -387,8 +387,7 @@ TEST_F(InversionWindow, ACancelledDialogWritesNothingAndAFailedWriteKeepsWhatWas
   const std::string full = (dir / "full.results").string();
   zv::test::WriteFileBytes(full, "kept");
   popups.ExpectFileSelect(1, full, "File Save ");
-  popups.ExpectMessage("Error in writing file " + full + "\n" + full +
-                       ": cannot be written (File too large)");
+  popups.ExpectMessage("Error in writing file " + full + "\ncannot be written (File too large)");
   {
     const zv::test::FileSizeLimit limit(16);
     EXPECT_EQ(Commit(result, ANALRESULT_SAVE_RESULT), -1);

@@ -379,7 +379,7 @@ TEST_F(EventTest, TypedTextIsReadInPointNotationOrRefusedNamingTheField) {
       {MAIN_DBL, "2.5.1", 0.5, "Level: \"2.5.1\" is not a number"},
       {MAIN_DBL, "1e999", 0.5, "Level: \"1e999\" is not a number"},
       {MAIN_DBL, "0x10", 0.5, "Level: \"0x10\" is not a number"},
-      {MAIN_DBL, "", 0.5, "Level: \"\" is not a number"},
+      {MAIN_DBL, "", 0.5, "Level: the field is empty: type a number"},
       {MAIN_NUM, "+7", 7, ""},
       {MAIN_NUM, "1,000", 5, "Count: \"1,000\" holds a comma"},
       {MAIN_NUM, "7.0", 5, "Count: \"7.0\" is not a whole number"},
