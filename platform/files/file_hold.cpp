@@ -271,14 +271,16 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
       why = std::string("is ") + KindOf(named.st_mode) + ", not a file";
       return -1;
     }
+    // Claimed, not registered, until made: the name may be another run's lock.
     bool registered = false;
     {
       const StopDeferred deferred;
-      registered = RegisterOwnName(name);
+      registered = ClaimOwnName(name);
     }
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                     0600);
     const bool made = fd >= 0;
+    if (made && registered) OwnNameMade(name);
     if (!made) {
       const int error = errno;
       {

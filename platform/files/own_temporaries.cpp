@@ -30,6 +30,10 @@ constexpr char kOwnPrefix[] = ".zelvora-";
 // StopDeferred, so a stop never reads one that is being freed.
 constexpr std::size_t kSlots = 256;
 std::array<std::atomic<char*>, kSlots> slots{};
+// A name registered before it is made that may be another run's until this run has made it
+// (ClaimOwnName) carries this mark in its pointer's lowest bit (names are allocated aligned), so
+// that a stop reads name and mark at once and leaves such a name alone.
+constexpr std::uintptr_t kUnmade = 1;
 
 // 0: no StopDeferred alive; n > 0: n alive; -1: a stop is under way (the run is ending).
 std::atomic<int> gate{0};
@@ -46,8 +50,10 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<char*>::is_al
 // itself, so that whatever started the run (a shell loop, make, a job runner) sees it stopped and
 // stops too; the exit status 128 + the signal's number only should the signal not end it.
 [[noreturn]] void StopNow(int signal) {
-  for (std::atomic<char*>& slot : slots)
-    if (const char* name = slot.load()) ::unlink(name);
+  for (std::atomic<char*>& slot : slots) {
+    char* held = slot.load();
+    if (held != nullptr && (reinterpret_cast<std::uintptr_t>(held) & kUnmade) == 0) ::unlink(held);
+  }
   for (std::size_t at = 0; at < stopLength;) {
     const ssize_t n = ::write(STDERR_FILENO, stopMessage + at, stopLength - at);
     if (n <= 0) break;
@@ -128,23 +134,49 @@ std::string LockName(const std::string& target) {
       .string();
 }
 
-bool RegisterOwnName(const std::string& name) {
+namespace {
+
+char* NameOf(char* held) {
+  return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(held) & ~kUnmade);
+}
+
+bool Publish(const std::string& name, std::uintptr_t mark) {
   char* copy = ::strdup(name.c_str());
   if (copy == nullptr) return false;
+  char* marked = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(copy) | mark);
   for (std::atomic<char*>& slot : slots) {
     char* empty = nullptr;
-    if (slot.compare_exchange_strong(empty, copy)) return true;
+    if (slot.compare_exchange_strong(empty, marked)) return true;
   }
   std::free(copy);
   return false;
 }
 
+}  // namespace
+
+bool RegisterOwnName(const std::string& name) {
+  return Publish(name, 0);
+}
+
+bool ClaimOwnName(const std::string& name) {
+  return Publish(name, kUnmade);
+}
+
+void OwnNameMade(const std::string& name) {
+  for (std::atomic<char*>& slot : slots) {
+    char* held = slot.load();
+    if (held == nullptr || name != NameOf(held)) continue;
+    slot.store(NameOf(held));
+    return;
+  }
+}
+
 void ForgetOwnName(const std::string& name) {
   for (std::atomic<char*>& slot : slots) {
     char* held = slot.load();
-    if (held == nullptr || name != held) continue;
+    if (held == nullptr || name != NameOf(held)) continue;
     slot.store(nullptr);
-    std::free(held);
+    std::free(NameOf(held));
     return;
   }
 }

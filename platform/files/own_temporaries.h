@@ -36,6 +36,12 @@ bool RegisterOwnName(const std::string& name);
 /// Forgets `name` (renamed into place or removed). Called inside a StopDeferred.
 void ForgetOwnName(const std::string& name);
 
+/// Registers `name` as RegisterOwnName does, for a name that may be another run's until this run
+/// has made it (created exclusively: a lock name): a stop leaves it alone until OwnNameMade.
+bool ClaimOwnName(const std::string& name);
+/// The claimed `name` is made now, by this run: a stop removes it from now on.
+void OwnNameMade(const std::string& name);
+
 /// Removes the temporaries of `target` in its folder that a run which has ended left behind
 /// (never one of a run still going, nor another file's).
 void RemoveLeftTemporaries(const std::string& target);

@@ -249,7 +249,7 @@ TEST_F(FailedLine, CalcVelAndPreInversionMeetAnotherRunsHoldBeforeTheirQuestion)
   ::close(fd);
   EXPECT_EQ(run.status, 1) << run.errors;
   EXPECT_EQ(run.errors.find("will be dropped"), std::string::npos) << "a refused line asked\n" << run.errors;
-  for (const char* line : {"demo.da is being saved by another run of this program.",
+  for (const char* line : {"demo.da is being saved by another run of this program (it holds the lock file ",
                            "line 1: calcVel: failed: the project was not saved\n",
                            "line 2: preInversion: failed: the project was not saved\n"})
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;

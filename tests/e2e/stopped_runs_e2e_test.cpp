@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -170,21 +171,48 @@ TEST_F(StoppedRuns, CtrlCDuringTheFirstRunOfAShellLoopStopsTheLoop) {
   EXPECT_FALSE(fs::exists(folder / "c.da.bkup"));
 }
 
+// The number (from 1) of the first sync of a folder after the project's rename in the call log
+// `calls`; 0 when there is none.
+int FolderSyncAfterRename(const std::string& calls) {
+  const std::size_t renamed = calls.find(" work.da\n");
+  if (renamed == std::string::npos || calls.compare(calls.rfind('\n', renamed) + 1, 7, "rename ") != 0)
+    return 0;
+  int number = 0;
+  std::istringstream in(calls);
+  std::size_t at = 0;
+  for (std::string line; std::getline(in, line); at += line.size() + 1) {
+    if (!line.starts_with("fsync ") || !line.ends_with(" dir")) continue;
+    ++number;
+    if (at > renamed) return number;
+  }
+  return 0;
+}
+
 // The sync of the folder after the renames hangs for 30 s (a hung share): a SIGTERM then ends the
 // run within moments, by the signal, with the line's files in place whole and no temporary left.
 TEST_F(StoppedRuns, ARunSlowInTheSyncOfItsFolderEndsAtOnceOnSIGTERM) {
+  // Which sync of a folder comes after the rename, from a run that meets no fault.
+  fs::copy_file(folder / "base.da", folder / "work.da");
+  const fs::path dry = folder / "dry.log";
+  const zv::test::ProgramRun run =
+      zv::test::RunCaptured("cd " + ShellQuoted(folder.path().string()) + " && " +
+                                zv::test::WithFaults("", dry) + Program() + " auto old work.da m.cmd",
+                            folder.path());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const int slow = FolderSyncAfterRename(zv::test::ReadFileBytes(dry));
+  ASSERT_GT(slow, 0) << zv::test::ReadFileBytes(dry);
+  for (const char* name : {"work.da", "work.da.bkup", "dry.log", "stdout.log", "stderr.log"})
+    fs::remove(folder / name);
+
   fs::copy_file(folder / "base.da", folder / "work.da");
   const fs::path log = folder / "calls.log";
-  const pid_t job = StartJob(
-      folder.path(),
-      zv::test::WithFaults("fsync:*:sleep=30:dir", log) + "exec " + Program() + " auto old work.da m.cmd",
-      folder / "run.err");
-  // In the sync once the project's rename is done and a sync logged after it.
-  ASSERT_TRUE(AwaitUntil([&] {
-    const std::string calls = zv::test::ReadFileBytes(log);
-    const std::size_t renamed = calls.find("/work.da\n");
-    return renamed != std::string::npos && calls.find("fsync ", renamed) != std::string::npos;
-  })) << zv::test::ReadFileBytes(log);
+  const pid_t job = StartJob(folder.path(),
+                             zv::test::WithFaults("fsync:" + std::to_string(slow) + ":sleep=30:dir", log) +
+                                 "exec " + Program() + " auto old work.da m.cmd",
+                             folder / "run.err");
+  // In the sync once the project's rename is done and a sync of its folder logged after it.
+  ASSERT_TRUE(AwaitUntil([&] { return FolderSyncAfterRename(zv::test::ReadFileBytes(log)) == slow; }))
+      << zv::test::ReadFileBytes(log);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const Clock::time_point stopped = Clock::now();
   ::kill(job, SIGTERM);
@@ -210,7 +238,11 @@ TEST_F(StoppedRuns, APipeAtTheLockNameHoldsUpNoStop) {
   const pid_t job =
       StartJob(folder.path(), zv::test::WithFaults("", log) + "exec " + Program() + " auto old work.da m.cmd",
                folder / "run.err");
-  ASSERT_TRUE(AwaitUntil([&] { return zv::test::ReadFileBytes(log).find(lock) != std::string::npos; }));
+  // The run opens the lock name, or refuses it at once for what it is.
+  ASSERT_TRUE(AwaitUntil([&] {
+    return zv::test::ReadFileBytes(log).find(lock) != std::string::npos ||
+           !zv::test::ReadFileBytes(folder / "run.err").empty();
+  }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Clock::time_point stopped = Clock::now();
   ::kill(job, SIGTERM);
@@ -222,6 +254,8 @@ TEST_F(StoppedRuns, APipeAtTheLockNameHoldsUpNoStop) {
   if (WIFSIGNALED(status)) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM) << errors;
     EXPECT_TRUE(errors.ends_with("zelvora4p1: stopped\n")) << errors;
+  } else {
+    EXPECT_NE(errors.find(fs::path(lock).filename().string() + " is a pipe"), std::string::npos) << errors;
   }
   const std::string now = zv::test::ReadFileBytes(folder / "work.da");
   EXPECT_TRUE(now == before || now == after);

@@ -14,7 +14,8 @@
 //                 "dir": the descriptor is a folder (fsync);
 //                 "path=TEXT": the (new) path holds TEXT (rename, link, unlink, open)
 //   ZV_FAULT_LOG  a file to which every call of the kinds above is appended as a line
-//                 ("rename <from> <to>", "flock <fd> <operation>", ...), counted or not
+//                 ("rename <from> <to>", "flock <fd> <operation>", "fsync <fd> dir" for a
+//                 folder, ...), counted or not
 //
 // Example: ZV_FAULTS='rename:3:EBUSY;fchmod:*:EPERM'.
 
@@ -301,18 +302,23 @@ int fchmod(int fd, mode_t mode) {
   return Next<int (*)(int, mode_t)>("fchmod")(fd, mode);
 }
 
-int fsync(int fd) {
+// "fsync <fd>", with " dir" when the descriptor is a folder.
+static void LogSync(int fd) {
+  struct stat st {};
+  const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
   char line[64];
-  std::snprintf(line, sizeof line, "fsync %d\n", fd);
+  std::snprintf(line, sizeof line, "fsync %d%s\n", fd, folder ? " dir" : "");
   Log(line);
+}
+
+int fsync(int fd) {
+  LogSync(fd);
   if (Judge(kFsync, fd, nullptr) < 0) return -1;
   return Next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd) {
-  char line[64];
-  std::snprintf(line, sizeof line, "fsync %d\n", fd);
-  Log(line);
+  LogSync(fd);
   if (Judge(kFsync, fd, nullptr) < 0) return -1;
   return Next<int (*)(int)>("fdatasync")(fd);
 }

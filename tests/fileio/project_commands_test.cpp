@@ -553,7 +553,8 @@ TEST_F(ProjectCommands, SaveAsMeetsAnotherRunsHoldBeforeItsQuestion) {
     const ShownWindow window;
     popups.ExpectFileSelect(zv::ui::kExistingFileSelected, path, "File Save As");
     popups.ExpectMessage(std::string(kSaveFailedText) + "\n" + path +
-                         " is being saved by another run of this program.");
+                         " is being saved by another run of this program (it holds the lock file " +
+                         zv::files::LockName(path) + ").");
     EXPECT_EQ(SaveAsRawData(), -1);
   }
   ::close(fd);
