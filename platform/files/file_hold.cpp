@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -55,8 +56,17 @@ StageHolds& OpenStageHolds() {
 // stage that hold it.
 struct Held {
   int fd = -1;
-  std::string lock;
+  std::shared_ptr<OpenFolder> folder;  ///< the lock name's, which reaches it by its own name
+  std::string lock;                    ///< the lock name's path
   int holders = 0;
+};
+
+// A lock name: its folder, open, and its name there, so that it is reached however long the
+// folder's path is; its path for messages.
+struct LockPlace {
+  std::shared_ptr<OpenFolder> folder;
+  std::string name;
+  std::string path;
 };
 
 std::map<std::string, Held>& Holds() {
@@ -135,10 +145,10 @@ mode_t LockMode(const std::string& target) {
   return writers | (writers << 1) | 0600;
 }
 
-// Who owns the file at `name`, for a message: "owned by <user>"; empty when it cannot be told.
-std::string OwnerOf(const std::string& name) {
+// Who owns the lock name, for a message: "owned by <user>"; empty when it cannot be told.
+std::string OwnerOf(const LockPlace& lock) {
   struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) return {};
+  if (StatIn(*lock.folder, lock.name, st) != 0) return {};
   struct passwd entry {};
   struct passwd* found = nullptr;
   char buffer[1024];
@@ -222,16 +232,17 @@ std::string RecordedHolder(int fd) {
 // for an exclusive lock), which then takes the place of `fd`, with flock and then with fcntl.
 // 0 when locked, 1 when another run holds it, 2 when no lock of the system works there; -1 with
 // `why` when the lock name cannot be opened for writing; 3 when it was replaced meanwhile.
-int SystemLock(const std::string& name, int& fd, std::string& why) {
+int SystemLock(const LockPlace& lock, int& fd, std::string& why) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
   if (errno == EWOULDBLOCK) return 1;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
-    const int writable = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int writable =
+        ::openat(lock.folder->fd, lock.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (writable < 0) {
       const int error = errno;
       if (error == ENOENT) return 3;
-      const std::string owner = OwnerOf(name);
+      const std::string owner = OwnerOf(lock);
       why = (owner.empty() ? "" : "(" + owner + ") ") +
             "cannot be opened for writing, which the lock of its " + "folder needs (" + ErrnoText(error) +
             ")";
@@ -263,11 +274,13 @@ int SystemLock(const std::string& name, int& fd, std::string& why) {
 // hold is the lock name made by this run: one that exists holds the file for the run it records,
 // until that run removes it (or a user, once the run is known to have ended). 0 when this run
 // holds the file; 1 when another run does; -1 with `why` (what is wrong with the lock name).
-int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
+int Lock(const LockPlace& lock, mode_t mode, Held& held, std::string& why) {
+  const std::string& name = lock.path;
+  const int at = lock.folder->fd;
   for (int tries = 0; tries < 100; ++tries) {
     // No open of a name that is not a file: a pipe would wait for a writer, a device act.
     struct stat named {};
-    if (::lstat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (StatIn(*lock.folder, lock.name, named) == 0 && !S_ISREG(named.st_mode)) {
       why = std::string("is ") + KindOf(named.st_mode) + ", not a file";
       return -1;
     }
@@ -277,8 +290,8 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
       const StopDeferred deferred;
       registered = ClaimOwnName(name);
     }
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0600);
+    int fd = ::openat(at, lock.name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     const bool made = fd >= 0;
     if (made && registered) OwnNameMade(name);
     if (!made) {
@@ -292,7 +305,7 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
         why = "cannot be made (" + ErrnoText(error) + ")";
         return -1;
       }
-      fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      fd = ::openat(at, lock.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) {
         const int openError = errno;
         if (openError == ENOENT) continue;  // its holder let go of it meanwhile
@@ -300,7 +313,7 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
           why = "is a symbolic link, not a file";
           return -1;
         }
-        const std::string owner = OwnerOf(name);
+        const std::string owner = OwnerOf(lock);
         why = (owner.empty() ? "" : "(" + owner + ") ") + "cannot be opened (" + ErrnoText(openError) + ")";
         return -1;
       }
@@ -324,7 +337,7 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
       // A lock name this run made stays registered only while it is this run's.
       std::optional<StopDeferred> deferred;
       if (made) deferred.emplace();
-      locked = SystemLock(name, fd, why);
+      locked = SystemLock(lock, fd, why);
       if (locked == 2 && made) locked = 0;  // held by having made it
       if (locked != 0 && registered) ForgetOwnName(name);
     }
@@ -340,13 +353,14 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
       return locked;
     }
     struct stat now {};
-    if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
-        opened.st_ino == now.st_ino) {
+    if (::fstat(fd, &opened) == 0 && StatIn(*lock.folder, lock.name, now) == 0 &&
+        opened.st_dev == now.st_dev && opened.st_ino == now.st_ino) {
       if (!registered) {
         const StopDeferred deferred;
         RegisterOwnName(name);
       }
       held.fd = fd;
+      held.folder = lock.folder;
       held.lock = name;
       return 0;
     }
@@ -362,7 +376,7 @@ int Lock(const std::string& name, mode_t mode, Held& held, std::string& why) {
 void Unlock(const Held& held) {
   {
     const StopDeferred deferred;
-    ::unlink(held.lock.c_str());
+    ::unlinkat(held.folder->fd, fs::path(held.lock).filename().c_str(), 0);
     ForgetOwnName(held.lock);
   }
   ::close(held.fd);
@@ -399,7 +413,12 @@ int FileHold::Take(const std::string& path, std::string& message) {
     Held held;
     const std::string lock = LockName((FolderOf(target) / stored).string());
     std::string why;
-    const int locked = Lock(lock, LockMode(target), held, why);
+    int locked = -1;
+    if (const std::shared_ptr<OpenFolder> folder = OpenFolderOf(FolderOf(target).string())) {
+      locked = Lock({folder, fs::path(lock).filename().string(), lock}, LockMode(target), held, why);
+    } else {
+      why = "cannot be made: its folder cannot be opened (" + ErrnoText(errno) + ")";
+    }
     if (locked != 0) {
       message = locked > 0 ? zv::numerics::QuotedInput(path) +
                                  " is being saved by another run of this program (it holds the lock file " +

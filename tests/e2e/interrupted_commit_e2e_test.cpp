@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -183,6 +184,30 @@ TEST_F(InterruptedCommit, AModeTheMediumCannotStoreIsNoFailureOfTheWrite) {
     EXPECT_NE(run.errors.find("4 commands run, 0 failed"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(folder / "r.ps"));
   }
+}
+
+// A project at a path as long as the system takes (4,080 bytes) saves and gets its report: the
+// names the program makes beside it (temporaries, the lock name, the backup) are longer than the
+// project's and never make its path unsavable.
+TEST_F(InterruptedCommit, AProjectAtAPathAsLongAsTheSystemTakesSaves) {
+  const fs::path demoFolder = Copy("long");
+  fs::path folder = demoFolder;
+  const std::size_t wanted = 4080 - std::string("/demo.da").size();
+  while (folder.string().size() < wanted) {
+    const std::size_t room = wanted - folder.string().size() - 1;
+    folder /= std::string(std::min<std::size_t>(room, 200), 'd');
+    ASSERT_TRUE(fs::create_directory(folder));
+  }
+  fs::copy_file(demoFolder / "demo.da", folder / "demo.da");
+  ASSERT_EQ((folder / "demo.da").string().size(), 4080u);
+  const zv::test::ProgramRun run =
+      RunOn(folder, logs.path(), "masking 2-4m 0 2500 2400 35 30\nreport r.ps\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("2 commands run, 0 failed"), std::string::npos) << run.errors;
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "demo.da.bkup"),
+            zv::test::ReadFileBytes(demoFolder / "demo.da"));
+  EXPECT_TRUE(fs::exists(folder / "r.ps"));
+  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
 }
 
 }  // namespace
