@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,46 @@ TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
   EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added ok"), -1) << "no line runs after it";
   zv::fileio::WatchUnsavedChanges(true);
   project::UnregisterBatchCommand(project::kBatchCalcVel);
+}
+
+// A command of the window that runs short of memory in its own work leaves the project in memory
+// and the pages as they were before it and says so, whether the project is what its file holds
+// (put back from the file) or changed since (put back from its copy); a step before a control's
+// commit keeps no image and says so too. Nothing reaches the C++ runtime; a command that
+// succeeds keeps what it did.
+TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
+  const fs::path project = temp / "site.da";
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
+  auto typed = [hmsetup] {
+    std::string text;
+    zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, text);
+    return text;
+  };
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed since the open" : "as its file holds it");
+    if (changed) zv::project::WavelengthFilter += 0.25;
+    const fileio::ByteBuffer before = zv::fileio::EncodeProjectInUse();
+    const std::string shown = typed();
+    popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
+    RunWindowCommand(
+        [hmsetup] {
+          project::InsertNewIDInfo(project::ProjID, "added", 0);
+          zv::model::LastInvIteration = 7;
+          zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
+          throw std::bad_alloc();
+        },
+        true);
+    EXPECT_TRUE(zv::fileio::EncodeProjectInUse() == before);
+    EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added"), -1);
+    EXPECT_EQ(typed(), shown);
+    EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), changed);
+  }
+  popups.ExpectMessage("Not enough memory to carry out the step.");
+  RunWindowCommand([] { throw std::bad_alloc(); }, false);
+  RunWindowCommand([] { project::InsertNewIDInfo(project::ProjID, "kept", 0); }, true);
+  EXPECT_NE(project::GetKeyFromID(project::ProjID, "kept"), -1);
 }
 
 TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
