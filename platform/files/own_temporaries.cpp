@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace zv::files {
@@ -181,29 +182,33 @@ void ForgetOwnName(const std::string& name) {
   }
 }
 
-void RemoveLeftTemporaries(const std::string& target) {
-  const fs::path folder = FolderOfTarget(target);
-  const std::string stem = TemporaryStem(target);
+void RemoveLeftNames(const std::string& folder, const std::function<bool(std::string_view)>& left) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const int at = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (!name.starts_with(stem)) continue;
-    const long pid = PidInName(name.substr(stem.size()));
-    if (pid <= 0 || !RunHasEnded(pid)) continue;
-    // A run keeps each of its temporaries locked while it lives: one whose lock can be taken was
-    // left by a run that has ended, wherever it ran (a process test sees no run of another pid
+    const std::string name(entry->d_name);
+    if (!left(name)) continue;
+    // A run keeps each of its names locked while it lives: one whose lock can be taken was left
+    // by a run that has ended, wherever it ran (a process test sees no run of another pid
     // namespace or machine). Where the lock cannot be taken for any reason, it stays.
-    const std::string file(name);
-    const int fd = ::openat(at, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlinkat(at, file.c_str(), 0);
+      ::unlinkat(at, name.c_str(), 0);
     ::close(fd);
   }
   ::closedir(dir);
+}
+
+void RemoveLeftTemporaries(const std::string& target) {
+  const std::string stem = TemporaryStem(target);
+  RemoveLeftNames(FolderOfTarget(target).string(), [&stem](std::string_view name) {
+    if (!name.starts_with(stem)) return false;
+    const long pid = PidInName(name.substr(stem.size()));
+    return pid > 0 && RunHasEnded(pid);
+  });
 }
 
 StopDeferred::StopDeferred() {

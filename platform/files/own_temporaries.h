@@ -16,7 +16,9 @@
 // lives; a temporary that a run killed outright (SIGKILL) left is removed by the next write of the
 // same file (RemoveLeftTemporaries) once its lock shows that its run has ended.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace zv::files {
 
@@ -45,6 +47,10 @@ void OwnNameMade(const std::string& name);
 /// Removes the temporaries of `target` in its folder that a run which has ended left behind
 /// (never one of a run still going, nor another file's).
 void RemoveLeftTemporaries(const std::string& target);
+
+/// Removes the regular files of `folder` whose names `left` takes for names a run left, once
+/// their lock can be taken (their run has ended: a run keeps its names locked while it lives).
+void RemoveLeftNames(const std::string& folder, const std::function<bool(std::string_view)>& left);
 
 /// While one is alive, a stop waits; the last one to end carries out a stop that came meanwhile.
 /// Only for steps that cannot block: renames, removals, the table of names.

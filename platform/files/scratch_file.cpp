@@ -1,6 +1,5 @@
 #include "platform/files/scratch_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
-#include <vector>
 
 #include "platform/files/descriptor_io.h"
 #include "platform/files/own_temporaries.h"
@@ -26,23 +24,9 @@ std::string Reason(int error) {
 }
 
 // Removes the scratch names in `folder` that runs which have ended left (killed between making a
-// name and removing it): those whose lock can be taken. One whose lock cannot be taken for any
-// reason stays.
+// name and removing it).
 void RemoveLeftScratchFiles(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int at = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name(entry->d_name);
-    if (!name.starts_with(kScratchPrefix)) continue;
-    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlinkat(at, name.c_str(), 0);
-    ::close(fd);
-  }
-  ::closedir(dir);
+  RemoveLeftNames(folder, [](std::string_view name) { return name.starts_with(kScratchPrefix); });
 }
 
 }  // namespace
