@@ -5,7 +5,8 @@
 // (an empty command file, less the same run on the demo's start project) costs at most 3 times
 // copying the file with cp; one masking line (less the open) at most 3 times the cp; the command
 // file that imports the 128 pairs, masks each, then runs calcVel, preInversion, inversion and
-// report takes about 5 s. The counters give each cost in seconds and as a ratio to the cp.
+// report takes about 5 s. The counters give each cost in seconds and as a ratio to the cp; the save
+// also as a ratio to a cp whose copy is then synced to the disk, as the save's bytes are.
 // BM_OpenAndLineParts takes the open and the masking line apart inside this process, started
 // as a run without a window starts: the open's read, decode and set-up (the rest of the open),
 // and the line's image of the project, its command (the rest of the line), and its save's
@@ -136,18 +137,24 @@ void BM_OpenAndSave128PairProject(benchmark::State& state) {
     return;
   }
   const fs::path& dir = site.dir.path();
-  double start = 0.0, open = 0.0, save = 0.0, copy = 0.0;
+  double start = 0.0, open = 0.0, save = 0.0, copy = 0.0, durable = 0.0;
   for (auto _ : state) {
+    // A save brings its bytes to the disk before it renames them into place; a cp does not. The
+    // copy that does (cp, then sync of the copy) shows what of a save's cost is the disk's.
+    const double copiedToSync = Copy(dir, "pairs.da", "synced.da");
+    const double sync = TimedRun(dir, {"sync", "synced.da"});
+    const double synced = copiedToSync < 0.0 || sync < 0.0 ? -1.0 : copiedToSync + sync;
     const double copied = Copy(dir, "pairs.da", "copy.da");
     fs::copy_file(dir / "start.da", dir / "s.da", fs::copy_options::overwrite_existing);
     const double started = Program(dir, "s.da", "empty.cmd");
     const double opened = Program(dir, "copy.da", "empty.cmd");
     const double masked = Program(dir, "copy.da", "mask.cmd");
-    if (copied < 0.0 || started < 0.0 || opened < 0.0 || masked < 0.0) {
+    if (synced < 0.0 || copied < 0.0 || started < 0.0 || opened < 0.0 || masked < 0.0) {
       state.SkipWithError("a run failed");
       return;
     }
     copy += copied;
+    durable += synced;
     start += started;
     open += opened - started;
     save += masked - opened;
@@ -161,6 +168,8 @@ void BM_OpenAndSave128PairProject(benchmark::State& state) {
   state.counters["save_s"] = save / n;
   state.counters["open_per_cp"] = open / copy;
   state.counters["save_per_cp"] = save / copy;
+  state.counters["cp_sync_s"] = durable / n;
+  state.counters["save_per_cp_sync"] = save / durable;
 }
 BENCHMARK(BM_OpenAndSave128PairProject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
