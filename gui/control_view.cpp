@@ -20,7 +20,8 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
 #include <QTimer>
 
 #include <climits>
@@ -79,13 +80,15 @@ void ControlView::KeepTextSelectable(bool indicator) {
 }
 
 void DrawFocusMark(QPainter& painter, const QWidget& widget, const QRect& rect) {
-  QStyleOptionFocusRect option;
+  QStyleOptionFrame option;
   option.initFrom(&widget);
   option.rect = rect;
-  option.backgroundColor = widget.palette().color(widget.backgroundRole());
+  option.state |= QStyle::State_HasFocus;
+  option.lineWidth = widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &widget);
+  option.midLineWidth = 0;
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+  painter.setBrush(Qt::NoBrush);
+  widget.style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, &widget);
   painter.restore();
 }
 
@@ -311,6 +314,32 @@ class LampButton : public QAbstractButton {
   bool switch_ = false;
 };
 
+/// A check box that shows its focus with the frame of a focused text field around its box and
+/// label, in place of the style's faint rectangle around the label alone.
+class FramedCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+  QSize sizeHint() const override { return QCheckBox::sizeHint() + QSize(2 * kFrame, 2 * kFrame); }
+  QSize minimumSizeHint() const override {
+    return QCheckBox::minimumSizeHint() + QSize(2 * kFrame, 2 * kFrame);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    option.rect = rect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
+    p.drawControl(QStyle::CE_CheckBox, option);
+    if (hasFocus()) DrawFocusMark(p, *this, rect());
+  }
+
+ private:
+  /// Room between the frame and the box and label.
+  static constexpr int kFrame = 3;
+};
+
 /// Command buttons, toggle buttons, LEDs, check boxes and binary switches: a click goes to the
 /// runtime, which flips the switch kinds and runs the callback.
 class ButtonView : public ControlView {
@@ -318,7 +347,7 @@ class ButtonView : public ControlView {
   ButtonView(int panel, const ControlModel& m, QWidget* parent) : ControlView(panel, m), kind_(m.kind) {
     switch (kind_) {
       case CtrlKind::CheckBox:
-        button_ = new QCheckBox(parent);
+        button_ = new FramedCheckBox(parent);
         break;
       case CtrlKind::Led:
       case CtrlKind::BinarySwitch:

@@ -73,8 +73,9 @@ class ControlView {
   QPointer<QLabel> caption_;
 };
 
-/// Draws the style's focus mark around `rect` of `widget` (the style leaves it out unless the
-/// keyboard moved the focus there).
+/// Draws around `rect` of `widget` the frame a focused text field shows: the focus mark of the
+/// controls the style would mark with a faint rectangle (switches, check boxes, an empty list),
+/// so that their focus shows as clearly as a field's.
 void DrawFocusMark(QPainter& painter, const QWidget& widget, const QRect& rect);
 
 /// A view for every kind but the tab control (which the panel view builds with its pages).

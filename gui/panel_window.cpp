@@ -133,17 +133,25 @@ void PanelWindow::FocusFirstInput() {
   // (SetActiveCtrl) takes the focus after this.
   std::vector<QWidget*> chain;
   view_->FocusChain(chain);
+  std::vector<QWidget*> buttons;
   for (QWidget* w : chain) {
     if (!w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
-    if (button && !button->isCheckable()) continue;
+    if (button && !button->isCheckable()) {
+      buttons.push_back(w);
+      continue;
+    }
     GiveFocus(w);
     return;
   }
-  // Nothing takes input: no button holds the focus either.
-  if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-      button && isAncestorOf(button))
-    button->clearFocus();
+  // Nothing takes input. A lone button (the OK of About) answers the window: it takes the focus
+  // with its mark. Among several, one may drop what the project holds: the window's view holds
+  // the focus, so that Return presses none of them.
+  if (buttons.size() == 1) {
+    GiveFocus(buttons.front());
+  } else {
+    view_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void PanelWindow::BringToFront() {

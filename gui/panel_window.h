@@ -56,7 +56,8 @@ class PanelWindow : public QMainWindow {
   void BindShortcutKeys();
   /// Shows the window when it is hidden or minimized.
   void ShowRestored();
-  /// Gives the focus to the first control in Tab order that takes input (a push button is none).
+  /// Gives the focus, marked, to the first control in Tab order that takes input (a push button
+  /// is none); in a window with none, to its button when it shows only one, else to no control.
   void FocusFirstInput();
 
   int panel_;

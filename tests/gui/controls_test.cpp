@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -189,6 +191,60 @@ TEST_F(GuiTest, IndicatorsAndDimmedControlsTakeNoInput) {
 }
 
 // Tab leaves a text box the user types into, with what was typed kept, as it leaves any field.
+// What the keyboard focus adds to a control's picture, read from the outer edge inwards at the
+// middle of each side (left, right, top, bottom): the colour of the outermost pixel with the
+// focus, and how many pixels from the edge the focus changes.
+struct FocusFrame {
+  QRgb edge[4] = {};
+  int width[4] = {};
+};
+
+FocusFrame FrameOf(const QImage& focused, const QImage& unfocused) {
+  FocusFrame frame;
+  const int w = focused.width();
+  const int h = focused.height();
+  const QPoint starts[4] = {{0, h / 2}, {w - 1, h / 2}, {w / 2, 0}, {w / 2, h - 1}};
+  const QPoint steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (int side = 0; side < 4; ++side) {
+    QPoint at = starts[side];
+    frame.edge[side] = focused.pixel(at);
+    while (focused.rect().contains(at) && focused.pixel(at) != unfocused.pixel(at)) {
+      ++frame.width[side];
+      at += steps[side];
+    }
+  }
+  return frame;
+}
+
+// A focused switch or check box shows the frame a focused text field shows: the same colour at
+// its edge and the same width on every side, not a faint rectangle.
+TEST_F(GuiTest, AFocusedSwitchShowsTheFrameOfAFocusedTextField) {
+  QWidget* window = frontEnd->Window(panel);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->setAttribute(Qt::WA_KeyboardFocusChange);  // as after a Tab: the style marks the focus
+  const auto frameOf = [&](QWidget* control) {
+    control->setFocus(Qt::TabFocusReason);
+    Settle();
+    EXPECT_TRUE(control->hasFocus());
+    const QImage focused = control->grab().toImage();
+    Widget(G_DBL)->setFocus(Qt::TabFocusReason);
+    Settle();
+    return FrameOf(focused, control->grab().toImage());
+  };
+  const FocusFrame field = frameOf(Widget(G_STR));
+  EXPECT_NE(qAlpha(field.edge[0]), 0);
+  for (int control : {G_SWITCH, G_CHECK}) {
+    SCOPED_TRACE(control);
+    const FocusFrame frame = frameOf(Widget(control));
+    for (int side = 0; side < 4; ++side) {
+      SCOPED_TRACE(side);
+      EXPECT_EQ(QColor(frame.edge[side]).name().toStdString(), QColor(field.edge[side]).name().toStdString());
+      EXPECT_EQ(frame.width[side], field.width[side]);
+    }
+  }
+}
+
 TEST_F(GuiTest, TabLeavesATextBoxAndKeepsWhatWasTyped) {
   PanelWindow* window = frontEnd->Window(panel);
   window->activateWindow();

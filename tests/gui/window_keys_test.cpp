@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -303,6 +305,81 @@ TEST_F(WindowKeys, TheReportAndTheRunMessagesTakeNoTyping) {
   // The report: Tab from its section ring reaches Save, then Close.
   EXPECT_EQ(TabStops(zv::project::kSlotANALRESULT, ANALRESULT_SEL_RESULT),
             (std::vector<std::string>{"SEL_RESULT", "SAVE_RESULT", "CLOSE"}));
+}
+
+// Along the middle row of a control, from its left side inwards, the colour of the first pixel the
+// focus changes: the outer line of the focus mark (nothing when the focus changes none).
+QString MarkColour(const QImage& focused, const QImage& unfocused) {
+  const int y = focused.height() / 2;
+  for (int x = 0; x < focused.width(); ++x) {
+    if (focused.pixel(x, y) != unfocused.pixel(x, y)) return QColor(focused.pixel(x, y)).name();
+  }
+  return "nothing";
+}
+
+// Every window opens with its focus on its first control that takes input (a ring or switch
+// included: on the IRF panel, Site Category, where Down acts), never on a button among others,
+// and the focus shows the frame a focused text field shows, gone once the focus leaves.
+TEST_F(WindowKeys, EveryWindowOpensOnItsFirstInputWithTheFocusMarked) {
+  OpenDemoCopy();
+  // The frame of a focused text field, as the style draws it.
+  QWidget reference;
+  auto* field = new QLineEdit("text", &reference);
+  auto* other = new QLineEdit(&reference);
+  other->move(0, 40);
+  reference.show();
+  reference.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&reference));
+  field->setFocus(Qt::TabFocusReason);
+  Settle();
+  ASSERT_TRUE(field->hasFocus());
+  const QImage fieldFocused = field->grab().toImage();
+  other->setFocus(Qt::TabFocusReason);
+  Settle();
+  const QString fieldFrame = MarkColour(fieldFocused, field->grab().toImage());
+  ASSERT_NE(fieldFrame, "nothing");
+  reference.hide();
+  struct Case {
+    int slot;
+    const char* focused;
+  };
+  // Automated Save opens on Save (AutomatedSaveOpensOnSaveSoF10ThenReturnWritesTheProposedName).
+  const Case cases[] = {
+      {zv::project::kSlotHMSETUP, "PROJID"},
+      {zv::project::kSlotABOUTPNL, "OK"},  // its only control
+      {zv::project::kSlotMSCALEPNL, "AXISRANGE_XMIN"},
+      {zv::project::kSlotIRFSETPNL, "SITECAT"},
+      {zv::project::kSlotDSP_MSCALE, "XDISPLAY_TYPE"},
+      {zv::project::kSlotEXD_SCALE, "XDISPLAY_TYPE"},
+      {zv::project::kSlotLOADTXDATA, "MEASID"},
+      {zv::project::kSlotCDISPPNL, "AVGDOMAIN"},
+      {zv::project::kSlotGABORPNL, "INITTIME"},
+      {zv::project::kSlotTMGRAFPNL, "TOMOGRAFTYPE"},
+      {zv::project::kSlotFMODELING, "ANALYSISTYPE"},
+      {zv::project::kSlotINVERSION, "ALPHA_POINT"},
+      {zv::project::kSlotANALRESULT, "SEL_RESULT"},
+      {zv::project::kSlotPULSE, "SHAPE"},
+      {zv::project::kSlotDEVPANEL, "DEVICEID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focused);
+    zv::ui::DisplayPanel(PanelHandle(c.slot));
+    Settle();
+    Activate(c.slot);
+    Settle();
+    EXPECT_EQ(Focused(c.slot), c.focused);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(WindowOf(c.slot)->testAttribute(Qt::WA_KeyboardFocusChange))
+        << "the style leaves out the mark";
+    const QImage focused = focus->grab().toImage();
+    focus->clearFocus();
+    Settle();
+    EXPECT_EQ(MarkColour(focused, focus->grab().toImage()).toStdString(), fieldFrame.toStdString())
+        << focus->metaObject()->className() << " is not framed as a focused field";
+    zv::ui::HidePanel(PanelHandle(c.slot));
+    Settle();
+  }
 }
 
 // A menu item shows the window it names restored, on top and active: minimized, from the
