@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/files/file_names.h"
 #include "numerics/outside_input.h"
 #include "platform/files/descriptor_io.h"
 #include "platform/files/own_temporaries.h"
@@ -461,8 +462,7 @@ void RecoverInterruptedCommit(const std::string& target) {
   static bool repairing = false;
   if (repairing) return;
   const fs::path path(target);
-  const std::shared_ptr<OpenFolder> here =
-      OpenFolderOf(path.has_parent_path() ? path.parent_path().string() : std::string("."));
+  const std::shared_ptr<OpenFolder> here = OpenFolderOf(FolderOf(target).string());
   if (!here) return;
   std::vector<std::string> records;
   const int scan = ::dup(here->fd);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "numerics/outside_input.h"
+#include "platform/files/file_names.h"
 #include "platform/files/commit_journal.h"
 #include "platform/files/descriptor_io.h"
 #include "platform/files/own_temporaries.h"
@@ -34,11 +35,6 @@ namespace {
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
-}
-
-fs::path FolderOf(const std::string& target) {
-  const fs::path path(target);
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 // The holds taken while a WriteStage is open, which last until it ends.
@@ -155,15 +151,6 @@ std::string OwnerOf(const LockPlace& lock) {
   if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
     return "owned by " + zv::numerics::QuotedInput(found->pw_name);
   return "owned by user " + std::to_string(st.st_uid);
-}
-
-const char* KindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something other than a file";
 }
 
 // When this run started (UTC), from the system's count since its start; empty when unknown.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/file_names.h"
 #include "numerics/outside_input.h"
 
 namespace zv::files {
@@ -34,8 +35,7 @@ std::string UserName(uid_t uid) {
 std::string RefusedLink(const std::string& link) {
   struct stat st {};
   if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::geteuid()) return {};
-  const fs::path path(link);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path folder = FolderOf(link);
   struct stat shared {};
   if (::stat(folder.c_str(), &shared) != 0) return {};
   if ((shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || shared.st_uid == st.st_uid) return {};

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/files/file_names.h"
+
 namespace zv::files {
 
 namespace {
@@ -91,11 +93,6 @@ std::string Digest(std::string_view name) {
   return text;
 }
 
-fs::path FolderOfTarget(const std::string& target) {
-  const fs::path path(target);
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
 // ".zelvora-<digest>-" of `target`.
 std::string TemporaryStem(const std::string& target) {
   return kOwnPrefix + Digest(fs::path(target).filename().string()) + "-";
@@ -125,14 +122,12 @@ bool RunHasEnded(long pid) {
 }  // namespace
 
 std::string TemporaryName(const std::string& target, unsigned long n) {
-  return (FolderOfTarget(target) /
-          (TemporaryStem(target) + std::to_string(::getpid()) + "-" + std::to_string(n)))
+  return (FolderOf(target) / (TemporaryStem(target) + std::to_string(::getpid()) + "-" + std::to_string(n)))
       .string();
 }
 
 std::string LockName(const std::string& target) {
-  return (FolderOfTarget(target) / (kOwnPrefix + Digest(fs::path(target).filename().string()) + ".lock"))
-      .string();
+  return (FolderOf(target) / (kOwnPrefix + Digest(fs::path(target).filename().string()) + ".lock")).string();
 }
 
 namespace {
@@ -204,7 +199,7 @@ void RemoveLeftNames(const std::string& folder, const std::function<bool(std::st
 
 void RemoveLeftTemporaries(const std::string& target) {
   const std::string stem = TemporaryStem(target);
-  RemoveLeftNames(FolderOfTarget(target).string(), [&stem](std::string_view name) {
+  RemoveLeftNames(FolderOf(target).string(), [&stem](std::string_view name) {
     if (!name.starts_with(stem)) return false;
     const long pid = PidInName(name.substr(stem.size()));
     return pid > 0 && RunHasEnded(pid);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "numerics/outside_input.h"
+#include "platform/files/file_names.h"
 #include "platform/files/commit_journal.h"
 #include "platform/files/descriptor_io.h"
 #include "platform/files/file_hold.h"
@@ -87,20 +88,6 @@ Command& OpenCommand() {
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
-}
-
-const char* KindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something other than a file";
-}
-
-fs::path FolderOf(const std::string& target) {
-  const fs::path path(target);
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 // The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.

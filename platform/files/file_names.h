@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers of the file layer's messages and names: the folder a file lies in and the kind of
+// a name that is no regular file.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zv::files {
+
+/// The folder of `path` ("." for a bare name).
+inline std::filesystem::path FolderOf(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+}
+
+/// What a name of the kind `mode` is, for a message ("a folder", "a pipe", ...).
+inline const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+}  // namespace zv::files
