@@ -3,7 +3,6 @@
 // middle of a save, and project names as long as a folder takes. Every run is a process of its
 // own; each case is bounded (a hang fails it).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "project/database.h"
 #include "fileio/project_commands.h"
 #include "platform/files/own_temporaries.h"
+#include "tests/util/background_run.h"
 #include "tests/util/fault_injection.h"
 #include "tests/util/program_run.h"
 #include "tests/util/started_program.h"
@@ -43,40 +43,16 @@ zv::test::ProgramRun RunHere(const fs::path& folder, const std::string& args) {
                                folder);
 }
 
-// A run started in `folder` and not waited for: stdin closed, stderr into `errors`, the stop
-// signals as a shell would leave them for a program started in the foreground.
+// A run started in `folder` and not waited for, as a shell starts a program in the foreground.
 pid_t StartRun(const fs::path& folder, const std::vector<std::string>& args, const fs::path& errors) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
-  const int in = ::open("/dev/null", O_RDONLY);
-  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-  ::dup2(in, 0);
-  ::dup2(err, 1);
-  ::dup2(err, 2);
-  ::setenv("ZELVORA_DAQ_DRIVER", "/nonexistent/libnone.so", 1);
-  std::vector<char*> argv{const_cast<char*>(ZV_PROGRAM_PATH)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ::execv(ZV_PROGRAM_PATH, argv.data());
-  ::_exit(121);
+  std::vector<std::string> argv{ZV_PROGRAM_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return zv::test::StartInBackground(folder, argv, errors);
 }
 
 // Waits for a started run (at most 60 s, then kills it): its wait status.
 int WaitRun(pid_t pid) {
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > end) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the run did not end";
-      return status;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return status;
+  return zv::test::WaitForBackground(pid, std::chrono::seconds(60));
 }
 
 // The names in `folder` that start with a dot; `locks` false leaves out lock names.

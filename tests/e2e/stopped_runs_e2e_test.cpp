@@ -4,7 +4,6 @@
 // within moments, by the signal itself, every file as the last completed step left it. Every run
 // is a process of its own; each case is bounded (a hang fails it).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "platform/files/own_temporaries.h"
+#include "tests/util/background_run.h"
 #include "tests/util/fault_injection.h"
 #include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
@@ -38,41 +38,14 @@ std::string Program() {
 }
 constexpr char kNoDriver[] = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ";
 
-// Starts `command` under bash in `folder` as the leader of a process group of its own (as a shell
-// starts a foreground job), with the stop signals at their defaults, stdin closed, stdout and
-// stderr into `errors` and no acquisition driver.
+// Starts `command` under bash in `folder`, as a shell starts a foreground job.
 pid_t StartJob(const fs::path& folder, const std::string& command, const fs::path& errors) {
-  const pid_t pid = ::fork();
-  if (pid != 0) {
-    ::setpgid(pid, pid);
-    return pid;
-  }
-  ::setpgid(0, 0);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
-  const int in = ::open("/dev/null", O_RDONLY);
-  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-  ::dup2(in, 0);
-  ::dup2(err, 1);
-  ::dup2(err, 2);
-  ::setenv("ZELVORA_DAQ_DRIVER", "/nonexistent/libnone.so", 1);
-  ::execl("/bin/bash", "bash", "-c", command.c_str(), static_cast<char*>(nullptr));
-  ::_exit(121);
+  return zv::test::StartInBackground(folder, {"/bin/bash", "-c", command}, errors);
 }
 
-// Waits at most `limit` for a started job (then kills its group): its wait status and how long it
-// took from `from`.
+// Waits at most `limit` for a started job: its wait status and how long it took from `from`.
 int WaitJob(pid_t pid, std::chrono::seconds limit, Clock::time_point from, double& seconds) {
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > from + limit) {
-      ::kill(-pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the run did not end within " << limit.count() << " s";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  const int status = zv::test::WaitForBackground(pid, limit, from);
   seconds = std::chrono::duration<double>(Clock::now() - from).count();
   return status;
 }
