@@ -2,6 +2,7 @@
 
 #include "gui/front_end.h"
 #include "gui/qt_popups.h"
+#include "platform/ui/events.h"
 #include "platform/ui/popups.h"
 
 #include <QApplication>
@@ -22,8 +23,10 @@ bool DisplayAvailable() {
 int RunWithWindow(int argc, char** argv, int (*program)(int, char**)) {
   QApplication application(argc, argv);
   // Qt has set the C library's locale from the environment; the numbers the program writes and
-  // reads keep the decimal point whatever the user's language.
+  // reads keep the decimal point whatever the user's language. Numbers the user types are judged
+  // by the notation of the user's locale, which the environment still names.
   std::setlocale(LC_NUMERIC, "C");
+  zv::ui::TakeTypingLocaleFromEnvironment();
   QApplication::setApplicationName("Zelvora");
   QtFrontEnd frontEnd;
   QtPopups popups;

@@ -16,6 +16,7 @@
 #include "modeling/panels/fmodel_panel_p.h"
 #include "modeling/panels/history_plots.h"
 #include "modeling/panels/inversion_window.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
@@ -128,8 +129,11 @@ void RestoreInversionHistory(const InversionHistory& before, const InversionPane
 
 // One inversion with the settings read: the menu empties the model-source lists first; INV
 // takes the settings and is resized. A run that fails (not one the user halted) leaves the
-// history as it was.
+// history as it was, with its report; otherwise the report of the history it replaced goes.
 int RunWithSettings(const InversionPanel& p, bool menu) {
+  // The run's rows replace the inversion's; its own result files replace those of the inversion,
+  // and the report of the inversion before it goes.
+  const DroppedInversionWatch replaced(true);
   const InversionHistory before = SaveInversionHistory();
   if (menu) ClearIterBox();
   ApplySettings(p, menu);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "numerics/outside_input.h"
 #include "project/resource/analresult.h"
@@ -40,6 +41,25 @@ const InvAnalRecord* ReportedRecord(int h) {
 
 // Watches alive: only the first one acts.
 int watches = 0;
+
+// The rows of the inversion the project holds as numbers that differ whenever another history
+// takes their place: the last row, then each row's RMS error and its layers' thicknesses and
+// S-wave velocities. Empty while the project holds no inversion.
+std::vector<double> HeldInversionData() {
+  std::vector<double> data;
+  if (HeldInversionRows().empty() || !INV->rowRMS.allocated()) return data;
+  const int rows = std::min({LastInvIteration, INV->capRows, static_cast<int>(INV->rowRMS.hi())});
+  const int layers = std::min(INV->nLayers, INV->capLayers + 1);
+  data.push_back(LastInvIteration);
+  for (int row = 0; row <= rows; ++row) {
+    data.push_back(INV->rowRMS[row]);
+    for (int i = 0; i < layers; ++i) {
+      data.push_back(INV->rowH[row][i]);
+      data.push_back(INV->rowVs[row][i]);
+    }
+  }
+  return data;
+}
 
 }  // namespace
 
@@ -155,11 +175,13 @@ void RemoveDroppedInversionFiles(bool runFilesKept) {
 }
 
 DroppedInversionWatch::DroppedInversionWatch(bool runFilesKept)
-    : owner_(watches++ == 0), held_(!HeldInversionRows().empty()), runFilesKept_(runFilesKept) {}
+    : owner_(watches++ == 0), runFilesKept_(runFilesKept) {
+  if (owner_) held_ = HeldInversionData();
+}
 
 DroppedInversionWatch::~DroppedInversionWatch() {
   --watches;
-  if (owner_ && held_ && HeldInversionRows().empty()) RemoveDroppedInversionFiles(runFilesKept_);
+  if (owner_ && !held_.empty() && HeldInversionData() != held_) RemoveDroppedInversionFiles(runFilesKept_);
 }
 
 int ResultModelParamCallback(int, int, int event, void*, int, int) {

@@ -9,9 +9,11 @@
 // inversion, box and file add the note of an RMS error that rose (InversionRmsOutcome); the box
 // also says where the last run's result files and the default-named report went. A row without
 // a profile is nothing to report: SAVE_RESULT then says so and writes no file. When a command
-// drops the project's inversion, the files that describe it go (DroppedInversionWatch).
+// drops the project's inversion or replaces it by another, the files that describe the old one go
+// (DroppedInversionWatch).
 
 #include <string>
+#include <vector>
 
 #include "modeling/records/inv_record.h"
 
@@ -77,12 +79,14 @@ bool HasReportedRow(int h);
 /// files go (zv::files::RemoveFile); inside a write stage the removals wait for its Commit.
 void RemoveDroppedInversionFiles(bool runFilesKept);
 
-/// Taken by a command that may drop the project's inversion (a new forward model laid out from
-/// the curves, a forward run into row 0): when the command ends and the inversion it found
-/// (HeldInversionRows, as the question before the command names it) is gone,
-/// RemoveDroppedInversionFiles(runFilesKept). A command
-/// refused half-way, whose inversion is back, removes nothing. A watch taken while another one
-/// lives leaves the decision to that one.
+/// Taken by a command that may drop the project's inversion or replace it by another (a new
+/// forward model laid out from the curves, a forward run into row 0, an adopted starting-model
+/// candidate, an inversion run): when the command ends and the inversion it found
+/// (HeldInversionRows, as the question before the command names it) is gone or its rows are no
+/// longer those it found, RemoveDroppedInversionFiles(runFilesKept). A command refused or failed
+/// half-way, whose inversion is back, removes nothing; a command that writes the report of the new
+/// inversion writes it after. A watch taken while another one lives leaves the decision to that
+/// one.
 class DroppedInversionWatch {
  public:
   explicit DroppedInversionWatch(bool runFilesKept = false);
@@ -92,7 +96,7 @@ class DroppedInversionWatch {
 
  private:
   bool owner_ = false;
-  bool held_ = false;
+  std::vector<double> held_;  ///< the rows of the inversion found, empty without one
   bool runFilesKept_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "modeling/panels/forward_run_panel.h"
 #include "modeling/panels/history_plots.h"
 #include "modeling/panels/inversion_drop.h"
+#include "modeling/panels/results_panel.h"
 #include "modeling/panels/starting_model.h"
 #include "modeling/records/array_growth.h"
 #include "modeling/records/fmodel_record.h"
@@ -138,6 +139,8 @@ int EvalSMParamCallback(int, int, int event, void*, int, int) {
   }
   const InversionDropConsent consent;
   if (!consent) return -1;
+  // The adopted candidate's result files are put in place; the inversion's report goes with it.
+  const DroppedInversionWatch dropped(true);
   const int evaluated = EvalSMParam();
   if (evaluated < 0 && LastRunHalted == 0) return -1;
   const int adopted = RunAutoPreInversion();

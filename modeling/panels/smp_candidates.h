@@ -34,7 +34,8 @@ std::string CandidateSearchFault(const FModelRecord* model = nullptr);
 /// ALPHA_POINT 0 shows kNoRatiosText), the global curve must be there
 /// (kCalculateGlobalCurveText) and the forward-modeling panel is judged (ReadRunModel); a
 /// refusal changes nothing and adopts nothing. Then GetInvParams, EvalSMParam and, unless a
-/// candidate run failed, RunAutoPreInversion (after a halt among the candidates evaluated).
+/// candidate run failed, RunAutoPreInversion (after a halt among the candidates evaluated), whose
+/// adopted candidate drops the inversion, its report too (DroppedInversionWatch).
 /// Returns 0; -1 when refused (a run is active too), when the evaluation failed or was halted,
 /// or no candidate was adopted.
 int EvalSMParamCallback(int panel, int control, int event, void* callbackData, int eventData1,

@@ -16,6 +16,7 @@
 #include "project/resource/meassetup.h"
 #include "project/shell_globals.h"
 #include "project/shell_hooks.h"
+#include "modeling/engine/inversion_run.h"
 #include "modeling/engine/run_guard.h"
 #include "modeling/fmodel/fmodel_checks.h"
 #include "modeling/fmodel/starting_layers.h"
@@ -316,6 +317,9 @@ int AdoptBestCandidate() {
 
 int RunAutoPreInversion() {
   if (AdoptBestCandidate() < 0) return -1;
+  // The adopted candidate is the model the next inversion starts from: the rows of the inversion
+  // before it are no longer the project's (the search has taken them off the lists already).
+  LastInvIteration = 0;
   ui::CallCtrlCallback(zv::project::PanelHandle(zv::project::kSlotMEASPANEL), MEASPANEL_SAVE, kCommit);
   return 0;
 }

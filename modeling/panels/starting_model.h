@@ -49,8 +49,9 @@ double AutoSetupStartingModelParameters(int flag);
 /// record and SMP are as they were).
 int AdoptBestCandidate();
 
-/// AdoptBestCandidate, then the project saved (the save button of MEASPANEL). 0, or -1 (nothing
-/// saved) when no candidate was adopted.
+/// AdoptBestCandidate, which drops the project's inversion (LastInvIteration 0: the model the
+/// next inversion starts from is the candidate), then the project saved (the save button of
+/// MEASPANEL). 0, or -1 (nothing dropped or saved) when no candidate was adopted.
 int RunAutoPreInversion();
 
 /// SETLAYERING (commit): AutoSetupStartingModelParameters(0), whose depth goes back into

@@ -77,6 +77,12 @@ int PostUserValue(int panel, int control, const std::string& value);
 /// separator, letters) is refused with kErrWrongType and `refusal` says why, naming the field by
 /// its label; nothing is queued. A text control takes the text as PostUserValue does.
 int PostUserText(int panel, int control, const std::string& text, std::string& refusal);
+/// Takes the notation of numbers of the locale the environment gives the program (LC_ALL, then
+/// LC_NUMERIC, then LANG), whatever the C library's numeric locale is: where that locale groups
+/// thousands with a point, PostUserText and PostUserTableCellText refuse a number that would read
+/// as another there ("100.000", "-1.850"), naming both ways to type it. The window takes it as it
+/// starts; until then the "C" locale's notation holds.
+void TakeTypingLocaleFromEnvironment();
 /// Double click: left click, then left double click.
 int PostUserDoubleClick(int panel, int control);
 /// Right click at (x, y): records the mouse position, then the right-click event with event

@@ -5,14 +5,21 @@
 #include "platform/ui/events.h"
 #include "platform/ui/runtime_state.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 namespace zv::ui {
 namespace {
+
+// Whether the locale the environment gave the program groups thousands with a point in groups of
+// three, as German does: there "1.850" is one thousand eight hundred and fifty. Set once as the
+// window starts (TakeTypingLocaleFromEnvironment); the "C" locale's notation until then.
+bool pointGroupsThousands = false;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -61,14 +68,6 @@ bool ReadTyped(std::string_view text, DataType type, Value& out) {
   if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value)) return false;
   out = value;
   return true;
-}
-
-/// Whether the process locale groups thousands with a point in groups of three, as German does:
-/// there "1.850" is one thousand eight hundred and fifty.
-bool PointGroupsThousands() {
-  const std::lconv* conv = std::localeconv();
-  return conv != nullptr && conv->thousands_sep != nullptr && std::string_view(conv->thousands_sep) == "." &&
-         conv->grouping != nullptr && conv->grouping[0] == 3;
 }
 
 /// A number of the form d.ddd, dd.ddd or ddd.ddd (an optional sign, a whole part that is not
@@ -129,11 +128,23 @@ std::string RefusalText(const std::string& field, std::string_view text, DataTyp
 /// thousands with a point.
 bool Ambiguous(std::string_view text, DataType type) {
   std::string decimal, whole;
-  return type == DataType::Double && PointGroupsThousands() &&
-         GroupingAmbiguity(Trimmed(text), decimal, whole);
+  return type == DataType::Double && pointGroupsThousands && GroupingAmbiguity(Trimmed(text), decimal, whole);
 }
 
 }  // namespace
+
+void TakeTypingLocaleFromEnvironment() {
+  // An empty name makes newlocale read the environment as setlocale(LC_NUMERIC, "") would, but
+  // without touching the process's locale; a locale that is not installed leaves "C".
+  pointGroupsThousands = false;
+  const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (numeric == static_cast<locale_t>(nullptr)) return;
+  const char* separator = nl_langinfo_l(THOUSEP, numeric);
+  const char* grouping = nl_langinfo_l(GROUPING, numeric);
+  pointGroupsThousands =
+      separator != nullptr && std::string_view(separator) == "." && grouping != nullptr && grouping[0] == 3;
+  freelocale(numeric);
+}
 
 int PostUserText(int panel, int control, const std::string& text, std::string& refusal) {
   refusal.clear();

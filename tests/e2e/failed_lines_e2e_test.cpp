@@ -506,6 +506,29 @@ TEST_F(FailedLine, TheFilesBesideTheProjectAreTheProgramsOwn) {
   }
 }
 
+// The batch's lines that drop the demo's inversion or replace it by another leave no report of it
+// beside the project: calcVel and preInversion remove it, inversion writes the new one's.
+TEST_F(FailedLine, TheLinesThatDropOrReplaceTheInversionLeaveNoReportOfIt) {
+  const std::string old = zv::test::ReadFileBytes(folder / "demo_f.results");
+  ASSERT_FALSE(old.empty());
+  struct Case {
+    const char* lines;
+    bool reported;  // the last line writes the report of the project's inversion
+  };
+  for (const Case& c : {Case{"calcVel\n", false}, Case{"preInversion 1 10 1\n", false},
+                        Case{"preInversion 1 10 1\ninversion\n", true}}) {
+    SCOPED_TRACE(c.lines);
+    zv::test::TempDir dir;
+    fs::copy(folder.path(), dir.path(), fs::copy_options::recursive);
+    const Outcome run = RunLines(dir.path(), c.lines);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(fs::exists(dir / "demo_f.results"), c.reported);
+    if (c.reported) {
+      EXPECT_FALSE(zv::test::ReadFileBytes(dir / "demo_f.results") == old) << "the demo's report stays";
+    }
+  }
+}
+
 // How often `part` occurs in `text`.
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

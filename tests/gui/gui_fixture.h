@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,16 +26,28 @@ namespace zv::gui::testing {
 
 class QtEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
+  void SetUp() override { Make(); }
+  void TearDown() override { App().reset(); }
+
+  /// Runs `run` without the test program's application, so that it can make its own as the
+  /// program does when it starts; the test program's is made again afterwards.
+  static void WithoutTestApplication(const std::function<void()>& run) {
+    App().reset();
+    run();
+    Make();
+  }
+
+ private:
+  static std::unique_ptr<QApplication>& App() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+  }
+  static void Make() {
     static int argc = 1;
     static char name[] = "zv_gui_tests";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    App() = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
 };
 
 inline ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

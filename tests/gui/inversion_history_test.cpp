@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/lists/lists.h"
 #include "project/database.h"
 #include "project/resource/analresult.h"
+#include "project/resource/cdisppnl.h"
 #include "project/resource/exdthd.h"
 #include "project/resource/fmodeling.h"
 #include "project/resource/inversion.h"
@@ -150,6 +152,88 @@ TEST_F(InversionHistory, TheParametersPanelsSearchAsksBeforeItDropsTheInversion)
   EXPECT_EQ(zv::test::FolderContents(folder.path()), before);
 }
 
+// Every command of the window that drops the demo's inversion or replaces it by another leaves no
+// report beside the project that describes the old one: the report goes, or (One-Click, which
+// writes one) it is the report of what the project now holds.
+TEST_F(InversionHistory, ACommandThatDropsOrReplacesTheInversionLeavesNoReportOfTheOldOne) {
+  const auto asked = [this](std::function<void()> run) {
+    return [this, run] {
+      popups.ExpectConfirm(1, kDropQuestion);
+      run();
+    };
+  };
+  const auto withIterations = [this](int item, int iterations) {
+    return [this, item, iterations] {
+      Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+      Type(zv::project::kSlotINVERSION, INVERSION_NITER, iterations);
+      if (item == 0)
+        Click(zv::project::kSlotINVERSION, INVERSION_RUN_INV);
+      else
+        Menu(item);
+    };
+  };
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"Dispersion > Representative Disp > Calculate/Update", asked([this] {
+         Menu(MAINMENU_DISPERSION_REPR_DISP);
+         Click(zv::project::kSlotCDISPPNL, CDISPPNL_CDISP_CALCUPD);
+       })},
+      {"F. Modeling > Parameters > Load Disp. Curve", asked([this] {
+         Menu(MAINMENU_MODELING_FMODELPARAM);
+         Click(zv::project::kSlotFMODELING, FMODELING_LOADDISPCURV);
+       })},
+      {"F. Modeling > Parameters > Set Layers",
+       [this] {
+         Menu(MAINMENU_MODELING_FMODELPARAM);
+         Type(zv::project::kSlotFMODELING, FMODELING_MAXDEPTH, 20.0);
+         popups.ExpectConfirm(1, kDropQuestion);
+         Click(zv::project::kSlotFMODELING, FMODELING_SETLAYERING);
+       }},
+      {"F. Modeling > Run Forward Modeling", asked([this] { Menu(MAINMENU_MODELING_RUN_FMODELING); })},
+      {"Run F. Modeling", asked([this] {
+         Menu(MAINMENU_MODELING_OPENDISPCURV);
+         Click(zv::project::kSlotEXDTHD, EXDTHD_RUN_FMODEL);
+       })},
+      {"Inversion Analysis > Parameters > Determine Starting Model", asked([this] {
+         Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+         Click(zv::project::kSlotINVERSION, INVERSION_RUN_SMP);
+       })},
+      {"Run Inversion with 3 iterations", withIterations(0, 3)},
+      {"Inversion > Inversion Analysis with 3 iterations", withIterations(MAINMENU_INVERSION_INVANAL, 3)},
+      {"One-Click Inversion with 3 iterations",
+       [this] {
+         Menu(MAINMENU_INVERSION_PARAM_OPTIONS);
+         Type(zv::project::kSlotINVERSION, INVERSION_NITER, 3);
+         Click(zv::project::kSlotINVERSION, INVERSION_ONECLICK_RUN);
+       }},
+  };
+  const fs::path report = folder / "demo_f.results";
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    OpenDemoCopy();
+    // The report of the demo's inversion, as Save Results writes it beside the project.
+    Menu(MAINMENU_INVERSION_OPENDISPCURV);
+    Click(zv::project::kSlotEXDTHD, EXDTHD_RESULT_BOX);
+    ASSERT_EQ(zv::ui::CallCtrlCallback(PanelHandle(zv::project::kSlotANALRESULT), ANALRESULT_SAVE_RESULT,
+                                       zv::ui::kEventCommit, 0, -1),
+              0);
+    const std::string old = zv::test::ReadFileBytes(report);
+    ASSERT_FALSE(old.empty());
+
+    c.run();
+    EXPECT_TRUE(popups.Pending().empty());
+    if (!fs::exists(report)) continue;
+    const std::string left = zv::test::ReadFileBytes(report);
+    EXPECT_FALSE(left == old) << "the report of the demo's inversion stays";
+    ASSERT_EQ(zv::model::WriteResultsFile((folder / "now.results").string(), false), 0);
+    EXPECT_TRUE(left == zv::test::ReadFileBytes(folder / "now.results")) << "the report is not the project's";
+    fs::remove(report);
+  }
+}
+
 // The Inversion parameters panel opens with its focus on its first field, marked, not on a
 // button: Return, as a desktop user closes a dialog with, changes nothing.
 TEST_F(InversionHistory, TheParametersPanelOpensOnAFieldAndReturnDropsNothing) {
@@ -222,7 +306,7 @@ TEST_F(InversionHistory, AfterASearchASaveAndAReopenThePageShowsWhatItShowedAndD
   ASSERT_EQ(picked.rms, zv::model::SMP->rowRMS[3]);
   SaveAndStartAgainWith(project);
   EXPECT_TRUE(ModelingPage() == picked) << "the page after the second reopen";
-  EXPECT_EQ(zv::model::LastInvIteration, 5) << "the inversion stays the project's";
+  EXPECT_EQ(zv::model::LastInvIteration, 0) << "the adopted candidate dropped the inversion, as asked";
 }
 
 TEST_F(InversionHistory, AnIterationCountTypedForTheNextRunCostsTheSavedInversionNoRow) {

@@ -21,6 +21,7 @@
 
 #include "app/display_controls.h"
 #include "app/display_windows.h"
+#include "gui/application.h"
 #include "project/database.h"
 #include "platform/ui/axis_mapping.h"
 #include "platform/ui/events.h"
@@ -272,6 +273,9 @@ TEST_F(GuiTest, TypedNumbersAreReadInTheNotationTheFieldsShowInEveryLocale) {
     const DecimalCommaLocale comma;
     if (!c.commaLocale) std::setlocale(LC_ALL, "C");
     ASSERT_TRUE(!c.commaLocale || !comma.Name().empty()) << zv::test::kNoDecimalCommaLocale;
+    // The desktop's locale, whose notation the window takes as it starts.
+    const zv::test::DesktopLocaleEnvironment desktop(c.commaLocale ? nullptr : "C");
+    zv::ui::TakeTypingLocaleFromEnvironment();
     std::optional<QtDecimalCommaLocale> qtComma;
     if (c.commaLocale) qtComma.emplace();
     zv::test::PopupScript popups;
@@ -314,6 +318,87 @@ TEST_F(GuiTest, TypedNumbersAreReadInTheNotationTheFieldsShowInEveryLocale) {
     EXPECT_EQ(value, c.stored);
     EXPECT_TRUE(popups.Pending().empty()) << "the refusal was shown";
   }
+}
+
+// What the program started by the test saw: the field's value after the typing, and whether the
+// refusal was shown.
+struct TypedAtStart {
+  double value = 0.0;
+  bool refused = false;
+  bool ran = false;
+};
+
+TypedAtStart& Typed() {
+  static TypedAtStart typed;
+  return typed;
+}
+
+constexpr char kGroupedRefusal[] =
+    "Trigger level (V): \"100.000\" is ambiguous where a point also groups thousands: write 100 for the "
+    "number with a decimal point, 100000 for the number with the point grouping thousands";
+
+// The program's part of a start: a panel shown in the window the start made, "100.000" typed into
+// its number field, then Enter.
+int TypeAGroupedNumber(int, char**) {
+  zv::test::PopupScript popups;
+  popups.ExpectMessage(kGroupedRefusal);
+  zv::ui::RegisterCtrlCallback("Record", Record);
+  zv::ui::RegisterMenuCallback("RecordMenu", RecordMenu);
+  if (zv::ui::RegisterResourceFile(GalleryResource()) != zv::ui::kOk) return 1;
+  const int panel = zv::ui::LoadPanel(0, kFile, GALLERY);
+  if (panel <= 0) return 1;
+  zv::ui::DisplayPanel(panel);
+  // The front end the start installed, to find the field's widget.
+  zv::ui::FrontEnd* installed = zv::ui::SetFrontEnd(nullptr);
+  zv::ui::SetFrontEnd(installed);
+  auto* frontEnd = dynamic_cast<QtFrontEnd*>(installed);
+  if (frontEnd == nullptr) return 1;
+  const auto settle = [frontEnd] {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      zv::ui::ProcessSystemEvents();
+      frontEnd->Flush();
+    }
+  };
+  settle();
+  ControlView* view = frontEnd->Control(panel, G_DBL);
+  auto* edit = view != nullptr ? qobject_cast<QLineEdit*>(view->Widget()) : nullptr;
+  if (edit == nullptr) return 1;
+  edit->selectAll();
+  QTest::keyClicks(edit, "100.000");
+  QTest::keyClick(edit, Qt::Key_Return);
+  settle();
+  zv::ui::GetCtrlVal(panel, G_DBL, Typed().value);
+  Typed().refused = popups.Pending().empty();
+  Typed().ran = true;
+  return 0;
+}
+
+// The window as the program starts it on a desktop whose language groups thousands with a point
+// (LANG=de_DE.UTF-8): the start sets the C library's numbers back to the "C" locale, and yet a
+// number typed that reads as another there is refused, naming the field, and the field keeps its
+// value.
+TEST(WindowStartedOnADecimalCommaDesktop, ANumberThatMayGroupThousandsIsRefusedNamingTheField) {
+  Typed() = {};
+  {
+    const zv::test::DesktopLocaleEnvironment desktop;
+    ASSERT_FALSE(desktop.Name().empty()) << zv::test::kNoDecimalCommaLocale;
+    zv::ui::ResetUserInterface();
+    QtEnvironment::WithoutTestApplication([] {
+      static char name[] = "zelvora4p1";
+      char* argv[] = {name, nullptr};
+      EXPECT_EQ(RunWithWindow(1, argv, &TypeAGroupedNumber), 0);
+    });
+    zv::ui::ResetUserInterface();
+  }
+  std::setlocale(LC_ALL, "C");
+  {
+    const zv::test::DesktopLocaleEnvironment plain("C");
+    zv::ui::TakeTypingLocaleFromEnvironment();
+  }
+  ASSERT_TRUE(Typed().ran);
+  EXPECT_TRUE(Typed().refused) << "no refusal shown";
+  EXPECT_EQ(Typed().value, 0.25) << "the typed number was taken";
 }
 
 }  // namespace
