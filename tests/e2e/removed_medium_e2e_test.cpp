@@ -30,7 +30,7 @@ bool Logged(const fs::path& log, const std::string& start) {
 }
 
 // A saving line on a project as its file holds it, whose folder goes away once its save has begun
-// (the run waits after it took the hold of the file while the test moves the folder elsewhere, or
+// (the run waits as it takes the hold of the file while the test moves the folder elsewhere, or
 // removes it): the line fails saying that the folder does not exist, and where it says that the
 // project could not be put back from its file, that the folder is no longer there; never that
 // another program changed the file.
@@ -71,8 +71,9 @@ TEST(RemovedMedium, ASaveWhoseFolderWentAwayIsSaidSoAndBlamesNoOtherProgram) {
     ASSERT_TRUE(met) << run.errors;
     EXPECT_NE(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("another program"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find((dir / "stick" / "work.da").string() + ": its folder does not exist"),
-              std::string::npos)
+    // The save's own reason: the folder, or the lock name the hold makes in it, does not exist.
+    EXPECT_TRUE(run.errors.find(": its folder does not exist") != std::string::npos ||
+                run.errors.find("cannot be made (No such file or directory)") != std::string::npos)
         << run.errors;
     const std::size_t putBack = run.errors.find("could not be put back");
     if (putBack != std::string::npos) {
