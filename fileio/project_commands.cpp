@@ -709,10 +709,14 @@ int OpenFileProc(std::optional<std::string> path) {
 
 int ReloadFiledProject(const FiledProject& file, std::string& message) {
   const std::string quoted = zv::numerics::QuotedInput(file.path);
-  const std::string changed = quoted + ": changed by another program since this run read or saved it";
+  // A file that cannot be reached at all (its medium taken away) was changed by no program.
+  const auto changed = [&file, &quoted] {
+    const std::string gone = zv::files::NoLongerThere(file.path);
+    return gone.empty() ? quoted + ": changed by another program since this run read or saved it" : gone;
+  };
   try {
     if (zv::files::StampOf(file.path) != file.stamp) {
-      message = changed;
+      message = changed();
       return -1;
     }
     FileImage image;
@@ -724,7 +728,7 @@ int ReloadFiledProject(const FiledProject& file, std::string& message) {
     }
     // A program that wrote the file while it was read.
     if (zv::files::StampOf(file.path) != file.stamp) {
-      message = changed;
+      message = changed();
       return -1;
     }
     InstallRecords(decoded.data);

@@ -81,4 +81,17 @@ std::string RefusedLinkOnTheWay(const std::string& path) {
   return {};
 }
 
+std::string KeptByStickyFolder(const std::string& file, const struct stat& st) {
+  const uid_t user = ::geteuid();
+  // The system lets root's rights (the owner's override) past the folder's rule.
+  if (user == 0 || st.st_uid == user) return {};
+  const fs::path folder = FolderOf(file);
+  struct stat sticky {};
+  if (::stat(folder.c_str(), &sticky) != 0 || (sticky.st_mode & S_ISVTX) == 0 || sticky.st_uid == user)
+    return {};
+  return "the file belongs to another user (" + UserName(st.st_uid) + ") in the sticky folder " +
+         zv::numerics::QuotedInput(folder.string()) +
+         ", which lets only the file's owner or the folder's owner replace or remove it";
+}
+
 }  // namespace zv::files

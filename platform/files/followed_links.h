@@ -1,7 +1,10 @@
 #pragma once
 // The symbolic links the program follows itself, on the way to a file it writes. Where the
 // system follows a link, it may refuse one that another user put in a shared folder; a link the
-// program reads and follows on its own is judged by the same rule here.
+// program reads and follows on its own is judged by the same rule here. And the files of a sticky
+// folder that only their owners may replace.
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -16,5 +19,11 @@ std::string RefusedLink(const std::string& link);
 /// folders and its last name, and the links those lead to), that this run does not follow;
 /// empty when the way holds none.
 std::string RefusedLinkOnTheWay(const std::string& path);
+
+/// Why this run cannot replace or remove the file `file` (of the kind `st`, never followed through
+/// a link): its folder is sticky, which lets only the file's owner and the folder's owner rename
+/// or remove it, and it belongs to neither this run's user nor that folder's owner. Empty where
+/// the run may.
+std::string KeptByStickyFolder(const std::string& file, const struct stat& st);
 
 }  // namespace zv::files

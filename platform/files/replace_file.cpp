@@ -91,15 +91,23 @@ std::string ErrnoText(int error) {
 }
 
 // The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
-// A file that is not the user's own gives none of the bits the umask removes either (another
-// user's 0666 file gives 0644 under umask 022).
+// Another user's file keeps its bits where the new file keeps its group (the folder gives its
+// files its own group, or the file's group is this user's), so that a team's project stays
+// writable by the team whatever the umask of the member who saves it. Elsewhere, and in a sticky
+// folder every user may write (where anyone may plant a file), another user's file gives none of
+// the bits the umask removes either (a 0666 file gives 0644 under umask 022).
 mode_t NewFileMode(const std::string& target) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   struct stat existing {};
   if (::stat(target.c_str(), &existing) != 0) return 0666 & ~mask;
   const mode_t mode = existing.st_mode & 0777;
-  return existing.st_uid == ::geteuid() ? mode : (mode & ~mask);
+  if (existing.st_uid == ::geteuid()) return mode;
+  struct stat folder {};
+  if (::stat(FolderOf(target).c_str(), &folder) != 0) return mode & ~mask;
+  const bool dropFolder = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  const gid_t group = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : ::getegid();
+  return !dropFolder && group == existing.st_gid ? mode : (mode & ~mask);
 }
 
 // Sets the permission bits of a new file; a medium that cannot store them (FAT and exFAT refuse
@@ -273,6 +281,10 @@ int ReplaceableFile(const std::string& path, const std::string& current, const s
     message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
     return -1;
   }
+  if (const std::string kept = KeptByStickyFolder(current, st); !kept.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + kept;
+    return -1;
+  }
   return 0;
 }
 
@@ -326,6 +338,10 @@ int OwnName(const std::string& path, std::string& message) {
   }
   if (::faccessat(folder->fd, fs::path(path).filename().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
     message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
+    return -1;
+  }
+  if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + kept;
     return -1;
   }
   return 0;
@@ -627,6 +643,14 @@ int ReplaceFile(const std::string& path, std::string_view text, bool backup, std
 int RemoveFile(const std::string& path, std::string& message) {
   Waiting w{path, path, {}, false, true, {}};
   Stage& stage = OpenStage();
+  // A file the folder keeps from this user is refused before any name of it is made.
+  if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
+      message = zv::numerics::QuotedInput(path) + ": " + kept;
+      if (stage.open && stage.failure.empty()) stage.failure = message;
+      return -1;
+    }
+  }
   if (stage.open) {
     Wait(stage, std::move(w));
     return 0;
@@ -637,7 +661,12 @@ int RemoveFile(const std::string& path, std::string& message) {
 int RemovableName(const std::string& path, std::string& message) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  return WritableFolder(path, path, message);
+  if (WritableFolder(path, path, message) < 0) return -1;
+  if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
+    message = zv::numerics::QuotedInput(path) + ": " + kept;
+    return -1;
+  }
+  return 0;
 }
 
 bool KeepsFileNumbers(long long fileSystem) {
@@ -660,6 +689,24 @@ FileStamp StampOf(const std::string& path) {
           static_cast<long long>(st.st_size),
           static_cast<long long>(st.st_mtim.tv_sec),
           static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::string NoLongerThere(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return {};
+  const int error = errno;
+  const bool gone = error == ENOENT || error == ENOTDIR || error == ENODEV || error == ENXIO ||
+                    error == EIO || error == ENOTCONN || error == ESTALE;
+  if (!gone) return {};
+  const std::string folder = FolderOf(path).string();
+  struct stat in {};
+  const std::string named = zv::numerics::QuotedInput(path) + ": ";
+  if (::stat(folder.c_str(), &in) != 0 || !S_ISDIR(in.st_mode))
+    return named + "its folder " + zv::numerics::QuotedInput(folder) +
+           " is no longer there (the medium or share that held it may have been taken away)";
+  if (error != ENOENT)
+    return named + "the medium or share that held it is no longer there (" + ErrnoText(error) + ")";
+  return named + "the file is no longer there (it was removed, or the medium that held it was taken away)";
 }
 
 BackupScope::BackupScope() {

@@ -2,8 +2,10 @@
 // Files replaced whole and safely. The new contents go to a temporary file beside the file they
 // replace, are flushed to the disk and renamed over it only when every byte was written, so a
 // write that fails part way (a full disk, a file-size limit) leaves the previous file as it
-// was. The new file gets the permission bits of the file replaced (owner, group and further hard
-// links are not kept: the file is a new one). The backup copy of a file without another name is
+// was. The new file gets the permission bits of the file replaced, less those the umask removes
+// where that file is another user's and the new file does not keep its group or lies in a sticky
+// folder every user may write (owner, group and further hard links are not kept: the file is a
+// new one). The backup copy of a file without another name is
 // that file itself under the backup name (its bytes, permission bits, owner and times); a file
 // with further hard links is copied, with its permission bits, so that no other name can change
 // the backup. A name that is a symbolic
@@ -34,14 +36,16 @@ inline constexpr char kBackupSuffix[] = ".bkup";
 /// The file a write to `path` replaces: `path` itself, or the file at the end of its symbolic
 /// links (which need not exist yet). Returns 0 with `target` set; -1 with a message when the name
 /// may not be replaced: it is not a regular file, the file is read-only or may not be written,
-/// or the links lead to no file (a loop).
+/// its sticky folder lets only another user replace it (zv::files::KeptByStickyFolder), or the
+/// links lead to no file (a loop).
 int ReplaceTarget(const std::string& path, std::string& target, std::string& message);
 
 /// A name the program makes itself beside the files it writes (a backup copy, a result file named
 /// after the project): the name as it stands in its folder, never followed through a link (the
 /// folders on the way may be links). Returns 0 when it is free, or a regular file that may be
 /// replaced, and its folder may be written; -1 with a message naming it otherwise (a link, a
-/// folder or any other kind, a read-only file, a folder that cannot be written).
+/// folder or any other kind, a read-only file, another user's file that its sticky folder keeps,
+/// a folder that cannot be written).
 int OwnTarget(const std::string& path, std::string& message);
 
 /// Writes `text` as the new contents of the program's own name `path` (OwnTarget), as ReplaceFile
@@ -67,12 +71,13 @@ int ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, b
 /// Removes `path` when it names a regular file (a name that does not exist is nothing to remove;
 /// a symbolic link or any other kind is left as it is: what it leads to is not the writer's).
 /// Inside a WriteStage the removal waits for the stage's Commit, and a later replacement of the
-/// same name in the stage takes its place. Returns 0, or -1 with a message naming the path.
+/// same name in the stage takes its place. Returns 0, or -1 with a message naming the path (at once
+/// for another user's file that its sticky folder keeps from this user).
 int RemoveFile(const std::string& path, std::string& message);
 
 /// Whether RemoveFile could remove `path`: 0 when the name is no regular file (nothing to
-/// remove) or its folder may be written; -1 with the message of the folder that cannot be, naming
-/// `path`.
+/// remove) or its folder may be written and does not keep it from this user (a sticky folder);
+/// -1 with the reason, naming `path`.
 int RemovableName(const std::string& path, std::string& message);
 
 /// What a file looks like on the disk, to tell whether another program changed it: whether it
@@ -103,6 +108,12 @@ struct FileStamp {
 bool KeepsFileNumbers(long long fileSystem);
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);
+
+/// Why the file `path` this run read or wrote cannot be reached at all: its folder is gone (or
+/// answers as a medium taken away does: no device, an I/O error, a share no longer connected, a
+/// stale handle), or the file is no longer in it. Said in plain words, naming `path`; empty when
+/// the file can be examined.
+std::string NoLongerThere(const std::string& path);
 
 /// The writes of one user command. While a scope is open, the first replacement of a file with a
 /// backup makes the backup copy (of the file as it was before the command) and later ones of the

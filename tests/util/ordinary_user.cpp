@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace zv::test {
 
 ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) {
@@ -32,6 +34,24 @@ ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) {
   int status = 0;
   if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   return outcome;
+}
+
+std::string AsUser(unsigned user, const std::vector<unsigned>& groups, unsigned mask) {
+  std::string list;
+  for (const unsigned group : groups) list += (list.empty() ? "" : ",") + std::to_string(group);
+  char umask[8];
+  std::snprintf(umask, sizeof umask, "%03o", mask);
+  return std::string("umask ") + umask + " && setpriv --reuid=" + std::to_string(user) +
+         " --regid=" + std::to_string(user) + (list.empty() ? " --clear-groups" : " --groups=" + list) +
+         " env";
+}
+
+ProgramForEveryUser::ProgramForEveryUser(const std::filesystem::path& program) {
+  namespace fs = std::filesystem;
+  program_ = dir_ / program.filename().string();
+  fs::copy_file(program, program_);
+  fs::permissions(dir_.path(), fs::perms(0755));
+  fs::permissions(program_, fs::perms(0755));
 }
 
 }  // namespace zv::test

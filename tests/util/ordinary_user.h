@@ -3,8 +3,12 @@
 // folder, so a test that runs as root meets a folder it cannot write only after giving up root's
 // rights; it does so in a child process, so that the test itself keeps them.
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "tests/util/test_util.h"
 
 namespace zv::test {
 
@@ -22,5 +26,22 @@ struct ChildOutcome {
 /// ends with the status `body` returns. The folders `body` works in must be reachable by that
 /// user (a temporary folder is; a checkout may not be).
 ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body);
+
+/// Shell words that run the command after them (a program and its arguments, environment
+/// assignments first if any) as the user `user`, whose own group is `user` and who is a member of
+/// `groups` besides, with the umask `mask`. For root only.
+std::string AsUser(unsigned user, const std::vector<unsigned>& groups, unsigned mask);
+
+/// A copy of a program in a folder every user may enter, for runs as another user (the build tree
+/// may lie in a folder only its owner may enter).
+class ProgramForEveryUser {
+ public:
+  explicit ProgramForEveryUser(const std::filesystem::path& program);
+  const std::filesystem::path& path() const { return program_; }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path program_;
+};
 
 }  // namespace zv::test

@@ -118,35 +118,51 @@ TEST(CommitRecord, AScratchNameIsRemovedOnceItsRunHasEnded) {
   ::close(held);
 }
 
-// A new file never has a permission bit the file it replaces lacks; where that file is another
-// user's, it lacks every bit the umask removes too.
-TEST(CommitRecord, ANewFileTakesNoBitTheUmaskRemovesFromAnotherUsersFile) {
+// A new file never has a permission bit the file it replaces lacks. Where that file is another
+// user's, it keeps its bits only where the new file keeps its group (the folder is setgid, or the
+// file's group is the saver's own) and the folder is no sticky one every user may write; else it
+// lacks every bit the umask removes too.
+TEST(CommitRecord, ANewFileKeepsTheBitsOfAnotherUsersFileOnlyWhereItKeepsItsGroup) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs to give a file to another user";
   }
-  zv::test::TempDir dir;
+  constexpr gid_t kOtherGroup = 65534;
+  constexpr gid_t kTeam = 65533;
   struct Case {
     const char* name;
+    mode_t folder;
+    gid_t folderGroup;
     mode_t mode;
     bool another;
+    gid_t group;
     mode_t mask;
     mode_t expected;
   };
-  for (const Case& c : {Case{"planted", 0666, true, 022, 0644}, Case{"private", 0600, true, 022, 0600},
-                        Case{"team", 0664, true, 002, 0664}, Case{"own", 0666, false, 022, 0666}}) {
+  const gid_t mine = ::getegid();
+  for (const Case& c :
+       {Case{"planted", 0755, mine, 0666, true, kOtherGroup, 022, 0644},
+        Case{"private", 0755, mine, 0600, true, kOtherGroup, 022, 0600},
+        Case{"team", 0755, mine, 0664, true, kOtherGroup, 002, 0664},
+        Case{"own", 0755, mine, 0666, false, mine, 022, 0666},
+        Case{"the saver's group", 0755, mine, 0664, true, mine, 022, 0664},
+        Case{"a setgid team folder", 02775, kTeam, 0664, true, kTeam, 022, 0664},
+        Case{"another group in a setgid folder", 02775, kTeam, 0664, true, kOtherGroup, 022, 0644},
+        Case{"a drop folder", 01777, mine, 0666, true, mine, 022, 0644}}) {
     SCOPED_TRACE(c.name);
-    const fs::path file = dir / c.name;
+    zv::test::TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), c.folder), 0);
+    const fs::path file = dir / "p.da";
     zv::test::WriteFileBytes(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
-    if (c.another) {
-      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-    }
+    ASSERT_EQ(::chown(file.c_str(), c.another ? 65534 : ::geteuid(), c.group), 0);
     const mode_t was = ::umask(c.mask);
     std::string message;
     const int status = ReplaceFile(file.string(), "new", true, message);
     ::umask(was);
     ASSERT_EQ(status, 0) << message;
     EXPECT_EQ(ModeOfFile(file), c.expected);
+    EXPECT_EQ(ModeOfFile(dir / "p.da.bkup"), c.mode) << "the backup is the file replaced";
   }
 }
 

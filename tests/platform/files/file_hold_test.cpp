@@ -99,11 +99,12 @@ TEST(FileHold, ALockNameThatIsNoFileIsRefusedAtOnceNamingIt) {
 
 // The lock name gets read and write bits for whoever may write the file (and only for them),
 // whatever the umask of the run that makes it: a lock left by a killed run of one user never keeps out
-// another who may write the file; a private file's lock stays private.
+// another who may write the file; a private file's lock stays private. (In a folder every user may
+// write and that is not sticky, so that the other user may replace the file at all.)
 TEST(FileHold, TheLockNameTakesTheWriteBitsOfTheFileWhateverTheUmask) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs two users";
   zv::test::TempDir dir;
-  fs::permissions(dir.path(), fs::perms(01777));
+  fs::permissions(dir.path(), fs::perms(0777));
   struct Case {
     mode_t file;
     mode_t lock;
@@ -131,14 +132,16 @@ TEST(FileHold, TheLockNameTakesTheWriteBitsOfTheFileWhateverTheUmask) {
   }
 }
 
-// A lock name this user cannot open (another user's, planted or left by an earlier version) is
-// refused at once, naming the lock file and its owner.
+// A lock name this user cannot open (another user's, planted beside the user's own project in a
+// drop folder, or left by an earlier version) is refused at once, naming the lock file and its
+// owner.
 TEST(FileHold, ALockNameThisUserCannotOpenIsRefusedNamingItAndItsOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs two users";
   zv::test::TempDir dir;
   fs::permissions(dir.path(), fs::perms(01777));
   const std::string path = (dir / "p.da").string();
   zv::test::WriteFileBytes(path, "project");
+  ASSERT_EQ(::chown(path.c_str(), kFirstUser, kFirstUser), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
   const std::string lock = LockName(path);
   zv::test::WriteFileBytes(lock, "");

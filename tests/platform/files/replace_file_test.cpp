@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files/own_temporaries.h"
 #include "tests/util/file_size_limit.h"
@@ -316,6 +317,83 @@ TEST(ReplaceFile, ALinkIntoAFolderThatCannotTakeTheFileNamesThatFolder) {
             std::string::npos)
       << child.errors;
   EXPECT_FALSE(fs::exists(dir / "ro" / "p.da"));
+}
+
+// In a drop folder (sticky, every user may write it), a file of another user may be written but
+// not replaced or removed by this user: every way the writer takes to such a file (a save with its
+// backup, a file of its own name, a removal, alone or in a stage, and a backup name that is
+// another user's file) is refused naming the file, before any name is made beside it. A file of
+// this user is written as elsewhere.
+TEST(ReplaceFile, AnotherUsersFileInADropFolderIsRefusedBeforeANameIsMade) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs files of another user";
+  constexpr uid_t kOtherUser = 65533;
+  zv::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms(01777));
+  for (const char* name : {"theirs.da", "ProjID.fdp", "mine.da.bkup"}) {
+    zv::test::WriteFileBytes(dir / name, "theirs");
+    ASSERT_EQ(::chown((dir / name).c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod((dir / name).c_str(), 0666), 0);
+  }
+  zv::test::WriteFileBytes(dir / "mine.da", "mine");
+  zv::test::WriteFileBytes(dir / "own.da", "own");
+  for (const char* name : {"mine.da", "own.da"})
+    ASSERT_EQ(::chown((dir / name).c_str(), zv::test::kOrdinaryUserId, zv::test::kOrdinaryUserId), 0);
+  const std::map<std::string, std::string> before = zv::test::FolderContents(dir.path());
+  struct Case {
+    const char* name;
+    const char* refused;  ///< the file named
+    std::function<int(std::string&)> write;
+  };
+  const std::string theirs = (dir / "theirs.da").string();
+  const std::string results = (dir / "ProjID.fdp").string();
+  const std::vector<Case> cases = {
+      {"a save", "theirs.da", [&](std::string& m) { return ReplaceFile(theirs, "new", true, m); }},
+      {"a save's check", "theirs.da",
+       [&](std::string& m) {
+         std::string target;
+         return ReplaceTarget(theirs, target, m);
+       }},
+      {"a name of its own", "ProjID.fdp", [&](std::string& m) { return ReplaceOwnFile(results, "new", m); }},
+      {"a name of its own judged", "ProjID.fdp", [&](std::string& m) { return OwnTarget(results, m); }},
+      {"a removal", "ProjID.fdp", [&](std::string& m) { return RemoveFile(results, m); }},
+      {"a removal judged", "ProjID.fdp", [&](std::string& m) { return RemovableName(results, m); }},
+      {"a stage", "ProjID.fdp",
+       [&](std::string& m) {
+         WriteStage stage;
+         if (ReplaceFile((dir / "own.da").string(), "new", false, m) != 0) return 0;
+         RemoveFile(results, m);
+         return stage.Commit(m);
+       }},
+      {"another user's backup", "mine.da.bkup",
+       [&](std::string& m) { return ReplaceFile((dir / "mine.da").string(), "new", true, m); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zv::test::ChildOutcome child = zv::test::RunAsOrdinaryUser([&] {
+      std::string message;
+      if (c.write(message) != -1) return 1;
+      std::fputs(message.c_str(), stderr);
+      return 0;
+    });
+    EXPECT_EQ(child.status, 0) << child.errors;
+    const std::size_t named = child.errors.find((dir / c.refused).string());
+    EXPECT_NE(named, std::string::npos) << child.errors;
+    EXPECT_NE(child.errors.find("the file belongs to another user (", named), std::string::npos)
+        << child.errors;
+    EXPECT_NE(
+        child.errors.find("which lets only the file's owner or the folder's owner replace or remove it"),
+        std::string::npos)
+        << child.errors;
+    EXPECT_EQ(zv::test::FolderContents(dir.path()), before);
+  }
+  const zv::test::ChildOutcome child = zv::test::RunAsOrdinaryUser([&] {
+    std::string message;
+    if (ReplaceFile((dir / "own.da").string(), "new", true, message) == 0) return 0;
+    std::fputs(message.c_str(), stderr);
+    return 1;
+  });
+  EXPECT_EQ(child.status, 0) << child.errors;
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "own.da"), "new");
 }
 
 // The temporaries' names add nothing to the name written: a name as long as the folder takes is
