@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -116,19 +117,36 @@ bool SignedNumber(std::string_view text, long long& value) {
 
 std::string IdentityText(const FileIdentity& id) {
   if (!id.known) return "-";
-  return std::to_string(id.inode) + ":" + std::to_string(id.owner) + ":" + std::to_string(id.size) + ":" +
-         std::to_string(id.seconds) + ":" + std::to_string(id.nanoseconds);
+  std::string text = std::to_string(id.inode) + ":" + std::to_string(id.owner) + ":" +
+                     std::to_string(id.size) + ":" + std::to_string(id.seconds) + ":" +
+                     std::to_string(id.nanoseconds);
+  if (id.digested) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(id.digest));
+    text += std::string(":") + hex;
+  }
+  return text;
 }
 
 bool ParseIdentity(std::string_view text, FileIdentity& id) {
   id = FileIdentity{};
   if (text == "-") return true;
-  std::string_view part[5];
-  for (int i = 0; i < 5; ++i) {
+  std::string_view part[6];
+  int parts = 0;
+  while (parts < 6) {
     const std::size_t colon = text.find(':');
-    if ((colon == std::string_view::npos) != (i == 4)) return false;
-    part[i] = text.substr(0, colon);
-    if (i < 4) text.remove_prefix(colon + 1);
+    part[parts++] = text.substr(0, colon);
+    if (colon == std::string_view::npos) break;
+    text.remove_prefix(colon + 1);
+  }
+  if (parts < 5 || (parts == 6 && text.size() != part[5].size())) return false;
+  if (parts == 6) {
+    const char* end = part[5].data() + part[5].size();
+    unsigned long long digest = 0;
+    const auto [at, error] = std::from_chars(part[5].data(), end, digest, 16);
+    if (part[5].size() != 16 || error != std::errc() || at != end) return false;
+    id.digest = digest;
+    id.digested = true;
   }
   unsigned long long nanoseconds = 0;
   id.known = Number(part[0], id.inode) && Number(part[1], id.owner) && SignedNumber(part[2], id.size) &&
@@ -156,7 +174,8 @@ bool OwnFileName(std::string_view name, std::string_view suffix) {
   name.remove_suffix(suffix.size());
   if (name.size() < 17 || name[16] != '-') return false;
   for (std::size_t i = 0; i < 16; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i])))
+    if (!std::isxdigit(static_cast<unsigned char>(name[i])) ||
+        std::isupper(static_cast<unsigned char>(name[i])))
       return false;
   name.remove_prefix(17);
   const std::size_t dash = name.find('-');
@@ -192,14 +211,35 @@ std::string FullName(const OpenFolder& folder, const std::string& name) {
   return (fs::path(folder.path) / name).string();
 }
 
-// Whether `name` in `folder` holds the file `id` names: its size and modification time, and where
-// the medium keeps its numbers, its inode number and owner.
+// The digest of the bytes of `name` in `folder` (FNV-1a); false when it cannot be read.
+bool DigestOf(const OpenFolder& folder, const std::string& name, std::uint64_t& digest) {
+  const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::uint64_t hash = 14695981039346656037ull;
+  std::vector<unsigned char> buffer(1 << 16);
+  long long got = 0;
+  while ((got = ReadFull(fd, buffer)) > 0) {
+    for (long long i = 0; i < got; ++i) {
+      hash ^= buffer[static_cast<std::size_t>(i)];
+      hash *= 1099511628211ull;
+    }
+    if (static_cast<std::size_t>(got) < buffer.size()) break;
+  }
+  ::close(fd);
+  digest = hash;
+  return got >= 0;
+}
+
+// Whether `name` in `folder` holds the file `id` names: its size and modification time, where the
+// medium keeps its numbers its inode number and owner, and where `id` has one, its digest.
 bool Holds(const OpenFolder& folder, const std::string& name, const FileIdentity& id) {
   struct stat st {};
   if (name.empty() || !id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode)) return false;
   const FileIdentity now = IdentityOf(st);
   if (now.size != id.size || now.seconds != id.seconds || now.nanoseconds != id.nanoseconds) return false;
-  return !folder.numbersKept || (now.inode == id.inode && now.owner == id.owner);
+  if (folder.numbersKept && (now.inode != id.inode || now.owner != id.owner)) return false;
+  std::uint64_t digest = 0;
+  return !id.digested || (DigestOf(folder, name, digest) && digest == id.digest);
 }
 
 bool Absent(const OpenFolder& folder, const std::string& name) {
@@ -236,7 +276,8 @@ mode_t RecordMode(const CommitRecord& commit) {
   mode_t writers = 0;
   for (const CommitStep& step : commit.steps) {
     struct stat st {};
-    writers |= (StatIn(*commit.folders[step.folder], step.name, st) == 0 ? st.st_mode : (0666 & ~mask)) & 0022;
+    writers |=
+        (StatIn(*commit.folders[step.folder], step.name, st) == 0 ? st.st_mode : (0666 & ~mask)) & 0022;
   }
   return 0600 | (writers << 1);
 }
@@ -266,8 +307,8 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
     const OpenFolder& folder = *commit.folders[step.folder];
     const int at = folder.fd;
     const std::string path = step.Path(commit.folders);
-    const bool isKept = Holds(folder, step.name, step.kept);
-    const bool isNew = !isKept && Holds(folder, step.name, step.newFile);
+    const bool isNew = Holds(folder, step.name, step.newFile);
+    const bool isKept = !isNew && Holds(folder, step.name, step.kept);
     const bool absent = !isKept && !isNew && Absent(folder, step.name);
     const bool keepHeld = Holds(folder, step.keep, step.kept);
     bool ok = true;
@@ -380,8 +421,8 @@ std::size_t LongestCommitRecord() {
   return sizeof kRecordHead + kMostCommitFolders * folderLine + kMostCommitSteps * stepLine + 8;
 }
 
-bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders, std::vector<CommitStep>& steps,
-                       std::string& why) {
+bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders,
+                       std::vector<CommitStep>& steps, std::string& why) {
   folders.clear();
   steps.clear();
   const auto refuse = [&why](const std::string& reason) {
@@ -427,8 +468,9 @@ bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders
       CommitStep step;
       unsigned long long index = 0;
       if (!Number(f[1], index) || index >= folders.size() || (f[2] != "remove" && f[2] != "replace") ||
-          !Unescaped(f[3], step.name) || !Unescaped(f[4], step.temporary) || !ParseIdentity(f[5], step.newFile) ||
-          !Unescaped(f[6], step.keep) || !ParseIdentity(f[7], step.kept))
+          !Unescaped(f[3], step.name) || !Unescaped(f[4], step.temporary) ||
+          !ParseIdentity(f[5], step.newFile) || !Unescaped(f[6], step.keep) ||
+          !ParseIdentity(f[7], step.kept))
         return refuse(where + "a step that cannot be read");
       step.folder = static_cast<std::size_t>(index);
       step.remove = f[2] == "remove";
@@ -487,7 +529,8 @@ int BeginCommit(CommitRecord& commit) {
     errno = error;
     return -1;
   };
-  if (commit.steps.size() > kMostCommitSteps || commit.folders.size() > kMostCommitFolders) return fail(E2BIG);
+  if (commit.steps.size() > kMostCommitSteps || commit.folders.size() > kMostCommitFolders)
+    return fail(E2BIG);
   // What tells each file again: the file replaced (kept under a name of this run) and the new one.
   for (CommitStep& step : commit.steps) {
     struct stat st {};
@@ -496,6 +539,11 @@ int BeginCommit(CommitRecord& commit) {
     if (StatIn(folder, step.name, st) != 0 || !S_ISREG(st.st_mode)) continue;
     step.kept = IdentityOf(st);
     step.keep = fs::path(TemporaryName(step.name, made++)).filename().string() + kKeptSuffix;
+    // Where the medium keeps no numbers, a new file of the size and time of the file it replaces
+    // (a save in the same second) is told from it by its bytes.
+    if (!folder.numbersKept && step.newFile.known && step.newFile.size == step.kept.size &&
+        step.newFile.seconds == step.kept.seconds && step.newFile.nanoseconds == step.kept.nanoseconds)
+      step.newFile.digested = DigestOf(folder, step.temporary, step.newFile.digest);
   }
   // The records' names: free, and free as the names they are written under first.
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
@@ -627,8 +675,8 @@ unsigned long long OwnerOfNewFiles(const OpenFolder& folder) {
   if (const auto found = known.find(key); found != known.end()) return found->second;
   unsigned long long owner = ::geteuid();
   static unsigned long probes = 0;
-  const std::string name = kRecordPrefix + std::to_string(::getpid()) + "-" + std::to_string(1000000000ul + probes++) +
-                           kUnfinishedSuffix;
+  const std::string name = kRecordPrefix + std::to_string(::getpid()) + "-" +
+                           std::to_string(1000000000ul + probes++) + kUnfinishedSuffix;
   RegisterOwnName(FullName(folder, name));
   const int fd = ::openat(folder.fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) {
@@ -658,7 +706,8 @@ bool Trusted(const OpenFolder& folder, const struct stat& st, const std::vector<
       (st.st_mode & 0002) != 0 || ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
     return false;
   for (const CommitStep& step : steps)
-    if (step.folder == index && ::faccessat(folder.fd, step.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+    if (step.folder == index &&
+        ::faccessat(folder.fd, step.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
         errno != ENOENT)
       return false;
   return true;
@@ -702,8 +751,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   const int fd = ::openat(here->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT)
-      SayOnce(recordPath, "an interrupted save may await repair, but its record " + quoted + " cannot be read (" +
-                              ErrnoText(errno) + "); the files are used as they are");
+      SayOnce(recordPath, "an interrupted save may await repair, but its record " + quoted +
+                              " cannot be read (" + ErrnoText(errno) + "); the files are used as they are");
     return;
   }
   CommitRecord commit;
@@ -731,10 +780,11 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     // Only its owner's run removes it, once its lock shows that its commit ended.
     const bool ours = st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(*here);
     if (ours && locked && ::unlinkat(here->fd, name.c_str(), 0) == 0)
-      SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why + ") was removed: " + quoted);
+      SayOnce(recordPath,
+              "a record of an interrupted save that cannot be read (" + why + ") was removed: " + quoted);
     else
-      SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why + ") is left as it is: " +
-                              quoted + "; the files are used as they are");
+      SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why +
+                              ") is left as it is: " + quoted + "; the files are used as they are");
     CloseLocks(commit);
     return;
   }
@@ -746,7 +796,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     named = named || step.name == stored ||
             (SameAsciiLetters(step.name, stored) &&
              (StatIn(*here, step.name, a) == 0 ? StatIn(*here, stored, b) == 0 && a.st_ino == b.st_ino
-                                                : Absent(*here, stored)));
+                                               : Absent(*here, stored)));
   }
   if (!named) {
     CloseLocks(commit);
@@ -755,8 +805,9 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   const RecordFolder& mine = parsed[own];
   if (!Trusted(*here, st, commit.steps, own) ||
       (here->numbersKept && mine.numbersKept && (mine.device != here->device || mine.inode != here->inode))) {
-    SayOnce(recordPath, "the record of an interrupted save " + quoted +
-                            " was not written by this user's runs and is not acted on; the files are used as they are");
+    SayOnce(recordPath,
+            "the record of an interrupted save " + quoted +
+                " was not written by this user's runs and is not acted on; the files are used as they are");
     CloseLocks(commit);
     return;
   }
@@ -773,9 +824,10 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     std::shared_ptr<OpenFolder> open = OpenFolderOf(parsed[i].absolute);
     if (!open) {
       const int error = errno;
-      SayOnce(recordPath, awaits + " (" + quoted + "): " + zv::numerics::QuotedInput(parsed[i].absolute) +
-                              (error == ENOENT || error == ENOTDIR ? " is missing"
-                                                                   : " cannot be opened (" + ErrnoText(error) + ")"));
+      SayOnce(recordPath,
+              awaits + " (" + quoted + "): " + zv::numerics::QuotedInput(parsed[i].absolute) +
+                  (error == ENOENT || error == ENOTDIR ? " is missing"
+                                                       : " cannot be opened (" + ErrnoText(error) + ")"));
       CloseLocks(commit);
       return;
     }
@@ -783,7 +835,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (open->numbersKept && parsed[i].numbersKept &&
         (open->device != parsed[i].device || open->inode != parsed[i].inode))
       continue;
-    const int there = ::openat(open->fd, parsed[i].record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int there =
+        ::openat(open->fd, parsed[i].record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (there < 0) continue;  // its part of the commit ended
     struct stat thereStat {};
     std::string thereText;
@@ -791,8 +844,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     std::vector<CommitStep> thereSteps;
     std::string thereWhy;
     counted[i] = ::fstat(there, &thereStat) == 0 && S_ISREG(thereStat.st_mode) &&
-                 ReadRecord(there, thereStat, thereText, thereFolders, thereSteps, thereWhy) && thereText == text &&
-                 Trusted(*open, thereStat, thereSteps, i);
+                 ReadRecord(there, thereStat, thereText, thereFolders, thereSteps, thereWhy) &&
+                 thereText == text && Trusted(*open, thereStat, thereSteps, i);
     ::close(there);
   }
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
@@ -824,10 +877,10 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (!counted[step.folder] || step.remove) continue;
     replaces = true;
     const OpenFolder& folder = *commit.folders[step.folder];
-    if (Holds(folder, step.name, step.kept) || Absent(folder, step.name))
-      complete = false;
-    else if (Holds(folder, step.name, step.newFile))
+    if (Holds(folder, step.name, step.newFile))
       anyNew = true;
+    else if (Holds(folder, step.name, step.kept) || Absent(folder, step.name))
+      complete = false;
   }
   complete = complete && (anyNew || !replaces);
   Settled settled;
@@ -838,8 +891,9 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   for (std::size_t i = 0; i < commit.folders.size(); ++i)
     if (counted[i]) ::fsync(commit.folders[i]->fd);
   if (!settled.failed.empty()) {
-    SayOnce(recordPath, std::string("an interrupted save could not be ") + (complete ? "completed" : "undone") +
-                            ": " + Named(settled.failed) + " are not as " + (complete ? "it left them" : "before it") +
+    SayOnce(recordPath, std::string("an interrupted save could not be ") +
+                            (complete ? "completed" : "undone") + ": " + Named(settled.failed) +
+                            " are not as " + (complete ? "it left them" : "before it") +
                             "; it awaits repair by a user who may write them (" + quoted + ")");
     CloseLocks(commit);
     return;

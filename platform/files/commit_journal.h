@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ struct FileIdentity {
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
+  /// Where the medium keeps no numbers and a new file has the size and time of the file it
+  /// replaces: the digest of its bytes, to tell the two apart.
+  bool digested = false;
+  std::uint64_t digest = 0;
 };
 
 /// The identity of `st`.
@@ -125,8 +130,8 @@ struct RecordFolder {
   std::string absolute;
   std::string record;
 };
-bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders, std::vector<CommitStep>& steps,
-                       std::string& why);
+bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders,
+                       std::vector<CommitStep>& steps, std::string& why);
 /// The longest text of a record ParseCommitRecord takes.
 std::size_t LongestCommitRecord();
 

@@ -473,11 +473,12 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
       const CommitStep& step = commit.steps[i];
       const int at = commit.folders[step.folder]->fd;
       // A file the line removes that is gone already (another run removed it) is no failure.
-      const bool done = (!step.aside || step.keep.empty() ||
-                         ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0 ||
-                         (step.remove && errno == ENOENT)) &&
-                        (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0 || errno == ENOENT
-                                     : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
+      const bool done =
+          (!step.aside || step.keep.empty() ||
+           ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0 ||
+           (step.remove && errno == ENOENT)) &&
+          (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0 || errno == ENOENT
+                       : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
       if (done) {
         if (!step.remove) Placed(of[i]->temporary);
         continue;
