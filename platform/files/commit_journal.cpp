@@ -744,9 +744,14 @@ std::string FileReached(const std::string& target) {
 }
 
 // Repairs the record `name` found in `here`, when it names the file `stored` (its name as the
-// folder stores it).
-void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored) {
+// folder stores it). An `unfinished` record is one a run killed before it gave the record its
+// name: its commit changed nothing, and its temporaries and the record go without a word.
+void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
+            bool unfinished) {
   const std::string recordPath = FullName(*here, name);
+  const auto SayOnce = [unfinished](const std::string& key, const std::string& text) {
+    if (!unfinished) files::SayOnce(key, text);
+  };
   const std::string quoted = zv::numerics::QuotedInput(recordPath);
   const int fd = ::openat(here->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -764,7 +769,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   }
   // The commit that wrote it still runs: it is not this run's to touch.
   const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (!locked && errno == EWOULDBLOCK) {
+  if ((!locked && errno == EWOULDBLOCK) || (unfinished && !locked)) {
     CloseLocks(commit);
     return;
   }
@@ -773,13 +778,15 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   std::string why;
   const bool whole = ReadRecord(fd, st, text, parsed, commit.steps, why);
   std::size_t own = parsed.size();
+  const std::string finalName =
+      unfinished ? name.substr(0, name.size() - std::strlen(kUnfinishedSuffix)) + kRecordSuffix : name;
   for (std::size_t i = 0; i < parsed.size(); ++i)
-    if (parsed[i].record == name) own = i;
+    if (parsed[i].record == finalName) own = i;
   if (!whole || own == parsed.size()) {
     if (whole) why = "it is not the record of its folder";
     // Only its owner's run removes it, once its lock shows that its commit ended.
     const bool ours = st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(*here);
-    if (ours && locked && ::unlinkat(here->fd, name.c_str(), 0) == 0)
+    if (ours && locked && ::unlinkat(here->fd, name.c_str(), 0) == 0 && !unfinished)
       SayOnce(recordPath,
               "a record of an interrupted save that cannot be read (" + why + ") was removed: " + quoted);
     else
@@ -816,9 +823,9 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   std::vector<bool> counted(parsed.size(), false);
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     commit.records.push_back(parsed[i].record);
-    if (i == own) {
+    if (i == own || unfinished) {
       commit.folders.push_back(here);
-      counted[i] = true;
+      counted[i] = i == own;
       continue;
     }
     std::shared_ptr<OpenFolder> open = OpenFolderOf(parsed[i].absolute);
@@ -870,7 +877,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     holds.push_back(std::move(hold));
   }
   // Completed where every new file it wrote is in place (files changed since aside), else undone.
-  bool complete = true;
+  bool complete = !unfinished;
   bool anyNew = false;
   bool replaces = false;
   for (const CommitStep& step : commit.steps) {
@@ -900,7 +907,10 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   }
   {
     const StopDeferred deferred;
-    RemoveRecords(commit, counted);
+    if (unfinished)
+      ::unlinkat(here->fd, name.c_str(), 0);
+    else
+      RemoveRecords(commit, counted);
   }
   for (std::size_t i = 0; i < commit.folders.size(); ++i)
     if (counted[i]) ::fsync(commit.folders[i]->fd);
@@ -930,7 +940,7 @@ void RecoverInterruptedCommit(const std::string& target) {
   const std::shared_ptr<OpenFolder> here = OpenFolderOf(FolderOf(reached).string());
   if (!here) return;
   std::vector<std::string> records;
-  bool unfinished = false;
+  std::vector<std::string> unfinished;
   const int scan = ::dup(here->fd);
   DIR* dir = scan >= 0 ? ::fdopendir(scan) : nullptr;
   if (dir == nullptr) {
@@ -940,16 +950,15 @@ void RecoverInterruptedCommit(const std::string& target) {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
     if (name.starts_with(kRecordPrefix) && name.ends_with(kRecordSuffix)) records.emplace_back(name);
-    if (RecordName(name, kUnfinishedSuffix)) unfinished = true;
+    if (RecordName(name, kUnfinishedSuffix)) unfinished.emplace_back(name);
   }
   ::closedir(dir);
-  // A record a killed run was still writing, before it had its name: its commit changed nothing.
-  if (unfinished)
-    RemoveLeftNames(here->path, [](std::string_view name) { return RecordName(name, kUnfinishedSuffix); });
-  if (records.empty()) return;
+  if (records.empty() && unfinished.empty()) return;
   repairing = true;
   const std::string stored = StoredName(reached);
-  for (const std::string& record : records) Repair(here, record, stored);
+  // A record a killed run was still writing, before it had its name: its commit changed nothing.
+  for (const std::string& record : unfinished) Repair(here, record, stored, true);
+  for (const std::string& record : records) Repair(here, record, stored, false);
   repairing = false;
 }
 

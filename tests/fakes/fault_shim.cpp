@@ -7,7 +7,8 @@
 //     when        "*" every call, "N" the N-th (from 1), "N+" the N-th and every later one;
 //                 only calls that meet the condition are counted
 //     action      an errno name (EPERM, ENOSYS, EBUSY, EACCES, ENOLCK, EOPNOTSUPP, EBADF, EIO,
-//                 ENOSPC, EXDEV, EROFS, EMFILE, EINTR): the call fails with it and does nothing;
+//                 ENOSPC, EXDEV, EROFS, EMFILE, EINTR, ENOENT): the call fails with it and does
+//                 nothing;
 //                 "kill": the run is killed (SIGKILL) before the call;
 //                 "sleep=S": the call is made after S seconds
 //     condition   "ro": the descriptor is open for reading only (flock, fcntl);
@@ -70,7 +71,7 @@ struct ErrnoName {
 const ErrnoName kErrnos[] = {
     {"EPERM", EPERM},           {"ENOSYS", ENOSYS}, {"EBUSY", EBUSY}, {"EACCES", EACCES}, {"ENOLCK", ENOLCK},
     {"EOPNOTSUPP", EOPNOTSUPP}, {"EBADF", EBADF},   {"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EXDEV", EXDEV},
-    {"EROFS", EROFS},           {"EMFILE", EMFILE}, {"EINTR", EINTR}};
+    {"EROFS", EROFS},           {"EMFILE", EMFILE}, {"EINTR", EINTR}, {"ENOENT", ENOENT}};
 
 bool ParseRule(char* text, Rule& rule) {
   char* fields[4] = {};
