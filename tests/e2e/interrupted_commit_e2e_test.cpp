@@ -187,7 +187,8 @@ TEST_F(InterruptedCommit, ARunKilledAtAnyRenameIsUndoneOrCompletedByTheNextRun) 
 TEST_F(InterruptedCommit, AResultFileRemovedByAnotherRunMeanwhileFailsNothing) {
   const fs::path folder = Copy("shared");
   bool results = false;
-  for (const auto& entry : fs::directory_iterator(folder)) results = results || entry.path().extension() == ".fsp";
+  for (const auto& entry : fs::directory_iterator(folder))
+    results = results || entry.path().extension() == ".fsp";
   ASSERT_TRUE(results) << "the finished demo has an inversion's result files";
   const zv::test::ProgramRun run =
       RunOn(folder, logs.path(), "preInversion 2 0 1\n", zv::test::WithFaults("unlink:1:ENOENT:path=.fsp"));
