@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRunLimitSeconds = 120;
 constexpr char kMasking[] = "masking 2-4m 0 2500 2400 35 30\n";
+// A masking that changes the finished demo's project (the one above leaves its bytes as they are).
+constexpr char kOtherMasking[] = "masking 2-4m 0 2000 1900 30 25\n";
 
 // Users of these tests besides root: one who plants records, one whose files they aim at, and the
 // group a team shares.
@@ -42,7 +44,7 @@ constexpr unsigned kTeam = 65530;
 
 // The file names of the program's own making in `folder` (temporaries, kept names, records; lock
 // names too unless `locks` is false).
-[[maybe_unused]] std::vector<std::string> OwnNames(const fs::path& folder, bool locks = true) {
+std::vector<std::string> OwnNames(const fs::path& folder, bool locks = true) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -113,8 +115,9 @@ std::string KeptNameOn(const std::string& text, const std::string& line) {
 // Runs `commands` on `project` in `folder` as `who` (root where its user is 0), after the
 // environment assignments `faults`; the command file and stderr are kept in `logs` (a folder
 // every user may write).
-zv::test::ProgramRun RunAs(const zv::test::UserIdentity& who, const fs::path& folder, const std::string& project,
-                           const std::string& commands, const fs::path& logs, const std::string& faults = "") {
+zv::test::ProgramRun RunAs(const zv::test::UserIdentity& who, const fs::path& folder,
+                           const std::string& project, const std::string& commands, const fs::path& logs,
+                           const std::string& faults = "") {
   static int runs = 0;
   const std::string tag = std::to_string(++runs);
   const fs::path commandFile = logs / ("run" + tag + ".cmd");
@@ -122,12 +125,12 @@ zv::test::ProgramRun RunAs(const zv::test::UserIdentity& who, const fs::path& fo
   zv::test::WriteFileBytes(commandFile, commands);
   fs::permissions(commandFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                    fs::perms::others_read);
-  const std::string command = "cd " + zv::test::ShellQuoted(folder.string()) + " && " + faults +
-                              " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-                              std::to_string(kRunLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH) +
-                              " auto old " + zv::test::ShellQuoted(project) + " " +
-                              zv::test::ShellQuoted(commandFile.string()) + " </dev/null >/dev/null 2>" +
-                              zv::test::ShellQuoted(errors.string());
+  const std::string command =
+      "cd " + zv::test::ShellQuoted(folder.string()) + " && " + faults +
+      " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
+      std::to_string(kRunLimitSeconds) + " " + zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old " +
+      zv::test::ShellQuoted(project) + " " + zv::test::ShellQuoted(commandFile.string()) +
+      " </dev/null >/dev/null 2>" + zv::test::ShellQuoted(errors.string());
   const zv::test::ChildOutcome child = zv::test::RunAsUser(who, [&] {
     const int raw = std::system(("bash -c " + zv::test::ShellQuoted(command)).c_str());
     if (raw == -1) return 126;
@@ -141,7 +144,8 @@ zv::test::ProgramRun RunAs(const zv::test::UserIdentity& who, const fs::path& fo
   return run;
 }
 
-zv::test::UserIdentity User(unsigned user, unsigned group, std::vector<unsigned> groups = {}, int mask = 022) {
+zv::test::UserIdentity User(unsigned user, unsigned group, std::vector<unsigned> groups = {},
+                            int mask = 022) {
   return zv::test::UserIdentity{user, group, std::move(groups), mask};
 }
 
@@ -217,6 +221,24 @@ class CommitRecords : public ::testing::Test {
     return true;
   }
 
+  // A fresh copy of the finished demo as `name` in the work folder, its backup included.
+  fs::path Copy(const std::string& name) {
+    const fs::path copy = work / name;
+    fs::remove_all(copy);
+    PutDemo(copy, 0, 0, true);
+    return copy;
+  }
+
+  // The number of renames a clean run of `line` on a fresh copy makes.
+  int RenamesOf(const std::string& line) {
+    const fs::path log = logs / "calls.log";
+    fs::remove(log);
+    const zv::test::ProgramRun clean =
+        RunAs(User(0, 0), Copy("clean"), "demo.da", line, logs.path(), zv::test::WithFaults("", log));
+    EXPECT_EQ(clean.status, 0) << clean.errors;
+    return zv::test::CountCalls(log, "rename");
+  }
+
   std::string DemoBytes() const { return zv::test::ReadFileBytes(*demo / "demo" / "demo.da"); }
 
   static std::unique_ptr<zv::test::TempDir> demo;
@@ -258,8 +280,8 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
        }},
       {"a removal whose kept name is an absolute path",
        [&](const std::string& text, const fs::path& base, int& count) {
-         std::string t =
-             Reworded(text, "ProjID.fsp", keptOf(text, "ProjID.fsp"), (base / "x" / "thesis.txt").string(), count);
+         std::string t = Reworded(text, "ProjID.fsp", keptOf(text, "ProjID.fsp"),
+                                  (base / "x" / "thesis.txt").string(), count);
          return Reworded(t, "ProjID.fsp", "ProjID.fsp", "a.da", count);
        }},
       {"a removal whose kept name is the project",
@@ -278,7 +300,8 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
        [&](const std::string& text, const fs::path& base, int& count) {
          const fs::path drop = base / "drop";
          const fs::path secret = base / "private";
-         struct stat d {}, p {};
+         struct stat d {
+         }, p{};
          ::stat(drop.c_str(), &d);
          ::stat(secret.c_str(), &p);
          // The drop folder's line, copied for the private folder (its device, number and path).
@@ -298,8 +321,8 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
          }
          // The project's step moved to that folder: the only place that knows where a step
          // names its folder (the word after "step", the folder's index).
-         std::string t = Reworded(out, "demo.da", keptOf(out, "demo.da"), "../drop/" + keptOf(out, "demo.da"),
-                                  count);
+         std::string t =
+             Reworded(out, "demo.da", keptOf(out, "demo.da"), "../drop/" + keptOf(out, "demo.da"), count);
          t = Reworded(t, "demo.da", "0", "1", count);
          t = Reworded(t, "demo.da", "demo.da", "secret.txt", count);
          return Reworded(t, "demo.da.bkup", "demo.da.bkup", "a.da", count);
@@ -308,7 +331,8 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
   for (const unsigned victim : {0u, kVictim}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (victim == 0 ? ", the user root" : ", an ordinary user"));
-      const fs::path base = work / (std::string("case") + std::to_string(&c - cases) + "-" + std::to_string(victim));
+      const fs::path base =
+          work / (std::string("case") + std::to_string(&c - cases) + "-" + std::to_string(victim));
       const fs::path drop = base / "drop";
       ASSERT_TRUE(fs::create_directories(base));
       fs::permissions(base, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
@@ -348,7 +372,8 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
   ASSERT_TRUE(PlantersRecord(drop, oldProject));
   const fs::path record = Records(drop).front();
   int count = 0;
-  const std::string text = Reworded(zv::test::ReadFileBytes(record), "ProjID.fsp", "ProjID.fsp", "a.da", count);
+  const std::string text =
+      Reworded(zv::test::ReadFileBytes(record), "ProjID.fsp", "ProjID.fsp", "a.da", count);
   ASSERT_EQ(count, 1);
   std::string many;
   std::string repeated;
@@ -366,6 +391,144 @@ TEST_F(CommitRecords, ARecordAnotherUserPlantedInASharedFolderChangesNoFileOfThe
   EXPECT_EQ(run.status, 0) << run.errors.substr(0, 2000);
   EXPECT_LT(run.errors.size(), 4096u) << run.errors.substr(0, 2000);
   EXPECT_TRUE(zv::test::ReadFileBytes(drop / "a.da.bkup") == DemoBytes()) << "the user's save was made";
+}
+
+// Writes `bytes` to `path` as another program saves a file: a new file under a name of its own,
+// renamed over the old one.
+void SaveAsAnotherProgram(const fs::path& path, const std::string& bytes) {
+  const fs::path other = path.string() + ".other-program";
+  zv::test::WriteFileBytes(other, bytes);
+  fs::rename(other, path);
+}
+
+// A run killed at any rename of an `inversion` or a `preInversion` line, then the project and its
+// backup saved by another program (a sync client, a copy put back by hand): the next run that opens
+// the project leaves that later save as it is, in the project and in its backup (before, it
+// "undid the interrupted save" over it, and the work the user was told was saved was gone).
+TEST_F(CommitRecords, ASaveMadeAfterAKillIsNotUndoneByTheRepair) {
+  const fs::path start =
+      fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "demo_start.da";
+  const std::string later = zv::test::ReadFileBytes(start);
+  const std::string laterBackup = "a backup another program wrote\n";
+  for (const std::string line : {"inversion\n", "preInversion 2 0 1\n"}) {
+    const int renames = RenamesOf(line);
+    ASSERT_GE(renames, 2);
+    for (int k = 1; k <= renames; ++k) {
+      SCOPED_TRACE(line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
+      const fs::path folder = Copy("line");
+      const zv::test::ProgramRun killed =
+          RunAs(User(0, 0), folder, "demo.da", line, logs.path(),
+                zv::test::WithFaults("rename:" + std::to_string(k) + ":kill"));
+      ASSERT_NE(killed.status, 0) << killed.errors;
+      ASSERT_EQ(Records(folder).size(), 1u);
+      SaveAsAnotherProgram(folder / "demo.da", later);
+      SaveAsAnotherProgram(folder / "demo.da.bkup", laterBackup);
+      const zv::test::ProgramRun next =
+          RunAs(User(0, 0), folder, "demo.da", "* opens the project only\n", logs.path());
+      EXPECT_EQ(next.status, 0) << next.errors;
+      EXPECT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == later)
+          << "the later save of the project stays";
+      EXPECT_EQ(zv::test::ReadFileBytes(folder / "demo.da.bkup"), laterBackup);
+    }
+  }
+}
+
+// A team folder (setgid, mode 2775, every run with umask 002): B's run is killed inside its save
+// and leaves its record; A, another member of the group, then saves the project. A's run either
+// repairs the interrupted save or says that one awaits repair, naming the record; and B's next run
+// does not undo A's save (before, A's run could not read the record (mode 0600), said nothing and
+// saved over the half-changed files, and B's next run undid A's save).
+TEST_F(CommitRecords, AColleaguesInterruptedSaveInATeamFolderIsSaidOrRepairedAndNeverUndoesALaterSave) {
+  const zv::test::UserIdentity a = User(kVictim, kVictim, {kTeam}, 002);
+  const zv::test::UserIdentity b = User(kColleague, kColleague, {kTeam}, 002);
+  const int renames = RenamesOf("inversion\n");
+  ASSERT_GE(renames, 4);
+  for (const int k : {2, renames - 1}) {
+    SCOPED_TRACE("B killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
+    const fs::path team = work / ("team" + std::to_string(k));
+    ASSERT_TRUE(fs::create_directory(team));
+    ASSERT_EQ(::chown(team.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    PutDemo(team, kColleague, kTeam, true);
+    for (const auto& entry : fs::directory_iterator(team)) ::chmod(entry.path().c_str(), 0664);
+    const zv::test::ProgramRun killed = RunAs(b, team, "demo.da", "inversion\n", logs.path(),
+                                              zv::test::WithFaults("rename:" + std::to_string(k) + ":kill"));
+    ASSERT_NE(killed.status, 0) << killed.errors;
+    ASSERT_EQ(Records(team).size(), 1u);
+    const std::string record = Records(team).front().filename().string();
+
+    const zv::test::ProgramRun byA = RunAs(a, team, "demo.da", kOtherMasking, logs.path());
+    EXPECT_EQ(byA.status, 0) << byA.errors;
+    const bool repaired = byA.errors.find("was undone") != std::string::npos ||
+                          byA.errors.find("was completed") != std::string::npos;
+    EXPECT_TRUE(repaired || byA.errors.find(record) != std::string::npos)
+        << "A is told of the interrupted save, or it is repaired:\n"
+        << byA.errors;
+    const std::string saved = zv::test::ReadFileBytes(team / "demo.da");
+    ASSERT_FALSE(saved == zv::test::ReadFileBytes(*demo / "demo" / "demo.da"))
+        << "A's save changed the project";
+
+    const zv::test::ProgramRun byB = RunAs(b, team, "demo.da", "* opens the project only\n", logs.path());
+    EXPECT_EQ(byB.status, 0) << byB.errors;
+    EXPECT_TRUE(zv::test::ReadFileBytes(team / "demo.da") == saved) << "A's save stays\n" << byB.errors;
+  }
+}
+
+// Records nothing can clear. A record whose kept names the user removed (hidden files), with the
+// project untouched: the first run that opens the project deals with it, no record is left, and
+// the next run says nothing of it (before, every run said the project "is not as before" and
+// awaited repair). And a line whose result file `ProjID.fsp`, which it is to remove, is removed by
+// another run (of the other project in the folder) in the instant between its check and its
+// commit: the line succeeds and leaves no record (before, it failed "cannot be removed (No such
+// file or directory)" and left a record that every later run reported).
+TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFailure) {
+  {
+    SCOPED_TRACE("kept names removed by the user");
+    const fs::path folder = Copy("kept");
+    const std::string project = zv::test::ReadFileBytes(folder / "demo.da");
+    const zv::test::ProgramRun killed = RunAs(User(0, 0), folder, "demo.da", "inversion\n", logs.path(),
+                                              zv::test::WithFaults("rename:2:kill"));
+    ASSERT_NE(killed.status, 0) << killed.errors;
+    ASSERT_EQ(Records(folder).size(), 1u);
+    ASSERT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == project) << "the project is untouched";
+    for (const std::string& name : OwnNames(folder, false))
+      if (name.ends_with(".kept")) fs::remove(folder / name);
+    const zv::test::ProgramRun first =
+        RunAs(User(0, 0), folder, "demo.da", "* opens the project only\n", logs.path());
+    EXPECT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(Records(folder).size(), 0u) << first.errors;
+    const zv::test::ProgramRun second =
+        RunAs(User(0, 0), folder, "demo.da", "* opens the project only\n", logs.path());
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(second.errors.find("interrupted save"), std::string::npos) << second.errors;
+    EXPECT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == project);
+  }
+  {
+    SCOPED_TRACE("a result file removed by another run just before the commit");
+    const fs::path log = logs / "calls.log";
+    fs::remove(log);
+    ASSERT_EQ(RunAs(User(0, 0), Copy("clean"), "demo.da", "preInversion 2 0 1\n", logs.path(),
+                    zv::test::WithFaults("", log))
+                  .status,
+              0);
+    // The link of ProjID.fsp to its kept name, among the links of the commit.
+    int links = 0;
+    int at = 0;
+    std::istringstream calls(zv::test::ReadFileBytes(log));
+    for (std::string call; std::getline(calls, call);) {
+      if (!call.starts_with("link ")) continue;
+      ++links;
+      if (call.starts_with("link ProjID.fsp ")) at = links;
+    }
+    ASSERT_GT(at, 0);
+    const fs::path folder = Copy("gone");
+    const zv::test::ProgramRun run = RunAs(User(0, 0), folder, "demo.da", "preInversion 2 0 1\n", logs.path(),
+                                           zv::test::WithFaults("link:" + std::to_string(at) + ":gone"));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(folder / "ProjID.fsp"));
+    EXPECT_FALSE(fs::exists(folder / "demo_f.results"));
+    EXPECT_EQ(OwnNames(folder, false), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

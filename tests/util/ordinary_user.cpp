@@ -7,7 +7,9 @@
 
 namespace zv::test {
 
-ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) { return RunAsUser(UserIdentity{}, body); }
+ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) {
+  return RunAsUser(UserIdentity{}, body);
+}
 
 ChildOutcome RunAsUser(const UserIdentity& who, const std::function<int()>& body) {
   ChildOutcome outcome;
@@ -24,7 +26,8 @@ ChildOutcome RunAsUser(const UserIdentity& who, const std::function<int()>& body
     ::dup2(fds[1], STDERR_FILENO);
     if (::geteuid() == 0 && who.user != 0) {
       const std::vector<gid_t> groups(who.groups.begin(), who.groups.end());
-      if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(who.group) != 0 || ::setuid(who.user) != 0)
+      if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(who.group) != 0 ||
+          ::setuid(who.user) != 0)
         ::_exit(3);
     }
     if (who.umask >= 0) ::umask(static_cast<mode_t>(who.umask));
