@@ -290,6 +290,7 @@ struct Settled {
   std::vector<std::string> keptGone;
   std::vector<std::string> failed;
   bool touched = false;  ///< a name of the user's was renamed or removed
+  bool cleaned = false;  ///< a kept or new file of the commit was removed
 };
 
 bool Unlinked(int at, const std::string& name) {
@@ -315,6 +316,7 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
     enum { kDone, kChanged, kGone } result = kDone;
     // A name that held no file of the commit's before it and does not hold its new file now is as
     // before.
+    out.cleaned = out.cleaned || keepHeld;
     if (!isKept && !isNew && !absent && (complete || step.kept.known)) {
       result = kChanged;
       if (keepHeld) Unlinked(at, step.keep);
@@ -337,7 +339,10 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
       }
       if (ok && keepHeld) Unlinked(at, step.keep);
     }
-    if (Holds(folder, step.temporary, step.newFile)) Unlinked(at, step.temporary);
+    if (Holds(folder, step.temporary, step.newFile)) {
+      Unlinked(at, step.temporary);
+      out.cleaned = true;
+    }
     if (!ok)
       out.failed.insert(out.failed.begin(), path);
     else if (result == kChanged)
@@ -915,7 +920,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   for (std::size_t i = 0; i < commit.folders.size(); ++i)
     if (counted[i]) ::fsync(commit.folders[i]->fd);
   CloseLocks(commit);
-  if (!settled.touched && settled.changed.empty() && settled.keptGone.empty()) return;
+  // A record whose commit left nothing behind had nothing left to do.
+  if (!settled.touched && !settled.cleaned && settled.changed.empty() && settled.keptGone.empty()) return;
   std::string said = std::string("an interrupted save was ") + (complete ? "completed" : "undone") + ": ";
   std::string sep;
   if (!settled.done.empty()) {

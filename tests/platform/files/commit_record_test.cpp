@@ -288,7 +288,7 @@ TEST(CommitRecordText, AnotherUsersRecordInASharedFolderIsNotActedOn) {
 }
 
 // The repair changes a file only where it is as the record left it: a file saved since by another
-// program (a new file, or the file written over) is left and named once; a record whose kept
+// program (a new file, or the file written over) is left and named once; a record whose hidden
 // names the user removed while the files stayed untouched is cleared without a word.
 TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
   struct Case {
@@ -300,7 +300,7 @@ TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
   };
   const Case cases[] = {{"saved by another program", 1, 1, "a3 by another program", "changed after it"},
                         {"written over by another program", 1, 2, "a3 written over", "changed after it"},
-                        {"kept names removed, files untouched", 0, 3, "a1", nullptr},
+                        {"hidden names removed, files untouched", 0, 3, "a1", nullptr},
                         {"untouched", 1, 0, "a1", "was undone"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,7 +313,7 @@ TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
       zv::test::WriteFileBytes(dir / "a.da", c.a);
     } else if (c.change == 3) {
       for (const std::string& name : OwnNames(dir.path()))
-        if (name.ends_with(".kept")) fs::remove(dir / name);
+        if (!name.ends_with(".journal")) fs::remove(dir / name);
     }
     NoticeCapture notices;
     RecoverInterruptedCommit((dir / "a.da").string());
