@@ -420,7 +420,8 @@ TEST_F(CommitRecords, ASaveMadeAfterAKillIsNotUndoneByTheRepair) {
           RunAs(User(0, 0), folder, "demo.da", line, logs.path(),
                 zv::test::WithFaults("rename:" + std::to_string(k) + ":kill"));
       ASSERT_NE(killed.status, 0) << killed.errors;
-      ASSERT_EQ(Records(folder).size(), 1u);
+      // None where the run was killed at the rename that gives its record its name.
+      ASSERT_LE(Records(folder).size(), 1u);
       SaveAsAnotherProgram(folder / "demo.da", later);
       SaveAsAnotherProgram(folder / "demo.da.bkup", laterBackup);
       const zv::test::ProgramRun next =
