@@ -814,9 +814,9 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     CloseLocks(commit);
     return;
   }
-  const RecordFolder& mine = parsed[own];
-  if (!Trusted(*here, st, commit.steps, own) ||
-      (here->numbersKept && mine.numbersKept && (mine.device != here->device || mine.inode != here->inode))) {
+  // The record's own folder is the one it was found in (a medium mounted anew may number it and its
+  // device otherwise).
+  if (!Trusted(*here, st, commit.steps, own)) {
     SayOnce(recordPath,
             "the record of an interrupted save " + quoted +
                 " was not written by this user's runs and is not acted on; the files are used as they are");
@@ -844,9 +844,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
       return;
     }
     commit.folders.push_back(open);
-    if (open->numbersKept && parsed[i].numbersKept &&
-        (open->device != parsed[i].device || open->inode != parsed[i].inode))
-      continue;
+    // Another folder at that path (a device may be numbered anew at a new mount; a folder is not).
+    if (open->numbersKept && parsed[i].numbersKept && open->inode != parsed[i].inode) continue;
     const int there =
         ::openat(open->fd, parsed[i].record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (there < 0) continue;  // its part of the commit ended
