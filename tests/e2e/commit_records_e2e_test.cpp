@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/exfat_stick.h"
 #include "tests/util/fault_injection.h"
 #include "tests/util/ordinary_user.h"
 #include "tests/util/program_run.h"
@@ -227,6 +228,19 @@ class CommitRecords : public ::testing::Test {
     fs::remove_all(copy);
     PutDemo(copy, 0, 0, true);
     return copy;
+  }
+
+  // The demo's project, its backup and the files of its inversion, fresh in `folder` (made when
+  // missing; its own files removed first), written plainly (a FUSE driver may not take a copy's
+  // system calls).
+  void PutLeanDemo(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(*demo / "demo")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("demo.da") || name.starts_with("ProjID.") || name == "demo_f.results")
+        zv::test::WriteFileBytes(folder / name, zv::test::ReadFileBytes(entry.path()));
+    }
   }
 
   // The number of renames a clean run of `line` on a fresh copy makes.
@@ -530,6 +544,145 @@ TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFa
     EXPECT_FALSE(fs::exists(folder / "demo_f.results"));
     EXPECT_EQ(OwnNames(folder, false), std::vector<std::string>{});
   }
+}
+
+// Runs `commands` as root on `project` in `folder` with `faults`.
+zv::test::ProgramRun RunRoot(const fs::path& folder, const std::string& project, const std::string& commands,
+                             const fs::path& logs, const std::string& faults = "") {
+  return RunAs(User(0, 0), folder, project, commands, logs, faults);
+}
+
+// A save killed inside its commit on an exFAT stick (a medium that ignores the case of letters and
+// makes no second name of a file) is repaired when the project is next opened however it is
+// reached: as `DEMO.DA`, and through a symbolic link from a folder on another disk. Every file is
+// then as before the line or as a clean run leaves it, with none of the program's names left
+// (before, `DEMO.DA` neither repaired nor mentioned the save of `demo.da`, and the link ran on the
+// half-changed files without a word).
+TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReached) {
+  zv::test::ExfatStick stick;
+  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
+  const fs::path folder = stick.path() / "demo";
+  PutLeanDemo(folder);
+  const std::map<std::string, std::string> before = zv::test::FolderContents(folder);
+  const fs::path log = logs / "calls.log";
+  ASSERT_EQ(RunRoot(folder, "demo.da", "inversion\n", logs.path(), zv::test::WithFaults("", log)).status, 0);
+  const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
+  const int renames = zv::test::CountCalls(log, "rename");
+  ASSERT_GE(renames, 4);
+  const fs::path elsewhere = work / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_symlink(folder / "demo.da", elsewhere / "site.da");
+  struct Way {
+    const char* what;
+    fs::path folder;
+    const char* name;
+  };
+  const Way ways[] = {{"as DEMO.DA", folder, "DEMO.DA"}, {"through a link", elsewhere, "site.da"}};
+  for (const Way& way : ways) {
+    for (const int k : {2, renames / 2, renames - 1}) {
+      SCOPED_TRACE(std::string(way.what) + ", killed at rename " + std::to_string(k) + " of " +
+                   std::to_string(renames));
+      PutLeanDemo(folder);
+      ASSERT_NE(RunRoot(folder, "demo.da", "inversion\n", logs.path(),
+                        zv::test::WithFaults("rename:" + std::to_string(k) + ":kill"))
+                    .status,
+                0);
+      ASSERT_FALSE(Records(folder).empty());
+      const zv::test::ProgramRun next =
+          RunRoot(way.folder, way.name, "* opens the project only\n", logs.path());
+      EXPECT_EQ(next.status, 0) << next.errors;
+      const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
+      EXPECT_TRUE(now == before || now == after) << next.errors;
+      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
+    }
+  }
+}
+
+// On FAT through a FUSE driver (fusefat, which refuses a file rewritten in place after it was cut
+// short), a saving `masking` line, a `report` and an `export` on an existing project write their
+// files (before, every save of an existing project there failed, blaming the backup).
+TEST_F(CommitRecords, OnFatThroughAFuseDriverALineSavesAndWritesItsFiles) {
+  zv::test::ExfatStick stick(zv::test::StickFormat::kFatThroughFusefat);
+  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
+  const fs::path folder = stick.path() / "demo";
+  PutLeanDemo(folder);
+  const std::string project = zv::test::ReadFileBytes(folder / "demo.da");
+  const zv::test::ProgramRun run = RunRoot(
+      folder, "demo.da", std::string(kOtherMasking) + "report r.ps\nexport out 2-4m 1 2 3\n", logs.path());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("3 commands run, 0 failed"), std::string::npos) << run.errors;
+  EXPECT_TRUE(zv::test::ReadFileBytes(folder / "demo.da.bkup") == project) << "the project was saved";
+  EXPECT_FALSE(zv::test::ReadFileBytes(folder / "demo.da") == project) << "the project was saved";
+  EXPECT_TRUE(fs::exists(folder / "r.ps"));
+  int outs = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    outs += entry.path().filename().string().starts_with("out");
+  EXPECT_GE(outs, 2);
+  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+}
+
+// A kill at every rename of a saving `masking` line and of a `preInversion` on an exFAT stick, then
+// the stick unmounted and mounted again (as after a pulled stick or a power cut, which gives every
+// file a new number): the next run that opens the project leaves every file as before the line or
+// as a clean run leaves it, and none of the program's names (before, nothing was recognised after
+// the new mount: the files stayed mixed and the hidden names stayed for good).
+TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaired) {
+  zv::test::ExfatStick stick;
+  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
+  const fs::path folder = stick.path() / "demo";
+  for (const std::string& line : {std::string(kOtherMasking), std::string("preInversion 2 0 1\n")}) {
+    PutLeanDemo(folder);
+    const std::map<std::string, std::string> before = zv::test::FolderContents(folder);
+    const fs::path log = logs / "calls.log";
+    fs::remove(log);
+    ASSERT_EQ(RunRoot(folder, "demo.da", line, logs.path(), zv::test::WithFaults("", log)).status, 0);
+    const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
+    ASSERT_NE(before, after);
+    const int renames = zv::test::CountCalls(log, "rename");
+    ASSERT_GE(renames, 2);
+    for (int k = 1; k <= renames; ++k) {
+      SCOPED_TRACE(line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
+      PutLeanDemo(folder);
+      ASSERT_NE(RunRoot(folder, "demo.da", line, logs.path(),
+                        zv::test::WithFaults("rename:" + std::to_string(k) + ":kill"))
+                    .status,
+                0);
+      ASSERT_TRUE(stick.Remount());
+      const zv::test::ProgramRun next = RunRoot(folder, "demo.da", "* opens the project only\n", logs.path());
+      EXPECT_EQ(next.status, 0) << next.errors;
+      const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
+      EXPECT_TRUE(now == before || now == after) << next.errors;
+      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
+    }
+  }
+}
+
+// A `preInversion` killed inside its commit on an exFAT stick, where every replacement is in place
+// and the removals are under way: the next run completes it, removals included, so that the
+// result files of the inversion it dropped (ProjID.fsp, .n, .r) and its report demo_f.results are
+// gone (before, the completion skipped the removals on a medium without second names).
+TEST_F(CommitRecords, ACompletionOnAStickMakesTheRemovalsToo) {
+  zv::test::ExfatStick stick;
+  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
+  const fs::path folder = stick.path() / "demo";
+  PutLeanDemo(folder);
+  const fs::path log = logs / "calls.log";
+  ASSERT_EQ(
+      RunRoot(folder, "demo.da", "preInversion 2 0 1\n", logs.path(), zv::test::WithFaults("", log)).status,
+      0);
+  const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
+  const int renames = zv::test::CountCalls(log, "rename");
+  PutLeanDemo(folder);
+  ASSERT_NE(RunRoot(folder, "demo.da", "preInversion 2 0 1\n", logs.path(),
+                    zv::test::WithFaults("rename:" + std::to_string(renames) + ":kill"))
+                .status,
+            0);
+  const zv::test::ProgramRun next = RunRoot(folder, "demo.da", "* opens the project only\n", logs.path());
+  EXPECT_EQ(next.status, 0) << next.errors;
+  for (const char* gone : {"ProjID.fsp", "ProjID.n", "ProjID.r", "demo_f.results"})
+    EXPECT_FALSE(fs::exists(folder / gone)) << gone << "\n" << next.errors;
+  EXPECT_TRUE(zv::test::FolderContents(folder) == after) << next.errors;
+  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
 }
 
 }  // namespace
