@@ -578,8 +578,15 @@ TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReac
     const char* name;
   };
   const Way ways[] = {{"as DEMO.DA", folder, "DEMO.DA"}, {"through a link", elsewhere, "site.da"}};
+  // The renames of the commit's steps (not those that give a record its name, before which the
+  // run has changed nothing and left no record).
+  std::vector<int> steps;
+  int at = 0;
+  for (const std::string& line : zv::test::TextLines(zv::test::ReadFileBytes(log)))
+    if (line.starts_with("rename ") && !(++at, line.ends_with(".journal"))) steps.push_back(at);
+  ASSERT_GE(steps.size(), 4u);
   for (const Way& way : ways) {
-    for (const int k : {2, renames / 2, renames - 1}) {
+    for (const int k : {steps[1], steps[steps.size() / 2], steps[steps.size() - 2]}) {
       SCOPED_TRACE(std::string(way.what) + ", killed at rename " + std::to_string(k) + " of " +
                    std::to_string(renames));
       PutLeanDemo(folder);
