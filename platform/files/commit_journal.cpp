@@ -4,21 +4,27 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
 
-#include "platform/files/file_names.h"
 #include "numerics/outside_input.h"
 #include "platform/files/descriptor_io.h"
+#include "platform/files/file_hold.h"
+#include "platform/files/file_names.h"
 #include "platform/files/own_temporaries.h"
 #include "platform/files/replace_file.h"
 
@@ -30,14 +36,24 @@ namespace {
 
 constexpr char kRecordPrefix[] = ".zelvora-";
 constexpr char kRecordSuffix[] = ".journal";
+// A record being written, before it is given its name; also the name of a probe of the owner the
+// medium gives to new files.
+constexpr char kUnfinishedSuffix[] = ".journal-new";
 constexpr char kKeptSuffix[] = ".kept";
-constexpr char kRecordHead[] = "zelvora commit record 1";
+constexpr char kRecordHead[] = "zelvora commit record 2";
+// The longest name a folder takes, and path the system takes.
+constexpr std::size_t kLongestName = 255;
+constexpr std::size_t kLongestPath = 4096;
 
 void NoticeToStderr(const std::string& text) {
   std::cerr << "zelvora4p1: " << text << "\n";
 }
 
 void (*repairNotice)(const std::string&) = NoticeToStderr;
+
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
 
 std::string Escaped(const std::string& text) {
   std::string out;
@@ -57,6 +73,7 @@ std::string Escaped(const std::string& text) {
 bool Unescaped(std::string_view text, std::string& out) {
   out.clear();
   if (text == "\\-") return true;
+  if (text.empty()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\') {
       out += text[i];
@@ -86,82 +103,148 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+bool Number(std::string_view text, unsigned long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && at == end;
+}
+
+bool SignedNumber(std::string_view text, long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && at == end;
+}
+
+std::string IdentityText(const FileIdentity& id) {
+  if (!id.known) return "-";
+  std::string text = std::to_string(id.inode) + ":" + std::to_string(id.owner) + ":" +
+                     std::to_string(id.size) + ":" + std::to_string(id.seconds) + ":" +
+                     std::to_string(id.nanoseconds);
+  if (id.digested) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(id.digest));
+    text += std::string(":") + hex;
+  }
+  return text;
+}
+
+bool ParseIdentity(std::string_view text, FileIdentity& id) {
+  id = FileIdentity{};
+  if (text == "-") return true;
+  std::string_view part[6];
+  int parts = 0;
+  while (parts < 6) {
+    const std::size_t colon = text.find(':');
+    part[parts++] = text.substr(0, colon);
+    if (colon == std::string_view::npos) break;
+    text.remove_prefix(colon + 1);
+  }
+  if (parts < 5 || (parts == 6 && text.size() != part[5].size())) return false;
+  if (parts == 6) {
+    const char* end = part[5].data() + part[5].size();
+    unsigned long long digest = 0;
+    const auto [at, error] = std::from_chars(part[5].data(), end, digest, 16);
+    if (part[5].size() != 16 || error != std::errc() || at != end) return false;
+    id.digest = digest;
+    id.digested = true;
+  }
+  unsigned long long nanoseconds = 0;
+  id.known = Number(part[0], id.inode) && Number(part[1], id.owner) && SignedNumber(part[2], id.size) &&
+             SignedNumber(part[3], id.seconds) && Number(part[4], nanoseconds) && id.size >= 0 &&
+             nanoseconds < 1000000000ull;
+  id.nanoseconds = static_cast<long long>(nanoseconds);
+  return id.known;
+}
+
+// A name in its own folder: not empty, no '/', not "." or "..", no NUL, not longer than a name.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos && name.size() <= kLongestName;
+}
+
+bool Digits(std::string_view text) {
+  return !text.empty() && text.size() <= 20 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ".zelvora-<16 hex>-<pid>-<n>" (a temporary), with `suffix` after it (a kept name).
+bool OwnFileName(std::string_view name, std::string_view suffix) {
+  if (!name.starts_with(kRecordPrefix) || !name.ends_with(suffix)) return false;
+  name.remove_prefix(std::strlen(kRecordPrefix));
+  name.remove_suffix(suffix.size());
+  if (name.size() < 17 || name[16] != '-') return false;
+  for (std::size_t i = 0; i < 16; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i])) ||
+        std::isupper(static_cast<unsigned char>(name[i])))
+      return false;
+  name.remove_prefix(17);
+  const std::size_t dash = name.find('-');
+  return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
+}
+
+// ".zelvora-<pid>-<n>.journal" (`suffix` another ending).
+bool RecordName(std::string_view name, std::string_view suffix = kRecordSuffix) {
+  if (!name.starts_with(kRecordPrefix) || !name.ends_with(suffix)) return false;
+  name.remove_prefix(std::strlen(kRecordPrefix));
+  name.remove_suffix(suffix.size());
+  const std::size_t dash = name.find('-');
+  return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
+}
+
 std::string Text(const CommitRecord& commit) {
   std::ostringstream out;
   out << kRecordHead << "\n";
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
     const OpenFolder& folder = *commit.folders[i];
-    out << "folder " << folder.device << " " << folder.inode << " " << Escaped(folder.absolute) << " "
-        << Escaped(commit.records[i]) << "\n";
+    out << "folder " << folder.device << " " << folder.inode << " " << (folder.numbersKept ? 1 : 0) << " "
+        << Escaped(folder.absolute) << " " << Escaped(commit.records[i]) << "\n";
   }
   for (const CommitStep& step : commit.steps)
     out << "step " << step.folder << " " << (step.remove ? "remove" : "replace") << " " << Escaped(step.name)
-        << " " << Escaped(step.temporary) << " " << step.temporaryInode << " " << Escaped(step.keep) << " "
-        << step.keptInode << " " << (step.aside ? "aside" : "linked") << "\n";
+        << " " << Escaped(step.temporary) << " " << IdentityText(step.newFile) << " " << Escaped(step.keep)
+        << " " << IdentityText(step.kept) << "\n";
   out << "end\n";
   return out.str();
-}
-
-// The folders and steps of a record's text; false when it is not a whole record.
-struct ParsedFolder {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  std::string absolute;
-  std::string record;
-};
-
-bool Parse(const std::string& text, std::vector<ParsedFolder>& folders, std::vector<CommitStep>& steps) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != kRecordHead) return false;
-  while (std::getline(in, line)) {
-    if (line == "end") return !folders.empty();
-    const std::vector<std::string_view> f = Fields(line);
-    if (f[0] == "folder" && f.size() == 5) {
-      ParsedFolder folder;
-      folder.device = std::strtoull(std::string(f[1]).c_str(), nullptr, 10);
-      folder.inode = std::strtoull(std::string(f[2]).c_str(), nullptr, 10);
-      if (!Unescaped(f[3], folder.absolute) || !Unescaped(f[4], folder.record)) return false;
-      folders.push_back(std::move(folder));
-    } else if (f[0] == "step" && f.size() == 9) {
-      CommitStep step;
-      step.folder = std::strtoull(std::string(f[1]).c_str(), nullptr, 10);
-      step.remove = f[2] == "remove";
-      step.temporaryInode = std::strtoull(std::string(f[5]).c_str(), nullptr, 10);
-      step.keptInode = std::strtoull(std::string(f[7]).c_str(), nullptr, 10);
-      step.aside = f[8] == "aside";
-      if (step.folder >= folders.size() || !Unescaped(f[3], step.name) || !Unescaped(f[4], step.temporary) ||
-          !Unescaped(f[6], step.keep))
-        return false;
-      steps.push_back(std::move(step));
-    } else {
-      return false;
-    }
-  }
-  return false;
 }
 
 std::string FullName(const OpenFolder& folder, const std::string& name) {
   return (fs::path(folder.path) / name).string();
 }
 
-// Whether `name` in `folder` is the file `inode`.
-bool Is(const OpenFolder& folder, const std::string& name, unsigned long long inode) {
-  struct stat st {};
-  return !name.empty() && StatIn(folder, name, st) == 0 &&
-         static_cast<unsigned long long>(st.st_ino) == inode;
+// The digest of the bytes of `name` in `folder` (FNV-1a); false when it cannot be read.
+bool DigestOf(const OpenFolder& folder, const std::string& name, std::uint64_t& digest) {
+  const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::uint64_t hash = 14695981039346656037ull;
+  std::vector<unsigned char> buffer(1 << 16);
+  long long got = 0;
+  while ((got = ReadFull(fd, buffer)) > 0) {
+    for (long long i = 0; i < got; ++i) {
+      hash ^= buffer[static_cast<std::size_t>(i)];
+      hash *= 1099511628211ull;
+    }
+    if (static_cast<std::size_t>(got) < buffer.size()) break;
+  }
+  ::close(fd);
+  digest = hash;
+  return got >= 0;
 }
 
-bool Exists(const OpenFolder& folder, const std::string& name) {
+// Whether `name` in `folder` holds the file `id` names: its size and modification time, where the
+// medium keeps its numbers its inode number and owner, and where `id` has one, its digest.
+bool Holds(const OpenFolder& folder, const std::string& name, const FileIdentity& id) {
   struct stat st {};
-  return !name.empty() && StatIn(folder, name, st) == 0;
+  if (name.empty() || !id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const FileIdentity now = IdentityOf(st);
+  if (now.size != id.size || now.seconds != id.seconds || now.nanoseconds != id.nanoseconds) return false;
+  if (folder.numbersKept && (now.inode != id.inode || now.owner != id.owner)) return false;
+  std::uint64_t digest = 0;
+  return !id.digested || (DigestOf(folder, name, digest) && digest == id.digest);
 }
 
-int WriteRecord(int fd, const std::string& text) {
-  if (::ftruncate(fd, 0) != 0) return -1;
-  if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
-  if (!WriteAll(fd, {reinterpret_cast<const unsigned char*>(text.data()), text.size()})) return -1;
-  return ::fsync(fd);
+bool Absent(const OpenFolder& folder, const std::string& name) {
+  struct stat st {};
+  return StatIn(folder, name, st) != 0 && errno == ENOENT;
 }
 
 void Forget(const CommitRecord& commit) {
@@ -177,12 +260,131 @@ void CloseLocks(CommitRecord& commit) {
   commit.locks.clear();
 }
 
-void RemoveRecords(const CommitRecord& commit) {
+void RemoveRecords(const CommitRecord& commit, const std::vector<bool>& counted) {
   for (std::size_t i = 0; i < commit.folders.size(); ++i)
-    if (!commit.records[i].empty()) ::unlinkat(commit.folders[i]->fd, commit.records[i].c_str(), 0);
+    if (counted[i] && commit.folders[i] && !commit.records[i].empty())
+      ::unlinkat(commit.folders[i]->fd, commit.records[i].c_str(), 0);
+}
+
+// The permission bits of a commit's records: read and write for this user, read for whoever may
+// write a file the record names (for a new file, whoever may write it once it is made), whatever
+// the umask, so that a colleague's run can tell an interrupted save of a team's files; nobody else
+// may change the record.
+mode_t RecordMode(const CommitRecord& commit) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t writers = 0;
+  for (const CommitStep& step : commit.steps) {
+    struct stat st {};
+    writers |=
+        (StatIn(*commit.folders[step.folder], step.name, st) == 0 ? st.st_mode : (0666 & ~mask)) & 0022;
+  }
+  return 0600 | (writers << 1);
+}
+
+// The outcome of settling a commit's files: the files as the record left them, those left as they
+// are (changed since, or whose kept file is gone) and those a rename or removal failed for.
+struct Settled {
+  std::vector<std::string> done;
+  std::vector<std::string> changed;
+  std::vector<std::string> keptGone;
+  std::vector<std::string> failed;
+  bool touched = false;  ///< a name of the user's was renamed or removed
+  bool cleaned = false;  ///< a kept or new file of the commit was removed
+};
+
+bool Unlinked(int at, const std::string& name) {
+  return ::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+// Puts each step of `commit` whose folder counts back as before it (`complete` false), or carries
+// it out (true), changing only the names that hold what the record left there.
+Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, bool complete) {
+  Settled out;
+  const std::size_t n = commit.steps.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const CommitStep& step = commit.steps[complete ? k : n - 1 - k];
+    if (!counted[step.folder]) continue;
+    const OpenFolder& folder = *commit.folders[step.folder];
+    const int at = folder.fd;
+    const std::string path = step.Path(commit.folders);
+    const bool isNew = Holds(folder, step.name, step.newFile);
+    const bool isKept = !isNew && Holds(folder, step.name, step.kept);
+    const bool absent = !isKept && !isNew && Absent(folder, step.name);
+    const bool keepHeld = Holds(folder, step.keep, step.kept);
+    bool ok = true;
+    enum { kDone, kChanged, kGone } result = kDone;
+    // A name that held no file of the commit's before it and does not hold its new file now is as
+    // before.
+    out.cleaned = out.cleaned || keepHeld;
+    if (!isKept && !isNew && !absent && (complete || step.kept.known)) {
+      result = kChanged;
+      if (keepHeld) Unlinked(at, step.keep);
+    } else if (!complete) {
+      if (isKept || (!isNew && !absent)) {
+        if (keepHeld) Unlinked(at, step.keep);  // a second name of the same file
+      } else if (keepHeld) {
+        ok = ::renameat(at, step.keep.c_str(), at, step.name.c_str()) == 0;
+        out.touched = true;
+      } else if (step.kept.known) {
+        result = kGone;
+      } else if (isNew) {
+        ok = Unlinked(at, step.name);
+        out.touched = true;
+      }
+    } else {
+      if (step.remove && isKept) {
+        ok = Unlinked(at, step.name);
+        out.touched = true;
+      }
+      if (ok && keepHeld) Unlinked(at, step.keep);
+    }
+    if (Holds(folder, step.temporary, step.newFile)) {
+      Unlinked(at, step.temporary);
+      out.cleaned = true;
+    }
+    if (!ok)
+      out.failed.insert(out.failed.begin(), path);
+    else if (result == kChanged)
+      out.changed.push_back(path);
+    else if (result == kGone)
+      out.keptGone.push_back(path);
+    else
+      out.done.push_back(path);
+  }
+  if (!complete) {
+    std::reverse(out.done.begin(), out.done.end());
+    std::reverse(out.changed.begin(), out.changed.end());
+    std::reverse(out.keptGone.begin(), out.keptGone.end());
+  }
+  return out;
+}
+
+// Gives the record written under `unfinished` in `folder` the name `name`, never over another
+// file (the medium may not know a rename that refuses to replace).
+int NameRecord(const OpenFolder& folder, const std::string& unfinished, const std::string& name) {
+  if (::renameat2(folder.fd, unfinished.c_str(), folder.fd, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  struct stat st {};
+  if (StatIn(folder, name, st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::renameat(folder.fd, unfinished.c_str(), folder.fd, name.c_str());
 }
 
 }  // namespace
+
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity id;
+  id.known = true;
+  id.inode = static_cast<unsigned long long>(st.st_ino);
+  id.owner = static_cast<unsigned long long>(st.st_uid);
+  id.size = static_cast<long long>(st.st_size);
+  id.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+  id.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+  return id;
+}
 
 OpenFolder::~OpenFolder() {
   if (fd >= 0) ::close(fd);
@@ -199,6 +401,8 @@ std::shared_ptr<OpenFolder> OpenFolderOf(const std::string& folder) {
     open->device = static_cast<unsigned long long>(st.st_dev);
     open->inode = static_cast<unsigned long long>(st.st_ino);
   }
+  struct statfs medium {};
+  open->numbersKept = ::fstatfs(fd, &medium) != 0 || KeepsFileNumbers(medium.f_type);
   std::error_code error;
   const fs::path absolute = fs::absolute(folder, error);
   if (!error) open->absolute = absolute.lexically_normal().string();
@@ -210,7 +414,99 @@ int StatIn(const OpenFolder& folder, const std::string& name, struct stat& st) {
 }
 
 std::string CommitStep::Path(const std::vector<std::shared_ptr<OpenFolder>>& folders) const {
-  return FullName(*folders[folder], name);
+  return folders[folder] ? FullName(*folders[folder], name) : name;
+}
+
+std::size_t LongestCommitRecord() {
+  // A folder line: its numbers, the absolute path and the record's name, each escaped (at most
+  // four bytes a byte); a step line: its numbers, identities and three names.
+  constexpr std::size_t number = 21;
+  constexpr std::size_t folderLine = 8 + 3 * number + 4 * kLongestPath + 4 * 64;
+  constexpr std::size_t stepLine = 8 + number + 8 + 3 * 4 * kLongestName + 2 * 5 * number;
+  return sizeof kRecordHead + kMostCommitFolders * folderLine + kMostCommitSteps * stepLine + 8;
+}
+
+bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders,
+                       std::vector<CommitStep>& steps, std::string& why) {
+  folders.clear();
+  steps.clear();
+  const auto refuse = [&why](const std::string& reason) {
+    why = reason;
+    return false;
+  };
+  if (text.size() > LongestCommitRecord()) return refuse("it is longer than any record of this program");
+  std::size_t lineNumber = 0;
+  bool ended = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return refuse("it ends part way through a line");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    const std::string where = "line " + std::to_string(++lineNumber) + ": ";
+    if (ended) return refuse(where + "text after its end");
+    if (lineNumber == 1) {
+      if (line != kRecordHead) return refuse("it does not start as a record of this program");
+      continue;
+    }
+    if (line == "end") {
+      ended = true;
+      continue;
+    }
+    const std::vector<std::string_view> f = Fields(line);
+    if (f[0] == "folder" && f.size() == 6 && steps.empty()) {
+      if (folders.size() == kMostCommitFolders) return refuse(where + "more folders than a commit has");
+      RecordFolder folder;
+      unsigned long long kept = 0;
+      if (!Number(f[1], folder.device) || !Number(f[2], folder.inode) || !Number(f[3], kept) || kept > 1 ||
+          !Unescaped(f[4], folder.absolute) || !Unescaped(f[5], folder.record))
+        return refuse(where + "a folder that cannot be read");
+      folder.numbersKept = kept == 1;
+      if (!folder.absolute.starts_with('/') || folder.absolute.find('\0') != std::string::npos ||
+          folder.absolute.size() > kLongestPath)
+        return refuse(where + "a folder that is not an absolute path");
+      if (!RecordName(folder.record)) return refuse(where + "a record name not of this program's form");
+      for (const RecordFolder& other : folders)
+        if (other.record == folder.record) return refuse(where + "a record named twice");
+      folders.push_back(std::move(folder));
+    } else if (f[0] == "step" && f.size() == 8) {
+      if (steps.size() == kMostCommitSteps) return refuse(where + "more steps than a commit has");
+      CommitStep step;
+      unsigned long long index = 0;
+      if (!Number(f[1], index) || index >= folders.size() || (f[2] != "remove" && f[2] != "replace") ||
+          !Unescaped(f[3], step.name) || !Unescaped(f[4], step.temporary) ||
+          !ParseIdentity(f[5], step.newFile) || !Unescaped(f[6], step.keep) ||
+          !ParseIdentity(f[7], step.kept))
+        return refuse(where + "a step that cannot be read");
+      step.folder = static_cast<std::size_t>(index);
+      step.remove = f[2] == "remove";
+      if (!PlainName(step.name)) return refuse(where + "a file name that is not a plain name in its folder");
+      if (step.remove ? !step.temporary.empty() || step.newFile.known
+                      : !OwnFileName(step.temporary, "") || !step.newFile.known)
+        return refuse(where + "a new file's name not of this program's form");
+      if (step.keep.empty() ? step.kept.known : !OwnFileName(step.keep, kKeptSuffix) || !step.kept.known)
+        return refuse(where + "a kept name not of this program's form");
+      if (step.remove && step.keep.empty()) return refuse(where + "a removal that keeps nothing");
+      steps.push_back(std::move(step));
+    } else {
+      return refuse(where + "a line that is no part of a record");
+    }
+  }
+  if (!ended) return refuse("it has no end");
+  if (folders.empty()) return refuse("it names no folder");
+  // No name stands for two things: a step's file, a kept file, a new file.
+  std::set<std::pair<std::size_t, std::string>> names;
+  for (const CommitStep& step : steps)
+    if (!names.insert({step.folder, step.name}).second) return refuse("a file named by two steps");
+  std::set<std::string> own;
+  for (const CommitStep& step : steps) {
+    for (const std::string* name : {&step.temporary, &step.keep}) {
+      if (name->empty()) continue;
+      for (const CommitStep& other : steps)
+        if (other.name == *name) return refuse("a kept or new file named as a file of a step");
+      if (!own.insert(*name).second) return refuse("a kept or new file named twice");
+    }
+  }
+  return true;
 }
 
 int BeginCommit(CommitRecord& commit) {
@@ -218,65 +514,102 @@ int BeginCommit(CommitRecord& commit) {
   const std::string pid = std::to_string(::getpid());
   commit.records.assign(commit.folders.size(), std::string());
   commit.locks.assign(commit.folders.size(), -1);
-  const auto fail = [&commit](int error) {
-    for (CommitStep& step : commit.steps)
-      if (!step.keep.empty() && !step.aside && Is(*commit.folders[step.folder], step.keep, step.keptInode))
-        ::unlinkat(commit.folders[step.folder]->fd, step.keep.c_str(), 0);
-    RemoveRecords(commit);
-    Forget(commit);
+  std::vector<std::string> unfinished(commit.folders.size());
+  const auto fail = [&commit, &unfinished](int error) {
+    {
+      const StopDeferred deferred;
+      for (CommitStep& step : commit.steps)
+        if (!step.keep.empty() && !step.aside && Holds(*commit.folders[step.folder], step.keep, step.kept))
+          ::unlinkat(commit.folders[step.folder]->fd, step.keep.c_str(), 0);
+      for (std::size_t i = 0; i < commit.folders.size(); ++i) {
+        if (!unfinished[i].empty()) {
+          ::unlinkat(commit.folders[i]->fd, unfinished[i].c_str(), 0);
+          ForgetOwnName(FullName(*commit.folders[i], unfinished[i]));
+        }
+      }
+      RemoveRecords(commit, std::vector<bool>(commit.folders.size(), true));
+      Forget(commit);
+    }
     CloseLocks(commit);
     errno = error;
     return -1;
   };
-  // The kept names: a name of this run beside each file replaced.
+  if (commit.steps.size() > kMostCommitSteps || commit.folders.size() > kMostCommitFolders)
+    return fail(E2BIG);
+  // What tells each file again: the file replaced (kept under a name of this run) and the new one.
   for (CommitStep& step : commit.steps) {
     struct stat st {};
     const OpenFolder& folder = *commit.folders[step.folder];
+    if (!step.temporary.empty() && StatIn(folder, step.temporary, st) == 0) step.newFile = IdentityOf(st);
     if (StatIn(folder, step.name, st) != 0 || !S_ISREG(st.st_mode)) continue;
-    step.keptInode = static_cast<unsigned long long>(st.st_ino);
+    step.kept = IdentityOf(st);
     step.keep = fs::path(TemporaryName(step.name, made++)).filename().string() + kKeptSuffix;
+    // Where the medium keeps no numbers, a new file of the size and time of the file it replaces
+    // (a save in the same second) is told from it by its bytes.
+    if (!folder.numbersKept && step.newFile.known && step.newFile.size == step.kept.size &&
+        step.newFile.seconds == step.kept.seconds && step.newFile.nanoseconds == step.kept.nanoseconds)
+      step.newFile.digested = DigestOf(folder, step.temporary, step.newFile.digest);
   }
-  // The records, made new under names of their own, locked while the commit runs.
+  // The records' names: free, and free as the names they are written under first.
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
     const OpenFolder& folder = *commit.folders[i];
-    for (int tries = 0; tries < 100 && commit.locks[i] < 0; ++tries) {
-      const std::string name = kRecordPrefix + pid + "-" + std::to_string(made++) + kRecordSuffix;
-      const StopDeferred deferred;
-      RegisterOwnName(FullName(folder, name));
-      const int fd =
-          ::openat(folder.fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd < 0) {
-        const int error = errno;
-        ForgetOwnName(FullName(folder, name));
-        if (error != EEXIST) return fail(error);
+    for (int tries = 0; tries < 100 && commit.records[i].empty(); ++tries) {
+      const std::string stem = kRecordPrefix + pid + "-" + std::to_string(made++);
+      struct stat st {};
+      if (StatIn(folder, stem + kRecordSuffix, st) == 0 || StatIn(folder, stem + kUnfinishedSuffix, st) == 0)
         continue;
-      }
-      commit.records[i] = name;
-      commit.locks[i] = fd;
-      ::flock(fd, LOCK_EX | LOCK_NB);
+      commit.records[i] = stem + kRecordSuffix;
+      unfinished[i] = stem + kUnfinishedSuffix;
     }
-    if (commit.locks[i] < 0) return fail(EEXIST);
+    if (commit.records[i].empty()) return fail(EEXIST);
   }
-  std::string text = Text(commit);
-  for (const int fd : commit.locks)
-    if (WriteRecord(fd, text) != 0) return fail(errno);
-  // The second names; where the medium makes none, the file goes aside at its step instead.
-  bool aside = false;
+  // Each record is written whole under a name of its own, locked and synced, and only then given
+  // its name: a run that finds a record finds all of it, and finds it locked while its commit runs.
+  const std::string text = Text(commit);
+  const mode_t mode = RecordMode(commit);
+  for (std::size_t i = 0; i < commit.folders.size(); ++i) {
+    const OpenFolder& folder = *commit.folders[i];
+    RegisterOwnName(FullName(folder, unfinished[i]));
+    const int fd =
+        ::openat(folder.fd, unfinished[i].c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int error = errno;
+      {
+        const StopDeferred deferred;
+        ForgetOwnName(FullName(folder, unfinished[i]));
+      }
+      unfinished[i].clear();
+      return fail(error);
+    }
+    commit.locks[i] = fd;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    // A medium that keeps no permission bits keeps its own.
+    ::fchmod(fd, mode);
+    if (!WriteAll(fd, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}) || ::fsync(fd) != 0)
+      return fail(errno);
+    RegisterOwnName(FullName(folder, commit.records[i]));
+    {
+      const StopDeferred deferred;
+      if (NameRecord(folder, unfinished[i], commit.records[i]) != 0) {
+        const int error = errno;
+        ForgetOwnName(FullName(folder, commit.records[i]));
+        commit.records[i].clear();
+        return fail(error);
+      }
+      ForgetOwnName(FullName(folder, unfinished[i]));
+      unfinished[i].clear();
+    }
+  }
+  // The second names; where the medium makes none, the file goes aside at its step instead. The
+  // records need not tell which: a repair judges each name by the file it holds.
   for (CommitStep& step : commit.steps) {
     if (step.keep.empty()) continue;
     const OpenFolder& folder = *commit.folders[step.folder];
-    const StopDeferred deferred;
     RegisterOwnName(FullName(folder, step.keep));
     if (::linkat(folder.fd, step.name.c_str(), folder.fd, step.keep.c_str(), 0) == 0 &&
-        Is(folder, step.keep, step.keptInode))
+        Holds(folder, step.keep, step.kept))
       continue;
     step.aside = true;
-    aside = true;
-  }
-  if (aside) {
-    text = Text(commit);
-    for (const int fd : commit.locks)
-      if (WriteRecord(fd, text) != 0) return fail(errno);
   }
   for (const auto& folder : commit.folders)
     if (::fsync(folder->fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
@@ -284,27 +617,10 @@ int BeginCommit(CommitRecord& commit) {
 }
 
 std::vector<std::string> PutBack(const CommitRecord& commit) {
-  std::vector<std::string> notBack;
-  for (auto step = commit.steps.rbegin(); step != commit.steps.rend(); ++step) {
-    const OpenFolder& folder = *commit.folders[step->folder];
-    bool back = true;
-    if (!step->keep.empty()) {
-      if (Is(folder, step->keep, step->keptInode)) {
-        // Onto a second name of the same file a rename does nothing: the kept name then goes.
-        if (::renameat(folder.fd, step->keep.c_str(), folder.fd, step->name.c_str()) != 0)
-          back = false;
-        else if (Is(folder, step->keep, step->keptInode))
-          ::unlinkat(folder.fd, step->keep.c_str(), 0);
-      } else {
-        back = Is(folder, step->name, step->keptInode);
-      }
-    } else if (!step->remove && Is(folder, step->name, step->temporaryInode)) {
-      back = ::unlinkat(folder.fd, step->name.c_str(), 0) == 0;
-    }
-    if (!step->temporary.empty() && Is(folder, step->temporary, step->temporaryInode))
-      ::unlinkat(folder.fd, step->temporary.c_str(), 0);
-    if (!back) notBack.insert(notBack.begin(), step->Path(commit.folders));
-  }
+  Settled settled = Settle(commit, std::vector<bool>(commit.folders.size(), true), false);
+  std::vector<std::string> notBack = std::move(settled.failed);
+  notBack.insert(notBack.end(), settled.changed.begin(), settled.changed.end());
+  notBack.insert(notBack.end(), settled.keptGone.begin(), settled.keptGone.end());
   return notBack;
 }
 
@@ -314,15 +630,13 @@ std::vector<std::string> EndCommit(CommitRecord& commit, bool complete) {
     const StopDeferred deferred;
     for (const CommitStep& step : commit.steps) {
       const OpenFolder& folder = *commit.folders[step.folder];
-      // A removal a killed run had not made yet (completing its commit).
-      if (complete && step.remove && !step.aside && Is(folder, step.name, step.keptInode) &&
-          ::unlinkat(folder.fd, step.name.c_str(), 0) != 0)
+      // A removal a killed run had not made yet (completing its commit); one gone already is done.
+      if (complete && step.remove && Holds(folder, step.name, step.kept) && !Unlinked(folder.fd, step.name))
         notRemoved.push_back(step.Path(commit.folders));
-      if (Exists(folder, step.keep)) ::unlinkat(folder.fd, step.keep.c_str(), 0);
-      if (!step.temporary.empty() && Is(folder, step.temporary, step.temporaryInode))
-        ::unlinkat(folder.fd, step.temporary.c_str(), 0);
+      if (Holds(folder, step.keep, step.kept)) ::unlinkat(folder.fd, step.keep.c_str(), 0);
+      if (Holds(folder, step.temporary, step.newFile)) ::unlinkat(folder.fd, step.temporary.c_str(), 0);
     }
-    RemoveRecords(commit);
+    RemoveRecords(commit, std::vector<bool>(commit.folders.size(), true));
     Forget(commit);
   }
   CloseLocks(commit);
@@ -357,103 +671,269 @@ void SayOnce(const std::string& key, const std::string& text) {
   if (said.insert(key).second) repairNotice(text);
 }
 
-// Repairs the record `name` found in `here`, which names `target`'s name.
-void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& targetName) {
-  const std::string recordPath = FullName(*here, name);
-  const int fd = ::openat(here->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  std::string text;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 24)) {
+// The owner this medium gives to the files this run makes in `folder`: this user's where the
+// folder's files are this user's; elsewhere (FAT, exFAT, a share through FUSE, a share that maps
+// its users) that of a file made there to find out, which is kept for the run.
+unsigned long long OwnerOfNewFiles(const OpenFolder& folder) {
+  static std::map<std::pair<unsigned long long, unsigned long long>, unsigned long long> known;
+  const auto key = std::make_pair(folder.device, folder.inode);
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  unsigned long long owner = ::geteuid();
+  static unsigned long probes = 0;
+  const std::string name = kRecordPrefix + std::to_string(::getpid()) + "-" +
+                           std::to_string(1000000000ul + probes++) + kUnfinishedSuffix;
+  RegisterOwnName(FullName(folder, name));
+  const int fd = ::openat(folder.fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) owner = st.st_uid;
     ::close(fd);
+  }
+  {
+    const StopDeferred deferred;
+    if (fd >= 0) ::unlinkat(folder.fd, name.c_str(), 0);
+    ForgetOwnName(FullName(folder, name));
+  }
+  if (fd >= 0) known.emplace(key, owner);
+  return owner;
+}
+
+// Whether the record `st` in `folder` is one this run may act on: its owner is the one this medium
+// gives to the files this run makes (and nobody else may change it), or, in a folder that is not
+// sticky, its group is the folder's and this user may write the folder and every file of `steps`
+// in it (a team's folder, whose files its members replace anyway).
+bool Trusted(const OpenFolder& folder, const struct stat& st, const std::vector<CommitStep>& steps,
+             std::size_t index) {
+  const bool others = folder.numbersKept && (st.st_mode & 0022) != 0;
+  if (!others && (st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(folder))) return true;
+  struct stat dir {};
+  if (::fstat(folder.fd, &dir) != 0 || (dir.st_mode & S_ISVTX) != 0 || st.st_gid != dir.st_gid ||
+      (st.st_mode & 0002) != 0 || ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+    return false;
+  for (const CommitStep& step : steps)
+    if (step.folder == index &&
+        ::faccessat(folder.fd, step.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
+      return false;
+  return true;
+}
+
+// Reads the record `name` of `folder` (open as `fd`, `st`); false with `why` when it is no whole
+// record.
+bool ReadRecord(int fd, const struct stat& st, std::string& text, std::vector<RecordFolder>& folders,
+                std::vector<CommitStep>& steps, std::string& why) {
+  const std::size_t longest = LongestCommitRecord();
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > longest) {
+    why = "it is longer than any record of this program";
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(st.st_size) + 1);
+  const long long got = ReadFull(fd, {reinterpret_cast<unsigned char*>(text.data()), text.size()});
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return ParseCommitRecord(text, folders, steps, why);
+}
+
+// The file `target` reaches through its symbolic links (`target` when it is none).
+std::string FileReached(const std::string& target) {
+  std::string current = target;
+  for (int links = 0; links < 40; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::error_code error;
+    fs::path next = fs::read_symlink(current, error);
+    if (error) return current;
+    if (next.is_relative()) next = FolderOf(current) / next;
+    current = next.string();
+  }
+  return current;
+}
+
+// Repairs the record `name` found in `here`, when it names the file `stored` (its name as the
+// folder stores it). An `unfinished` record is one a run killed before it gave the record its
+// name: its commit changed nothing, and its temporaries and the record go without a word.
+void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
+            bool unfinished) {
+  const std::string recordPath = FullName(*here, name);
+  const auto SayOnce = [unfinished](const std::string& key, const std::string& text) {
+    if (!unfinished) files::SayOnce(key, text);
+  };
+  const std::string quoted = zv::numerics::QuotedInput(recordPath);
+  const int fd = ::openat(here->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT)
+      SayOnce(recordPath, "an interrupted save may await repair, but its record " + quoted +
+                              " cannot be read (" + ErrnoText(errno) + "); the files are used as they are");
+    return;
+  }
+  CommitRecord commit;
+  commit.locks.push_back(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseLocks(commit);
     return;
   }
   // The commit that wrote it still runs: it is not this run's to touch.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    ::close(fd);
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if ((!locked && errno == EWOULDBLOCK) || (unfinished && !locked)) {
+    CloseLocks(commit);
     return;
   }
-  text.resize(static_cast<std::size_t>(st.st_size));
-  const long long got = ReadFull(fd, {reinterpret_cast<unsigned char*>(text.data()), text.size()});
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  std::vector<ParsedFolder> parsed;
-  CommitRecord commit;
-  const bool whole = Parse(text, parsed, commit.steps);
-  // The record's own folder, and the others by the paths it gives.
+  std::string text;
+  std::vector<RecordFolder> parsed;
+  std::string why;
+  const bool whole = ReadRecord(fd, st, text, parsed, commit.steps, why);
+  std::size_t own = parsed.size();
+  const std::string finalName =
+      unfinished ? name.substr(0, name.size() - std::strlen(kUnfinishedSuffix)) + kRecordSuffix : name;
+  for (std::size_t i = 0; i < parsed.size(); ++i)
+    if (parsed[i].record == finalName) own = i;
+  if (!whole || own == parsed.size()) {
+    if (whole) why = "it is not the record of its folder";
+    // Only its owner's run removes it, once its lock shows that its commit ended.
+    const bool ours = st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(*here);
+    if (ours && locked && ::unlinkat(here->fd, name.c_str(), 0) == 0 && !unfinished)
+      SayOnce(recordPath,
+              "a record of an interrupted save that cannot be read (" + why + ") was removed: " + quoted);
+    else
+      SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why +
+                              ") is left as it is: " + quoted + "; the files are used as they are");
+    CloseLocks(commit);
+    return;
+  }
   bool named = false;
-  for (const ParsedFolder& folder : parsed) {
-    std::shared_ptr<OpenFolder> open;
-    if (folder.device == here->device && folder.inode == here->inode && folder.record == name) {
-      open = here;
-    } else {
-      open = folder.absolute.empty() ? nullptr : OpenFolderOf(folder.absolute);
-      if (open && (open->device != folder.device || open->inode != folder.inode)) open = nullptr;
-    }
-    commit.folders.push_back(open);
-    commit.records.push_back(folder.record);
-  }
-  for (const CommitStep& step : commit.steps)
-    if (commit.folders[step.folder] == here && step.name == targetName) named = true;
-  if (!whole) {
-    // Written part way: its commit had renamed nothing yet. Its record goes.
-    ::unlinkat(here->fd, name.c_str(), 0);
-    ::close(fd);
-    return;
+  for (const CommitStep& step : commit.steps) {
+    if (step.folder != own) continue;
+    struct stat a {};
+    struct stat b {};
+    named = named || step.name == stored ||
+            (SameAsciiLetters(step.name, stored) &&
+             (StatIn(*here, step.name, a) == 0 ? StatIn(*here, stored, b) == 0 && a.st_ino == b.st_ino
+                                               : Absent(*here, stored)));
   }
   if (!named) {
-    ::close(fd);
+    CloseLocks(commit);
     return;
   }
-  const std::string awaits = "an interrupted save awaits repair by a user who may write the folder";
-  for (std::size_t i = 0; i < commit.folders.size(); ++i) {
-    if (!commit.folders[i]) {
-      SayOnce(recordPath, awaits + " of " + zv::numerics::QuotedInput(recordPath) + " (" +
-                              zv::numerics::QuotedInput(parsed[i].absolute) + " cannot be opened)");
-      ::close(fd);
+  // The record's own folder is the one it was found in (a medium mounted anew may number it and its
+  // device otherwise).
+  if (!Trusted(*here, st, commit.steps, own)) {
+    SayOnce(recordPath,
+            "the record of an interrupted save " + quoted +
+                " was not written by this user's runs and is not acted on; the files are used as they are");
+    CloseLocks(commit);
+    return;
+  }
+  // The other folders count through the same record there.
+  const std::string awaits = "an interrupted save awaits repair";
+  std::vector<bool> counted(parsed.size(), false);
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    commit.records.push_back(parsed[i].record);
+    if (i == own || unfinished) {
+      commit.folders.push_back(here);
+      counted[i] = i == own;
+      continue;
+    }
+    std::shared_ptr<OpenFolder> open = OpenFolderOf(parsed[i].absolute);
+    if (!open) {
+      const int error = errno;
+      SayOnce(recordPath,
+              awaits + " (" + quoted + "): " + zv::numerics::QuotedInput(parsed[i].absolute) +
+                  (error == ENOENT || error == ENOTDIR ? " is missing"
+                                                       : " cannot be opened (" + ErrnoText(error) + ")"));
+      CloseLocks(commit);
       return;
     }
-    if (::faccessat(commit.folders[i]->fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-      SayOnce(recordPath, awaits + " " + zv::numerics::QuotedInput(commit.folders[i]->path) + " (" +
-                              zv::numerics::QuotedInput(recordPath) + ")");
-      ::close(fd);
+    commit.folders.push_back(open);
+    // Another folder at that path (a device may be numbered anew at a new mount; a folder is not).
+    if (open->numbersKept && parsed[i].numbersKept && open->inode != parsed[i].inode) continue;
+    const int there =
+        ::openat(open->fd, parsed[i].record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (there < 0) continue;  // its part of the commit ended
+    struct stat thereStat {};
+    std::string thereText;
+    std::vector<RecordFolder> thereFolders;
+    std::vector<CommitStep> thereSteps;
+    std::string thereWhy;
+    counted[i] = ::fstat(there, &thereStat) == 0 && S_ISREG(thereStat.st_mode) &&
+                 ReadRecord(there, thereStat, thereText, thereFolders, thereSteps, thereWhy) &&
+                 thereText == text && Trusted(*open, thereStat, thereSteps, i);
+    ::close(there);
+  }
+  for (std::size_t i = 0; i < commit.folders.size(); ++i) {
+    if (counted[i] && ::faccessat(commit.folders[i]->fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+      SayOnce(recordPath, awaits + " by a user who may write the folder " +
+                              zv::numerics::QuotedInput(commit.folders[i]->path) + " (" + quoted + ")");
+      CloseLocks(commit);
       return;
     }
   }
   // Every file it names is held by this run while it is repaired.
   std::vector<std::unique_ptr<FileHold>> holds;
   for (const CommitStep& step : commit.steps) {
+    if (!counted[step.folder]) continue;
     auto hold = std::make_unique<FileHold>();
     std::string message;
     if (hold->Take(step.Path(commit.folders), message) != 0) {
-      SayOnce(recordPath, "an interrupted save (" + zv::numerics::QuotedInput(recordPath) +
-                              ") is left as it is: " + message);
-      ::close(fd);
+      SayOnce(recordPath, "an interrupted save (" + quoted + ") is left as it is: " + message);
+      CloseLocks(commit);
       return;
     }
     holds.push_back(std::move(hold));
   }
-  commit.locks.push_back(fd);
-  bool inPlace = true;
-  for (const CommitStep& step : commit.steps)
-    if (!step.remove && !Is(*commit.folders[step.folder], step.name, step.temporaryInode)) inPlace = false;
-  std::vector<std::string> changed;
-  for (const CommitStep& step : commit.steps) changed.push_back(step.Path(commit.folders));
-  std::vector<std::string> failed;
+  // Completed where every new file it wrote is in place (files changed since aside), else undone.
+  bool complete = !unfinished;
+  bool anyNew = false;
+  bool replaces = false;
+  for (const CommitStep& step : commit.steps) {
+    if (!counted[step.folder] || step.remove) continue;
+    replaces = true;
+    const OpenFolder& folder = *commit.folders[step.folder];
+    if (Holds(folder, step.name, step.newFile))
+      anyNew = true;
+    else if (Holds(folder, step.name, step.kept) || Absent(folder, step.name))
+      complete = false;
+  }
+  complete = complete && (anyNew || !replaces);
+  Settled settled;
   {
     const StopDeferred deferred;
-    if (!inPlace) failed = PutBack(commit);
+    settled = Settle(commit, counted, complete);
   }
-  if (!failed.empty()) {
-    SayOnce(recordPath, "an interrupted save could not be undone: " + Named(failed) +
-                            " are not as before it; it awaits repair by a user who may write them");
+  for (std::size_t i = 0; i < commit.folders.size(); ++i)
+    if (counted[i]) ::fsync(commit.folders[i]->fd);
+  if (!settled.failed.empty()) {
+    SayOnce(recordPath, std::string("an interrupted save could not be ") +
+                            (complete ? "completed" : "undone") + ": " + Named(settled.failed) +
+                            " are not as " + (complete ? "it left them" : "before it") +
+                            "; it awaits repair by a user who may write them (" + quoted + ")");
     CloseLocks(commit);
     return;
   }
-  failed = EndCommit(commit, inPlace);
-  for (const auto& folder : commit.folders) ::fsync(folder->fd);
-  SayOnce(recordPath, inPlace
-                          ? "an interrupted save was completed: " + Named(changed) + " are as it left them"
-                          : "an interrupted save was undone: " + Named(changed) + " are as before it");
+  {
+    const StopDeferred deferred;
+    if (unfinished)
+      ::unlinkat(here->fd, name.c_str(), 0);
+    else
+      RemoveRecords(commit, counted);
+  }
+  for (std::size_t i = 0; i < commit.folders.size(); ++i)
+    if (counted[i]) ::fsync(commit.folders[i]->fd);
+  CloseLocks(commit);
+  // A record whose commit left nothing behind had nothing left to do.
+  if (!settled.touched && !settled.cleaned && settled.changed.empty() && settled.keptGone.empty()) return;
+  std::string said = std::string("an interrupted save was ") + (complete ? "completed" : "undone") + ": ";
+  std::string sep;
+  if (!settled.done.empty()) {
+    said += Named(settled.done) + (complete ? " are as it left them" : " are as before it");
+    sep = "; ";
+  }
+  if (!settled.changed.empty()) {
+    said += sep + "left as they are, since they changed after it was interrupted: " + Named(settled.changed);
+    sep = "; ";
+  }
+  if (!settled.keptGone.empty())
+    said += sep + "left as they are, since the copies it kept of them are gone: " + Named(settled.keptGone);
+  SayOnce(recordPath, said);
 }
 
 }  // namespace
@@ -461,10 +941,11 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
 void RecoverInterruptedCommit(const std::string& target) {
   static bool repairing = false;
   if (repairing) return;
-  const fs::path path(target);
-  const std::shared_ptr<OpenFolder> here = OpenFolderOf(FolderOf(target).string());
+  const std::string reached = FileReached(target);
+  const std::shared_ptr<OpenFolder> here = OpenFolderOf(FolderOf(reached).string());
   if (!here) return;
   std::vector<std::string> records;
+  std::vector<std::string> unfinished;
   const int scan = ::dup(here->fd);
   DIR* dir = scan >= 0 ? ::fdopendir(scan) : nullptr;
   if (dir == nullptr) {
@@ -474,10 +955,15 @@ void RecoverInterruptedCommit(const std::string& target) {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
     if (name.starts_with(kRecordPrefix) && name.ends_with(kRecordSuffix)) records.emplace_back(name);
+    if (RecordName(name, kUnfinishedSuffix)) unfinished.emplace_back(name);
   }
   ::closedir(dir);
+  if (records.empty() && unfinished.empty()) return;
   repairing = true;
-  for (const std::string& record : records) Repair(here, record, path.filename().string());
+  const std::string stored = StoredName(reached);
+  // A record a killed run was still writing, before it had its name: its commit changed nothing.
+  for (const std::string& record : unfinished) Repair(here, record, stored, true);
+  for (const std::string& record : records) Repair(here, record, stored, false);
   repairing = false;
 }
 

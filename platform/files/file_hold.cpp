@@ -54,6 +54,7 @@ struct Held {
   int fd = -1;
   std::shared_ptr<OpenFolder> folder;  ///< the lock name's, which reaches it by its own name
   std::string lock;                    ///< the lock name's path
+  bool byName = false;                 ///< no lock of the system works: the lock name is the hold
   int holders = 0;
 };
 
@@ -68,15 +69,6 @@ struct LockPlace {
 std::map<std::string, Held>& Holds() {
   static std::map<std::string, Held> holds;
   return holds;
-}
-
-bool SameAsciiLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) {
-             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-           };
-           return lower(x) == lower(y);
-         });
 }
 
 }  // namespace
@@ -320,12 +312,16 @@ int Lock(const LockPlace& lock, mode_t mode, Held& held, std::string& why) {
       return -1;
     }
     int locked = -1;
+    bool byName = false;
     {
       // A lock name this run made stays registered only while it is this run's.
       std::optional<StopDeferred> deferred;
       if (made) deferred.emplace();
       locked = SystemLock(lock, fd, why);
-      if (locked == 2 && made) locked = 0;  // held by having made it
+      if (locked == 2 && made) {
+        locked = 0;  // held by having made it
+        byName = true;
+      }
       if (locked != 0 && registered) ForgetOwnName(name);
     }
     if (locked == 2) {
@@ -349,6 +345,7 @@ int Lock(const LockPlace& lock, mode_t mode, Held& held, std::string& why) {
       held.fd = fd;
       held.folder = lock.folder;
       held.lock = name;
+      held.byName = byName;
       return 0;
     }
     {
@@ -415,6 +412,9 @@ int FileHold::Take(const std::string& path, std::string& message) {
                                  zv::numerics::QuotedInput(lock) + " " + why;
       return -1;
     }
+    // Where the lock name is the hold, no lock tells a temporary of a run that has ended: every
+    // run that wrote the file held it before this one, so theirs all go.
+    if (held.byName) RemoveEarlierHoldersTemporaries(target);
     found = holds.emplace(key, std::move(held)).first;
     // A save of this file that a killed run left half done is put right before anything else.
     RecoverInterruptedCommit(target);

@@ -206,6 +206,25 @@ void RemoveLeftTemporaries(const std::string& target) {
   });
 }
 
+void RemoveEarlierHoldersTemporaries(const std::string& target) {
+  const std::string stems[] = {TemporaryStem(target), TemporaryStem(target + ".bkup")};
+  DIR* dir = ::opendir(FolderOf(target).c_str());
+  if (dir == nullptr) return;
+  const int at = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    for (const std::string& stem : stems) {
+      if (!name.starts_with(stem)) continue;
+      const long pid = PidInName(name.substr(stem.size()));
+      struct stat st {};
+      if (pid > 0 && pid != static_cast<long>(::getpid()) &&
+          ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::unlinkat(at, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
 StopDeferred::StopDeferred() {
   int alive = gate.load();
   for (;;) {

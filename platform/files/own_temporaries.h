@@ -48,6 +48,11 @@ void OwnNameMade(const std::string& name);
 /// (never one of a run still going, nor another file's).
 void RemoveLeftTemporaries(const std::string& target);
 
+/// Removes the temporaries of `target` and of its backup copy that other runs made (never this
+/// run's): for the run that holds `target` where its lock name is the hold and no lock of the
+/// system tells whether their runs have ended, since every run that wrote it held it before.
+void RemoveEarlierHoldersTemporaries(const std::string& target);
+
 /// Removes the regular files of `folder` whose names `left` takes for names a run left, once
 /// their lock can be taken (their run has ended: a run keeps its names locked while it lives).
 void RemoveLeftNames(const std::string& folder, const std::function<bool(std::string_view)>& left);

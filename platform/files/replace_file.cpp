@@ -460,7 +460,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   std::vector<const Waiting*> of;
   for (const Waiting& w : all) {
     CommitStep step;
-    step.name = fs::path(w.target).filename().string();
+    step.name = StoredName(w.target);
     std::shared_ptr<OpenFolder> folder;
     if (w.remove) {
       // Only a regular file is removed, as it is now: the name may have changed since.
@@ -471,7 +471,6 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
     } else {
       folder = w.temporary->folder;
       step.temporary = w.temporary->name;
-      step.temporaryInode = w.temporary->inode;
     }
     step.folder = FolderIndex(commit, folder);
     commit.steps.push_back(std::move(step));
@@ -489,10 +488,13 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
     for (std::size_t i = 0; i < commit.steps.size(); ++i) {
       const CommitStep& step = commit.steps[i];
       const int at = commit.folders[step.folder]->fd;
-      const bool done = (!step.aside || step.keep.empty() ||
-                         ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0) &&
-                        (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0
-                                     : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
+      // A file the line removes that is gone already (another run removed it) is no failure.
+      const bool done =
+          (!step.aside || step.keep.empty() ||
+           ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0 ||
+           (step.remove && errno == ENOENT)) &&
+          (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0 || errno == ENOENT
+                       : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
       if (done) {
         if (!step.remove) Placed(of[i]->temporary);
         continue;

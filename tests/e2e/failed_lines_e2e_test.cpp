@@ -25,6 +25,7 @@
 #include "modeling/records/fmodel_record.h"
 #include "platform/files/own_temporaries.h"
 #include "tests/util/ghostscript.h"
+#include "tests/util/ordinary_user.h"
 #include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 #include "tests/util/unwritable_folder.h"
@@ -593,17 +594,14 @@ TEST_F(FailedLine, AnInversionInAFolderItCannotWriteStopsAtTheFirstFileWithOneMe
   const std::map<std::string, std::string> before = FolderState(folder.path());
   std::string user;
   fs::path program = ZV_PROGRAM_PATH;
-  zv::test::TempDir reachable;
+  std::optional<zv::test::ProgramForEveryUser> reachable;
   if (::geteuid() == 0) {
     constexpr uid_t kNobody = 65534;
     for (const fs::directory_entry& e : fs::directory_iterator(folder.path()))
       ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
     ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
-    user = "setpriv --reuid=65534 --regid=65534 --clear-groups env";
-    program = reachable / program.filename().string();
-    fs::copy_file(ZV_PROGRAM_PATH, program);
-    fs::permissions(reachable.path(), fs::perms(0755));
-    fs::permissions(program, fs::perms(0755));
+    user = zv::test::AsUser(kNobody, {}, 022);
+    program = reachable.emplace(ZV_PROGRAM_PATH).path();
   }
   // The run's output is kept elsewhere: nobody may write in the folder.
   zv::test::TempDir logs;

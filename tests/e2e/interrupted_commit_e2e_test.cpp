@@ -148,6 +148,12 @@ TEST_F(InterruptedCommit, ARunKilledAtAnyRenameIsUndoneOrCompletedByTheNextRun) 
     const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
     ASSERT_NE(before, after);
     const int renames = zv::test::CountCalls(log, "rename");
+    // The renames that give a commit's record its name, once it is whole: a run killed before one
+    // changed no file of its commit, and the next run has nothing to say.
+    std::vector<bool> naming;
+    for (const std::string& line : zv::test::TextLines(zv::test::ReadFileBytes(log)))
+      if (line.starts_with("rename ")) naming.push_back(line.ends_with(".journal"));
+    ASSERT_EQ(naming.size(), static_cast<std::size_t>(renames));
     for (int k = 1; k <= renames; ++k) {
       SCOPED_TRACE("killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
       folder = Copy("line");
@@ -161,13 +167,37 @@ TEST_F(InterruptedCommit, ARunKilledAtAnyRenameIsUndoneOrCompletedByTheNextRun) 
       EXPECT_EQ(next.status, 0) << next.errors;
       const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
       EXPECT_TRUE(now == before || now == after);
-      EXPECT_NE(next.errors.find(now == before ? "an interrupted save was undone: "
-                                               : "an interrupted save was completed: "),
-                std::string::npos)
-          << next.errors;
+      if (naming[static_cast<std::size_t>(k - 1)]) {
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(next.errors.find("interrupted save"), std::string::npos) << next.errors;
+      } else {
+        EXPECT_NE(next.errors.find(now == before ? "an interrupted save was undone: "
+                                                 : "an interrupted save was completed: "),
+                  std::string::npos)
+            << next.errors;
+      }
       EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
     }
   }
+}
+
+// Two projects in one folder share their result files: a result file this line removes that the
+// other project's run removed first (between this line's look and its removal) is no failure, and
+// the line leaves no record behind.
+TEST_F(InterruptedCommit, AResultFileRemovedByAnotherRunMeanwhileFailsNothing) {
+  const fs::path folder = Copy("shared");
+  bool results = false;
+  for (const auto& entry : fs::directory_iterator(folder))
+    results = results || entry.path().extension() == ".fsp";
+  ASSERT_TRUE(results) << "the finished demo has an inversion's result files";
+  const zv::test::ProgramRun run =
+      RunOn(folder, logs.path(), "preInversion 2 0 1\n", zv::test::WithFaults("unlink:1:ENOENT:path=.fsp"));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("cannot be removed"), std::string::npos) << run.errors;
+  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+  const zv::test::ProgramRun next = RunOn(folder, logs.path(), "* opens the project only\n");
+  EXPECT_EQ(next.status, 0) << next.errors;
+  EXPECT_EQ(next.errors.find("interrupted save"), std::string::npos) << next.errors;
 }
 
 // A medium that cannot store a file's mode (FAT and exFAT refuse it with EPERM, some FUSE drivers

@@ -215,6 +215,33 @@ TEST_F(RunsOnOneProject, WhereTheSystemRefusesItsLocksTheHoldStillHolds) {
   }
 }
 
+// Where no lock of the system works, no lock tells whether the run that made a temporary has
+// ended: the run that holds the file by its lock name removes the temporaries of the file and of
+// its backup that earlier runs left (a killed run's would otherwise stay for good).
+TEST_F(RunsOnOneProject, WhereTheLockNameIsTheHoldItsHolderRemovesTheTemporariesOfEarlierRuns) {
+  MakeProject("demo.da");
+  zv::test::WriteFileBytes(folder / "a.cmd", std::string("masking 4-8m") + kMasking);
+  const std::string project = (folder / "demo.da").string();
+  const std::set<std::string> left = {
+      fs::path(zv::files::TemporaryName(project, 1)).filename().string(),
+      fs::path(zv::files::TemporaryName(project + ".bkup", 2)).filename().string()};
+  for (std::string name : left) {
+    const std::string pid = "-" + std::to_string(::getpid()) + "-";
+    name.replace(name.find(pid), pid.size(), "-99999998-");
+    zv::test::WriteFileBytes(folder / name, "left by a killed run");
+  }
+  ASSERT_EQ(HiddenNames(folder.path()).size(), 2u);
+  const zv::test::ProgramRun run =
+      zv::test::RunCaptured("cd " + zv::test::ShellQuoted(folder.path().string()) +
+                                " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
+                                zv::test::WithFaults("flock:*:ENOLCK;fcntl:*:ENOLCK") + "timeout 60 " +
+                                zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old demo.da a.cmd",
+                            folder.path());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasPoints("demo.da", "4-8m"));
+  EXPECT_EQ(HiddenNames(folder.path()), std::set<std::string>{});
+}
+
 // SIGTERM, SIGINT and SIGHUP in the middle of a save: the run removes its temporaries, says
 // "stopped" and ends by the signal (its parent sees it killed by that signal, a shell shows 128 +
 // the signal); the project is the one before or, had its line finished, the one after it.

@@ -7,9 +7,12 @@
 //     when        "*" every call, "N" the N-th (from 1), "N+" the N-th and every later one;
 //                 only calls that meet the condition are counted
 //     action      an errno name (EPERM, ENOSYS, EBUSY, EACCES, ENOLCK, EOPNOTSUPP, EBADF, EIO,
-//                 ENOSPC, EXDEV, EROFS, EMFILE, EINTR): the call fails with it and does nothing;
+//                 ENOSPC, EXDEV, EROFS, EMFILE, EINTR, ENOENT): the call fails with it and does
+//                 nothing;
 //                 "kill": the run is killed (SIGKILL) before the call;
-//                 "sleep=S": the call is made after S seconds
+//                 "sleep=S": the call is made after S seconds;
+//                 "gone": the file the call links from is removed just before the call (link
+//                 only), as another program removing it in that instant would
 //     condition   "ro": the descriptor is open for reading only (flock, fcntl);
 //                 "dir": the descriptor is a folder (fsync);
 //                 "path=TEXT": the (new) path holds TEXT (rename, link, unlink, open)
@@ -42,7 +45,7 @@ enum Call { kRename, kLink, kFlock, kFcntl, kFchmod, kFsync, kUnlink, kOpen, kCa
 const char* const kCallNames[kCalls] = {"rename", "link",  "flock",  "fcntl",
                                         "fchmod", "fsync", "unlink", "open"};
 
-enum Action { kFail, kKill, kSleep };
+enum Action { kFail, kKill, kSleep, kGone };
 enum Condition { kAlways, kReadOnly, kFolder, kPath };
 
 struct Rule {
@@ -70,7 +73,7 @@ struct ErrnoName {
 const ErrnoName kErrnos[] = {
     {"EPERM", EPERM},           {"ENOSYS", ENOSYS}, {"EBUSY", EBUSY}, {"EACCES", EACCES}, {"ENOLCK", ENOLCK},
     {"EOPNOTSUPP", EOPNOTSUPP}, {"EBADF", EBADF},   {"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EXDEV", EXDEV},
-    {"EROFS", EROFS},           {"EMFILE", EMFILE}, {"EINTR", EINTR}};
+    {"EROFS", EROFS},           {"EMFILE", EMFILE}, {"EINTR", EINTR}, {"ENOENT", ENOENT}};
 
 bool ParseRule(char* text, Rule& rule) {
   char* fields[4] = {};
@@ -92,6 +95,8 @@ bool ParseRule(char* text, Rule& rule) {
   }
   if (std::strcmp(fields[2], "kill") == 0) {
     rule.action = kKill;
+  } else if (std::strcmp(fields[2], "gone") == 0) {
+    rule.action = kGone;
   } else if (std::strncmp(fields[2], "sleep=", 6) == 0) {
     rule.action = kSleep;
     rule.seconds = std::strtol(fields[2] + 6, nullptr, 10);
@@ -161,8 +166,8 @@ bool Meets(const Rule& rule, int fd, const char* path) {
   return false;
 }
 
-// What the rules say of this call: 0 to make it, -1 to fail it (errno set). Kills or sleeps as a
-// rule says.
+// What the rules say of this call: 0 to make it, -1 to fail it (errno set), 1 to remove its source
+// first. Kills or sleeps as a rule says.
 int Judge(Call call, int fd, const char* path) {
   pthread_once(&parsed, Parse);
   for (int i = 0; i < ruleCount; ++i) {
@@ -183,6 +188,8 @@ int Judge(Call call, int fd, const char* path) {
       case kFail:
         errno = rule.error;
         return -1;
+      case kGone:
+        return 1;
     }
   }
   return 0;
@@ -226,7 +233,9 @@ int link(const char* from, const char* to) {
   char line[8300];
   std::snprintf(line, sizeof line, "link %s %s\n", from, to);
   Log(line);
-  if (Judge(kLink, -1, to) < 0) return -1;
+  const int judged = Judge(kLink, -1, to);
+  if (judged < 0) return -1;
+  if (judged > 0) (void)::syscall(SYS_unlinkat, AT_FDCWD, from, 0);
   return Next<int (*)(const char*, const char*)>("link")(from, to);
 }
 
@@ -234,7 +243,9 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
   char line[8300];
   std::snprintf(line, sizeof line, "link %s %s\n", from, to);
   Log(line);
-  if (Judge(kLink, -1, to) < 0) return -1;
+  const int judged = Judge(kLink, -1, to);
+  if (judged < 0) return -1;
+  if (judged > 0) (void)::syscall(SYS_unlinkat, fromDir, from, 0);
   return Next<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir, to, flags);
 }
 

@@ -27,23 +27,35 @@ std::string FirstLine(const std::string& command, bool& ok) {
 }
 
 bool Run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+  return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace
 
-ExfatStick::ExfatStick() : mount_(dir_ / "stick") {
+ExfatStick::ExfatStick(StickFormat format) : format_(format), mount_(dir_ / "stick") {
   if (::geteuid() != 0) {
     why_ = "only root mounts a medium";
+    return;
+  }
+  const std::string image = (dir_ / "stick.img").string();
+  std::filesystem::create_directory(mount_);
+  if (format_ == StickFormat::kFatThroughFusefat) {
+    if (!Run("command -v mkfs.vfat && command -v fusefat && test -c /dev/fuse")) {
+      why_ = "dosfstools, fusefat or /dev/fuse is missing";
+      return;
+    }
+    if (!Run("truncate -s 64M " + ShellQuoted(image) + " && mkfs.vfat " + ShellQuoted(image))) {
+      why_ = "mkfs.vfat cannot make the image";
+      return;
+    }
+    if (!Mount()) why_ = "fusefat cannot mount here";
     return;
   }
   if (!Run("command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup")) {
     why_ = "exfatprogs, exfat-fuse or losetup is not installed";
     return;
   }
-  const std::string image = (dir_ / "stick.img").string();
-  std::filesystem::create_directory(mount_);
-  bool ok = Run("truncate -s 16M " + ShellQuoted(image) + " && mkfs.exfat " + ShellQuoted(image));
+  bool ok = Run("truncate -s 64M " + ShellQuoted(image) + " && mkfs.exfat " + ShellQuoted(image));
   if (ok) loop_ = FirstLine("losetup -f --show " + ShellQuoted(image), ok);
   if (!ok || loop_.empty()) {
     why_ = "no loop device for the image";
@@ -54,7 +66,11 @@ ExfatStick::ExfatStick() : mount_(dir_ / "stick") {
 }
 
 bool ExfatStick::Mount() {
-  mounted_ = Run("timeout 20 mount.exfat-fuse " + ShellQuoted(loop_) + " " + ShellQuoted(mount_.string()));
+  if (format_ == StickFormat::kFatThroughFusefat)
+    mounted_ = Run("timeout 20 fusefat -o rw+ " + ShellQuoted((dir_ / "stick.img").string()) + " " +
+                   ShellQuoted(mount_.string()));
+  else
+    mounted_ = Run("timeout 20 mount.exfat-fuse " + ShellQuoted(loop_) + " " + ShellQuoted(mount_.string()));
   return mounted_;
 }
 

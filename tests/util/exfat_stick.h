@@ -1,9 +1,10 @@
 #pragma once
 // An exFAT medium mounted through FUSE, as a USB stick is on many desktops: a small image in a
 // temporary folder, on a loop device, mounted with exfat-fuse. It ignores the case of letters in
-// names and makes its inode numbers anew at each mount (in the order names are looked up). Only
-// root can make one, and only where the exFAT tools and FUSE are installed; a test skips
-// otherwise.
+// names and makes its inode numbers anew at each mount (in the order names are looked up). Or a FAT
+// medium mounted through the FUSE driver fusefat (read-write), which makes no second name of a
+// file and refuses some writes a disk takes. Only root can make one, and only where the medium's
+// tools and FUSE are installed; a test skips otherwise.
 
 #include <filesystem>
 #include <string>
@@ -12,9 +13,12 @@
 
 namespace zv::test {
 
+/// The file system of a stick.
+enum class StickFormat { kExfat, kFatThroughFusefat };
+
 class ExfatStick {
  public:
-  ExfatStick();
+  explicit ExfatStick(StickFormat format = StickFormat::kExfat);
   ~ExfatStick();
   ExfatStick(const ExfatStick&) = delete;
   ExfatStick& operator=(const ExfatStick&) = delete;
@@ -31,6 +35,7 @@ class ExfatStick {
 
  private:
   bool Mount();
+  StickFormat format_;
   TempDir dir_;
   std::filesystem::path mount_;
   std::string loop_;

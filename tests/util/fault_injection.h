@@ -14,7 +14,9 @@ namespace zv::test {
 /// given, every call of the kinds the library knows is appended to it as a line ("rename <from>
 /// <to>", ...), so that a test can count the calls a run makes. The sanitizer's check that its
 /// runtime is loaded first is turned off for the run, since the library is loaded before it.
-std::string WithFaults(const std::string& rules, const std::filesystem::path& log = {});
+/// `library` is a copy of the library to load instead of the build's (ProgramForEveryUser).
+std::string WithFaults(const std::string& rules, const std::filesystem::path& log = {},
+                       const std::filesystem::path& library = {});
 
 /// The lines of a call log (WithFaults) that start with `call` followed by a blank.
 int CountCalls(const std::filesystem::path& log, const std::string& call);

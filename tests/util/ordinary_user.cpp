@@ -1,6 +1,7 @@
 #include "tests/util/ordinary_user.h"
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,10 @@
 namespace zv::test {
 
 ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) {
+  return RunAsUser(UserIdentity{}, body);
+}
+
+ChildOutcome RunAsUser(const UserIdentity& who, const std::function<int()>& body) {
   ChildOutcome outcome;
   int fds[2];
   if (::pipe(fds) != 0) return outcome;
@@ -21,9 +26,13 @@ ChildOutcome RunAsOrdinaryUser(const std::function<int()>& body) {
   if (child == 0) {
     ::close(fds[0]);
     ::dup2(fds[1], STDERR_FILENO);
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUserId) != 0 || ::setuid(kOrdinaryUserId) != 0))
-      ::_exit(3);
+    if (::geteuid() == 0 && who.user != 0) {
+      const std::vector<gid_t> groups(who.groups.begin(), who.groups.end());
+      if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(who.group) != 0 ||
+          ::setuid(who.user) != 0)
+        ::_exit(3);
+    }
+    if (who.umask >= 0) ::umask(static_cast<mode_t>(who.umask));
     ::_exit(body());
   }
   ::close(fds[1]);
@@ -49,9 +58,12 @@ std::string AsUser(unsigned user, const std::vector<unsigned>& groups, unsigned 
 ProgramForEveryUser::ProgramForEveryUser(const std::filesystem::path& program) {
   namespace fs = std::filesystem;
   program_ = dir_ / program.filename().string();
+  library_ = dir_ / fs::path(ZV_FAULT_SHIM).filename();
   fs::copy_file(program, program_);
+  fs::copy_file(ZV_FAULT_SHIM, library_);
   fs::permissions(dir_.path(), fs::perms(0755));
   fs::permissions(program_, fs::perms(0755));
+  fs::permissions(library_, fs::perms(0755));
 }
 
 }  // namespace zv::test
