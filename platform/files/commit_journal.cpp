@@ -242,6 +242,16 @@ bool Holds(const OpenFolder& folder, const std::string& name, const FileIdentity
   return !id.digested || (DigestOf(folder, name, digest) && digest == id.digest);
 }
 
+// As Holds, for a file of `commit`.
+bool Holds(const CommitRecord& commit, const OpenFolder& folder, const std::string& name,
+           const FileIdentity& id) {
+  if (!commit.live) return Holds(folder, name, id);
+  struct stat st {};
+  return !name.empty() && id.known && StatIn(folder, name, st) == 0 && S_ISREG(st.st_mode) &&
+         static_cast<unsigned long long>(st.st_ino) == id.inode &&
+         static_cast<long long>(st.st_size) == id.size;
+}
+
 bool Absent(const OpenFolder& folder, const std::string& name) {
   struct stat st {};
   return StatIn(folder, name, st) != 0 && errno == ENOENT;
@@ -308,10 +318,10 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
     const OpenFolder& folder = *commit.folders[step.folder];
     const int at = folder.fd;
     const std::string path = step.Path(commit.folders);
-    const bool isNew = Holds(folder, step.name, step.newFile);
-    const bool isKept = !isNew && Holds(folder, step.name, step.kept);
+    const bool isNew = Holds(commit, folder, step.name, step.newFile);
+    const bool isKept = !isNew && Holds(commit, folder, step.name, step.kept);
     const bool absent = !isKept && !isNew && Absent(folder, step.name);
-    const bool keepHeld = Holds(folder, step.keep, step.kept);
+    const bool keepHeld = Holds(commit, folder, step.keep, step.kept);
     bool ok = true;
     enum { kDone, kChanged, kGone } result = kDone;
     // A name that held no file of the commit's before it and does not hold its new file now is as
@@ -339,7 +349,7 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
       }
       if (ok && keepHeld) Unlinked(at, step.keep);
     }
-    if (Holds(folder, step.temporary, step.newFile)) {
+    if (Holds(commit, folder, step.temporary, step.newFile)) {
       Unlinked(at, step.temporary);
       out.cleaned = true;
     }
@@ -512,6 +522,7 @@ bool ParseCommitRecord(std::string_view text, std::vector<RecordFolder>& folders
 int BeginCommit(CommitRecord& commit) {
   static unsigned long made = 0;
   const std::string pid = std::to_string(::getpid());
+  commit.live = true;
   commit.records.assign(commit.folders.size(), std::string());
   commit.locks.assign(commit.folders.size(), -1);
   std::vector<std::string> unfinished(commit.folders.size());
@@ -607,7 +618,7 @@ int BeginCommit(CommitRecord& commit) {
     const OpenFolder& folder = *commit.folders[step.folder];
     RegisterOwnName(FullName(folder, step.keep));
     if (::linkat(folder.fd, step.name.c_str(), folder.fd, step.keep.c_str(), 0) == 0 &&
-        Holds(folder, step.keep, step.kept))
+        Holds(commit, folder, step.keep, step.kept))
       continue;
     step.aside = true;
   }
@@ -631,10 +642,12 @@ std::vector<std::string> EndCommit(CommitRecord& commit, bool complete) {
     for (const CommitStep& step : commit.steps) {
       const OpenFolder& folder = *commit.folders[step.folder];
       // A removal a killed run had not made yet (completing its commit); one gone already is done.
-      if (complete && step.remove && Holds(folder, step.name, step.kept) && !Unlinked(folder.fd, step.name))
+      if (complete && step.remove && Holds(commit, folder, step.name, step.kept) &&
+          !Unlinked(folder.fd, step.name))
         notRemoved.push_back(step.Path(commit.folders));
-      if (Holds(folder, step.keep, step.kept)) ::unlinkat(folder.fd, step.keep.c_str(), 0);
-      if (Holds(folder, step.temporary, step.newFile)) ::unlinkat(folder.fd, step.temporary.c_str(), 0);
+      if (Holds(commit, folder, step.keep, step.kept)) ::unlinkat(folder.fd, step.keep.c_str(), 0);
+      if (Holds(commit, folder, step.temporary, step.newFile))
+        ::unlinkat(folder.fd, step.temporary.c_str(), 0);
     }
     RemoveRecords(commit, std::vector<bool>(commit.folders.size(), true));
     Forget(commit);

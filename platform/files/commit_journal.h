@@ -85,6 +85,9 @@ struct CommitRecord {
   std::vector<std::string> records;  ///< the record's name in each folder
   std::vector<CommitStep> steps;
   std::vector<int> locks;  ///< the open records, locked while the commit runs
+  /// Begun by this run (BeginCommit): its files are told by their numbers and sizes, which hold
+  /// while the medium stays mounted, even where a rename gives a file a new time (fusefat does).
+  bool live = false;
 };
 
 /// The most steps and folders one command's commit has (a project, its backup, the result files of

@@ -140,8 +140,8 @@ zv::test::ProgramRun RunAs(const zv::test::UserIdentity& who, const fs::path& fo
   const std::string command =
       "cd " + zv::test::ShellQuoted(folder.string()) + " && " + faults +
       " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout " +
-      std::to_string(kRunLimitSeconds) + " " + zv::test::ShellQuoted(Everyone().path().string()) + " auto old " +
-      zv::test::ShellQuoted(project) + " " + zv::test::ShellQuoted(commandFile.string()) +
+      std::to_string(kRunLimitSeconds) + " " + zv::test::ShellQuoted(Everyone().path().string()) +
+      " auto old " + zv::test::ShellQuoted(project) + " " + zv::test::ShellQuoted(commandFile.string()) +
       " </dev/null >/dev/null 2>" + zv::test::ShellQuoted(errors.string());
   const zv::test::ChildOutcome child = zv::test::RunAsUser(who, [&] {
     const int raw = std::system(("bash -c " + zv::test::ShellQuoted(command)).c_str());
@@ -441,9 +441,8 @@ TEST_F(CommitRecords, ASaveMadeAfterAKillIsNotUndoneByTheRepair) {
     for (int k = 1; k <= renames; ++k) {
       SCOPED_TRACE(line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
       const fs::path folder = Copy("line");
-      const zv::test::ProgramRun killed =
-          RunAs(User(0, 0), folder, "demo.da", line, logs.path(),
-                Faults("rename:" + std::to_string(k) + ":kill"));
+      const zv::test::ProgramRun killed = RunAs(User(0, 0), folder, "demo.da", line, logs.path(),
+                                                Faults("rename:" + std::to_string(k) + ":kill"));
       ASSERT_NE(killed.status, 0) << killed.errors;
       // None where the run was killed at the rename that gives its record its name.
       ASSERT_LE(Records(folder).size(), 1u);
@@ -512,8 +511,8 @@ TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFa
     SCOPED_TRACE("kept names removed by the user");
     const fs::path folder = Copy("kept");
     const std::string project = zv::test::ReadFileBytes(folder / "demo.da");
-    const zv::test::ProgramRun killed = RunAs(User(0, 0), folder, "demo.da", "inversion\n", logs.path(),
-                                              Faults("rename:2:kill"));
+    const zv::test::ProgramRun killed =
+        RunAs(User(0, 0), folder, "demo.da", "inversion\n", logs.path(), Faults("rename:2:kill"));
     ASSERT_NE(killed.status, 0) << killed.errors;
     ASSERT_EQ(Records(folder).size(), 1u);
     ASSERT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == project) << "the project is untouched";
@@ -533,10 +532,10 @@ TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFa
     SCOPED_TRACE("a result file removed by another run just before the commit");
     const fs::path log = logs / "calls.log";
     fs::remove(log);
-    ASSERT_EQ(RunAs(User(0, 0), Copy("clean"), "demo.da", "preInversion 2 0 1\n", logs.path(),
-                    Faults("", log))
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunAs(User(0, 0), Copy("clean"), "demo.da", "preInversion 2 0 1\n", logs.path(), Faults("", log))
+            .status,
+        0);
     // The link of ProjID.fsp to its kept name, among the links of the commit.
     int links = 0;
     int at = 0;
@@ -661,8 +660,7 @@ TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaire
     for (int k = 1; k <= renames; ++k) {
       SCOPED_TRACE(line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
       PutLeanDemo(folder);
-      ASSERT_NE(RunRoot(folder, "demo.da", line, logs.path(),
-                        Faults("rename:" + std::to_string(k) + ":kill"))
+      ASSERT_NE(RunRoot(folder, "demo.da", line, logs.path(), Faults("rename:" + std::to_string(k) + ":kill"))
                     .status,
                 0);
       ASSERT_TRUE(stick.Remount());
@@ -685,9 +683,7 @@ TEST_F(CommitRecords, ACompletionOnAStickMakesTheRemovalsToo) {
   const fs::path folder = stick.path() / "demo";
   PutLeanDemo(folder);
   const fs::path log = logs / "calls.log";
-  ASSERT_EQ(
-      RunRoot(folder, "demo.da", "preInversion 2 0 1\n", logs.path(), Faults("", log)).status,
-      0);
+  ASSERT_EQ(RunRoot(folder, "demo.da", "preInversion 2 0 1\n", logs.path(), Faults("", log)).status, 0);
   const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
   const int renames = zv::test::CountCalls(log, "rename");
   PutLeanDemo(folder);

@@ -12,8 +12,9 @@ std::string WithFaults(const std::string& rules, const std::filesystem::path& lo
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string options = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string();
   options += "verify_asan_link_order=0";
-  std::string assignments = "LD_PRELOAD=" + ShellQuoted(library.empty() ? std::string(ZV_FAULT_SHIM) : library.string()) + " ZV_FAULTS=" + ShellQuoted(rules) +
-                            " ASAN_OPTIONS=" + ShellQuoted(options) + " ";
+  std::string assignments =
+      "LD_PRELOAD=" + ShellQuoted(library.empty() ? std::string(ZV_FAULT_SHIM) : library.string()) +
+      " ZV_FAULTS=" + ShellQuoted(rules) + " ASAN_OPTIONS=" + ShellQuoted(options) + " ";
   if (!log.empty()) assignments += "ZV_FAULT_LOG=" + ShellQuoted(log.string()) + " ";
   return assignments;
 }
