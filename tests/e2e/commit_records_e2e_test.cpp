@@ -43,17 +43,6 @@ constexpr unsigned kVictim = 65533;
 constexpr unsigned kColleague = 65532;
 constexpr unsigned kTeam = 65530;
 
-// The file names of the program's own making in `folder` (temporaries, kept names, records; lock
-// names too unless `locks` is false).
-std::vector<std::string> OwnNames(const fs::path& folder, bool locks = true) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".zelvora-") && (locks || !name.ends_with(".lock"))) names.push_back(name);
-  }
-  return names;
-}
-
 // The records in `folder`.
 std::vector<fs::path> Records(const fs::path& folder) {
   std::vector<fs::path> records;
@@ -174,12 +163,7 @@ class CommitRecords : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     demo = std::make_unique<zv::test::TempDir>();
-    const fs::path source = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
-    const std::string command =
-        "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(kRunLimitSeconds) + " " +
-        zv::test::ShellQuoted((source / "examples" / "run-demo").string()) + " " +
-        zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " + zv::test::ShellQuoted((*demo / "demo").string());
-    demoStatus = zv::test::RunCaptured(command, demo->path()).status;
+    demoStatus = zv::test::RunDemoInto(ZV_PROGRAM_PATH, *demo / "demo", kRunLimitSeconds);
   }
   static void TearDownTestSuite() { demo.reset(); }
 
@@ -516,7 +500,7 @@ TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFa
     ASSERT_NE(killed.status, 0) << killed.errors;
     ASSERT_EQ(Records(folder).size(), 1u);
     ASSERT_TRUE(zv::test::ReadFileBytes(folder / "demo.da") == project) << "the project is untouched";
-    for (const std::string& name : OwnNames(folder, false))
+    for (const std::string& name : zv::test::OwnNames(folder, false))
       if (name.ends_with(".kept")) fs::remove(folder / name);
     const zv::test::ProgramRun first =
         RunAs(User(0, 0), folder, "demo.da", "* opens the project only\n", logs.path());
@@ -552,7 +536,7 @@ TEST_F(CommitRecords, ARecordWhoseFilesAreGoneIsClearedAndAFileAlreadyGoneIsNoFa
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_FALSE(fs::exists(folder / "ProjID.fsp"));
     EXPECT_FALSE(fs::exists(folder / "demo_f.results"));
-    EXPECT_EQ(OwnNames(folder, false), std::vector<std::string>{});
+    EXPECT_EQ(zv::test::OwnNames(folder, false), std::vector<std::string>{});
   }
 }
 
@@ -610,7 +594,7 @@ TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReac
       EXPECT_EQ(next.status, 0) << next.errors;
       const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
       EXPECT_TRUE(now == before || now == after) << next.errors;
-      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
+      EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{}) << next.errors;
     }
   }
 }
@@ -635,7 +619,7 @@ TEST_F(CommitRecords, OnFatThroughAFuseDriverALineSavesAndWritesItsFiles) {
   for (const auto& entry : fs::directory_iterator(folder))
     outs += entry.path().filename().string().starts_with("out");
   EXPECT_GE(outs, 2);
-  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+  EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
 }
 
 // A kill at every rename of a saving `masking` line and of a `preInversion` on an exFAT stick, then
@@ -668,7 +652,7 @@ TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaire
       EXPECT_EQ(next.status, 0) << next.errors;
       const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
       EXPECT_TRUE(now == before || now == after) << next.errors;
-      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
+      EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{}) << next.errors;
     }
   }
 }
@@ -696,7 +680,7 @@ TEST_F(CommitRecords, ACompletionOnAStickMakesTheRemovalsToo) {
   for (const char* gone : {"ProjID.fsp", "ProjID.n", "ProjID.r", "demo_f.results"})
     EXPECT_FALSE(fs::exists(folder / gone)) << gone << "\n" << next.errors;
   EXPECT_TRUE(zv::test::FolderContents(folder) == after) << next.errors;
-  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{}) << next.errors;
+  EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{}) << next.errors;
 }
 
 }  // namespace

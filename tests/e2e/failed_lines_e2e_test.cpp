@@ -86,12 +86,7 @@ class FailedLine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     demo = std::make_unique<zv::test::TempDir>();
-    const fs::path source = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
-    const std::string command =
-        "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(kLineTimeLimitSeconds) + " " +
-        zv::test::ShellQuoted((source / "examples" / "run-demo").string()) + " " +
-        zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " + zv::test::ShellQuoted((*demo / "demo").string());
-    demoStatus = zv::test::RunCaptured(command, demo->path()).status;
+    demoStatus = zv::test::RunDemoInto(ZV_PROGRAM_PATH, *demo / "demo", kLineTimeLimitSeconds);
   }
   static void TearDownTestSuite() { demo.reset(); }
 

@@ -35,25 +35,11 @@ zv::test::ProgramRun RunOn(const fs::path& folder, const fs::path& logs, const s
   return zv::test::RunCaptured(command, logs);
 }
 
-// The program's own names in `folder` (temporaries, kept names, records, locks).
-std::vector<std::string> OwnNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().starts_with(".zelvora-"))
-      names.push_back(entry.path().filename().string());
-  return names;
-}
-
 class InterruptedCommit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     demo = std::make_unique<zv::test::TempDir>();
-    const fs::path source = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
-    const std::string command =
-        "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " + std::to_string(kRunTimeLimitSeconds) + " " +
-        zv::test::ShellQuoted((source / "examples" / "run-demo").string()) + " " +
-        zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " " + zv::test::ShellQuoted((*demo / "demo").string());
-    demoStatus = zv::test::RunCaptured(command, demo->path()).status;
+    demoStatus = zv::test::RunDemoInto(ZV_PROGRAM_PATH, *demo / "demo", kRunTimeLimitSeconds);
   }
   static void TearDownTestSuite() { demo.reset(); }
 
@@ -129,7 +115,7 @@ TEST_F(InterruptedCommit, ARenameThatFailsAtAnyStepLeavesEveryFileAsBeforeTheLin
       EXPECT_NE(run.errors.find(": failed: "), std::string::npos) << run.errors;
       EXPECT_NE(run.errors.find("cannot be replaced ("), std::string::npos) << run.errors;
       EXPECT_EQ(zv::test::FolderContents(folder), before);
-      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+      EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
     }
   }
 }
@@ -162,7 +148,7 @@ TEST_F(InterruptedCommit, ARunKilledAtAnyRenameIsUndoneOrCompletedByTheNextRun) 
       const zv::test::ProgramRun killed =
           RunOn(folder, logs.path(), "inversion\n", zv::test::WithFaults(rules));
       ASSERT_NE(killed.status, 0) << killed.errors;
-      ASSERT_FALSE(OwnNames(folder).empty()) << "the killed run left its record";
+      ASSERT_FALSE(zv::test::OwnNames(folder).empty()) << "the killed run left its record";
       const zv::test::ProgramRun next = RunOn(folder, logs.path(), "* opens the project only\n");
       EXPECT_EQ(next.status, 0) << next.errors;
       const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
@@ -176,7 +162,7 @@ TEST_F(InterruptedCommit, ARunKilledAtAnyRenameIsUndoneOrCompletedByTheNextRun) 
                   std::string::npos)
             << next.errors;
       }
-      EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+      EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
     }
   }
 }
@@ -194,7 +180,7 @@ TEST_F(InterruptedCommit, AResultFileRemovedByAnotherRunMeanwhileFailsNothing) {
       RunOn(folder, logs.path(), "preInversion 2 0 1\n", zv::test::WithFaults("unlink:1:ENOENT:path=.fsp"));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors.find("cannot be removed"), std::string::npos) << run.errors;
-  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+  EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
   const zv::test::ProgramRun next = RunOn(folder, logs.path(), "* opens the project only\n");
   EXPECT_EQ(next.status, 0) << next.errors;
   EXPECT_EQ(next.errors.find("interrupted save"), std::string::npos) << next.errors;
@@ -237,7 +223,7 @@ TEST_F(InterruptedCommit, AProjectAtAPathAsLongAsTheSystemTakesSaves) {
   EXPECT_EQ(zv::test::ReadFileBytes(folder / "demo.da.bkup"),
             zv::test::ReadFileBytes(demoFolder / "demo.da"));
   EXPECT_TRUE(fs::exists(folder / "r.ps"));
-  EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+  EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
 }
 
 }  // namespace

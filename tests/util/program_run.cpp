@@ -66,4 +66,22 @@ void ExpectNoRawControlBytes(const std::string& errors) {
   }
 }
 
+int RunDemoInto(const std::filesystem::path& program, const std::filesystem::path& folder, int limitSeconds) {
+  const std::filesystem::path source = std::filesystem::path(ZV_TEST_DATA_DIR).parent_path().parent_path();
+  const std::string command = "ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so timeout " +
+                              std::to_string(limitSeconds) + " " +
+                              ShellQuoted((source / "examples" / "run-demo").string()) + " " +
+                              ShellQuoted(program.string()) + " " + ShellQuoted(folder.string());
+  return RunCaptured(command, folder.parent_path()).status;
+}
+
+std::vector<std::string> OwnNames(const std::filesystem::path& folder, bool locks) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".zelvora-") && (locks || !name.ends_with(".lock"))) names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace zv::test

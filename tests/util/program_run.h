@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zv::test {
 
@@ -26,6 +27,14 @@ std::string ShellQuoted(const std::string& text);
 /// stdout.log and stderr.log in `logFolder` and read back. Adds a test failure when stderr holds
 /// a raw control byte.
 ProgramRun RunCaptured(const std::string& command, const std::filesystem::path& logFolder);
+
+/// Runs the demo (examples/run-demo) with `program` into `folder`, without a driver, for at most
+/// `limitSeconds`; its exit status.
+int RunDemoInto(const std::filesystem::path& program, const std::filesystem::path& folder, int limitSeconds);
+
+/// The names of the program's own making in `folder` (temporaries, kept names, records; lock names
+/// too unless `locks` is false).
+std::vector<std::string> OwnNames(const std::filesystem::path& folder, bool locks = true);
 
 /// Adds a test failure for every line of `errors` that holds a control byte other than the line
 /// end (C0 controls, DEL, and C1 controls, raw or encoded in UTF-8).

@@ -15,6 +15,7 @@
 #include "tests/platform/files/commit_record_fuzz.h"
 #include "tests/util/exfat_stick.h"
 #include "tests/util/fuzz_corpus.h"
+#include "tests/util/program_run.h"
 #include "tests/util/test_util.h"
 
 namespace zv::files {
@@ -38,15 +39,6 @@ class NoticeCapture {
   NoticeCapture(const NoticeCapture&) = delete;
   NoticeCapture& operator=(const NoticeCapture&) = delete;
 };
-
-// The program's own names in `folder`.
-std::vector<std::string> OwnNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().starts_with(".zelvora-"))
-      names.push_back(entry.path().filename().string());
-  return names;
-}
 
 // A file of a commit: its contents before (empty: none) and after (a removal: none).
 struct Planned {
@@ -312,7 +304,7 @@ TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
     } else if (c.change == 2) {
       zv::test::WriteFileBytes(dir / "a.da", c.a);
     } else if (c.change == 3) {
-      for (const std::string& name : OwnNames(dir.path()))
+      for (const std::string& name : zv::test::OwnNames(dir.path()))
         if (!name.ends_with(".journal")) fs::remove(dir / name);
     }
     NoticeCapture notices;
@@ -321,7 +313,7 @@ TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
     EXPECT_EQ(zv::test::ReadFileBytes(dir / "a.da"), c.a);
     EXPECT_EQ(zv::test::ReadFileBytes(dir / "a.da.bkup"), "a0");
     EXPECT_EQ(zv::test::ReadFileBytes(dir / "b.fsp"), "b1");
-    EXPECT_EQ(OwnNames(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(zv::test::OwnNames(dir.path()), std::vector<std::string>{});
     if (c.said == nullptr) {
       EXPECT_EQ(Notices(), std::vector<std::string>{});
     } else {
@@ -362,7 +354,7 @@ TEST(CommitRecordText, AnInterruptedCommitOnAStickIsRepairedAfterItIsMountedAgai
     EXPECT_EQ(zv::test::ReadFileBytes(folder / "a.da"), c.a);
     EXPECT_EQ(zv::test::ReadFileBytes(folder / "b.fsp"), c.removed ? "b2" : "b1");
     EXPECT_EQ(fs::exists(folder / "p.n"), !c.removed);
-    EXPECT_EQ(OwnNames(folder), std::vector<std::string>{});
+    EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_NE(Notices().front().find(c.said), std::string::npos) << Notices().front();
   }
