@@ -9,8 +9,9 @@
 // colour the next curve of a pair gets), and every panel's controls (the lists of measurements
 // and model sources, the forward-model table, the graphs), and the unsaved-changes fingerprint.
 // The records (database, load keys, modeling records, last inversion row) are copied only where
-// they must be: when the project in use is what its file holds (ProjectAsFiled), the file serves
-// instead, and a failed command reads them back from it.
+// they must be: when the project in use is what its file held when it was last read or saved
+// (ProjectAsFiled), the file serves instead, and a failed command reads them back from it once
+// the file is proved to hold those very bytes (their digest).
 
 #include <memory>
 #include <optional>
@@ -65,9 +66,10 @@ struct ProjectImage {
 ProjectImage TakeProjectImage();
 
 /// Puts the image in use in place of the project in use now, and the panels as they were (the
-/// image is consumed). Returns 0; or -1 with a message when the records cannot be read back from
-/// the file (changed by another program meanwhile, unreadable, not enough memory): the project in
-/// use is then not the one of the image.
+/// image is consumed). Records the file holds are read back once the project's records are let go
+/// (ReloadFiledProject). Returns 0; or -1 with a message when they cannot be: the file holds other
+/// bytes than those read or saved (another program changed it), cannot be read, or even so there
+/// is not memory enough; the project in use is then not the one of the image.
 int RestoreProjectImage(ProjectImage&& image, std::string& message);
 
 }  // namespace zv::app
