@@ -1,16 +1,23 @@
 #include "modeling/engine/parallel_points.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace zv::model {
 
@@ -94,6 +101,54 @@ void Work(const PointLoop& loop, const PointSolveSeam& seam, Shared& shared, int
   }
 }
 
+// A worker thread on a stack of kWorkerStackBytes that it owns, given back to the system when the
+// thread is joined (at destruction). The C library would give a thread a stack of the process's
+// stack limit (commonly 8 MiB) and keep the stacks of ended threads for later ones, so that the
+// address space a loop's threads took stayed taken after the loop. The lowest page is a guard.
+class WorkerThread {
+ public:
+  // Throws std::system_error when the stack or the thread cannot be had.
+  explicit WorkerThread(std::function<void()> body) : body_(std::move(body)) {
+    const long page = sysconf(_SC_PAGESIZE);
+    guard_ = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    size_ = kWorkerStackBytes + guard_;
+    void* stack =
+        mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "worker stack");
+    stack_ = stack;
+    int error = mprotect(stack_, guard_, PROT_NONE) == 0 ? 0 : errno;
+    pthread_attr_t attributes;
+    if (error == 0) error = pthread_attr_init(&attributes);
+    if (error == 0) {
+      error = pthread_attr_setstack(&attributes, static_cast<char*>(stack_) + guard_, kWorkerStackBytes);
+      if (error == 0) error = pthread_create(&thread_, &attributes, &WorkerThread::Run, this);
+      pthread_attr_destroy(&attributes);
+    }
+    if (error != 0) {
+      munmap(stack_, size_);
+      throw std::system_error(error, std::generic_category(), "worker thread");
+    }
+  }
+  ~WorkerThread() {
+    pthread_join(thread_, nullptr);
+    munmap(stack_, size_);
+  }
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+ private:
+  static void* Run(void* self) {
+    static_cast<WorkerThread*>(self)->body_();
+    return nullptr;
+  }
+
+  std::function<void()> body_;
+  void* stack_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t guard_ = 0;
+  pthread_t thread_{};
+};
+
 }  // namespace
 
 int PointThreads() {
@@ -126,7 +181,7 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   shared.failure.assign(static_cast<std::size_t>(loop.count), nullptr);
   shared.window = kPointsAheadPerWorker * workers;
   const PointSolveSeam seam = solveSeam;  // the workers' copy
-  std::vector<std::jthread> pool;
+  std::vector<std::unique_ptr<WorkerThread>> pool;
   // Declared after the pool, so it runs first on every way out: no new point starts, then the
   // pool's threads finish the points in flight and are joined.
   struct StopOnExit {
@@ -136,7 +191,8 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   pool.reserve(static_cast<std::size_t>(workers));
   for (int w = 0; w < workers; ++w) {
     try {
-      pool.emplace_back(Work, std::cref(loop), std::cref(seam), std::ref(shared), w);
+      pool.push_back(
+          std::make_unique<WorkerThread>([&loop, &seam, &shared, w] { Work(loop, seam, shared, w); }));
     } catch (const std::system_error&) {
       break;  // fewer threads than asked: the ones started do the work
     }

@@ -110,20 +110,6 @@ TEST(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) 
       EXPECT_EQ(run.errors.find("terminate called"), std::string::npos) << run.errors;
       EXPECT_EQ(run.errors.find("std::bad_alloc"), std::string::npos) << run.errors;
       EXPECT_EQ(run.status, 1) << run.errors;
-      // The one stop left: the address space the engine's worker threads leave to the C library
-      // (their cached stacks and heaps) is not given back, so at the least limits the put-back
-      // after a line that ran them (preInversion, inversion) may not fit where the open did. The
-      // run then says why.
-      const bool threaded = lines[i] == "preInversion 2 0 1\n" || lines[i] == "inversion\n";
-      if (threaded && run.errors.find("the run stops here") != std::string::npos) {
-        EXPECT_NE(run.errors.find("the project could not be put back as it was before the line: "),
-                  std::string::npos)
-            << run.errors;
-        EXPECT_NE(run.errors.find("memory", run.errors.find("could not be put back")), std::string::npos)
-            << run.errors;
-        EXPECT_TRUE(Contents(work) == before) << run.errors;
-        continue;
-      }
       EXPECT_EQ(run.errors.find("the run stops here"), std::string::npos) << run.errors;
       // Below the least limit at which this (larger) project opens, nothing runs.
       if (run.errors.find("the project was not opened; the command file was not run") != std::string::npos) {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,27 @@ TEST(ParallelPoints, EveryPointIsTakenUpOnceInOrderWithTheSameValuesForAnyThread
   EXPECT_EQ(LoopWorkers(8, 3), 3);
   EXPECT_EQ(LoopWorkers(0, 5), 1);
   EXPECT_EQ(LoopWorkers(4, 0), 1);
+}
+
+// The process's address space in kB (VmSize).
+long AddressSpaceKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
+}
+
+// A loop's workers give their stacks back when it ends: the address space a run short of memory
+// needs after a loop (to put a project back) is not held by threads that have ended.
+TEST(ParallelPoints, TheWorkersOfALoopHoldNoAddressSpaceAfterIt) {
+  Recorder r(64);
+  r.applied.reserve(64);
+  r.seen.reserve(64);
+  const long before = AddressSpaceKb();
+  ASSERT_GT(before, 0);
+  EXPECT_TRUE(RunPointLoop(8, r.Loop()));
+  EXPECT_EQ(r.applied, Iota(64));
+  EXPECT_LT(AddressSpaceKb() - before, 1024) << "before the loop: " << before << " kB";
 }
 
 TEST(ParallelPoints, AnApplyThatStopsEndsTheLoopThereAndNoMoreThanTheHandedOutPointsWereSolved) {
