@@ -201,9 +201,11 @@ void RunWindowCommand(const std::function<void()>& command, bool isCommand) {
     return;
   }
   const RunningCommand running;
+  // The records are copied: the put-back does not read the file, which another program may have
+  // changed meanwhile.
   std::optional<ProjectImage> before;
   try {
-    before.emplace(TakeProjectImage());
+    before.emplace(TakeProjectImage(ImageRecords::kCopied));
   } catch (const std::bad_alloc&) {
     zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowImage);
     return;

@@ -552,10 +552,10 @@ TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
 }
 
 // A command of the window that runs short of memory in its own work leaves the project in memory
-// and the pages as they were before it and says so, whether the project is what its file holds
-// (put back from the file) or changed since (put back from its copy); a step before a control's
-// commit keeps no image and says so too. Nothing reaches the C++ runtime; a command that
-// succeeds keeps what it did.
+// and the pages as they were before it and says so, whether the project is what its file holds or
+// changed since, and whatever another program did to the file meanwhile (the window's image keeps
+// the records themselves); a step before a control's commit keeps no image and says so too.
+// Nothing reaches the C++ runtime; a command that succeeds keeps what it did.
 TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
   const fs::path project = temp / "site.da";
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
@@ -566,24 +566,42 @@ TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
     zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, text);
     return text;
   };
-  for (const bool changed : {false, true}) {
-    SCOPED_TRACE(changed ? "changed since the open" : "as its file holds it");
-    if (changed) zv::project::WavelengthFilter += 0.25;
-    const fileio::ByteBuffer before = zv::fileio::EncodeProjectInUse();
-    const std::string shown = typed();
-    popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
-    RunWindowCommand(
-        [hmsetup] {
-          project::InsertNewIDInfo(project::ProjID, "added", 0);
-          zv::model::LastInvIteration = 7;
-          zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
-          throw std::bad_alloc();
-        },
-        true);
-    EXPECT_TRUE(zv::fileio::EncodeProjectInUse() == before);
-    EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added"), -1);
-    EXPECT_EQ(typed(), shown);
-    EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), changed);
+  const std::string file = zv::test::ReadFileBytes(project);
+  // Another program's change of the file in place: the same size, its time set back.
+  auto tamper = [&project] {
+    const auto time = fs::last_write_time(project);
+    std::string bytes = zv::test::ReadFileBytes(project);
+    bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
+    std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fs::last_write_time(project, time);
+  };
+  for (const bool otherProgram : {false, true}) {
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(std::string(changed ? "changed since the open" : "as its file holds it") +
+                   (otherProgram ? ", the file changed by another program" : ""));
+      zv::test::WriteFileBytes(project, file);
+      ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+      if (changed) zv::project::WavelengthFilter += 0.25;
+      const fileio::ByteBuffer before = zv::fileio::EncodeProjectInUse();
+      const std::string shown = typed();
+      popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
+      RunWindowCommand(
+          [hmsetup, &tamper, otherProgram] {
+            project::InsertNewIDInfo(project::ProjID, "added", 0);
+            zv::model::LastInvIteration = 7;
+            zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
+            if (otherProgram) tamper();
+            throw std::bad_alloc();
+          },
+          true);
+      EXPECT_TRUE(zv::fileio::EncodeProjectInUse() == before);
+      EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added"), -1);
+      EXPECT_NE(project::GetKeyFromID(project::ProjID, "m2 imported"), -1);
+      EXPECT_EQ(project::GetKeyFromID(project::ProjID, "m2 tampered"), -1) << "the other program's project";
+      EXPECT_EQ(typed(), shown);
+      EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), changed);
+    }
   }
   popups.ExpectMessage("Not enough memory to carry out the step.");
   RunWindowCommand([] { throw std::bad_alloc(); }, false);
