@@ -39,6 +39,7 @@
 #include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
+#include "modeling/engine/parallel_points.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
@@ -739,10 +740,12 @@ int OpenFileProc(std::optional<std::string> path) {
 
 int ReloadFiledProject(const FiledProject& file, std::string& message) {
   const std::string quoted = zv::numerics::QuotedInput(file.path);
-  // What the failed command held goes first, and so do the project's records: reading and
-  // decoding the file then needs no more memory than its open did.
+  // What the failed command held goes first (the buffer of its save, the stacks its engine's
+  // workers ran on), and so do the project's records: reading and decoding the file then needs no
+  // more memory than its open did.
   ForgetProjectAsFiled();
   ReleaseSpareProjectBytes();
+  zv::model::ReleaseWorkerStacks();
   ReleaseRecords();
   try {
     FileImage image;

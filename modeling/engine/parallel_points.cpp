@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -101,37 +102,80 @@ void Work(const PointLoop& loop, const PointSolveSeam& seam, Shared& shared, int
   }
 }
 
-// A worker thread on a stack of kWorkerStackBytes that it owns, given back to the system when the
-// thread is joined (at destruction). The C library would give a thread a stack of the process's
-// stack limit (commonly 8 MiB) and keep the stacks of ended threads for later ones, so that the
-// address space a loop's threads took stayed taken after the loop. The lowest page is a guard.
+// Stacks of kWorkerStackBytes, the lowest page of each a guard. Those of ended workers are kept
+// for the next loop's (mapping and unmapping a stack for each worker of each loop costs a loop of
+// few points some per cent) until ReleaseWorkerStacks gives them back to the system. The C library
+// would give a thread a stack of the process's stack limit (commonly 8 MiB) and keep up to 40 MiB
+// of the stacks of ended threads, which nothing can make it give back.
+struct StackPool {
+  std::mutex mutex;
+  std::vector<void*> free;
+};
+
+StackPool& Stacks() {
+  static StackPool pool;
+  return pool;
+}
+
+std::size_t GuardBytes() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<std::size_t>(page) : 4096;
+}
+
+// A kept stack, or a new one; throws std::system_error when none can be had.
+void* TakeStack() {
+  {
+    StackPool& pool = Stacks();
+    std::lock_guard lock(pool.mutex);
+    if (!pool.free.empty()) {
+      void* stack = pool.free.back();
+      pool.free.pop_back();
+      return stack;
+    }
+  }
+  const std::size_t guard = GuardBytes();
+  void* stack = mmap(nullptr, kWorkerStackBytes + guard, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "worker stack");
+  if (mprotect(stack, guard, PROT_NONE) != 0) {
+    const int error = errno;
+    munmap(stack, kWorkerStackBytes + guard);
+    throw std::system_error(error, std::generic_category(), "worker stack");
+  }
+  return stack;
+}
+
+void KeepStack(void* stack) {
+  StackPool& pool = Stacks();
+  std::lock_guard lock(pool.mutex);
+  try {
+    pool.free.push_back(stack);
+  } catch (const std::bad_alloc&) {
+    munmap(stack, kWorkerStackBytes + GuardBytes());
+  }
+}
+
+// A worker thread on a stack of the pool, joined at destruction.
 class WorkerThread {
  public:
   // Throws std::system_error when the stack or the thread cannot be had.
-  explicit WorkerThread(std::function<void()> body) : body_(std::move(body)) {
-    const long page = sysconf(_SC_PAGESIZE);
-    guard_ = page > 0 ? static_cast<std::size_t>(page) : 4096;
-    size_ = kWorkerStackBytes + guard_;
-    void* stack =
-        mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "worker stack");
-    stack_ = stack;
-    int error = mprotect(stack_, guard_, PROT_NONE) == 0 ? 0 : errno;
+  explicit WorkerThread(std::function<void()> body) : body_(std::move(body)), stack_(TakeStack()) {
     pthread_attr_t attributes;
-    if (error == 0) error = pthread_attr_init(&attributes);
+    int error = pthread_attr_init(&attributes);
     if (error == 0) {
-      error = pthread_attr_setstack(&attributes, static_cast<char*>(stack_) + guard_, kWorkerStackBytes);
+      error =
+          pthread_attr_setstack(&attributes, static_cast<char*>(stack_) + GuardBytes(), kWorkerStackBytes);
       if (error == 0) error = pthread_create(&thread_, &attributes, &WorkerThread::Run, this);
       pthread_attr_destroy(&attributes);
     }
     if (error != 0) {
-      munmap(stack_, size_);
+      KeepStack(stack_);
       throw std::system_error(error, std::generic_category(), "worker thread");
     }
   }
   ~WorkerThread() {
     pthread_join(thread_, nullptr);
-    munmap(stack_, size_);
+    KeepStack(stack_);
   }
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
@@ -144,12 +188,18 @@ class WorkerThread {
 
   std::function<void()> body_;
   void* stack_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t guard_ = 0;
   pthread_t thread_{};
 };
 
 }  // namespace
+
+void ReleaseWorkerStacks() {
+  StackPool& pool = Stacks();
+  std::lock_guard lock(pool.mutex);
+  for (void* stack : pool.free) munmap(stack, kWorkerStackBytes + GuardBytes());
+  pool.free.clear();
+  pool.free.shrink_to_fit();
+}
 
 int PointThreads() {
   if (threadOverride > 0) return threadOverride;

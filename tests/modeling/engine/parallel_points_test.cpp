@@ -84,17 +84,26 @@ long AddressSpaceKb() {
   return -1;
 }
 
-// A loop's workers give their stacks back when it ends: the address space a run short of memory
-// needs after a loop (to put a project back) is not held by threads that have ended.
-TEST(ParallelPoints, TheWorkersOfALoopHoldNoAddressSpaceAfterIt) {
-  Recorder r(64);
-  r.applied.reserve(64);
-  r.seen.reserve(64);
+// The stacks of a loop's workers are kept for the next loop, which takes no more, and once they
+// are given back the address space a run short of memory needs after a loop (to put a project
+// back) is not held by threads that have ended.
+TEST(ParallelPoints, TheWorkersOfEndedLoopsHoldNoAddressSpaceOnceTheirStacksAreGivenBack) {
+  Recorder loops[] = {Recorder(64), Recorder(64), Recorder(64)};
+  for (Recorder& r : loops) {
+    r.applied.reserve(64);
+    r.seen.reserve(64);
+  }
   const long before = AddressSpaceKb();
   ASSERT_GT(before, 0);
-  EXPECT_TRUE(RunPointLoop(8, r.Loop()));
-  EXPECT_EQ(r.applied, Iota(64));
-  EXPECT_LT(AddressSpaceKb() - before, 1024) << "before the loop: " << before << " kB";
+  EXPECT_TRUE(RunPointLoop(8, loops[0].Loop()));
+  const long afterOne = AddressSpaceKb();
+  EXPECT_LE(afterOne - before, 8 * static_cast<long>(kWorkerStackBytes / 1024) + 1024);
+  EXPECT_TRUE(RunPointLoop(8, loops[1].Loop()));
+  EXPECT_TRUE(RunPointLoop(4, loops[2].Loop()));
+  EXPECT_LE(AddressSpaceKb(), afterOne) << "later loops take the stacks kept";
+  ReleaseWorkerStacks();
+  EXPECT_LT(AddressSpaceKb() - before, 1024) << "before the loops: " << before << " kB";
+  for (const Recorder& r : loops) EXPECT_EQ(r.applied, Iota(64));
 }
 
 TEST(ParallelPoints, AnApplyThatStopsEndsTheLoopThereAndNoMoreThanTheHandedOutPointsWereSolved) {
