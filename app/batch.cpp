@@ -156,8 +156,14 @@ CommandResult RunRegisteredCommand(const BatchCall& call) {
                                               : zv::ui::OneLine(popups.Messages().back());
   if (result.status != CommandStatus::Succeeded && result.text.empty()) result.text = "no reason given";
   if (result.status != CommandStatus::Succeeded) {
-    result.text += ShortOfMemory(result.text, popups.Messages());
+    const std::string shortOfMemory = ShortOfMemory(result.text, popups.Messages());
+    result.text += shortOfMemory;
     popups.DropHeldMessageRepeatedBy(result.text);
+    // The reason a save short of memory gave ("<path>: not enough memory to write the project")
+    // is now the line's: the message that gave it is not shown as well.
+    if (!shortOfMemory.empty() && !popups.Messages().empty() &&
+        popups.Messages().back().find(shortOfMemory.substr(2)) != std::string::npos)
+      popups.DropHeldMessageRepeatedBy(popups.Messages().back());
   }
   return result;
 }
@@ -195,9 +201,11 @@ void RunWindowCommand(const std::function<void()>& command, bool isCommand) {
     return;
   }
   const RunningCommand running;
+  // The records are copied: the put-back does not read the file, which another program may have
+  // changed meanwhile.
   std::optional<ProjectImage> before;
   try {
-    before.emplace(TakeProjectImage());
+    before.emplace(TakeProjectImage(ImageRecords::kCopied));
   } catch (const std::bad_alloc&) {
     zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowImage);
     return;

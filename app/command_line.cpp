@@ -96,7 +96,10 @@ CommandLineOutcome RunOnNewProject(const std::string& name, const std::string& c
   if (zv::fileio::SaveRawData() != 0)
     return Abandon("the new project was not saved; the command file was not run");
   // Said once the file is replaced; the backup lies beside the file written (where a link led).
+  // It stays the file replaced: the project just written is not backed up by the first line
+  // that saves it.
   if (replaces) {
+    zv::files::BackupScope::KeepBackupForNextCommand(path);
     const std::string backup = target + zv::files::kBackupSuffix;
     std::cerr << "zelvora4p1: " << zv::numerics::QuotedInput(path)
               << " was replaced; the previous file is kept "

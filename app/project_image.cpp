@@ -46,9 +46,9 @@ std::unique_ptr<DataBaseRecord> CopyDataBase(const DataBaseRecord* db) {
 
 }  // namespace
 
-ProjectImage TakeProjectImage() {
+ProjectImage TakeProjectImage(ImageRecords records) {
   ProjectImage image;
-  image.file = zv::fileio::ProjectAsFiled();
+  if (records == ImageRecords::kFileWhereItServes) image.file = zv::fileio::ProjectAsFiled();
   if (!image.file) {
     image.db = CopyDataBase(DataBase.get());
     image.loadKeys = Copy(LoadKeyList);

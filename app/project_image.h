@@ -8,9 +8,11 @@
 // velocities, display windows A and B, the axes of the dispersion and modeling graphs, the
 // colour the next curve of a pair gets), and every panel's controls (the lists of measurements
 // and model sources, the forward-model table, the graphs), and the unsaved-changes fingerprint.
-// The records (database, load keys, modeling records, last inversion row) are copied only where
-// they must be: when the project in use is what its file holds (ProjectAsFiled), the file serves
-// instead, and a failed command reads them back from it.
+// The records (database, load keys, modeling records, last inversion row) of a batch line are
+// copied only where they must be: when the project in use is what its file held when it was last
+// read or saved (ProjectAsFiled), the file serves instead, and a failed line reads them back from
+// it once the file is proved to hold those very bytes (their digest). The window's commands keep
+// copies, so that its project never depends on what another program does to the file.
 
 #include <memory>
 #include <optional>
@@ -60,14 +62,24 @@ struct ProjectImage {
   zv::fileio::RememberedProject fingerprint;
 };
 
+/// Where an image's records come from when the command fails.
+enum class ImageRecords {
+  /// The project's file where it serves (ProjectAsFiled), else copies: a run without a window,
+  /// which stops where the file no longer holds what it read or saved.
+  kFileWhereItServes,
+  /// Always copies: the window, whose project stays whatever another program does to its file.
+  kCopied,
+};
+
 /// An image of the project in use and of the panels. The project is then no longer taken to be
 /// what its file holds (ForgetProjectAsFiled) until it is saved.
-ProjectImage TakeProjectImage();
+ProjectImage TakeProjectImage(ImageRecords records = ImageRecords::kFileWhereItServes);
 
 /// Puts the image in use in place of the project in use now, and the panels as they were (the
-/// image is consumed). Returns 0; or -1 with a message when the records cannot be read back from
-/// the file (changed by another program meanwhile, unreadable, not enough memory): the project in
-/// use is then not the one of the image.
+/// image is consumed). Records the file holds are read back once the project's records are let go
+/// (ReloadFiledProject). Returns 0; or -1 with a message when they cannot be: the file holds other
+/// bytes than those read or saved (another program changed it), cannot be read, or even so there
+/// is not memory enough; the project in use is then not the one of the image.
 int RestoreProjectImage(ProjectImage&& image, std::string& message);
 
 }  // namespace zv::app

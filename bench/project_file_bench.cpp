@@ -10,9 +10,11 @@
 // BM_OpenAndLineParts takes the open and the masking line apart inside this process, started
 // as a run without a window starts: the open's read, decode and set-up (the rest of the open),
 // and the line's image of the project, its command (the rest of the line), and its save's
-// encoding and writing, each as a ratio to the cp.
+// encoding and writing, each as a ratio to the cp; and the image the window's commands take,
+// which copies the records, as a ratio to the cp and in MB of heap.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +213,7 @@ void BM_OpenAndLineParts(benchmark::State& state) {
     return;
   }
   double copy = 0.0, read = 0.0, decode = 0.0, open = 0.0, image = 0.0, line = 0.0, encode = 0.0, save = 0.0;
+  double windowImage = 0.0, windowImageBytes = 0.0;
   for (auto _ : state) {
     fs::copy_file(dir / "pairs.da", project, fs::copy_options::overwrite_existing);
     fs::remove(dir / "parts.da.bkup");
@@ -229,6 +232,14 @@ void BM_OpenAndLineParts(benchmark::State& state) {
     t = std::chrono::steady_clock::now();
     { const zv::app::ProjectImage taken = zv::app::TakeProjectImage(); }
     image += Seconds(t);
+    // The window's image, which copies the records.
+    const std::size_t heldBefore = mallinfo2().uordblks;
+    t = std::chrono::steady_clock::now();
+    {
+      const zv::app::ProjectImage taken = zv::app::TakeProjectImage(zv::app::ImageRecords::kCopied);
+      windowImage += Seconds(t);
+      windowImageBytes += static_cast<double>(mallinfo2().uordblks - heldBefore);
+    }
     // The image forgot that the project is what its file holds: the open makes it so again.
     zv::fileio::OpenFileProc(project.string());
     t = std::chrono::steady_clock::now();
@@ -253,6 +264,8 @@ void BM_OpenAndLineParts(benchmark::State& state) {
   state.counters["decode_per_cp"] = decode / copy;
   state.counters["setup_per_cp"] = (open - read - decode) / copy;
   state.counters["image_per_cp"] = image / copy;
+  state.counters["window_image_per_cp"] = windowImage / copy;
+  state.counters["window_image_MB"] = windowImageBytes / 1e6 / static_cast<double>(state.iterations());
   state.counters["command_per_cp"] = command / copy;
   state.counters["encode_per_cp"] = encode / copy;
   state.counters["write_per_cp"] = (save - encode) / copy;

@@ -39,6 +39,7 @@
 #include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
+#include "modeling/engine/parallel_points.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
@@ -203,6 +204,31 @@ void InstallRecords(ProjectData& data) {
   }
   InstallModeling(data);
   zv::model::SetFModelParam();
+}
+
+// Lets go of the database, its load keys and the modeling records.
+void ReleaseRecords() {
+  using namespace zv::project;
+  zv::analysis::ForgetPairOnPanels();
+  DataBase.reset();
+  if (LoadKeyList) zv::lists::ListClear(LoadKeyList);
+  zv::model::FModelParam.reset();
+  zv::model::TheoDispInfo.reset();
+  zv::model::SMP.reset();
+  zv::model::INV.reset();
+  zv::model::LastInvIteration = 0;
+}
+
+void StartModelingAnew();
+
+// Records of a new project in place of records that could not be read back (as far as memory
+// allows), so that nothing works on records that are gone.
+void InstallEmptyRecords() {
+  try {
+    zv::project::DataBase = zv::project::MakeDataBase();
+    StartModelingAnew();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // Puts a project read from `path` in use and shows it.
@@ -415,10 +441,11 @@ KnownProjectFile& KnownFile() {
   return known;
 }
 
-// Set while the project in use holds what the known file holds (ProjectAsFiled).
-bool& AsFiled() {
-  static bool asFiled = false;
-  return asFiled;
+// The file the project in use was last read from or saved as and the digest of those bytes, while
+// the project holds what they hold (ProjectAsFiled).
+std::optional<FiledProject>& Filed() {
+  static std::optional<FiledProject> filed;
+  return filed;
 }
 
 void RememberProjectFile(const std::string& path) {
@@ -448,20 +475,18 @@ void NoteOwnProjectFileWrite(const std::string& path) {
   if (KnownFile().stamp.exists && now.exists && NamesKnownFile(path, now)) {
     KnownFile().stamp = now;
     // What was written is not the project in use.
-    AsFiled() = false;
+    ForgetProjectAsFiled();
   }
 }
 
 std::optional<FiledProject> ProjectAsFiled() {
-  const KnownProjectFile& known = KnownFile();
-  if (!AsFiled() || !known.stamp.exists || known.path != zv::project::CurrentProjectPath) return std::nullopt;
-  if (zv::files::StampOf(known.path) != known.stamp) return std::nullopt;
+  if (!Filed() || Filed()->path != zv::project::CurrentProjectPath) return std::nullopt;
   if (UnsavedChangesWatched() && !ProjectUnchangedSinceRemembered()) return std::nullopt;
-  return FiledProject{known.path, known.stamp};
+  return Filed();
 }
 
 void ForgetProjectAsFiled() {
-  AsFiled() = false;
+  Filed().reset();
 }
 
 namespace {
@@ -500,13 +525,14 @@ int WriteProject(const std::string& path) {
   zv::ui::SetWaitCursor(1);
   int status = -1;
   try {
-    // The hash is the project's fingerprint, which a run that never asks about it does not take.
+    // The hash (taken as the bytes are written) is the project's fingerprint, and the digest by
+    // which a command that fails knows the file as the one saved.
     std::uint64_t hash = 0;
-    ByteBuffer bytes = EncodeCurrentProject(UnsavedChangesWatched() ? &hash : nullptr);
+    ByteBuffer bytes = EncodeCurrentProject(&hash);
     status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
     if (status >= 0) {
       MarkProjectSaved(bytes, hash);
-      AsFiled() = true;
+      Filed() = FiledProject{path, bytes.size(), hash};
     }
     RecycleProjectBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
@@ -700,8 +726,13 @@ int OpenFileProc(std::optional<std::string> path) {
     zv::project::RedrawPage(zv::project::kAnalysisPage);
     ShowOpenedProject(measurementChosen);
   }
-  MarkProjectRead(image.Bytes(), asRead);
-  AsFiled() = !asked;
+  ByteHash digest;
+  digest.Add(image.Bytes().data(), image.Size());
+  MarkProjectRead(image.Bytes(), digest.Value(), asRead);
+  if (asked)
+    ForgetProjectAsFiled();
+  else
+    Filed() = FiledProject{chosen, image.Size(), digest.Value()};
   for (const std::string& note : decoded.notes)
     zv::ui::MessagePopup(ProgramTitle, zv::numerics::QuotedInput(chosen) + ": " + note);
   return 0;
@@ -714,29 +745,42 @@ int ReloadFiledProject(const FiledProject& file, std::string& message) {
     const std::string gone = zv::files::NoLongerThere(file.path);
     return gone.empty() ? quoted + ": changed by another program since this run read or saved it" : gone;
   };
+  // What the failed command held goes first (the buffer of its save, the stacks its engine's
+  // workers ran on), and so do the project's records: reading and decoding the file then needs no
+  // more memory than its open did.
+  ForgetProjectAsFiled();
+  ReleaseSpareProjectBytes();
+  zv::model::ReleaseWorkerStacks();
+  ReleaseRecords();
   try {
-    if (zv::files::StampOf(file.path) != file.stamp) {
-      message = changed();
+    FileImage image;
+    if (ReadWholeFile(file.path, image, message) < 0) {
+      if (const std::string gone = zv::files::NoLongerThere(file.path); !gone.empty()) message = gone;
+      InstallEmptyRecords();
       return -1;
     }
-    FileImage image;
-    if (ReadWholeFile(file.path, image, message) < 0) return -1;
+    // The bytes read or saved, not those another program wrote in their place, whatever their
+    // size and time.
+    ByteHash digest;
+    digest.Add(image.Bytes().data(), image.Size());
+    if (image.Size() != file.size || digest.Value() != file.hash) {
+      message = changed();
+      InstallEmptyRecords();
+      return -1;
+    }
     ProjectDecode decoded = DecodeProject(image.Bytes());
     if (decoded.status != ReadStatus::Ok) {
       message = quoted + ": " + decoded.message;
-      return -1;
-    }
-    // A program that wrote the file while it was read.
-    if (zv::files::StampOf(file.path) != file.stamp) {
-      message = changed();
+      InstallEmptyRecords();
       return -1;
     }
     InstallRecords(decoded.data);
   } catch (const std::bad_alloc&) {
     message = quoted + ": not enough memory to read the project back";
+    InstallEmptyRecords();
     return -1;
   }
-  AsFiled() = true;
+  Filed() = file;
   return 0;
 }
 
@@ -792,7 +836,7 @@ void NewMeasurementCallback(int /*menuBar*/, int /*menuItem*/, void* /*callbackD
   zv::ui::SetActivePanel(PanelHandle(kSlotMEASPANEL));
   CurrentProjectPath.clear();
   KnownFile() = {};
-  AsFiled() = false;
+  ForgetProjectAsFiled();
   SetMainWindowTitle(ProgramTitle);
   MarkProjectSaved();
 }

@@ -75,25 +75,31 @@ std::string ProjectSaveFault(std::shared_ptr<void>* hold = nullptr);
 /// compares with. Any other path changes nothing.
 void NoteOwnProjectFileWrite(const std::string& path);
 
-/// The project file as this run last read or saved it.
+/// The project file as this run last read or saved it: its path and the length and ByteHash of
+/// the bytes read or written (the digest the unsaved-changes fingerprint takes).
 struct FiledProject {
   std::string path;
-  zv::files::FileStamp stamp;
+  std::size_t size = 0;
+  std::uint64_t hash = 0;
 };
 
-/// The project's file when the project in use holds, record for record, what that file holds:
-/// the file this run last read (by an open that asked nothing while reading) or saved, its stamp
-/// unchanged since, and the project unchanged since then. Where unsaved changes are watched the
-/// project is compared with its fingerprint; where they are not (a run without a window, whose
-/// commands run one after the other), a command that may change the project first forgets it
-/// (ForgetProjectAsFiled), and only its save makes it so again. Empty otherwise.
+/// The project's file when the project in use holds, record for record, what that file held when
+/// this run last read it (by an open that asked nothing while reading) or saved it, the project
+/// unchanged since. Where unsaved changes are watched the project is compared with its
+/// fingerprint; where they are not (a run without a window, whose commands run one after the
+/// other), a command that may change the project first forgets it (ForgetProjectAsFiled), and
+/// only its save makes it so again. Empty otherwise.
 std::optional<FiledProject> ProjectAsFiled();
 void ForgetProjectAsFiled();
 
 /// Reads `file` back and puts its records in use in place of the project's: the database and its
 /// load keys, the modeling records and the last inversion row (the pages and the settings the
-/// file does not hold are the caller's). Returns 0; or -1 with a message, the project in use as
-/// it was, when the file is no longer the one of the stamp or cannot be read or decoded.
+/// file does not hold are the caller's). The project's records, the buffer kept for the next save
+/// and the stacks kept for the engine's workers are let go first, so that this needs no more
+/// memory than the open of the file did.
+/// Returns 0; or -1 with a message when the file holds other bytes than those read or saved
+/// (another program changed it, whatever its size and time say), cannot be read or decoded, or
+/// even so there is not memory enough: the project in use is then empty, as a new one is.
 int ReloadFiledProject(const FiledProject& file, std::string& message);
 
 /// As SaveRawData, always asking for the path ("File Save As"); a chosen name that cannot be

@@ -58,6 +58,10 @@ void RecycleProjectBytes(ByteBuffer&& bytes) {
   if (bytes.capacity() > spare.capacity()) spare = std::move(bytes);
 }
 
+void ReleaseSpareProjectBytes() {
+  SpareBuffer() = ByteBuffer();
+}
+
 ProjectDecode DecodeProject(std::span<const unsigned char> bytes, const DuplicateIdHandler& onDuplicate) {
   ProjectDecode result;
   ByteReader in(bytes);

@@ -59,6 +59,8 @@ bool EncodesAs(const ProjectSource& project, std::span<const unsigned char> byte
 
 /// Gives the buffer of an encoded project, no longer needed, back for the next EncodeProject.
 void RecycleProjectBytes(ByteBuffer&& bytes);
+/// Lets go of the buffer kept for the next EncodeProject (in this thread).
+void ReleaseSpareProjectBytes();
 
 /// Reads a whole project file image. `onDuplicate` is asked about ID entries whose IDs an
 /// earlier entry of the same file registered (none asks when it is empty: Overwrite).

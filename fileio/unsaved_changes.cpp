@@ -62,13 +62,11 @@ void MarkProjectSaved() {
   if (Watched()) Remembered() = CurrentFingerprint();
 }
 
-void MarkProjectRead(std::span<const unsigned char> read, bool asRead) {
+void MarkProjectRead(std::span<const unsigned char> read, std::uint64_t hash, bool asRead) {
   if (!Watched()) return;
   try {
     if (asRead && ProjectInUseEncodesAs(read)) {
-      ByteHash hash;
-      hash.Add(read.data(), read.size());
-      Remembered() = Fingerprint{read.size(), hash.Value()};
+      Remembered() = Fingerprint{read.size(), hash};
       return;
     }
   } catch (const std::bad_alloc&) {

@@ -29,11 +29,11 @@ bool UnsavedChangesWatched();
 
 /// Remembers the project in use as the one its file holds.
 void MarkProjectSaved();
-/// The same for a project just opened from `read`, the file's bytes. Where `asRead` (the whole
-/// file was read, nothing was repaired, nothing was noted) and the project encodes to exactly
-/// those bytes, their fingerprint is taken from them and nothing is encoded into a buffer;
-/// otherwise the project is encoded as by MarkProjectSaved().
-void MarkProjectRead(std::span<const unsigned char> read, bool asRead);
+/// The same for a project just opened from `read`, the file's bytes, whose ByteHash is `hash`.
+/// Where `asRead` (the whole file was read, nothing was repaired, nothing was noted) and the
+/// project encodes to exactly those bytes, their length and hash are its fingerprint and nothing
+/// is encoded into a buffer; otherwise the project is encoded as by MarkProjectSaved().
+void MarkProjectRead(std::span<const unsigned char> read, std::uint64_t hash, bool asRead);
 /// The same with the bytes a save has just written of the project in use and their ByteHash,
 /// taken as they were encoded (nothing is encoded again).
 void MarkProjectSaved(const ByteBuffer& written, std::uint64_t hash);

@@ -1,16 +1,24 @@
 #include "modeling/engine/parallel_points.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace zv::model {
 
@@ -94,7 +102,104 @@ void Work(const PointLoop& loop, const PointSolveSeam& seam, Shared& shared, int
   }
 }
 
+// Stacks of kWorkerStackBytes, the lowest page of each a guard. Those of ended workers are kept
+// for the next loop's (mapping and unmapping a stack for each worker of each loop costs a loop of
+// few points some per cent) until ReleaseWorkerStacks gives them back to the system. The C library
+// would give a thread a stack of the process's stack limit (commonly 8 MiB) and keep up to 40 MiB
+// of the stacks of ended threads, which nothing can make it give back.
+struct StackPool {
+  std::mutex mutex;
+  std::vector<void*> free;
+};
+
+StackPool& Stacks() {
+  static StackPool pool;
+  return pool;
+}
+
+std::size_t GuardBytes() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<std::size_t>(page) : 4096;
+}
+
+// A kept stack, or a new one; throws std::system_error when none can be had.
+void* TakeStack() {
+  {
+    StackPool& pool = Stacks();
+    std::lock_guard lock(pool.mutex);
+    if (!pool.free.empty()) {
+      void* stack = pool.free.back();
+      pool.free.pop_back();
+      return stack;
+    }
+  }
+  const std::size_t guard = GuardBytes();
+  void* stack = mmap(nullptr, kWorkerStackBytes + guard, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "worker stack");
+  if (mprotect(stack, guard, PROT_NONE) != 0) {
+    const int error = errno;
+    munmap(stack, kWorkerStackBytes + guard);
+    throw std::system_error(error, std::generic_category(), "worker stack");
+  }
+  return stack;
+}
+
+void KeepStack(void* stack) {
+  StackPool& pool = Stacks();
+  std::lock_guard lock(pool.mutex);
+  try {
+    pool.free.push_back(stack);
+  } catch (const std::bad_alloc&) {
+    munmap(stack, kWorkerStackBytes + GuardBytes());
+  }
+}
+
+// A worker thread on a stack of the pool, joined at destruction.
+class WorkerThread {
+ public:
+  // Throws std::system_error when the stack or the thread cannot be had.
+  explicit WorkerThread(std::function<void()> body) : body_(std::move(body)), stack_(TakeStack()) {
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error == 0) {
+      error =
+          pthread_attr_setstack(&attributes, static_cast<char*>(stack_) + GuardBytes(), kWorkerStackBytes);
+      if (error == 0) error = pthread_create(&thread_, &attributes, &WorkerThread::Run, this);
+      pthread_attr_destroy(&attributes);
+    }
+    if (error != 0) {
+      KeepStack(stack_);
+      throw std::system_error(error, std::generic_category(), "worker thread");
+    }
+  }
+  ~WorkerThread() {
+    pthread_join(thread_, nullptr);
+    KeepStack(stack_);
+  }
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+ private:
+  static void* Run(void* self) {
+    static_cast<WorkerThread*>(self)->body_();
+    return nullptr;
+  }
+
+  std::function<void()> body_;
+  void* stack_ = nullptr;
+  pthread_t thread_{};
+};
+
 }  // namespace
+
+void ReleaseWorkerStacks() {
+  StackPool& pool = Stacks();
+  std::lock_guard lock(pool.mutex);
+  for (void* stack : pool.free) munmap(stack, kWorkerStackBytes + GuardBytes());
+  pool.free.clear();
+  pool.free.shrink_to_fit();
+}
 
 int PointThreads() {
   if (threadOverride > 0) return threadOverride;
@@ -126,7 +231,7 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   shared.failure.assign(static_cast<std::size_t>(loop.count), nullptr);
   shared.window = kPointsAheadPerWorker * workers;
   const PointSolveSeam seam = solveSeam;  // the workers' copy
-  std::vector<std::jthread> pool;
+  std::vector<std::unique_ptr<WorkerThread>> pool;
   // Declared after the pool, so it runs first on every way out: no new point starts, then the
   // pool's threads finish the points in flight and are joined.
   struct StopOnExit {
@@ -136,7 +241,8 @@ bool RunPointLoop(int threads, const PointLoop& loop) {
   pool.reserve(static_cast<std::size_t>(workers));
   for (int w = 0; w < workers; ++w) {
     try {
-      pool.emplace_back(Work, std::cref(loop), std::cref(seam), std::ref(shared), w);
+      pool.push_back(
+          std::make_unique<WorkerThread>([&loop, &seam, &shared, w] { Work(loop, seam, shared, w); }));
     } catch (const std::system_error&) {
       break;  // fewer threads than asked: the ones started do the work
     }

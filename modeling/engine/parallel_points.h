@@ -7,6 +7,7 @@
 // once a loop stops no point starts, the points in flight (one per worker) finish, and none
 // beyond the stopping point is taken up.
 
+#include <cstddef>
 #include <functional>
 
 namespace zv::model {
@@ -17,6 +18,9 @@ inline constexpr char kThreadsVariable[] = "ZELVORA_THREADS";
 inline constexpr int kIdleIntervalMs = 50;
 /// Points handed out beyond the one being taken up, per worker.
 inline constexpr int kPointsAheadPerWorker = 16;
+/// Stack of each worker thread. A point's solve takes some 36 KiB of it at most (the 2-D and 3-D
+/// kernels, the inversion's points).
+inline constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
 
 /// Threads for the points of an evaluation: the test override when set, else ZELVORA_THREADS
 /// when it holds a whole number 1..1024, else the hardware's count (at least 1). With 1 the
@@ -47,6 +51,11 @@ struct PointLoop {
   /// solved are still taken up. May be empty.
   std::function<bool()> idle;
 };
+
+/// Gives the stacks of the loops' ended workers, kept for later loops, back to the system: after
+/// it, no address space is held for threads that have ended (a command that failed lets it go
+/// before it reads its project back).
+void ReleaseWorkerStacks();
 
 /// Number of workers a loop of `count` points uses with `threads` threads: min(threads, count),
 /// at least 1.

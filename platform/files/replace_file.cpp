@@ -86,6 +86,12 @@ Command& OpenCommand() {
   return command;
 }
 
+// Files whose backup copy the next command that replaces them keeps (KeepBackupForNextCommand).
+std::set<std::string>& KeptBackups() {
+  static std::set<std::string> kept;
+  return kept;
+}
+
 std::string ErrnoText(int error) {
   return std::strerror(error);
 }
@@ -352,10 +358,10 @@ void RemoveTemporaries(const std::vector<Waiting>& list) {
 }
 
 // Whether the replacement `w` makes a backup copy: not when the user command open has made (or
-// had nothing to make) one of its target already.
+// had nothing to make) one of its target already, nor when the backup there is kept for it.
 bool BackupDue(const Waiting& w) {
   const Command& command = OpenCommand();
-  return w.backup && !w.remove && command.backedUp.count(w.target) == 0;
+  return w.backup && !w.remove && command.backedUp.count(w.target) == 0 && KeptBackups().count(w.target) == 0;
 }
 
 enum class Linked { kNo, kYes, kAlready };
@@ -518,7 +524,9 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   EndCommit(commit, true);
   Command& command = OpenCommand();
   for (const Waiting& w : list) {
-    if (command.open && BackupDue(w)) command.backedUp.insert(w.target);
+    // A backup kept for this command counts as the one it made.
+    const bool kept = KeptBackups().erase(w.target) > 0;
+    if (command.open && (BackupDue(w) || (kept && w.backup && !w.remove))) command.backedUp.insert(w.target);
     if (!w.remove && w.placed) w.placed();
   }
   return 0;
@@ -721,6 +729,11 @@ BackupScope::BackupScope() {
 
 BackupScope::~BackupScope() {
   if (owner_) OpenCommand() = Command{};
+}
+
+void BackupScope::KeepBackupForNextCommand(const std::string& path) {
+  std::string target, message;
+  if (ReplaceTarget(path, target, message) == 0) KeptBackups().insert(target);
 }
 
 WriteStage::WriteStage() {

@@ -123,6 +123,11 @@ class BackupScope {
  public:
   BackupScope();
   ~BackupScope();
+  /// The backup copy the last replacement of `path` (of its ReplaceTarget) made stays for the
+  /// next command that replaces that file: its replacement makes none, and later ones do as
+  /// usual. For a file written only to be worked on by the commands after it (a new project put
+  /// in place of an old one, whose backup is that old one).
+  static void KeepBackupForNextCommand(const std::string& path);
   BackupScope(const BackupScope&) = delete;
   BackupScope& operator=(const BackupScope&) = delete;
 

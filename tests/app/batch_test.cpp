@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -449,25 +450,37 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
 // unsaved changes) as in one with, and leaves the project, the pages, the file and the question
 // about unsaved changes as they were, also after a save the line made. A project changed since
 // its file was read is put back from a copy. A file another program changed during the line
-// cannot serve: the run stops there.
+// cannot serve, also where it kept its size and got its time back (the bytes are not those read):
+// the run stops there, with nothing of the other program's file taken into the project and
+// nothing more written.
 TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
   const fs::path project = temp / "site.da";
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
   const std::string file = zv::test::ReadFileBytes(project);
   const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
-  ASSERT_EQ(project::RegisterBatchCommand(project::kBatchCalcVel,
-                                          [&project, hmsetup](const project::BatchCall& call) {
-                                            const std::string word = call.args.at(0);
-                                            project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
-                                            zv::model::LastInvIteration = 7;
-                                            zv::model::INV->nLayers = 99;
-                                            zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
-                                            if (word == "save" && zv::fileio::SaveRawData() != 0)
-                                              return project::CommandResult::Failure("not saved");
-                                            if (word == "replace") zv::test::WriteFileBytes(project, "other");
-                                            if (word == "ok") return project::CommandResult::Success("done");
-                                            return project::CommandResult::Failure("refused");
-                                          }),
+  ASSERT_EQ(project::RegisterBatchCommand(
+                project::kBatchCalcVel,
+                [&project, hmsetup](const project::BatchCall& call) {
+                  const std::string word = call.args.at(0);
+                  project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
+                  zv::model::LastInvIteration = 7;
+                  zv::model::INV->nLayers = 99;
+                  zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
+                  if (word == "save" && zv::fileio::SaveRawData() != 0)
+                    return project::CommandResult::Failure("not saved");
+                  if (word == "replace") zv::test::WriteFileBytes(project, "other");
+                  if (word == "tamper") {
+                    // In place, the same size, its time set back.
+                    const auto time = fs::last_write_time(project);
+                    std::string bytes = zv::test::ReadFileBytes(project);
+                    bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
+                    std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
+                        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                    fs::last_write_time(project, time);
+                  }
+                  if (word == "ok") return project::CommandResult::Success("done");
+                  return project::CommandResult::Failure("refused");
+                }),
             0);
   auto encoded = [] { return zv::fileio::EncodeProjectInUse(); };
   auto typed = [hmsetup] {
@@ -501,6 +514,29 @@ TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
   EXPECT_TRUE(encoded() == changed);
   EXPECT_TRUE(zv::fileio::ProjectHasUnsavedChanges()) << "a change made before a failed line";
 
+  for (bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "unsaved changes watched" : "not watched");
+    zv::fileio::WatchUnsavedChanges(watched);
+    zv::test::WriteFileBytes(project, file);
+    ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+    ASSERT_GE(project::GetKeyFromID(project::ProjID, "m2 imported"), 0);
+    const zv::files::FileStamp stamp = zv::files::StampOf(project.string());
+    EXPECT_EQ(Run("calcVel tamper\ncalcVel ok\n"), -1);
+    ASSERT_EQ(zv::files::StampOf(project.string()), stamp) << "the change passes the stamp";
+    EXPECT_NE(
+        errors.find("line 1: calcVel: failed: refused; the project could not be put back as it was "
+                    "before the line: " +
+                    project.string() + ": changed by another program since this run read or saved it\n" +
+                    "line 1: the run stops here, 1 command line after it not run\n"),
+        std::string::npos)
+        << errors;
+    EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added ok"), -1) << "no line runs after it";
+    EXPECT_EQ(project::GetKeyFromID(project::ProjID, "m2 tampered"), -1) << "the other program's project";
+    EXPECT_NE(zv::test::ReadFileBytes(project), file);
+    EXPECT_EQ(zv::test::ReadFileBytes(project).size(), file.size());
+  }
+
+  zv::test::WriteFileBytes(project, file);
   ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
   EXPECT_EQ(Run("calcVel replace\ncalcVel ok\n"), -1);
   EXPECT_NE(
@@ -516,10 +552,10 @@ TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
 }
 
 // A command of the window that runs short of memory in its own work leaves the project in memory
-// and the pages as they were before it and says so, whether the project is what its file holds
-// (put back from the file) or changed since (put back from its copy); a step before a control's
-// commit keeps no image and says so too. Nothing reaches the C++ runtime; a command that
-// succeeds keeps what it did.
+// and the pages as they were before it and says so, whether the project is what its file holds or
+// changed since, and whatever another program did to the file meanwhile (the window's image keeps
+// the records themselves); a step before a control's commit keeps no image and says so too.
+// Nothing reaches the C++ runtime; a command that succeeds keeps what it did.
 TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
   const fs::path project = temp / "site.da";
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
@@ -530,24 +566,42 @@ TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
     zv::ui::GetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, text);
     return text;
   };
-  for (const bool changed : {false, true}) {
-    SCOPED_TRACE(changed ? "changed since the open" : "as its file holds it");
-    if (changed) zv::project::WavelengthFilter += 0.25;
-    const fileio::ByteBuffer before = zv::fileio::EncodeProjectInUse();
-    const std::string shown = typed();
-    popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
-    RunWindowCommand(
-        [hmsetup] {
-          project::InsertNewIDInfo(project::ProjID, "added", 0);
-          zv::model::LastInvIteration = 7;
-          zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
-          throw std::bad_alloc();
-        },
-        true);
-    EXPECT_TRUE(zv::fileio::EncodeProjectInUse() == before);
-    EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added"), -1);
-    EXPECT_EQ(typed(), shown);
-    EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), changed);
+  const std::string file = zv::test::ReadFileBytes(project);
+  // Another program's change of the file in place: the same size, its time set back.
+  auto tamper = [&project] {
+    const auto time = fs::last_write_time(project);
+    std::string bytes = zv::test::ReadFileBytes(project);
+    bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
+    std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fs::last_write_time(project, time);
+  };
+  for (const bool otherProgram : {false, true}) {
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(std::string(changed ? "changed since the open" : "as its file holds it") +
+                   (otherProgram ? ", the file changed by another program" : ""));
+      zv::test::WriteFileBytes(project, file);
+      ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+      if (changed) zv::project::WavelengthFilter += 0.25;
+      const fileio::ByteBuffer before = zv::fileio::EncodeProjectInUse();
+      const std::string shown = typed();
+      popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
+      RunWindowCommand(
+          [hmsetup, &tamper, otherProgram] {
+            project::InsertNewIDInfo(project::ProjID, "added", 0);
+            zv::model::LastInvIteration = 7;
+            zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
+            if (otherProgram) tamper();
+            throw std::bad_alloc();
+          },
+          true);
+      EXPECT_TRUE(zv::fileio::EncodeProjectInUse() == before);
+      EXPECT_EQ(project::GetKeyFromID(project::ProjID, "added"), -1);
+      EXPECT_NE(project::GetKeyFromID(project::ProjID, "m2 imported"), -1);
+      EXPECT_EQ(project::GetKeyFromID(project::ProjID, "m2 tampered"), -1) << "the other program's project";
+      EXPECT_EQ(typed(), shown);
+      EXPECT_EQ(zv::fileio::ProjectHasUnsavedChanges(), changed);
+    }
   }
   popups.ExpectMessage("Not enough memory to carry out the step.");
   RunWindowCommand([] { throw std::bad_alloc(); }, false);

@@ -264,6 +264,38 @@ TEST(BatchRunsEndToEnd, AutoNewSavesTheStartUpProjectBeforeTheFirstCommandAndRep
   EXPECT_FALSE(fs::exists(temp / "x"));
 }
 
+// The backup after `auto new` over an existing project is that project, also once the command
+// file's first line that saves has saved the new one; each later saving line backs up the file as
+// the line before left it.
+TEST(BatchRunsEndToEnd, AutoNewOverAProjectKeepsThatProjectAsTheBackupOfItsFirstSavingLine) {
+  zv::test::TempDir temp;
+  const fs::path examples = fs::path(ZV_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+  for (int i = 1; i <= 2; ++i)
+    fs::copy_file(examples / ("pair" + std::to_string(i) + ".hyx"),
+                  temp / ("pair" + std::to_string(i) + ".hyx"));
+  const std::string yesterday = zv::test::ReadFileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
+  const std::string first = "import pair1 2-4m 2 4\nmasking 2-4m 0 2500 2400 35 30\n";
+  const std::string second = "import pair2 4-8m 4 8\nmasking 4-8m 0 2500 2400 35 30\n";
+  zv::test::WriteFileBytes(temp / "first.cmd", first);
+  zv::test::WriteFileBytes(temp / "both.cmd", first + second);
+
+  zv::test::WriteFileBytes(temp / "Site.da", yesterday);
+  ProgramRun run = RunProgram(temp.path(), {"auto", "new", "Site", "first.cmd"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find(" was replaced; the previous file is kept beside it as Site.da.bkup\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(zv::test::ReadFileBytes(temp / "Site.da.bkup") == yesterday) << "the project replaced";
+  const std::string afterFirst = zv::test::ReadFileBytes(temp / "Site.da");
+  EXPECT_FALSE(afterFirst == yesterday);
+
+  fs::remove(temp / "Site.da.bkup");
+  zv::test::WriteFileBytes(temp / "Site.da", yesterday);
+  run = RunProgram(temp.path(), {"auto", "new", "Site", "both.cmd"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(zv::test::ReadFileBytes(temp / "Site.da.bkup") == afterFirst) << "the later line keeps its own";
+}
+
 TEST(BatchRunsEndToEnd, HelpVersionAndAMissingStartUpFileWithoutAWindow) {
   zv::test::TempDir temp;
   ProgramRun run = RunProgram(temp.path(), {"--help"});

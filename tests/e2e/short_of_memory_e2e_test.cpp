@@ -2,7 +2,8 @@
 // commands that work on all of it (masking, calcVel, preInversion, inversion, report), swept over
 // address-space limits from the least at which the project opens upwards. No run ends in the C++
 // runtime (status 134, "terminate called ..."): a line that cannot get the memory it needs fails
-// saying "not enough memory", and its folder is as before it.
+// saying "not enough memory" once, its folder is as before it, and the run goes on with the next
+// line (the project is put back within the memory its open took).
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ constexpr int kPairs = 128;
 // The limits swept: from the least at which the project opens, in steps of kStepKb.
 constexpr long kStepKb = 5000;
 constexpr int kSteps = 16;
+// The line after the one swept: it reads nothing the project lacks, writes nothing and fails at any
+// limit, so that whether the run went on shows and the folder stays as the swept line left it.
+constexpr char kNextLine[] = "import missing m9 2 4\n";
 
 // Runs `commands` on `project` in `folder` with the address space limited to `limitKb` (0: no
 // limit).
@@ -101,20 +105,31 @@ TEST(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) 
       fs::create_directory(work);
       fs::copy_file(dir / ("s" + std::to_string(i) + ".da"), work / "w.da");
       const std::map<std::string, std::string> before = Contents(work);
-      run = RunLimited(work, "w.da", lines[i], limit);
+      run = RunLimited(work, "w.da", lines[i] + kNextLine, limit);
       ASSERT_NE(run.status, 134) << run.errors;
       EXPECT_EQ(run.errors.find("terminate called"), std::string::npos) << run.errors;
       EXPECT_EQ(run.errors.find("std::bad_alloc"), std::string::npos) << run.errors;
-      if (run.status == 0) {
+      EXPECT_EQ(run.status, 1) << run.errors;
+      EXPECT_EQ(run.errors.find("the run stops here"), std::string::npos) << run.errors;
+      // Below the least limit at which this (larger) project opens, nothing runs.
+      if (run.errors.find("the project was not opened; the command file was not run") != std::string::npos) {
+        EXPECT_TRUE(Contents(work) == before) << run.errors;
+        continue;
+      }
+      // What the run says up to the next line's report is the swept line's.
+      const std::size_t next = run.errors.find("line 2: import missing m9: failed: ");
+      if (next == std::string::npos) {
+        ADD_FAILURE() << "the next line runs\n" << run.errors;
+        continue;
+      }
+      const std::string said = run.errors.substr(0, next);
+      if (said.find(": failed: ") == std::string::npos) {
         ++succeeded;
         continue;
       }
-      EXPECT_EQ(run.status, 1) << run.errors;
-      for (const std::string& line : zv::test::TextLines(run.errors)) {
-        if (line.find(": failed: ") == std::string::npos) continue;
-        ++failedShort;
-        EXPECT_NE(line.find("not enough memory"), std::string::npos) << run.errors;
-      }
+      ++failedShort;
+      EXPECT_EQ(zv::test::TextLines(said).size(), 1u) << "said once, by the line\n" << run.errors;
+      EXPECT_NE(said.find("not enough memory"), std::string::npos) << run.errors;
       EXPECT_TRUE(Contents(work) == before) << run.errors;
     }
   }

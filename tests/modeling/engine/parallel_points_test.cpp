@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,36 @@ TEST(ParallelPoints, EveryPointIsTakenUpOnceInOrderWithTheSameValuesForAnyThread
   EXPECT_EQ(LoopWorkers(8, 3), 3);
   EXPECT_EQ(LoopWorkers(0, 5), 1);
   EXPECT_EQ(LoopWorkers(4, 0), 1);
+}
+
+// The process's address space in kB (VmSize).
+long AddressSpaceKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
+}
+
+// The stacks of a loop's workers are kept for the next loop, which takes no more, and once they
+// are given back the address space a run short of memory needs after a loop (to put a project
+// back) is not held by threads that have ended.
+TEST(ParallelPoints, TheWorkersOfEndedLoopsHoldNoAddressSpaceOnceTheirStacksAreGivenBack) {
+  Recorder loops[] = {Recorder(64), Recorder(64), Recorder(64)};
+  for (Recorder& r : loops) {
+    r.applied.reserve(64);
+    r.seen.reserve(64);
+  }
+  const long before = AddressSpaceKb();
+  ASSERT_GT(before, 0);
+  EXPECT_TRUE(RunPointLoop(8, loops[0].Loop()));
+  const long afterOne = AddressSpaceKb();
+  EXPECT_LE(afterOne - before, 8 * static_cast<long>(kWorkerStackBytes / 1024) + 1024);
+  EXPECT_TRUE(RunPointLoop(8, loops[1].Loop()));
+  EXPECT_TRUE(RunPointLoop(4, loops[2].Loop()));
+  EXPECT_LE(AddressSpaceKb(), afterOne) << "later loops take the stacks kept";
+  ReleaseWorkerStacks();
+  EXPECT_LT(AddressSpaceKb() - before, 1024) << "before the loops: " << before << " kB";
+  for (const Recorder& r : loops) EXPECT_EQ(r.applied, Iota(64));
 }
 
 TEST(ParallelPoints, AnApplyThatStopsEndsTheLoopThereAndNoMoreThanTheHandedOutPointsWereSolved) {
