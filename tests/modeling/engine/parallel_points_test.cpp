@@ -88,6 +88,9 @@ long AddressSpaceKb() {
 // are given back the address space a run short of memory needs after a loop (to put a project
 // back) is not held by threads that have ended.
 TEST(ParallelPoints, TheWorkersOfEndedLoopsHoldNoAddressSpaceOnceTheirStacksAreGivenBack) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer maps state of its own for every thread it sees";
+#endif
   Recorder loops[] = {Recorder(64), Recorder(64), Recorder(64)};
   for (Recorder& r : loops) {
     r.applied.reserve(64);
