@@ -740,11 +740,6 @@ int OpenFileProc(std::optional<std::string> path) {
 
 int ReloadFiledProject(const FiledProject& file, std::string& message) {
   const std::string quoted = zv::numerics::QuotedInput(file.path);
-  // A file that cannot be reached at all (its medium taken away) was changed by no program.
-  const auto changed = [&file, &quoted] {
-    const std::string gone = zv::files::NoLongerThere(file.path);
-    return gone.empty() ? quoted + ": changed by another program since this run read or saved it" : gone;
-  };
   // What the failed command held goes first (the buffer of its save, the stacks its engine's
   // workers ran on), and so do the project's records: reading and decoding the file then needs no
   // more memory than its open did.
@@ -755,6 +750,7 @@ int ReloadFiledProject(const FiledProject& file, std::string& message) {
   try {
     FileImage image;
     if (ReadWholeFile(file.path, image, message) < 0) {
+      // A file that cannot be reached at all (its medium taken away) is said to be so.
       if (const std::string gone = zv::files::NoLongerThere(file.path); !gone.empty()) message = gone;
       InstallEmptyRecords();
       return -1;
@@ -764,7 +760,7 @@ int ReloadFiledProject(const FiledProject& file, std::string& message) {
     ByteHash digest;
     digest.Add(image.Bytes().data(), image.Size());
     if (image.Size() != file.size || digest.Value() != file.hash) {
-      message = changed();
+      message = quoted + ": changed by another program since this run read or saved it";
       InstallEmptyRecords();
       return -1;
     }

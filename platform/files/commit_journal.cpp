@@ -103,13 +103,9 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
-bool Number(std::string_view text, unsigned long long& value) {
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  return !text.empty() && error == std::errc() && at == end;
-}
-
-bool SignedNumber(std::string_view text, long long& value) {
+// `text` whole as a decimal number.
+template <typename Integer>
+bool Number(std::string_view text, Integer& value) {
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, value);
   return !text.empty() && error == std::errc() && at == end;
@@ -149,8 +145,8 @@ bool ParseIdentity(std::string_view text, FileIdentity& id) {
     id.digested = true;
   }
   unsigned long long nanoseconds = 0;
-  id.known = Number(part[0], id.inode) && Number(part[1], id.owner) && SignedNumber(part[2], id.size) &&
-             SignedNumber(part[3], id.seconds) && Number(part[4], nanoseconds) && id.size >= 0 &&
+  id.known = Number(part[0], id.inode) && Number(part[1], id.owner) && Number(part[2], id.size) &&
+             Number(part[3], id.seconds) && Number(part[4], nanoseconds) && id.size >= 0 &&
              nanoseconds < 1000000000ull;
   id.nanoseconds = static_cast<long long>(nanoseconds);
   return id.known;
@@ -215,14 +211,11 @@ std::string FullName(const OpenFolder& folder, const std::string& name) {
 bool DigestOf(const OpenFolder& folder, const std::string& name, std::uint64_t& digest) {
   const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  std::uint64_t hash = 14695981039346656037ull;
+  std::uint64_t hash = kDigestStart;
   std::vector<unsigned char> buffer(1 << 16);
   long long got = 0;
   while ((got = ReadFull(fd, buffer)) > 0) {
-    for (long long i = 0; i < got; ++i) {
-      hash ^= buffer[static_cast<std::size_t>(i)];
-      hash *= 1099511628211ull;
-    }
+    hash = DigestAdd(hash, buffer.data(), static_cast<std::size_t>(got));
     if (static_cast<std::size_t>(got) < buffer.size()) break;
   }
   ::close(fd);

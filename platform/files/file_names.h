@@ -1,9 +1,11 @@
 #pragma once
-// Small helpers of the file layer's messages and names: the folder a file lies in and the kind of
-// a name that is no regular file.
+// Small helpers of the file layer's messages and names: the folder a file lies in, the kind of
+// a name that is no regular file, names spelled alike, and the digest of a name or of bytes.
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +35,16 @@ inline bool SameAsciiLetters(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
+}
+
+/// The FNV-1a digest of `size` bytes added to `hash` (kDigestStart for the first bytes).
+inline constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+inline std::uint64_t DigestAdd(std::uint64_t hash, const unsigned char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 }  // namespace zv::files

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/files/file_names.h"
+#include "platform/files/replace_file.h"
 
 namespace zv::files {
 
@@ -83,11 +84,8 @@ void OnStopSignal(int signal) {
 }
 
 std::string Digest(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
+  const std::uint64_t hash =
+      DigestAdd(kDigestStart, reinterpret_cast<const unsigned char*>(name.data()), name.size());
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
@@ -148,6 +146,15 @@ bool Publish(const std::string& name, std::uintptr_t mark) {
   return false;
 }
 
+// Calls `visit` with the open folder and each name in `folder`.
+void ForEachName(const std::string& folder, const std::function<void(int at, const char* name)>& visit) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int at = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) visit(at, entry->d_name);
+  ::closedir(dir);
+}
+
 }  // namespace
 
 bool RegisterOwnName(const std::string& name) {
@@ -178,23 +185,18 @@ void ForgetOwnName(const std::string& name) {
 }
 
 void RemoveLeftNames(const std::string& folder, const std::function<bool(std::string_view)>& left) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int at = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name(entry->d_name);
-    if (!left(name)) continue;
+  ForEachName(folder, [&left](int at, const char* name) {
+    if (!left(name)) return;
     // A run keeps each of its names locked while it lives: one whose lock can be taken was left
     // by a run that has ended, wherever it ran (a process test sees no run of another pid
     // namespace or machine). Where the lock cannot be taken for any reason, it stays.
-    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const int fd = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlinkat(at, name.c_str(), 0);
+      ::unlinkat(at, name, 0);
     ::close(fd);
-  }
-  ::closedir(dir);
+  });
 }
 
 void RemoveLeftTemporaries(const std::string& target) {
@@ -207,22 +209,18 @@ void RemoveLeftTemporaries(const std::string& target) {
 }
 
 void RemoveEarlierHoldersTemporaries(const std::string& target) {
-  const std::string stems[] = {TemporaryStem(target), TemporaryStem(target + ".bkup")};
-  DIR* dir = ::opendir(FolderOf(target).c_str());
-  if (dir == nullptr) return;
-  const int at = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
+  const std::string stems[] = {TemporaryStem(target), TemporaryStem(target + kBackupSuffix)};
+  ForEachName(FolderOf(target).string(), [&stems](int at, const char* entry) {
+    const std::string_view name(entry);
     for (const std::string& stem : stems) {
       if (!name.starts_with(stem)) continue;
       const long pid = PidInName(name.substr(stem.size()));
       struct stat st {};
       if (pid > 0 && pid != static_cast<long>(::getpid()) &&
-          ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-        ::unlinkat(at, entry->d_name, 0);
+          ::fstatat(at, entry, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::unlinkat(at, entry, 0);
     }
-  }
-  ::closedir(dir);
+  });
 }
 
 StopDeferred::StopDeferred() {

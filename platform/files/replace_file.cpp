@@ -96,6 +96,16 @@ std::string ErrnoText(int error) {
   return std::strerror(error);
 }
 
+// 0; or -1 with the message naming `path` where the sticky folder of `file` (of the kind `st`)
+// lets only another user replace or remove it (KeptByStickyFolder).
+int KeptFromThisUser(const std::string& path, const std::string& file, const struct stat& st,
+                     std::string& message) {
+  const std::string kept = KeptByStickyFolder(file, st);
+  if (kept.empty()) return 0;
+  message = zv::numerics::QuotedInput(path) + ": " + kept;
+  return -1;
+}
+
 // The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
 // Another user's file keeps its bits where the new file keeps its group (the folder gives its
 // files its own group, or the file's group is this user's), so that a team's project stays
@@ -287,11 +297,7 @@ int ReplaceableFile(const std::string& path, const std::string& current, const s
     message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
     return -1;
   }
-  if (const std::string kept = KeptByStickyFolder(current, st); !kept.empty()) {
-    message = zv::numerics::QuotedInput(path) + ": " + kept;
-    return -1;
-  }
-  return 0;
+  return KeptFromThisUser(path, current, st, message);
 }
 
 // Why the last part of `path` cannot be a name in its folder: it has more bytes than the folder's
@@ -346,11 +352,7 @@ int OwnName(const std::string& path, std::string& message) {
     message = zv::numerics::QuotedInput(path) + ": the file may not be written (" + ErrnoText(errno) + ")";
     return -1;
   }
-  if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
-    message = zv::numerics::QuotedInput(path) + ": " + kept;
-    return -1;
-  }
-  return 0;
+  return KeptFromThisUser(path, path, st, message);
 }
 
 void RemoveTemporaries(const std::vector<Waiting>& list) {
@@ -525,8 +527,8 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
   Command& command = OpenCommand();
   for (const Waiting& w : list) {
     // A backup kept for this command counts as the one it made.
-    const bool kept = KeptBackups().erase(w.target) > 0;
-    if (command.open && (BackupDue(w) || (kept && w.backup && !w.remove))) command.backedUp.insert(w.target);
+    KeptBackups().erase(w.target);
+    if (command.open && BackupDue(w)) command.backedUp.insert(w.target);
     if (!w.remove && w.placed) w.placed();
   }
   return 0;
@@ -655,8 +657,7 @@ int RemoveFile(const std::string& path, std::string& message) {
   Stage& stage = OpenStage();
   // A file the folder keeps from this user is refused before any name of it is made.
   if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
-      message = zv::numerics::QuotedInput(path) + ": " + kept;
+    if (KeptFromThisUser(path, path, st, message) < 0) {
       if (stage.open && stage.failure.empty()) stage.failure = message;
       return -1;
     }
@@ -672,11 +673,7 @@ int RemovableName(const std::string& path, std::string& message) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   if (WritableFolder(path, path, message) < 0) return -1;
-  if (const std::string kept = KeptByStickyFolder(path, st); !kept.empty()) {
-    message = zv::numerics::QuotedInput(path) + ": " + kept;
-    return -1;
-  }
-  return 0;
+  return KeptFromThisUser(path, path, st, message);
 }
 
 bool KeepsFileNumbers(long long fileSystem) {

@@ -445,6 +445,17 @@ TEST_F(BatchRun, AFailedCommandLeavesTheProjectThePagesAndItsFilesAsTheyWereBefo
   project::UnregisterBatchCommand(project::kBatchCalcVel);
 }
 
+// Another program's change of the project file in place: the same size, its time set back, so
+// that only its bytes tell it.
+void ChangeInPlaceAsAnotherProgram(const fs::path& project) {
+  const auto time = fs::last_write_time(project);
+  std::string bytes = zv::test::ReadFileBytes(project);
+  bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
+  std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  fs::last_write_time(project, time);
+}
+
 // A project opened from a file is what the file holds: a line that fails reads its records back
 // from the file instead of a copy taken before it, in a run without a window (which watches no
 // unsaved changes) as in one with, and leaves the project, the pages, the file and the question
@@ -458,29 +469,20 @@ TEST_F(BatchRun, AFailedLineOnAProjectItsFileHoldsIsPutBackFromTheFile) {
   fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
   const std::string file = zv::test::ReadFileBytes(project);
   const int hmsetup = project::PanelHandle(project::kSlotHMSETUP);
-  ASSERT_EQ(project::RegisterBatchCommand(
-                project::kBatchCalcVel,
-                [&project, hmsetup](const project::BatchCall& call) {
-                  const std::string word = call.args.at(0);
-                  project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
-                  zv::model::LastInvIteration = 7;
-                  zv::model::INV->nLayers = 99;
-                  zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
-                  if (word == "save" && zv::fileio::SaveRawData() != 0)
-                    return project::CommandResult::Failure("not saved");
-                  if (word == "replace") zv::test::WriteFileBytes(project, "other");
-                  if (word == "tamper") {
-                    // In place, the same size, its time set back.
-                    const auto time = fs::last_write_time(project);
-                    std::string bytes = zv::test::ReadFileBytes(project);
-                    bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
-                    std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
-                        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                    fs::last_write_time(project, time);
-                  }
-                  if (word == "ok") return project::CommandResult::Success("done");
-                  return project::CommandResult::Failure("refused");
-                }),
+  ASSERT_EQ(project::RegisterBatchCommand(project::kBatchCalcVel,
+                                          [&project, hmsetup](const project::BatchCall& call) {
+                                            const std::string word = call.args.at(0);
+                                            project::InsertNewIDInfo(project::ProjID, "added " + word, 0);
+                                            zv::model::LastInvIteration = 7;
+                                            zv::model::INV->nLayers = 99;
+                                            zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, word);
+                                            if (word == "save" && zv::fileio::SaveRawData() != 0)
+                                              return project::CommandResult::Failure("not saved");
+                                            if (word == "replace") zv::test::WriteFileBytes(project, "other");
+                                            if (word == "tamper") ChangeInPlaceAsAnotherProgram(project);
+                                            if (word == "ok") return project::CommandResult::Success("done");
+                                            return project::CommandResult::Failure("refused");
+                                          }),
             0);
   auto encoded = [] { return zv::fileio::EncodeProjectInUse(); };
   auto typed = [hmsetup] {
@@ -567,15 +569,6 @@ TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
     return text;
   };
   const std::string file = zv::test::ReadFileBytes(project);
-  // Another program's change of the file in place: the same size, its time set back.
-  auto tamper = [&project] {
-    const auto time = fs::last_write_time(project);
-    std::string bytes = zv::test::ReadFileBytes(project);
-    bytes.replace(bytes.find("m2 imported"), 11, "m2 tampered");
-    std::ofstream(project, std::ios::in | std::ios::out | std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    fs::last_write_time(project, time);
-  };
   for (const bool otherProgram : {false, true}) {
     for (const bool changed : {false, true}) {
       SCOPED_TRACE(std::string(changed ? "changed since the open" : "as its file holds it") +
@@ -587,11 +580,11 @@ TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
       const std::string shown = typed();
       popups.ExpectMessage("Not enough memory to carry out the command: the project is as it was before it.");
       RunWindowCommand(
-          [hmsetup, &tamper, otherProgram] {
+          [hmsetup, &project, otherProgram] {
             project::InsertNewIDInfo(project::ProjID, "added", 0);
             zv::model::LastInvIteration = 7;
             zv::ui::SetCtrlVal(hmsetup, zv::res::HMSETUP_MEASID, "typed");
-            if (otherProgram) tamper();
+            if (otherProgram) ChangeInPlaceAsAnotherProgram(project);
             throw std::bad_alloc();
           },
           true);
