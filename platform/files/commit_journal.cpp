@@ -376,6 +376,94 @@ int NameRecord(const OpenFolder& folder, const std::string& unfinished, const st
   return ::renameat(folder.fd, unfinished.c_str(), folder.fd, name.c_str());
 }
 
+// Locks `fd` for the commit; a run that holds it only looks at the record and lets it go.
+void LockRecord(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// Writes `text` as the record `name` in `folder`, locked from before it has a name: made without a
+// name and linked in once written where the system makes such a file; elsewhere made as
+// `unfinished`, locked, and made again while that name is no longer this file (a run that met the
+// name before the lock took it for a killed run's and removed it), then renamed. The record open
+// and locked, or -1 with errno set and neither name left.
+int WriteRecord(const OpenFolder& folder, const std::string& unfinished, const std::string& name,
+                const std::string& text, mode_t mode) {
+  const auto written = [&](int fd) {
+    // A medium that keeps no permission bits keeps its own.
+    ::fchmod(fd, mode);
+    return WriteAll(fd, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}) &&
+           ::fsync(fd) == 0;
+  };
+  const auto failed = [](int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  };
+  int fd = ::openat(folder.fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    LockRecord(fd);
+    if (!written(fd)) return failed(fd);
+    RegisterOwnName(FullName(folder, name));
+    const StopDeferred deferred;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH) == 0 ||
+        (errno != EEXIST &&
+         ::linkat(AT_FDCWD, self.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0))
+      return fd;
+    ForgetOwnName(FullName(folder, name));
+    // No way to link it in (no /proc): it is made with a name as below.
+    if (errno != ENOENT) return failed(fd);
+    ::close(fd);
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+    return -1;
+  }
+  const std::string path = FullName(folder, unfinished);
+  fd = -1;
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    RegisterOwnName(path);
+    fd = ::openat(folder.fd, unfinished.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int error = errno;
+      {
+        const StopDeferred deferred;
+        ForgetOwnName(path);
+      }
+      errno = error;
+      return -1;
+    }
+    LockRecord(fd);
+    struct stat mine {};
+    struct stat there {};
+    if (::fstat(fd, &mine) == 0 && StatIn(folder, unfinished, there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+      break;
+    ::close(fd);
+    fd = -1;
+    const StopDeferred deferred;
+    ForgetOwnName(path);
+  }
+  if (fd < 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  bool ok = written(fd);
+  int error = errno;
+  const StopDeferred deferred;
+  if (ok) {
+    RegisterOwnName(FullName(folder, name));
+    ok = NameRecord(folder, unfinished, name) == 0;
+    error = errno;
+    if (!ok) ForgetOwnName(FullName(folder, name));
+  }
+  if (!ok) ::unlinkat(folder.fd, unfinished.c_str(), 0);
+  ForgetOwnName(path);
+  if (ok) return fd;
+  errno = error;
+  return failed(fd);
+}
+
 }  // namespace
 
 FileIdentity IdentityOf(const struct stat& st) {
@@ -519,18 +607,12 @@ int BeginCommit(CommitRecord& commit) {
   commit.records.assign(commit.folders.size(), std::string());
   commit.locks.assign(commit.folders.size(), -1);
   std::vector<std::string> unfinished(commit.folders.size());
-  const auto fail = [&commit, &unfinished](int error) {
+  const auto fail = [&commit](int error) {
     {
       const StopDeferred deferred;
       for (CommitStep& step : commit.steps)
         if (!step.keep.empty() && !step.aside && Holds(*commit.folders[step.folder], step.keep, step.kept))
           ::unlinkat(commit.folders[step.folder]->fd, step.keep.c_str(), 0);
-      for (std::size_t i = 0; i < commit.folders.size(); ++i) {
-        if (!unfinished[i].empty()) {
-          ::unlinkat(commit.folders[i]->fd, unfinished[i].c_str(), 0);
-          ForgetOwnName(FullName(*commit.folders[i], unfinished[i]));
-        }
-      }
       RemoveRecords(commit, std::vector<bool>(commit.folders.size(), true));
       Forget(commit);
     }
@@ -567,41 +649,18 @@ int BeginCommit(CommitRecord& commit) {
     }
     if (commit.records[i].empty()) return fail(EEXIST);
   }
-  // Each record is written whole under a name of its own, locked and synced, and only then given
-  // its name: a run that finds a record finds all of it, and finds it locked while its commit runs.
+  // Each record is written whole, locked and synced before it has its name: a run that finds a
+  // record finds all of it, and finds it locked while its commit runs.
   const std::string text = Text(commit);
   const mode_t mode = RecordMode(commit);
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
-    const OpenFolder& folder = *commit.folders[i];
-    RegisterOwnName(FullName(folder, unfinished[i]));
-    const int fd =
-        ::openat(folder.fd, unfinished[i].c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    commit.locks[i] = WriteRecord(*commit.folders[i], unfinished[i], commit.records[i], text, mode);
+    if (commit.locks[i] < 0) {
       const int error = errno;
-      {
-        const StopDeferred deferred;
-        ForgetOwnName(FullName(folder, unfinished[i]));
-      }
-      unfinished[i].clear();
+      commit.failure = zv::numerics::QuotedInput(FullName(*commit.folders[i], commit.records[i])) +
+                       ": the record of this save cannot be written (" + ErrnoText(error) + ")";
+      commit.records[i].clear();
       return fail(error);
-    }
-    commit.locks[i] = fd;
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    // A medium that keeps no permission bits keeps its own.
-    ::fchmod(fd, mode);
-    if (!WriteAll(fd, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}) || ::fsync(fd) != 0)
-      return fail(errno);
-    RegisterOwnName(FullName(folder, commit.records[i]));
-    {
-      const StopDeferred deferred;
-      if (NameRecord(folder, unfinished[i], commit.records[i]) != 0) {
-        const int error = errno;
-        ForgetOwnName(FullName(folder, commit.records[i]));
-        commit.records[i].clear();
-        return fail(error);
-      }
-      ForgetOwnName(FullName(folder, unfinished[i]));
-      unfinished[i].clear();
     }
   }
   // The second names; where the medium makes none, the file goes aside at its step instead. The
@@ -615,8 +674,15 @@ int BeginCommit(CommitRecord& commit) {
       continue;
     step.aside = true;
   }
-  for (const auto& folder : commit.folders)
-    if (::fsync(folder->fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  for (const auto& folder : commit.folders) {
+    if (::fsync(folder->fd) != 0 && errno != EINVAL && errno != EROFS) {
+      const int error = errno;
+      commit.failure = zv::numerics::QuotedInput(folder->path) +
+                       ": the folder's record of this save cannot be brought to the disk (" +
+                       ErrnoText(error) + ")";
+      return fail(error);
+    }
+  }
   return 0;
 }
 
@@ -690,10 +756,13 @@ unsigned long long OwnerOfNewFiles(const OpenFolder& folder) {
                            std::to_string(1000000000ul + probes++) + kUnfinishedSuffix;
   RegisterOwnName(FullName(folder, name));
   const int fd = ::openat(folder.fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st {};
   if (fd >= 0) {
-    struct stat st {};
     if (::fstat(fd, &st) == 0) owner = st.st_uid;
     ::close(fd);
+  } else if (errno == EROFS && !folder.numbersKept && ::fstat(folder.fd, &st) == 0) {
+    // A write-protected medium that keeps no owners gives every file the owner of its mount.
+    owner = st.st_uid;
   }
   {
     const StopDeferred deferred;
@@ -754,21 +823,75 @@ std::string FileReached(const std::string& target) {
   return current;
 }
 
+// Whether `text` is the record `name` of `here` as an earlier version of this program wrote it
+// (its first line names an earlier version). `copies` names each file of its commit it kept or
+// wrote that is still in `here`, with the file it belongs to.
+bool EarlierVersion(std::string_view text, const OpenFolder& here, const std::string& name,
+                    std::string& copies) {
+  copies.clear();
+  const std::string_view head(kRecordHead);
+  const std::string_view stem = head.substr(0, head.rfind(' ') + 1);
+  unsigned version = 0;
+  unsigned current = 0;
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos || !text.starts_with(stem) ||
+      !Number(text.substr(stem.size(), end - stem.size()), version) ||
+      !Number(head.substr(stem.size()), current) || version >= current)
+    return false;
+  text.remove_prefix(end + 1);
+  std::string own;
+  std::size_t folders = 0;
+  std::string field;
+  while (!text.empty()) {
+    const std::size_t stop = text.find('\n');
+    const std::vector<std::string_view> f = Fields(text.substr(0, stop));
+    text.remove_prefix(stop == std::string_view::npos ? text.size() : stop + 1);
+    if (f[0] == "folder" && Unescaped(f.back(), field)) {
+      if (field == name) own = std::to_string(folders);
+      ++folders;
+      continue;
+    }
+    std::string file;
+    if (f[0] != "step" || f.size() < 4 || f[1] != own || !Unescaped(f[3], file) || !PlainName(file)) continue;
+    for (std::size_t k = 4; k < f.size(); ++k) {
+      struct stat st {};
+      if (!Unescaped(f[k], field) || !(OwnFileName(field, "") || OwnFileName(field, kKeptSuffix)) ||
+          StatIn(here, field, st) != 0 || !S_ISREG(st.st_mode))
+        continue;
+      copies += (copies.empty() ? "" : ", ") + zv::numerics::QuotedInput(FullName(here, field)) + " (" +
+                (field.ends_with(kKeptSuffix) ? "kept of " : "new contents of ") +
+                zv::numerics::QuotedInput(FullName(here, file)) + ")";
+    }
+  }
+  return true;
+}
+
 // Repairs the record `name` found in `here`, when it names the file `stored` (its name as the
 // folder stores it). An `unfinished` record is one a run killed before it gave the record its
-// name: its commit changed nothing, and its temporaries and the record go without a word.
+// name: its commit changed nothing, and its temporaries and the record go without a word. What
+// it would say of a record another user's run wrote, which it leaves, goes to `others` instead
+// (the folder's such records are said together).
 void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
-            bool unfinished) {
+            bool unfinished, std::vector<std::string>& others) {
   const std::string recordPath = FullName(*here, name);
   const auto SayOnce = [unfinished](const std::string& key, const std::string& text) {
     if (!unfinished) files::SayOnce(key, text);
   };
+  const auto OthersOnce = [unfinished, &others](const std::string& text) {
+    if (!unfinished) others.push_back(text);
+  };
   const std::string quoted = zv::numerics::QuotedInput(recordPath);
   const int fd = ::openat(here->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT)
-      SayOnce(recordPath, "an interrupted save may await repair, but its record " + quoted +
-                              " cannot be read (" + ErrnoText(errno) + "); the files are used as they are");
+    const int error = errno;
+    struct stat st {};
+    const std::string text = "an interrupted save may await repair, but its record " + quoted +
+                             " cannot be read (" + ErrnoText(error) + "); the files are used as they are";
+    if (error == ENOENT) return;
+    if (StatIn(*here, name, st) == 0 && st.st_uid != ::geteuid() && st.st_uid != OwnerOfNewFiles(*here))
+      OthersOnce(text);
+    else
+      SayOnce(recordPath, text);
     return;
   }
   CommitRecord commit;
@@ -797,9 +920,20 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (whole) why = "it is not the record of its folder";
     // Only its owner's run removes it, once its lock shows that its commit ended.
     const bool ours = st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(*here);
+    std::string copies;
+    const bool earlier = !unfinished && EarlierVersion(text, *here, name, copies);
     if (ours && locked && ::unlinkat(here->fd, name.c_str(), 0) == 0 && !unfinished)
       SayOnce(recordPath,
-              "a record of an interrupted save that cannot be read (" + why + ") was removed: " + quoted);
+              earlier ? "an interrupted save of an earlier version of this program is not repaired by this "
+                        "version: " +
+                            (copies.empty() ? std::string("it left no copies")
+                                            : "the copies it left stay as they are: " + copies) +
+                            "; its record " + quoted + " was removed"
+                      : "a record of an interrupted save that cannot be read (" + why +
+                            ") was removed: " + quoted);
+    else if (!ours)
+      OthersOnce("a record of an interrupted save that cannot be read (" + why +
+                 ") is left as it is: " + quoted + "; the files are used as they are");
     else
       SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why +
                               ") is left as it is: " + quoted + "; the files are used as they are");
@@ -823,9 +957,8 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   // The record's own folder is the one it was found in (a medium mounted anew may number it and its
   // device otherwise).
   if (!Trusted(*here, st, commit.steps, own)) {
-    SayOnce(recordPath,
-            "the record of an interrupted save " + quoted +
-                " was not written by this user's runs and is not acted on; the files are used as they are");
+    OthersOnce("the record of an interrupted save " + quoted +
+               " was not written by this user's runs and is not acted on; the files are used as they are");
     CloseLocks(commit);
     return;
   }
@@ -867,8 +1000,12 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   }
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
     if (counted[i] && ::faccessat(commit.folders[i]->fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-      SayOnce(recordPath, awaits + " by a user who may write the folder " +
-                              zv::numerics::QuotedInput(commit.folders[i]->path) + " (" + quoted + ")");
+      const bool readOnly = errno == EROFS;
+      const std::string folderName = zv::numerics::QuotedInput(commit.folders[i]->path);
+      SayOnce(recordPath,
+              readOnly ? awaits + " (" + quoted + "): the folder " + folderName +
+                             " is on a read-only medium or mount; the files are used as they are"
+                       : awaits + " by a user who may write the folder " + folderName + " (" + quoted + ")");
       CloseLocks(commit);
       return;
     }
@@ -967,10 +1104,19 @@ void RecoverInterruptedCommit(const std::string& target) {
   if (records.empty() && unfinished.empty()) return;
   repairing = true;
   const std::string stored = StoredName(reached);
+  std::vector<std::string> others;
   // A record a killed run was still writing, before it had its name: its commit changed nothing.
-  for (const std::string& record : unfinished) Repair(here, record, stored, true);
-  for (const std::string& record : records) Repair(here, record, stored, false);
+  for (const std::string& record : unfinished) Repair(here, record, stored, true, others);
+  for (const std::string& record : records) Repair(here, record, stored, false, others);
   repairing = false;
+  // Other users' records, however many, in one line.
+  if (others.size() == 1)
+    SayOnce(others.front(), others.front());
+  else if (others.size() > 1)
+    SayOnce("others " + here->path + " " + std::to_string(others.size()),
+            std::to_string(others.size()) + " records of interrupted saves in the folder " +
+                zv::numerics::QuotedInput(here->path) +
+                " were not written by this user's runs and are not acted on; the files are used as they are");
 }
 
 }  // namespace zv::files

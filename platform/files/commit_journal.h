@@ -88,6 +88,9 @@ struct CommitRecord {
   /// Begun by this run (BeginCommit): its files are told by their numbers and sizes, which hold
   /// while the medium stays mounted, even where a rename gives a file a new time (fusefat does).
   bool live = false;
+  /// Where BeginCommit failed at a record or folder of its own rather than at a file: what failed
+  /// and the system's reason, as a whole text.
+  std::string failure;
 };
 
 /// The most steps and folders one command's commit has (a project, its backup, the result files of

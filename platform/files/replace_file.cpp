@@ -485,8 +485,10 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
     of.push_back(&w);
   }
   if (!commit.steps.empty() && BeginCommit(commit) != 0) {
-    message = zv::numerics::QuotedInput(of.front()->path) + ": cannot be " +
-              (of.front()->remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
+    message = !commit.failure.empty()
+                  ? commit.failure
+                  : zv::numerics::QuotedInput(of.front()->path) + ": cannot be " +
+                        (of.front()->remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
     RemoveTemporaries(all);
     return -1;
   }

@@ -186,6 +186,29 @@ TEST_F(InterruptedCommit, AResultFileRemovedByAnotherRunMeanwhileFailsNothing) {
   EXPECT_EQ(next.errors.find("interrupted save"), std::string::npos) << next.errors;
 }
 
+// A record of the line's commit that cannot be written (a full disk) fails the line naming the
+// record and the system's reason, never a file of the project that nothing was wrong with; the
+// project is as before and nothing of the commit is left. Also where the system makes no file
+// without a name, so that the record is written under a name of its own first.
+TEST_F(InterruptedCommit, ARecordThatCannotBeWrittenIsNamedAsTheStepThatFailed) {
+  const std::string full = "link:*:ENOSPC:path=.journal;rename:*:ENOSPC:path=.journal";
+  for (const std::string& rules : {full, full + ";open:*:EOPNOTSUPP:tmpfile"}) {
+    SCOPED_TRACE(rules);
+    const fs::path folder = Copy("full");
+    const std::string before = zv::test::ReadFileBytes(folder / "demo.da");
+    const zv::test::ProgramRun run =
+        RunOn(folder, logs.path(), "masking 2-4m 0 2500 2400 35 30\n", zv::test::WithFaults(rules));
+    EXPECT_NE(run.status, 0) << run.errors;
+    const std::size_t named =
+        run.errors.find(".journal: the record of this save cannot be written (No space left on device)");
+    ASSERT_NE(named, std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.rfind((folder / ".zelvora-").string(), named), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("cannot be replaced"), std::string::npos) << run.errors;
+    EXPECT_EQ(zv::test::ReadFileBytes(folder / "demo.da"), before);
+    EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
+  }
+}
+
 // A medium that cannot store a file's mode (FAT and exFAT refuse it with EPERM, some FUSE drivers
 // with ENOSYS) takes every file the program writes, with the mode it gives.
 TEST_F(InterruptedCommit, AModeTheMediumCannotStoreIsNoFailureOfTheWrite) {

@@ -215,6 +215,54 @@ TEST_F(RunsOnOneProject, WhereTheSystemRefusesItsLocksTheHoldStillHolds) {
   }
 }
 
+// A run that only opens the project while another run writes the record of its save never takes
+// that record for a killed run's: the saving run's line succeeds, on a disk that makes a file
+// without a name and on one that does not (the record then has a name before its lock, here held
+// back two seconds so that the opening run meets it every time).
+TEST_F(RunsOnOneProject, ARunThatOpensTheProjectNeverFailsAnotherRunsSave) {
+  MakeProject("base.da");
+  zv::test::WriteFileBytes(folder / "a.cmd", std::string("masking 4-8m") + kMasking);
+  zv::test::WriteFileBytes(folder / "open.cmd", "* opens the project only\n");
+  const std::string slowLock = "flock:1:sleep=2:path=.journal";
+  for (const bool named : {false, true}) {
+    const std::string rules = named ? slowLock + ";open:*:EOPNOTSUPP:tmpfile" : slowLock;
+    SCOPED_TRACE(rules);
+    fs::copy_file(folder / "base.da", folder / "demo.da", fs::copy_options::overwrite_existing);
+    fs::remove(folder / "demo.da.bkup");
+    const std::string program = zv::test::ShellQuoted(ZV_PROGRAM_PATH);
+    const std::string saving = "cd " + zv::test::ShellQuoted(folder.path().string()) +
+                               " && ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so " +
+                               zv::test::WithFaults(rules) + "timeout 60 " + program +
+                               " auto old demo.da a.cmd >a.err 2>&1";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/bin/sh", "sh", "-c", saving.c_str(), static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    // The opening run starts once the record has a name without its lock, or after the save.
+    int status = 0;
+    bool ended = false;
+    bool met = false;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+    while (!ended && !met && Clock::now() < end) {
+      for (const std::string& name : HiddenNames(folder.path(), false))
+        met = met || name.ends_with(".journal-new");
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (named) {
+      EXPECT_TRUE(met) << "the opening run met the record before its lock";
+    }
+    const zv::test::ProgramRun opening = RunHere(folder.path(), "auto old demo.da open.cmd");
+    if (!ended) status = WaitRun(pid);
+    const std::string errors = zv::test::ReadFileBytes(folder / "a.err");
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors << "\nthe opening run said:\n" << opening.errors;
+    EXPECT_TRUE(HasPoints("demo.da", "4-8m")) << errors;
+    EXPECT_EQ(HiddenNames(folder.path()), std::set<std::string>{});
+  }
+}
+
 // Where no lock of the system works, no lock tells whether the run that made a temporary has
 // ended: the run that holds the file by its lock name removes the temporaries of the file and of
 // its backup that earlier runs left (a killed run's would otherwise stay for good).

@@ -15,7 +15,9 @@
 //                 only), as another program removing it in that instant would
 //     condition   "ro": the descriptor is open for reading only (flock, fcntl);
 //                 "dir": the descriptor is a folder (fsync);
-//                 "path=TEXT": the (new) path holds TEXT (rename, link, unlink, open)
+//                 "path=TEXT": the (new) path holds TEXT (rename, link, unlink, open), or the
+//                 path the descriptor was opened as does (flock, fcntl, fchmod, fsync);
+//                 "tmpfile": the open makes a file without a name (O_TMPFILE)
 //   ZV_FAULT_LOG  a file to which every call of the kinds above is appended as a line
 //                 ("rename <from> <to>", "flock <fd> <operation>", "fsync <fd> dir" for a
 //                 folder, ...), counted or not
@@ -46,7 +48,7 @@ const char* const kCallNames[kCalls] = {"rename", "link",  "flock",  "fcntl",
                                         "fchmod", "fsync", "unlink", "open"};
 
 enum Action { kFail, kKill, kSleep, kGone };
-enum Condition { kAlways, kReadOnly, kFolder, kPath };
+enum Condition { kAlways, kReadOnly, kFolder, kPath, kTmpfile };
 
 struct Rule {
   Call call = kRename;
@@ -111,6 +113,8 @@ bool ParseRule(char* text, Rule& rule) {
       rule.condition = kReadOnly;
     } else if (std::strcmp(fields[3], "dir") == 0) {
       rule.condition = kFolder;
+    } else if (std::strcmp(fields[3], "tmpfile") == 0) {
+      rule.condition = kTmpfile;
     } else if (std::strncmp(fields[3], "path=", 5) == 0) {
       rule.condition = kPath;
       std::snprintf(rule.text, sizeof rule.text, "%s", fields[3] + 5);
@@ -148,7 +152,7 @@ void Log(const char* line) {
   (void)!::write(logFd, line, std::strlen(line));
 }
 
-bool Meets(const Rule& rule, int fd, const char* path) {
+bool Meets(const Rule& rule, int fd, const char* path, int flags) {
   switch (rule.condition) {
     case kAlways:
       return true;
@@ -160,19 +164,28 @@ bool Meets(const Rule& rule, int fd, const char* path) {
       struct stat st {};
       return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     }
-    case kPath:
+    case kPath: {
+      char opened[4200] = {};
+      if (path == nullptr && fd >= 0) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        if (::readlink(link, opened, sizeof opened - 1) > 0) path = opened;
+      }
       return path != nullptr && std::strstr(path, rule.text) != nullptr;
+    }
+    case kTmpfile:
+      return (flags & O_TMPFILE) == O_TMPFILE;
   }
   return false;
 }
 
 // What the rules say of this call: 0 to make it, -1 to fail it (errno set), 1 to remove its source
 // first. Kills or sleeps as a rule says.
-int Judge(Call call, int fd, const char* path) {
+int Judge(Call call, int fd, const char* path, int flags = 0) {
   pthread_once(&parsed, Parse);
   for (int i = 0; i < ruleCount; ++i) {
     Rule& rule = rules[i];
-    if (rule.call != call || !Meets(rule, fd, path)) continue;
+    if (rule.call != call || !Meets(rule, fd, path, flags)) continue;
     const long n = rule.seen.fetch_add(1) + 1;
     if (rule.first != 0 && n != rule.first && !(rule.onwards && n > rule.first)) continue;
     switch (rule.action) {
@@ -339,7 +352,7 @@ static int Open(const char* name, int dir, const char* path, int flags, mode_t m
   char line[4200];
   std::snprintf(line, sizeof line, "open %s %o\n", path, static_cast<unsigned>(flags));
   Log(line);
-  if (Judge(kOpen, -1, path) < 0) return -1;
+  if (Judge(kOpen, -1, path, flags) < 0) return -1;
   if (std::strcmp(name, "openat") == 0)
     return Next<int (*)(int, const char*, int, ...)>(name)(dir, path, flags, mode);
   return Next<int (*)(const char*, int, ...)>(name)(path, flags, mode);

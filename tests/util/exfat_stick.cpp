@@ -65,18 +65,20 @@ ExfatStick::ExfatStick(StickFormat format) : format_(format), mount_(dir_ / "sti
   if (!Mount()) why_ = "exfat-fuse cannot mount here";
 }
 
-bool ExfatStick::Mount() {
+bool ExfatStick::Mount(const std::string& options) {
   if (format_ == StickFormat::kFatThroughFusefat)
-    mounted_ = Run("timeout 20 fusefat -o rw+ " + ShellQuoted((dir_ / "stick.img").string()) + " " +
-                   ShellQuoted(mount_.string()));
+    mounted_ = Run("timeout 20 fusefat -o " + ShellQuoted(options.empty() ? "rw+" : options) + " " +
+                   ShellQuoted((dir_ / "stick.img").string()) + " " + ShellQuoted(mount_.string()));
   else
-    mounted_ = Run("timeout 20 mount.exfat-fuse " + ShellQuoted(loop_) + " " + ShellQuoted(mount_.string()));
+    mounted_ =
+        Run("timeout 20 mount.exfat-fuse " + (options.empty() ? "" : "-o " + ShellQuoted(options) + " ") +
+            ShellQuoted(loop_) + " " + ShellQuoted(mount_.string()));
   return mounted_;
 }
 
-bool ExfatStick::Remount() {
+bool ExfatStick::Remount(const std::string& options) {
   if (mounted_ && Run("umount " + ShellQuoted(mount_.string()))) mounted_ = false;
-  return !mounted_ && Mount();
+  return !mounted_ && Mount(options);
 }
 
 ExfatStick::~ExfatStick() {

@@ -30,11 +30,12 @@ class ExfatStick {
   /// The folder where the stick is mounted.
   const std::filesystem::path& path() const { return mount_; }
 
-  /// Unmounts the stick and mounts it again; false when it could not.
-  bool Remount();
+  /// Unmounts the stick and mounts it again, with the driver's mount `options` ("ro,uid=65534":
+  /// write-protected, its files shown as another user's) where given; false when it could not.
+  bool Remount(const std::string& options = "");
 
  private:
-  bool Mount();
+  bool Mount(const std::string& options = "");
   StickFormat format_;
   TempDir dir_;
   std::filesystem::path mount_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -277,6 +278,136 @@ TEST(CommitRecordText, AnotherUsersRecordInASharedFolderIsNotActedOn) {
         << Notices().front();
     EXPECT_EQ(fs::exists(record), !c.actedOn);
   }
+}
+
+// Records other users' runs wrote in one folder (a drop folder everyone writes) are said in one
+// line with their number, however many there are and however often the run opens the file.
+TEST(CommitRecordText, OtherUsersRecordsInOneFolderAreSaidInOneLine) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs to give records to other users";
+  }
+  zv::test::TempDir dir;
+  const fs::path folder = dir / "drop";
+  fs::create_directories(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  for (int i = 0; i < 5; ++i) Interrupt(folder, {{"a.da", "a1", "a" + std::to_string(i + 2)}}, 0);
+  int records = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.path().string().ends_with(".journal")) continue;
+    ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    ++records;
+  }
+  ASSERT_EQ(records, 5);
+  NoticeCapture notices;
+  RecoverInterruptedCommit((folder / "a.da").string());
+  RecoverInterruptedCommit((folder / "a.da").string());
+  ASSERT_EQ(Notices().size(), 1u) << Notices().back();
+  EXPECT_NE(Notices().front().find("5 records of interrupted saves in the folder " + folder.string() +
+                                   " were not written by this user's runs and are not acted on"),
+            std::string::npos)
+      << Notices().front();
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "a.da"), "a1");
+}
+
+// Through a read-only mount an interrupted save awaits repair, said as read-only (also to root,
+// who may write any folder that can be written); the files and the record stay as they are.
+TEST(CommitRecordText, AnInterruptedSaveThroughAReadOnlyMountIsSaidAsReadOnly) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs to mount a folder read-only";
+  }
+  zv::test::TempDir dir;
+  const fs::path folder = dir / "f";
+  const fs::path mount = dir / "ro";
+  fs::create_directories(folder);
+  fs::create_directories(mount);
+  Interrupt(folder, {{"a.da", "a1", "a2"}, {"b.da", "b1", "b2"}}, 1);
+  const std::string at = zv::test::ShellQuoted(mount.string());
+  if (std::system(("mount --bind " + zv::test::ShellQuoted(folder.string()) + " " + at +
+                   " 2>/dev/null && mount -o remount,ro,bind " + at + " 2>/dev/null")
+                      .c_str()) != 0) {
+    (void)std::system(("umount " + at + " 2>/dev/null").c_str());
+    GTEST_SKIP() << "no read-only bind mount here";
+  }
+  {
+    NoticeCapture notices;
+    RecoverInterruptedCommit((mount / "a.da").string());
+    EXPECT_EQ(std::system(("umount " + at).c_str()), 0);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_NE(Notices().front().find("awaits repair"), std::string::npos) << Notices().front();
+    EXPECT_NE(Notices().front().find(mount.string() + " is on a read-only medium or mount"),
+              std::string::npos)
+        << Notices().front();
+    EXPECT_EQ(Notices().front().find("a user who may write"), std::string::npos) << Notices().front();
+  }
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "a.da"), "a2");
+  EXPECT_FALSE(RecordIn(folder).empty());
+}
+
+// On a write-protected stick (exFAT through FUSE mounted read-only), whose files all have the
+// owner its mount gives, the user's own interrupted save awaits repair, said as read-only.
+TEST(CommitRecordText, TheUsersOwnRecordOnAWriteProtectedStickAwaitsRepair) {
+  zv::test::ExfatStick stick;
+  if (!stick.Ready()) {
+    GTEST_SKIP() << stick.Why();
+  }
+  ASSERT_TRUE(stick.Remount("uid=65534"));
+  Interrupt(stick.path(), {{"a.da", "a1", "a2"}, {"b.da", "b1", "b2"}}, 1);
+  ASSERT_TRUE(stick.Remount("ro,uid=65534"));
+  NoticeCapture notices;
+  RecoverInterruptedCommit((stick.path() / "a.da").string());
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_NE(Notices().front().find("awaits repair"), std::string::npos) << Notices().front();
+  EXPECT_NE(Notices().front().find("is on a read-only medium or mount"), std::string::npos)
+      << Notices().front();
+  EXPECT_EQ(zv::test::ReadFileBytes(stick.path() / "a.da"), "a2");
+}
+
+// A record an earlier version of the program wrote (as it wrote it, a run killed after the first
+// step of its commit) is said once as an interrupted save this version does not repair, naming
+// each copy it kept and the file it belongs to, and removed; the files and the copies stay.
+TEST(CommitRecordText, ARecordOfAnEarlierVersionIsSaidOnceNamingItsCopiesAndRemoved) {
+  zv::test::TempDir dir;
+  const std::string pid = std::to_string(::getpid());
+  const std::string temporary = ".zelvora-0123456789abcdef-" + pid + "-6";
+  const std::string kept = ".zelvora-0123456789abcdef-" + pid + "-7.kept";
+  const std::string keptAside = ".zelvora-fedcba9876543210-" + pid + "-8.kept";
+  const std::string record = ".zelvora-" + pid + "-5.journal";
+  zv::test::WriteFileBytes(dir / "a.da", "a1");
+  fs::create_hard_link(dir / "a.da", dir / kept);
+  zv::test::WriteFileBytes(dir / temporary, "a2");
+  zv::test::WriteFileBytes(dir / keptAside, "b1");  // b.fsp renamed aside, its removal's first step
+  struct stat folderStat {};
+  ASSERT_EQ(::stat(dir.path().c_str(), &folderStat), 0);
+  const auto inode = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return std::to_string(st.st_ino);
+  };
+  zv::test::WriteFileBytes(
+      dir / record, "zelvora commit record 1\nfolder " + std::to_string(folderStat.st_dev) + " " +
+                        std::to_string(folderStat.st_ino) + " " + fs::absolute(dir.path()).string() + " " +
+                        record + "\nstep 0 replace a.da " + temporary + " " + inode(dir / temporary) + " " +
+                        kept + " " + inode(dir / kept) + " linked\nstep 0 remove b.fsp \\- 0 " + keptAside +
+                        " " + inode(dir / keptAside) + " aside\nend\n");
+  NoticeCapture notices;
+  RecoverInterruptedCommit((dir / "a.da").string());
+  RecoverInterruptedCommit((dir / "a.da").string());
+  ASSERT_EQ(Notices().size(), 1u) << Notices().back();
+  const std::string& said = Notices().front();
+  EXPECT_NE(
+      said.find("an interrupted save of an earlier version of this program is not repaired by this version"),
+      std::string::npos)
+      << said;
+  for (const std::string& named :
+       {(dir / kept).string() + " (kept of " + (dir / "a.da").string() + ")",
+        (dir / temporary).string() + " (new contents of " + (dir / "a.da").string() + ")",
+        (dir / keptAside).string() + " (kept of " + (dir / "b.fsp").string() + ")", (dir / record).string()})
+    EXPECT_NE(said.find(named), std::string::npos) << named << "\n" << said;
+  EXPECT_FALSE(fs::exists(dir / record));
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "a.da"), "a1");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / temporary), "a2");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / keptAside), "b1");
+  EXPECT_TRUE(fs::exists(dir / kept));
 }
 
 // The repair changes a file only where it is as the record left it: a file saved since by another
