@@ -413,8 +413,9 @@ int WriteRecord(const OpenFolder& folder, const std::string& unfinished, const s
          ::linkat(AT_FDCWD, self.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0))
       return fd;
     ForgetOwnName(FullName(folder, name));
-    // No way to link it in (no /proc): it is made with a name as below.
-    if (errno != ENOENT) return failed(fd);
+    // No way to link it in (no /proc, a medium that makes no second name): it is made with a name
+    // as below.
+    if (errno == EEXIST) return failed(fd);
     ::close(fd);
   } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
     return -1;
@@ -1016,7 +1017,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (!counted[step.folder]) continue;
     auto hold = std::make_unique<FileHold>();
     std::string message;
-    if (hold->Take(step.Path(commit.folders), message) != 0) {
+    if (hold->Take(step.Path(commit.folders), message, false) != 0) {
       SayOnce(recordPath, "an interrupted save (" + quoted + ") is left as it is: " + message);
       CloseLocks(commit);
       return;

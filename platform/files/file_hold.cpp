@@ -384,7 +384,7 @@ FileHold::~FileHold() {
   if (!key_.empty()) ReleaseHold(key_);
 }
 
-int FileHold::Take(const std::string& path, std::string& message) {
+int FileHold::Take(const std::string& path, std::string& message, bool writer) {
   if (!key_.empty()) return 0;
   std::string target;
   if (ReplaceTarget(path, target, message) < 0) return -1;
@@ -414,7 +414,7 @@ int FileHold::Take(const std::string& path, std::string& message) {
     }
     // Where the lock name is the hold, no lock tells a temporary of a run that has ended: every
     // run that wrote the file held it before this one, so theirs all go.
-    if (held.byName) RemoveEarlierHoldersTemporaries(target);
+    if (held.byName && writer) RemoveEarlierHoldersTemporaries(target);
     found = holds.emplace(key, std::move(held)).first;
     // A save of this file that a killed run left half done is put right before anything else.
     RecoverInterruptedCommit(target);

@@ -28,8 +28,10 @@ class FileHold {
   FileHold& operator=(const FileHold&) = delete;
 
   /// Returns 0 once the file is held; -1 with a message naming `path` when another run of this
-  /// program holds it, or the name may not be replaced (ReplaceTarget).
-  int Take(const std::string& path, std::string& message);
+  /// program holds it, or the name may not be replaced (ReplaceTarget). `writer` false: held to
+  /// repair another run's commit, whose files that run writes under the hold of its project
+  /// alone, so that where the lock name is the hold the temporaries of earlier holders stay.
+  int Take(const std::string& path, std::string& message, bool writer = true);
 
  private:
   std::string key_;

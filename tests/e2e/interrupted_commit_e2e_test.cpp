@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ TEST_F(InterruptedCommit, ARenameThatFailsAtAnyStepLeavesEveryFileAsBeforeTheLin
     ASSERT_EQ(clean.status, 0) << clean.errors;
     const int renames = zv::test::CountCalls(log, "rename");
     ASSERT_GE(renames, 2);
+    // The renames that give a record its name (where the system makes no file without a name).
+    std::vector<bool> ofRecord;
+    std::istringstream calls(zv::test::ReadFileBytes(log));
+    for (std::string call; std::getline(calls, call);)
+      if (call.starts_with("rename ")) ofRecord.push_back(call.ends_with(".journal"));
+    ASSERT_EQ(ofRecord.size(), static_cast<std::size_t>(renames));
     for (int k = 1; k <= renames; ++k) {
       const std::string error = k % 2 == 1 ? "EBUSY" : "EACCES";
       SCOPED_TRACE("rename " + std::to_string(k) + " of " + std::to_string(renames) + " fails with " + error);
@@ -113,7 +120,10 @@ TEST_F(InterruptedCommit, ARenameThatFailsAtAnyStepLeavesEveryFileAsBeforeTheLin
           RunOn(folder, logs.path(), std::string(c.line) + "\n", zv::test::WithFaults(rules));
       EXPECT_EQ(run.status, 1) << run.errors;
       EXPECT_NE(run.errors.find(": failed: "), std::string::npos) << run.errors;
-      EXPECT_NE(run.errors.find("cannot be replaced ("), std::string::npos) << run.errors;
+      EXPECT_NE(run.errors.find(ofRecord[k - 1] ? ".journal: the record of this save cannot be written ("
+                                                : "cannot be replaced ("),
+                std::string::npos)
+          << run.errors;
       EXPECT_EQ(zv::test::FolderContents(folder), before);
       EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
     }
