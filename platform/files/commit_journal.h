@@ -5,8 +5,8 @@
 // or, where the medium makes no such name, the file itself renamed aside at its step) and which
 // records the commit has in other folders, and tells each file by what survives a new mount of
 // its medium (size and time; number and owner where the medium keeps numbers). Each record is
-// written whole under a name of its own, locked and synced before it gets its name, and never
-// rewritten. Once the set is in place the kept names and the records go; when a step fails, every
+// written whole, locked and synced before it gets its name (made without a name and linked in
+// where the system allows), and never rewritten. Once the set is in place the kept names and the records go; when a step fails, every
 // file already changed is put back from what was kept. A record a run left when it was killed is
 // found by the next run that takes the files it names (RecoverInterruptedCommit), which puts the
 // set back as it was before the commit, or completes it where every new file is in place already,
@@ -100,9 +100,11 @@ inline constexpr std::size_t kMostCommitSteps = 64;
 inline constexpr std::size_t kMostCommitFolders = 8;
 
 /// Writes the records of `commit` (its steps' names and temporaries set) in every folder, each
-/// whole under a name of its own first, locked and synced, and only then given its record name;
-/// makes the kept names (a second name of each file replaced, or marks the step to rename it
-/// aside) and brings the records and names to the disk. 0, or -1 with errno set and nothing left.
+/// whole, locked and synced before it is given its record name (made without a name where the
+/// system allows, else under a name of its own that is made again should another run take it
+/// before the lock); makes the kept names (a second name of each file replaced, or marks the step
+/// to rename it aside) and brings the records and names to the disk. 0, or -1 with errno set
+/// (and `failure` set where a record or folder failed) and nothing left.
 int BeginCommit(CommitRecord& commit);
 
 /// Puts back every file of `commit` as it was before it. The paths of the files that could not
@@ -126,7 +128,9 @@ void LeaveCommit(CommitRecord& commit);
 /// holds every file the record names (FileHold) and may write its folders, it puts the set back as
 /// before the commit, or completes it where every new file is in place; a file that is neither as
 /// the record left it nor as before was changed since, and is left as it is. It says so once
-/// (RepairNotice); a record it may not act on is left alone, and that too is said once.
+/// (RepairNotice); a record it may not act on is left alone, and that too is said once (other
+/// users' records of one folder together, with their number). A record an earlier version wrote is
+/// said once, naming the copies its commit left, and removed by its owner's run.
 void RecoverInterruptedCommit(const std::string& target);
 
 /// A record's text read as untrusted input: its folders (device, inode, whether the medium kept
