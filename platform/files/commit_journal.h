@@ -6,13 +6,13 @@
 // records the commit has in other folders, and tells each file by what survives a new mount of
 // its medium (size and time; number and owner where the medium keeps numbers). Each record is
 // written whole, locked and synced before it gets its name (made without a name and linked in
-// where the system allows), and never rewritten. Once the set is in place the kept names and the records go; when a step fails, every
-// file already changed is put back from what was kept. A record a run left when it was killed is
-// found by the next run that takes the files it names (RecoverInterruptedCommit), which puts the
-// set back as it was before the commit, or completes it where every new file is in place already,
-// changing only the files that are as the record left them. A record is input another user may
-// have written: it is read within the size of a commit's record and acted on only where this
-// user's runs (or a team's, in a team's folder) wrote it.
+// where the system allows), and never rewritten. Once the set is in place the kept names and the
+// records go; when a step fails, every file already changed is put back from what was kept. A
+// record a run left when it was killed is found by the next run that takes the files it names
+// (RecoverInterruptedCommit), which puts the set back as it was before the commit, or completes it
+// where every new file is in place already, changing only the files that are as the record left
+// them. A record is input another user may have written: it is read within the size of a commit's
+// record and acted on only where this user's runs (or a team's, in a team's folder) wrote it.
 //
 // Every name is reached from its open folder (openat, renameat, linkat, unlinkat), so a file the
 // system can name can be written however long the names the program makes beside it are.
