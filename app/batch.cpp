@@ -9,6 +9,8 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
+#include <utility>
 #include <system_error>
 
 #include "app/project_image.h"
@@ -16,6 +18,9 @@
 #include "project/shell_globals.h"
 #include "numerics/outside_input.h"
 #include "numerics/text_lines.h"
+#include "fileio/project_file.h"
+#include "modeling/engine/parallel_points.h"
+#include "platform/files/commit_journal.h"
 #include "platform/files/replace_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups.h"
@@ -186,11 +191,101 @@ class RunningCommand {
 
 }  // namespace
 
+namespace {
+
+// The notices of repairs of interrupted saves said since the window last showed them.
+std::vector<std::string>& GatheredNotices() {
+  static std::vector<std::string> notices;
+  return notices;
+}
+
+// What the user is told of a window command's want of memory: said once, in one message, however
+// many of its steps (each save it tries) say it. Such messages wait until the command ends, or
+// until it asks something, and are then shown together, each text once; the rest pass on as
+// they come.
+class MemoryMessages : public zv::ui::PopupHandler {
+ public:
+  MemoryMessages() : next_(zv::ui::SetPopupHandler(this)) {}
+  ~MemoryMessages() override { zv::ui::SetPopupHandler(next_); }
+  MemoryMessages(const MemoryMessages&) = delete;
+  MemoryMessages& operator=(const MemoryMessages&) = delete;
+
+  /// Shows what waits, with `last` (the command's own word on its want of memory) at its end.
+  void Show(const std::string& last = {}) {
+    if (!last.empty()) Hold(last);
+    if (held_.empty()) return;
+    std::string text;
+    for (const std::string& message : held_) text += (text.empty() ? "" : "\n\n") + message;
+    held_.clear();
+    Next().Message(project::ProgramTitle, text);
+  }
+
+  int Message(const std::string& title, const std::string& message) override {
+    const bool shortOfMemory = message.find(kNoMemory) != std::string::npos ||
+                               message.find("Not enough memory") != std::string::npos;
+    if (!shortOfMemory) return Next().Message(title, message);
+    Hold(message);
+    return 0;
+  }
+  int Confirm(const std::string& title, const std::string& message) override {
+    Show();
+    return Next().Confirm(title, message);
+  }
+  int YesNoCancel(const std::string& title, const std::string& message) override {
+    Show();
+    return Next().YesNoCancel(title, message);
+  }
+  int Prompt(const std::string& title, const std::string& message, int maxLength, std::string& answer) override {
+    Show();
+    return Next().Prompt(title, message, maxLength, answer);
+  }
+  int FileSelect(const zv::ui::FileSelectRequest& request, std::string& path) override {
+    Show();
+    return Next().FileSelect(request, path);
+  }
+
+ private:
+  zv::ui::PopupHandler& Next() { return next_ != nullptr ? *next_ : unattended_; }
+  void Hold(const std::string& message) {
+    if (said_.insert(message).second) held_.push_back(message);
+  }
+
+  zv::ui::PopupHandler* next_;
+  zv::ui::UnattendedPopups unattended_;  // as the built-in handler says them
+  std::vector<std::string> held_;
+  std::set<std::string> said_;
+};
+
+// Ends a window command: the notices of repairs it met are shown in one message.
+class NoticesShownAtEnd {
+ public:
+  NoticesShownAtEnd() = default;
+  ~NoticesShownAtEnd() { ShowRepairNotices(); }
+  NoticesShownAtEnd(const NoticesShownAtEnd&) = delete;
+  NoticesShownAtEnd& operator=(const NoticesShownAtEnd&) = delete;
+};
+
+}  // namespace
+
+void GatherRepairNotice(const std::string& text) {
+  std::cerr << "zelvora4p1: " << text << "\n";
+  if (zv::ui::HasFrontEnd()) GatheredNotices().push_back(text);
+}
+
+void ShowRepairNotices() {
+  std::vector<std::string> notices = std::exchange(GatheredNotices(), {});
+  if (notices.empty() || !zv::ui::HasFrontEnd()) return;
+  std::string text;
+  for (const std::string& notice : notices) text += (text.empty() ? "" : "\n") + notice;
+  zv::ui::MessagePopup(project::ProgramTitle, text);
+}
+
 void RunWindowCommand(const std::function<void()>& command, bool isCommand) {
   if (runningCommands > 0) {
     command();
     return;
   }
+  const NoticesShownAtEnd notices;
   if (!isCommand) {
     // What leads up to a command keeps no image; it changes no record.
     try {
@@ -201,30 +296,37 @@ void RunWindowCommand(const std::function<void()>& command, bool isCommand) {
     return;
   }
   const RunningCommand running;
+  MemoryMessages memory;
   // The records are copied: the put-back does not read the file, which another program may have
   // changed meanwhile.
   std::optional<ProjectImage> before;
   try {
     before.emplace(TakeProjectImage(ImageRecords::kCopied));
   } catch (const std::bad_alloc&) {
-    zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowImage);
+    memory.Show(kNoMemoryForWindowImage);
     return;
   }
   try {
     command();
+    memory.Show();
     return;
   } catch (const std::bad_alloc&) {
   }
+  // What the failed command held goes before the put-back (the spare buffer of its saves, the
+  // stacks its engine's workers ran on), so that the project is put back, and afterwards known as
+  // saved or not, within the memory it had before the command.
+  zv::fileio::ReleaseSpareProjectBytes();
+  zv::model::ReleaseWorkerStacks();
   try {
     if (std::string message; RestoreProjectImage(std::move(*before), message) < 0) {
-      zv::ui::MessagePopup(project::ProgramTitle, std::string(kNoMemoryToPutBackWindow) + "\n" + message);
+      memory.Show(std::string(kNoMemoryToPutBackWindow) + "\n" + message);
       return;
     }
   } catch (const std::bad_alloc&) {
-    zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryToPutBackWindow);
+    memory.Show(kNoMemoryToPutBackWindow);
     return;
   }
-  zv::ui::MessagePopup(project::ProgramTitle, kNoMemoryForWindowCommand);
+  memory.Show(kNoMemoryForWindowCommand);
 }
 
 CommandResult RunBatchCommand(const BatchCall& call) {

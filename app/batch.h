@@ -37,6 +37,15 @@ project::CommandResult RunBatchCommand(const project::BatchCall& call);
 /// said too.
 void RunWindowCommand(const std::function<void()>& command, bool isCommand);
 
+/// Where the notices of repairs of interrupted saves go (zv::files::SetRepairNotice): stderr, as
+/// in every run, and with a window also into a gathering that ShowRepairNotices shows.
+void GatherRepairNotice(const std::string& text);
+/// With a window, shows the notices gathered since the last call in one message and forgets
+/// them. Every window command calls it as it ends (RunWindowCommand), and so does the start-up
+/// after opening the project the command line names: the notices of an opening are said when it
+/// is done, and a save says only those its project's opening did not.
+void ShowRepairNotices();
+
 /// Reads a command file (relative to the working directory unless absolute) into its lines; LF,
 /// CRLF and a lone CR each end a line.
 /// Returns 0, or -1 after saying on stderr that it cannot be opened (it is missing, not a regular

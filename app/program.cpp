@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 
+#include "app/batch.h"
 #include "app/command_line.h"
 #include "project/shell_globals.h"
 #include "app/startup.h"
@@ -55,6 +56,7 @@ int RunProgram(int argc, char** argv) {
   } watching(!unattended);
   if (StartUp() < 0) return -1;
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv);
+  ShowRepairNotices();  // of the project the command line opened
   if (outcome == CommandLineOutcome::Finished) return 0;
   if (outcome == CommandLineOutcome::FinishedWithFailure) return 1;
   zv::ui::RunUserInterface();

@@ -13,6 +13,7 @@
 #include "project/records/masking_info.h"
 #include "analysis/rep/curve_view.h"
 #include "app/batch.h"
+#include "platform/files/commit_journal.h"
 #include "app/data_model.h"
 #include "project/database.h"
 #include "app/device.h"
@@ -169,6 +170,8 @@ void ConnectModelingHooks() {
   InstallShellHooks(ShellFunctions());
   // Every command of the window is undone when it runs short of memory.
   zv::ui::SetCommandRunner(RunWindowCommand);
+  // The repairs of interrupted saves are said on stderr and, with a window, there too.
+  zv::files::SetRepairNotice(GatherRepairNotice);
   zv::model::InstallEnginePages();
   g_previousSink = zv::numerics::SetNumericalMessageSink(
       [](const std::string& text) { zv::ui::MessagePopup(ProgramTitle, text); });
@@ -180,6 +183,7 @@ void DisconnectModelingHooks() {
   g_hooksConnected = false;
   InstallShellHooks({});
   zv::ui::SetCommandRunner(nullptr);
+  zv::files::SetRepairNotice(nullptr);
   zv::model::SetEngineProgress(nullptr);
   zv::numerics::SetNumericalMessageSink(std::move(g_previousSink));
   g_previousSink = nullptr;

@@ -118,8 +118,9 @@ bool IsWholeNumberText(const QString& text) {
 }
 
 /// A spin box that shows and reads whole numbers in the program's notation whatever the locale.
-/// Any text can be typed; one that is no whole number goes to `refused` when the user finishes
-/// (Enter or leaving the box), before the box shows its value again.
+/// Any text can be typed, a number outside the box's range too (no digit typed is dropped); one
+/// that is no whole number of the range goes to `refused` when the user finishes (Enter or
+/// leaving the box), before the box shows its value again.
 class IntBox : public QSpinBox {
  public:
   IntBox(QWidget* parent, std::function<void(const QString&)> refused)
@@ -129,7 +130,7 @@ class IntBox : public QSpinBox {
 
  protected:
   QValidator::State validate(QString& text, int& pos) const override {
-    return IsWholeNumberText(text) ? QSpinBox::validate(text, pos) : QValidator::Intermediate;
+    return Taken(text, pos) ? QValidator::Acceptable : QValidator::Intermediate;
   }
   int valueFromText(const QString& text) const override {
     bool ok = false;
@@ -147,10 +148,16 @@ class IntBox : public QSpinBox {
   }
 
  private:
+  /// Whether the spin box takes `text` as it stands: a whole number within its range.
+  bool Taken(QString& text, int& pos) const {
+    return IsWholeNumberText(text) && QSpinBox::validate(text, pos) == QValidator::Acceptable;
+  }
   void Finish() {
-    const QString text = lineEdit()->text();
-    // An emptied box is refused with its message too, as any text that is no whole number.
-    if (!isReadOnly() && !IsWholeNumberText(text)) refused_(text);
+    QString text = lineEdit()->text();
+    int pos = lineEdit()->cursorPosition();
+    // An emptied box is refused with its message too, as any text that is no whole number or
+    // one outside the range, which the box would otherwise bring into it without a word.
+    if (!isReadOnly() && !Taken(text, pos)) refused_(lineEdit()->text());
   }
 
   std::function<void(const QString&)> refused_;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
@@ -66,9 +67,11 @@ void PanelWindow::BindShortcutKeys() {
 }
 
 void PanelWindow::keyPressEvent(QKeyEvent* event) {
-  // Buttons take Space themselves; Return and Enter reach the window.
+  // Buttons take Space themselves; Return and Enter reach the window, which presses the focused
+  // push button (a command or toggle button) with them. A switch, check box or lamp is no such
+  // button: Return leaves it as it is, as it leaves a field or a list.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
   if (enter && button && isAncestorOf(button) && button->isEnabled() && button->isVisibleTo(this)) {
     button->click();
     return;
@@ -124,18 +127,20 @@ void PanelWindow::ShowRestored() {
     if (p && !(p->width > 0 && p->height > 0)) InitialSize();
   }
   show();
-  if (!menus_) FocusFirstInput();
+  FocusFirstInput();
 }
 
 void PanelWindow::FocusFirstInput() {
   // A dialog opens on its first control that takes input, never on a push button, which Return
   // would press; the focus mark shows where the keyboard acts. A control the program makes active
-  // (SetActiveCtrl) takes the focus after this.
+  // (SetActiveCtrl) takes the focus after this. A window with pages opens on the first such
+  // control of the page it shows, not on the row of tabs.
   std::vector<QWidget*> chain;
   view_->FocusChain(chain);
   std::vector<QWidget*> buttons;
   for (QWidget* w : chain) {
     if (!w->isVisibleTo(this) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if (qobject_cast<QTabWidget*>(w)) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     if (button && !button->isCheckable()) {
       buttons.push_back(w);

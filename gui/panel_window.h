@@ -57,7 +57,8 @@ class PanelWindow : public QMainWindow {
   /// Shows the window when it is hidden or minimized.
   void ShowRestored();
   /// Gives the focus, marked, to the first control in Tab order that takes input (a push button
-  /// is none); in a window with none, to its button when it shows only one, else to no control.
+  /// is none, nor the row of a window's tabs: the page shown is searched); in a window with none,
+  /// to its button when it shows only one, else to no control.
   void FocusFirstInput();
 
   int panel_;

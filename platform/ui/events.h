@@ -75,7 +75,9 @@ int PostUserValue(int panel, int control, const std::string& value);
 /// optional exponent; digits alone for a control that holds ints, blanks around it ignored) and
 /// posted as PostUserValue posts the number. Any other text (a decimal comma, a thousands
 /// separator, letters) is refused with kErrWrongType and `refusal` says why, naming the field by
-/// its label; nothing is queued. A text control takes the text as PostUserValue does.
+/// its label; nothing is queued. A number outside the range of a control that has one is refused
+/// the same way (kErrBadArgument), quoted as typed, with the range, and never brought into it.
+/// A text control takes the text as PostUserValue does.
 int PostUserText(int panel, int control, const std::string& text, std::string& refusal);
 /// Takes the notation of numbers of the locale the environment gives the program (LC_ALL, then
 /// LC_NUMERIC, then LANG), whatever the C library's numeric locale is: where that locale groups

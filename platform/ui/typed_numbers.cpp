@@ -1,6 +1,7 @@
 // Text typed into numeric fields and numeric table columns: read in the program's one notation
 // (a decimal point, no grouping) whatever the locale, or refused with a reason naming the field.
 
+#include "numerics/c_format.h"
 #include "numerics/outside_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/runtime_state.h"
@@ -124,6 +125,23 @@ std::string RefusalText(const std::string& field, std::string_view text, DataTyp
   return field + ": " + quoted + (type == DataType::Int ? " is not a whole number" : " is not a number");
 }
 
+/// Why `text`, read as `value`, is no value of a field whose range is [min, max]; empty when it is
+/// one. The range is given in the notation the fields show.
+std::string OutOfRange(const std::string& field, std::string_view text, const Value& value, DataType type,
+                       double min, double max) {
+  const double number = std::holds_alternative<int>(value) ? std::get<int>(value) : std::get<double>(value);
+  if (number >= min && number <= max) return {};
+  return field + ": " + zv::numerics::QuotedArgument(text) + " is outside the field's range: type " +
+         (type == DataType::Int ? "a whole number" : "a number") + " from " + zv::numerics::FormatC("%.10g", min) +
+         " to " + zv::numerics::FormatC("%.10g", max);
+}
+
+/// Whether `text` is an optional sign and digits: a whole number, if perhaps one too large to hold.
+bool WholeNumberSyntax(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 /// Whether `text`, a number in the program's notation, reads as another where the locale groups
 /// thousands with a point.
 bool Ambiguous(std::string_view text, DataType type) {
@@ -153,8 +171,19 @@ int PostUserText(int panel, int control, const std::string& text, std::string& r
   if (c->kind != CtrlKind::Numeric) return PostUserValue(panel, control, text);
   Value value;
   if (!ReadTyped(Trimmed(text), c->type, value) || Ambiguous(text, c->type)) {
+    // A whole number too large for an int is outside any range a field can have.
+    if (c->hasRange && c->type == DataType::Int && WholeNumberSyntax(Trimmed(text))) {
+      const double beyond = Trimmed(text)[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+      refusal = OutOfRange(FieldName(c->label), text, beyond, c->type, c->minValue, c->maxValue);
+      return kErrBadArgument;
+    }
     refusal = RefusalText(FieldName(c->label), text, c->type);
     return kErrWrongType;
+  }
+  // A number outside the field's range is refused as typed, not brought into the range.
+  if (c->hasRange) {
+    refusal = OutOfRange(FieldName(c->label), text, value, c->type, c->minValue, c->maxValue);
+    if (!refusal.empty()) return kErrBadArgument;
   }
   return std::holds_alternative<int>(value) ? PostUserValue(panel, control, std::get<int>(value))
                                             : PostUserValue(panel, control, std::get<double>(value));

@@ -602,6 +602,45 @@ TEST_F(BatchRun, AWindowCommandShortOfMemoryLeavesTheProjectAsItWasAndSaysSo) {
   EXPECT_NE(project::GetKeyFromID(project::ProjID, "kept"), -1);
 }
 
+// However many saves of one window command run short of memory, the command says so once, in one
+// message, together with its own word when it then runs short itself; other messages come as
+// they are shown.
+TEST_F(BatchRun, AWindowCommandSaysItsWantOfMemoryInOneMessage) {
+  const fs::path project = temp / "site.da";
+  fs::copy_file(zv::test::DataPath("fileio/fixture_2ch_8lines.da"), project);
+  ASSERT_EQ(zv::fileio::OpenFileProc(project.string()), 0);
+  const std::string saveFailed =
+      "The project could not be saved.\n\"" + project.string() + "\": not enough memory to write the project";
+  const auto messagesShown = [this] {
+    std::size_t n = 0;
+    for (const zv::ui::PopupRecord& shown : popups.Shown()) n += shown.kind == zv::ui::PopupKind::Message;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    bool shortOfMemoryAtEnd;
+  } cases[] = {{"two saves fail, the command ends", false}, {"two saves fail, then the command", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = messagesShown();
+    popups.ExpectMessage("Pair 1 done.");
+    popups.ExpectMessage(c.shortOfMemoryAtEnd
+                             ? saveFailed + "\n\nNot enough memory to carry out the command: the project is as it was"
+                             : saveFailed);
+    RunWindowCommand(
+        [&] {
+          zv::ui::MessagePopup(project::ProgramTitle, saveFailed);
+          zv::ui::MessagePopup(project::ProgramTitle, "Pair 1 done.");
+          zv::ui::MessagePopup(project::ProgramTitle, saveFailed);
+          if (c.shortOfMemoryAtEnd) throw std::bad_alloc();
+        },
+        true);
+    EXPECT_TRUE(popups.Pending().empty());
+    EXPECT_EQ(messagesShown() - before, 2u);
+    EXPECT_FALSE(zv::fileio::ProjectHasUnsavedChanges());
+  }
+}
+
 TEST_F(BatchRun, AMissingCommandFileIsReportedWithItsPath) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessCommands(0, (temp / "none.cmd").string()), -1);

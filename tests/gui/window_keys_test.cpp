@@ -382,6 +382,70 @@ TEST_F(WindowKeys, EveryWindowOpensOnItsFirstInputWithTheFocusMarked) {
   }
 }
 
+// The main window opens with the keyboard on the first control of the page it shows that takes
+// input, the one Tab reaches first from there, with the focus mark; Return there starts no Exit.
+// Exit answers Return only when it has the focus.
+TEST_F(WindowKeys, TheMainWindowOpensOnItsPagesFirstInputAndReturnStartsNoExit) {
+  Activate(zv::project::kSlotPANEL);
+  PanelWindow* window = WindowOf(zv::project::kSlotPANEL);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "the main window opens with no focus";
+  const zv::ui::ControlModel* first = ControlHolding(window, focus, *frontEnd);
+  ASSERT_NE(first, nullptr) << focus->metaObject()->className();
+  EXPECT_EQ(first->constant, "DISPAID");  // Meas. ID A, atop the first column
+  EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the style leaves out the mark";
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Enter);
+  EXPECT_TRUE(popups.Pending().empty());
+  EXPECT_TRUE(Visible(zv::project::kSlotPANEL));
+
+  // Shift+Tab from there reaches the buttons, Exit among them; Return on Exit asks.
+  QWidget* exitButton = frontEnd->Control(Main(), PANEL_COMMANDBUTTON)->Widget();
+  for (int i = 0; i < 40 && QApplication::focusWidget() != exitButton; ++i) Press(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), exitButton);
+  popups.ExpectConfirm(0, "Do you want to exit the program ?");
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(popups.Pending().empty()) << "Return on Exit";
+  EXPECT_TRUE(Visible(zv::project::kSlotPANEL));
+}
+
+// Return presses a focused button and nothing else: on a switch, a check box, a field or a list
+// it changes nothing, on a window just opened as later; Space still flips a switch.
+TEST_F(WindowKeys, ReturnChangesNoSwitchCheckBoxFieldOrList) {
+  OpenDemoCopy();
+  const int panel = PanelHandle(zv::project::kSlotCDISPPNL);
+  Menu(MAINMENU_DISPERSION_REPR_DISP);
+  ASSERT_TRUE(Visible(zv::project::kSlotCDISPPNL));
+  Activate(zv::project::kSlotCDISPPNL);
+  ASSERT_EQ(Focused(zv::project::kSlotCDISPPNL), "AVGDOMAIN");
+  const std::vector<zv::ui::Value> before = [&] {
+    std::vector<zv::ui::Value> values;
+    for (const zv::ui::ControlModel& c : zv::ui::InspectPanel(panel)->controls) values.push_back(c.value);
+    return values;
+  }();
+  const auto unchanged = [&] {
+    std::size_t i = 0;
+    for (const zv::ui::ControlModel& c : zv::ui::InspectPanel(panel)->controls)
+      EXPECT_TRUE(c.value == before[i++]) << c.constant << " changed";
+  };
+  Press(Qt::Key_Return);  // the panel just opened, the Domain switch focused
+  unchanged();
+  for (int control : {CDISPPNL_AVG_LINLOG, CDISPPNL_GDISP_TAKEALL, CDISPPNL_GLOBAL_POLYORDER,
+                      CDISPPNL_GLOBAL_INCRATIO, CDISPPNL_ARRAY_DISPCURVELIST}) {
+    SCOPED_TRACE(zv::ui::InspectCtrl(panel, control)->constant);
+    frontEnd->Control(panel, control)->Widget()->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Enter);
+    unchanged();
+  }
+  EXPECT_TRUE(popups.Pending().empty());
+  frontEnd->Control(panel, CDISPPNL_AVGDOMAIN)->Widget()->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Space);
+  int domain = -1;
+  zv::ui::GetCtrlVal(panel, CDISPPNL_AVGDOMAIN, domain);
+  EXPECT_EQ(domain, std::get<int>(before.front()) != 0 ? 0 : 1) << "Space flips the switch";
+}
+
 // A menu item shows the window it names restored, on top and active: minimized, from the
 // measurement page and from the modeling page, or left under the main window.
 TEST_F(WindowKeys, AMenuItemBringsBackItsWindowMinimizedOrUnderTheMainWindow) {
