@@ -100,13 +100,10 @@ bool GiveAccess(int fd, const std::string& like, mode_t mode) {
   }
   const Acl replaced(acl_get_file(like.c_str(), ACL_TYPE_ACCESS));
   if (replaced.get() != nullptr && acl_equiv_mode(replaced.get(), nullptr) == 1) {
-    // The group bits of the old file's mode are its mask, which stays; those the rule took from
-    // them are taken from the owning group's entry instead (the new file's group may be another).
-    const unsigned taken = ((existing.st_mode >> 3) & 7u) & ~((mode >> 3) & 7u);
-    ChangeEntries(replaced.get(), [mode, taken](acl_tag_t tag, unsigned perms) {
+    // The group bits of a mode are the mask here, which stays as it is with every other entry.
+    ChangeEntries(replaced.get(), [mode](acl_tag_t tag, unsigned perms) {
       if (tag == ACL_USER_OBJ) return (static_cast<unsigned>(mode) >> 6) & 7u;
       if (tag == ACL_OTHER) return static_cast<unsigned>(mode) & 7u;
-      if (tag == ACL_GROUP_OBJ) return perms & ~taken;
       return perms;
     });
     return SetAcl(fd, replaced.get(), mode);

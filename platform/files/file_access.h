@@ -10,10 +10,9 @@
 namespace zv::files {
 
 /// Gives the new file open as `fd` the access of the file `like` it takes the place of:
-/// - `like` has an ACL with named users or groups: that ACL, its named entries and its mask as
-///   they are, the owner's and the others' entries as `mode` gives them, and the owning group's
-///   entry less the group bits `mode` takes from the mask (the writer's rule for another user's
-///   file);
+/// - `like` has an ACL with named users or groups: that ACL, its named entries, its owning
+///   group's entry and its mask as they are, and the owner's and the others' entries as `mode`
+///   gives them (whose group bits, the mask's, are not used);
 /// - `like` has none: `mode` and no ACL, whatever the folder's default ACL gives new files;
 /// - `like` does not exist and its folder has a default ACL: what that ACL gives a file made
 ///   there with the mode 0666 (as a shell makes one), whatever the umask and `mode`;

@@ -139,7 +139,7 @@ TemporaryPtr NewTemporary(const std::string& target, Make make) {
   if (!folder) return nullptr;
   static unsigned long made = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string path = TemporaryName(target, made++);
+    const std::string path = TemporaryName(target, NameNumber(made, tries));
     const std::string name = fs::path(path).filename().string();
     // Registered first, so that a stop while it is made (which may block) leaves nothing.
     const bool registered = RegisterOwnName(path);
