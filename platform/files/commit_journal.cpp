@@ -549,7 +549,8 @@ int BeginCommit(CommitRecord& commit) {
     step.kept = IdentityOf(st);
     // A name that is taken (another user may have made it) is stepped past.
     for (int tries = 0; tries < 100; ++tries) {
-      step.keep = fs::path(TemporaryName(step.name, NameNumber(made, tries))).filename().string() + kKeptSuffix;
+      step.keep =
+          fs::path(TemporaryName(step.name, NameNumber(made, tries))).filename().string() + kKeptSuffix;
       struct stat taken {};
       if (StatIn(folder, step.keep, taken) != 0 && errno == ENOENT) break;
     }

@@ -92,8 +92,8 @@ bool GiveAccess(int fd, const std::string& like, mode_t mode) {
     if (inherited.get() == nullptr || acl_entries(inherited.get()) <= 0) return SetMode(fd, mode);
     const bool masked = HasMask(inherited.get());
     ChangeEntries(inherited.get(), [masked](acl_tag_t tag, unsigned perms) {
-      const bool limited = tag == ACL_USER_OBJ || tag == ACL_OTHER || tag == ACL_MASK ||
-                           (tag == ACL_GROUP_OBJ && !masked);
+      const bool limited =
+          tag == ACL_USER_OBJ || tag == ACL_OTHER || tag == ACL_MASK || (tag == ACL_GROUP_OBJ && !masked);
       return limited ? perms & 6u : perms;
     });
     return SetAcl(fd, inherited.get(), mode);

@@ -418,8 +418,8 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
     if (OwnName(copy.path, reason) < 0 ||
         ((linked = LinkBackup(w.target, copy.target, copy.temporary)) == Linked::kNo &&
          (!ReadAll(w.target, bytes, size, reason) ||
-          WriteTemporary(copy.path, copy.target, {bytes.get(), size}, w.target, copy.temporary,
-                         reason) < 0))) {
+          WriteTemporary(copy.path, copy.target, {bytes.get(), size}, w.target, copy.temporary, reason) <
+              0))) {
       RemoveTemporaries(backups);
       backups.clear();
       message = BackupFailure(w.target, reason);

@@ -152,11 +152,20 @@ TEST_F(SharedFolder, ATeamsAclEntriesStayThroughTheSavesOfEveryoneWhoSharesThePr
     std::vector<Save> saves;
   };
   const std::vector<Case> cases = {
-      {"a named entry", false, "root", "user:65533:rw-",
+      {"a named entry",
+       false,
+       "root",
+       "user:65533:rw-",
        {{kFirstUser, "auto old demo.da"}, {kSecondUser, "auto old demo.da"}}},
-      {"auto new in a team's folder", true, "program", "group:65530:rwx",
+      {"auto new in a team's folder",
+       true,
+       "program",
+       "group:65530:rwx",
        {{kSecondUser, "auto old demo.da"}, {kFirstUser, "auto old demo.da"}}},
-      {"the shell's file in a team's folder", true, "shell", "group:65530:rwx",
+      {"the shell's file in a team's folder",
+       true,
+       "shell",
+       "group:65530:rwx",
        {{kSecondUser, "auto old demo.da"}, {kFirstUser, "auto old demo.da"}}},
   };
   fs::rename(folder / "demo.da", folder / "start.da");
@@ -169,17 +178,20 @@ TEST_F(SharedFolder, ATeamsAclEntriesStayThroughTheSavesOfEveryoneWhoSharesThePr
     ASSERT_TRUE(zv::test::SetAclText(
         folder.path(), c.teamFolder ? kTeamAcl : "user::rwx,user:65533:rwx,group::rwx,mask::rwx,other::---"));
     ASSERT_TRUE(zv::test::SetAclText(folder.path(), c.teamFolder ? kTeamAcl : "", true));
-    const std::vector<unsigned> groups = c.teamFolder ? std::vector<unsigned>{kTeam} : std::vector<unsigned>{};
+    const std::vector<unsigned> groups =
+        c.teamFolder ? std::vector<unsigned>{kTeam} : std::vector<unsigned>{};
     if (std::string(c.made) == "root") {
       fs::copy_file(folder / "start.da", folder / "demo.da");
       ASSERT_EQ(::chown((folder / "demo.da").c_str(), kFirstUser, kFirstUser), 0);
-      ASSERT_TRUE(zv::test::SetAclText(folder / "demo.da", "user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::---"));
+      ASSERT_TRUE(zv::test::SetAclText(folder / "demo.da",
+                                       "user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::---"));
     } else {
       const bool shell = std::string(c.made) == "shell";
       const zv::test::TempDir logs;
       const zv::test::ProgramRun made =
           shell ? zv::test::RunCaptured("cd " + zv::test::ShellQuoted(folder.path().string()) + " && " +
-                                            zv::test::AsUser(kFirstUser, groups, 022) + " sh -c 'cat start.da > demo.da'",
+                                            zv::test::AsUser(kFirstUser, groups, 022) +
+                                            " sh -c 'cat start.da > demo.da'",
                                         logs.path())
                 : RunAs(kFirstUser, groups, 022, "", "auto new demo");
       ASSERT_EQ(made.status, 0) << made.errors;
@@ -188,9 +200,9 @@ TEST_F(SharedFolder, ATeamsAclEntriesStayThroughTheSavesOfEveryoneWhoSharesThePr
     for (const Save& s : c.saves) {
       const std::string id = "m" + std::to_string(++turn);
       SCOPED_TRACE("save " + id + " by user " + std::to_string(s.user));
-      const zv::test::ProgramRun run = RunAs(s.user, groups, 022,
-                                             "import pair1 " + id + " 2 4\nmasking " + id + " 0 2500 2400 35 30\n",
-                                             s.start);
+      const zv::test::ProgramRun run =
+          RunAs(s.user, groups, 022, "import pair1 " + id + " 2 4\nmasking " + id + " 0 2500 2400 35 30\n",
+                s.start);
       EXPECT_EQ(run.status, 0) << run.errors;
       for (const char* name : {"demo.da", "demo.da.bkup"}) {
         const std::string acl = zv::test::AclText(folder / name);

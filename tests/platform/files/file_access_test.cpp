@@ -26,8 +26,8 @@ constexpr unsigned kTeam = 65530;
 
 // One save of `file` with a backup copy by `user` (a member of `groups`) under the umask `mask`;
 // the child's status, and the writer's message on stderr.
-zv::test::ChildOutcome SaveAs(unsigned user, const std::vector<unsigned>& groups, int mask, const fs::path& file,
-                              const std::string& text) {
+zv::test::ChildOutcome SaveAs(unsigned user, const std::vector<unsigned>& groups, int mask,
+                              const fs::path& file, const std::string& text) {
   return zv::test::RunAsUser({user, user, groups, mask}, [&file, &text] {
     std::string message;
     if (ReplaceFile(file.string(), text, true, message) == 0) return 0;
@@ -53,10 +53,10 @@ TEST(FileAccess, ASaveKeepsTheAclOfTheFileItReplacesAndANewFileGetsTheFoldersDef
   struct Case {
     const char* name;
     mode_t folderMode;
-    const char* folderAcl;    ///< the folder's access ACL (and its default ACL where `inherit`)
+    const char* folderAcl;  ///< the folder's access ACL (and its default ACL where `inherit`)
     bool inherit;
-    const char* fileAcl;      ///< the file's ACL before the first save; null for no file
-    bool shellMade;           ///< made by the maker as the shell makes a file (open with 0666)
+    const char* fileAcl;  ///< the file's ACL before the first save; null for no file
+    bool shellMade;       ///< made by the maker as the shell makes a file (open with 0666)
     std::vector<Save> saves;
   };
   constexpr char kTeamFolder[] = "user::rwx,group::rwx,group:65530:rwx,mask::rwx,other::---";
