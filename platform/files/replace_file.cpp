@@ -445,6 +445,20 @@ std::string NamedFiles(const std::vector<std::string>& paths) {
   return text;
 }
 
+// Where the hidden name that keeps the file `step` replaces while the commit runs is taken by a
+// file of another user (made there after the name was chosen), so that the file could not go
+// aside: the message naming that file and its owner; else empty.
+std::string TakenKeptName(const CommitRecord& commit, const CommitStep& step) {
+  struct stat st {};
+  if (!step.aside || step.keep.empty() || StatIn(*commit.folders[step.folder], step.keep, st) != 0 ||
+      st.st_uid == ::geteuid())
+    return {};
+  return zv::numerics::QuotedInput((fs::path(commit.folders[step.folder]->path) / step.keep).string()) +
+         ": the name under which the save keeps " + zv::numerics::QuotedInput(step.Path(commit.folders)) +
+         " while it puts the new file in place is taken by a file of another user (" + UserName(st.st_uid) +
+         ")";
+}
+
 // Puts the replacements in place as one: their backup copies first, then the new contents, then
 // the removals, each file replaced kept (CommitRecord) until the last step is done. When a step
 // fails every file already changed is put back; then tells the callers that asked. Every
@@ -505,6 +519,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
       }
       message = zv::numerics::QuotedInput(of[i]->path) + ": cannot be " +
                 (step.remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
+      if (const std::string taken = TakenKeptName(commit, step); !taken.empty()) message = taken;
       const std::vector<std::string> notBack = PutBack(commit);
       RemoveTemporaries(all);
       if (notBack.empty()) {

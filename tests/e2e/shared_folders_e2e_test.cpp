@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/util/background_run.h"
+#include "tests/util/fault_injection.h"
 #include "tests/util/file_acls.h"
 #include "tests/util/ordinary_user.h"
 #include "tests/util/program_run.h"
@@ -210,6 +216,57 @@ TEST_F(SharedFolder, ATeamsAclEntriesStayThroughTheSavesOfEveryoneWhoSharesThePr
         EXPECT_NE(acl.find("mask::rw-"), std::string::npos) << name << ": " << acl;
       }
     }
+  }
+}
+
+// In a drop folder, another user makes the hidden name under which a save keeps the user's
+// project in the instant between the save's record and that name (the run waits there): the save
+// fails naming that file and its owner, not the project, and leaves the project and no name of
+// its own.
+TEST_F(SharedFolder, ASaveWhoseHiddenNameAnotherUserTookMeanwhileNamesThatFile) {
+  ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+  ASSERT_EQ(::chown((folder / "demo.da").c_str(), kFirstUser, kFirstUser), 0);
+  const std::string project = zv::test::ReadFileBytes(folder / "demo.da");
+  zv::test::TempDir logs;
+  fs::permissions(logs.path(), fs::perms(0777));
+  zv::test::WriteFileBytes(logs / "run.cmd", "import pair1 m 2 4\nmasking m 0 2500 2400 35 30\n");
+  fs::permissions(logs / "run.cmd", fs::perms(0644));
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t run = zv::test::StartInBackground(
+      folder.path(),
+      {"/bin/bash", "-c",
+       zv::test::AsUser(kFirstUser, {}, 022) + " " +
+           zv::test::WithFaults("link:1:sleep=3:path=.kept", {}, program.faultLibrary()) +
+           " ZELVORA_NO_WINDOW=1 " + zv::test::ShellQuoted(program.path().string()) + " auto old demo.da " +
+           zv::test::ShellQuoted((logs / "run.cmd").string())},
+      logs / "errors");
+  // The record names the hidden names; another user makes them first.
+  std::vector<std::string> planted;
+  while (planted.empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      if (!entry.path().filename().string().ends_with(".journal")) continue;
+      std::istringstream words(zv::test::ReadFileBytes(entry.path()));
+      for (std::string word; words >> word;)
+        if (word.ends_with(".kept")) planted.push_back(word);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(planted.empty()) << "no record with a hidden name was seen";
+  for (const std::string& name : planted) {
+    zv::test::WriteFileBytes(folder / name, "");
+    ASSERT_EQ(::chown((folder / name).c_str(), kSecondUser, kSecondUser), 0);
+  }
+  const int status = zv::test::WaitForBackground(run, std::chrono::seconds(60), started);
+  const std::string errors = zv::test::ReadFileBytes(logs / "errors");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << errors;
+  const std::size_t named = errors.find((folder / planted.front()).string());
+  EXPECT_NE(named, std::string::npos) << errors;
+  EXPECT_NE(errors.find("taken by a file of another user", named), std::string::npos) << errors;
+  EXPECT_EQ(zv::test::ReadFileBytes(folder / "demo.da"), project);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_TRUE(st.st_uid != kFirstUser || entry.path().filename() == "demo.da") << entry.path();
   }
 }
 
