@@ -630,7 +630,13 @@ int BeginCommit(CommitRecord& commit) {
     if (!step.temporary.empty() && StatIn(folder, step.temporary, st) == 0) step.newFile = IdentityOf(st);
     if (StatIn(folder, step.name, st) != 0 || !S_ISREG(st.st_mode)) continue;
     step.kept = IdentityOf(st);
-    step.keep = fs::path(TemporaryName(step.name, made++)).filename().string() + kKeptSuffix;
+    // A name that is taken (another user may have made it) is stepped past.
+    for (int tries = 0; tries < 100; ++tries) {
+      step.keep =
+          fs::path(TemporaryName(step.name, NameNumber(made, tries))).filename().string() + kKeptSuffix;
+      struct stat taken {};
+      if (StatIn(folder, step.keep, taken) != 0 && errno == ENOENT) break;
+    }
     // Where the medium keeps no numbers, a new file of the size and time of the file it replaces
     // (a save in the same second) is told from it by its bytes.
     if (!folder.numbersKept && step.newFile.known && step.newFile.size == step.kept.size &&
@@ -641,7 +647,7 @@ int BeginCommit(CommitRecord& commit) {
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
     const OpenFolder& folder = *commit.folders[i];
     for (int tries = 0; tries < 100 && commit.records[i].empty(); ++tries) {
-      const std::string stem = kRecordPrefix + pid + "-" + std::to_string(made++);
+      const std::string stem = kRecordPrefix + pid + "-" + std::to_string(NameNumber(made, tries));
       struct stat st {};
       if (StatIn(folder, stem + kRecordSuffix, st) == 0 || StatIn(folder, stem + kUnfinishedSuffix, st) == 0)
         continue;

@@ -21,6 +21,8 @@ namespace {
 // then refuses itself.
 constexpr int kMaxLinks = 40;
 
+}  // namespace
+
 std::string UserName(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
@@ -29,8 +31,6 @@ std::string UserName(uid_t uid) {
     return zv::numerics::QuotedInput(found->pw_name);
   return "user " + std::to_string(uid);
 }
-
-}  // namespace
 
 std::string RefusedLink(const std::string& link) {
   struct stat st {};

@@ -20,6 +20,9 @@ std::string RefusedLink(const std::string& link);
 /// empty when the way holds none.
 std::string RefusedLinkOnTheWay(const std::string& path);
 
+/// The name of the user `uid` for a message (quoted), or "user <uid>" where the system has none.
+std::string UserName(uid_t uid);
+
 /// Why this run cannot replace or remove the file `file` (of the kind `st`, never followed through
 /// a link): its folder is sticky, which lets only the file's owner and the folder's owner rename
 /// or remove it, and it belongs to neither this run's user nor that folder's owner. Empty where

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string_view>
 
 #include "platform/files/file_names.h"
@@ -122,6 +123,12 @@ bool RunHasEnded(long pid) {
 std::string TemporaryName(const std::string& target, unsigned long n) {
   return (FolderOf(target) / (TemporaryStem(target) + std::to_string(::getpid()) + "-" + std::to_string(n)))
       .string();
+}
+
+unsigned long NameNumber(unsigned long& counter, int tries) {
+  if (tries == 0) return counter++;
+  static std::mt19937_64 drawn{std::random_device{}()};
+  return static_cast<unsigned long>(drawn());
 }
 
 std::string LockName(const std::string& target) {

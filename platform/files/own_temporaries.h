@@ -25,6 +25,12 @@ namespace zv::files {
 /// The temporary name number `n` of this run for `target` (in `target`'s folder).
 std::string TemporaryName(const std::string& target, unsigned long n);
 
+/// The number of the name a run tries next for a name of its own (a temporary, a record, a kept
+/// copy) after `tries` names it tried were taken: the next of its `counter` at the first try, a
+/// number drawn at random after that, so that names another user makes ahead of a run (whose
+/// numbers are easy to guess) cannot take every name it tries.
+unsigned long NameNumber(unsigned long& counter, int tries);
+
 /// The lock name of `target` (in `target`'s folder).
 std::string LockName(const std::string& target);
 

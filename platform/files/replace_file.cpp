@@ -21,6 +21,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/commit_journal.h"
 #include "platform/files/descriptor_io.h"
+#include "platform/files/file_access.h"
 #include "platform/files/file_hold.h"
 #include "platform/files/followed_links.h"
 #include "platform/files/own_temporaries.h"
@@ -126,12 +127,6 @@ mode_t NewFileMode(const std::string& target) {
   return !dropFolder && group == existing.st_gid ? mode : (mode & ~mask);
 }
 
-// Sets the permission bits of a new file; a medium that cannot store them (FAT and exFAT refuse
-// with EPERM, some of their FUSE drivers with ENOSYS) leaves the file with the mode it gives.
-bool SetMode(int fd, mode_t mode) {
-  return ::fchmod(fd, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
-}
-
 // Makes a new temporary name of `target` in its folder (removing those of the same file that
 // ended runs left) with `make`, which makes the name given to it in the folder given and returns
 // a descriptor open on it, or fails with errno set (-1). The name stays registered, its file open
@@ -144,7 +139,7 @@ TemporaryPtr NewTemporary(const std::string& target, Make make) {
   if (!folder) return nullptr;
   static unsigned long made = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string path = TemporaryName(target, made++);
+    const std::string path = TemporaryName(target, NameNumber(made, tries));
     const std::string name = fs::path(path).filename().string();
     // Registered first, so that a stop while it is made (which may block) leaves nothing.
     const bool registered = RegisterOwnName(path);
@@ -199,17 +194,18 @@ void Placed(const TemporaryPtr& temporary) {
   temporary->fd = -1;
 }
 
-// Writes `bytes` into a new temporary file beside `target` with the permission bits `mode`; 0
-// with it, or -1 with a message naming `path` (nothing is left behind).
+// Writes `bytes` into a new temporary file beside `target` with the access of the file `like` it
+// takes the place of (NewFileMode, GiveAccess); 0 with it, or -1 with a message naming `path`
+// (nothing is left behind).
 int WriteTemporary(const std::string& path, const std::string& target, std::span<const unsigned char> bytes,
-                   mode_t mode, TemporaryPtr& temporary, std::string& message) {
+                   const std::string& like, TemporaryPtr& temporary, std::string& message) {
   temporary = CreateTemporary(target);
   if (!temporary) {
     message = zv::numerics::QuotedInput(path) + ": cannot be written (" + ErrnoText(errno) + ")";
     return -1;
   }
   const int fd = temporary->fd;
-  const bool written = WriteAll(fd, bytes) && SetMode(fd, mode) && ::fsync(fd) == 0;
+  const bool written = WriteAll(fd, bytes) && GiveAccess(fd, like, NewFileMode(like)) && ::fsync(fd) == 0;
   const int writeError = errno;
   // The lock stays with a second descriptor; the close of the written one tells its own failure.
   temporary->fd = written ? ::dup(fd) : -1;
@@ -422,8 +418,8 @@ int WriteBackups(const std::vector<Waiting>& list, std::vector<Waiting>& backups
     if (OwnName(copy.path, reason) < 0 ||
         ((linked = LinkBackup(w.target, copy.target, copy.temporary)) == Linked::kNo &&
          (!ReadAll(w.target, bytes, size, reason) ||
-          WriteTemporary(copy.path, copy.target, {bytes.get(), size}, NewFileMode(w.target), copy.temporary,
-                         reason) < 0))) {
+          WriteTemporary(copy.path, copy.target, {bytes.get(), size}, w.target, copy.temporary, reason) <
+              0))) {
       RemoveTemporaries(backups);
       backups.clear();
       message = BackupFailure(w.target, reason);
@@ -447,6 +443,20 @@ std::string NamedFiles(const std::vector<std::string>& paths) {
   for (std::size_t i = 0; i < paths.size(); ++i)
     text += (i == 0 ? "" : ", ") + zv::numerics::QuotedInput(paths[i]);
   return text;
+}
+
+// Where the hidden name that keeps the file `step` replaces while the commit runs is taken by a
+// file of another user (made there after the name was chosen), so that the file could not go
+// aside: the message naming that file and its owner; else empty.
+std::string TakenKeptName(const CommitRecord& commit, const CommitStep& step) {
+  struct stat st {};
+  if (!step.aside || step.keep.empty() || StatIn(*commit.folders[step.folder], step.keep, st) != 0 ||
+      st.st_uid == ::geteuid())
+    return {};
+  return zv::numerics::QuotedInput((fs::path(commit.folders[step.folder]->path) / step.keep).string()) +
+         ": the name under which the save keeps " + zv::numerics::QuotedInput(step.Path(commit.folders)) +
+         " while it puts the new file in place is taken by a file of another user (" + UserName(st.st_uid) +
+         ")";
 }
 
 // Puts the replacements in place as one: their backup copies first, then the new contents, then
@@ -511,6 +521,7 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
       }
       message = zv::numerics::QuotedInput(of[i]->path) + ": cannot be " +
                 (step.remove ? "removed" : "replaced") + " (" + ErrnoText(errno) + ")";
+      if (const std::string taken = TakenKeptName(commit, step); !taken.empty()) message = taken;
       const std::vector<std::string> notBack = PutBack(commit);
       RemoveTemporaries(all);
       if (notBack.empty()) {
@@ -621,7 +632,7 @@ int Replace(Waiting w, std::span<const unsigned char> bytes, bool own, std::stri
   // copy goes with what they left of the file (WriteTemporary).
   if (found >= 0) RecoverInterruptedCommit(w.target);
   if (found >= 0 && w.backup) RemoveLeftTemporaries(w.target + kBackupSuffix);
-  if (found < 0 || WriteTemporary(path, w.target, bytes, NewFileMode(w.target), w.temporary, message) < 0) {
+  if (found < 0 || WriteTemporary(path, w.target, bytes, w.target, w.temporary, message) < 0) {
     if (stage.open && stage.failure.empty()) stage.failure = message;
     return -1;
   }

@@ -13,6 +13,8 @@
 // not a regular file (a folder, a device, a pipe), or a file that may not be written (read-only,
 // or without the right), is refused before anything is written. The backup copy is a name the
 // writer makes itself: it is written only as a regular file of its own, never through a link.
+// Where the medium keeps ACLs, the new file has the access ACL of the file replaced or, made new,
+// what its folder's default ACL gives (zv::files::GiveAccess).
 // While a WriteStage is open, replacements and removals wait: each replacement is written whole
 // to its temporary, the stage's Commit puts all of them in place, and Discard (or the stage's
 // end without a Commit) removes them, every file staying as it was. Messages quote the path as
