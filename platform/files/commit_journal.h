@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv::files {
@@ -56,8 +57,8 @@ struct FileIdentity {
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
-  /// Where the medium keeps no numbers and a new file has the size and time of the file it
-  /// replaces: the digest of its bytes, to tell the two apart.
+  /// A new file where the medium keeps no numbers: the digest of its bytes, which tells it at its
+  /// name whatever time a rename gave it and from a later save of the same size.
   bool digested = false;
   std::uint64_t digest = 0;
 };
@@ -88,6 +89,8 @@ struct CommitRecord {
   /// Begun by this run (BeginCommit): its files are told by their numbers and sizes, which hold
   /// while the medium stays mounted, even where a rename gives a file a new time (fusefat does).
   bool live = false;
+  /// The modification time of the record a repair reads (seconds, nanoseconds).
+  std::pair<long long, long long> written{0, 0};
 };
 
 /// The most steps and folders one command's commit has (a project, its backup, the result files of
@@ -124,7 +127,9 @@ void LeaveCommit(CommitRecord& commit);
 /// before the commit, or completes it where every new file is in place; a file that is neither as
 /// the record left it nor as before was changed since, and is left as it is. It says so once
 /// (RepairNotice); a record it may not act on is left alone, and that too is said once.
-void RecoverInterruptedCommit(const std::string& target);
+/// The path of the file as the repair reached it (its folder, and its name as the folder stores
+/// it) where a repair changed a name of its folder; empty otherwise.
+std::string RecoverInterruptedCommit(const std::string& target);
 
 /// A record's text read as untrusted input: its folders (device, inode, whether the medium kept
 /// numbers, absolute path, record name) and steps. False with `why` when it is not a whole record
