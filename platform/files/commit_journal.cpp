@@ -582,10 +582,11 @@ int BeginCommit(CommitRecord& commit) {
     step.kept = IdentityOf(st);
     step.keep = fs::path(TemporaryName(step.name, made++)).filename().string() + kKeptSuffix;
   }
-  // Where the medium keeps no numbers, a new file is told by its bytes: its rename may give it a
-  // new time there, and a later save of the same size is not the commit's.
+  // A new file is told by its bytes too: where the medium keeps no numbers (or the folder is copied
+  // and numbered anew) its rename may have given it a new time, and a later save of the same size is
+  // not the commit's.
   for (CommitStep& step : commit.steps)
-    if (!commit.folders[step.folder]->numbersKept && step.newFile.known)
+    if (step.newFile.known)
       step.newFile.digested = DigestOf(*commit.folders[step.folder], step.temporary, step.newFile.digest);
   // The records' names: free, and free as the names they are written under first.
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {

@@ -57,8 +57,8 @@ struct FileIdentity {
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
-  /// A new file where the medium keeps no numbers: the digest of its bytes, which tells it at its
-  /// name whatever time a rename gave it and from a later save of the same size.
+  /// A new file: the digest of its bytes, which tells it at its name where the medium keeps no
+  /// numbers, whatever time a rename gave it, and from a later save of the same size.
   bool digested = false;
   std::uint64_t digest = 0;
 };
