@@ -339,8 +339,12 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
     const int at = folder.fd;
     const std::string path = step.Path(commit.folders);
     const bool backsUpLaterSave = laterBackups.count({step.folder, step.name}) != 0;
-    const bool isNew = !backsUpLaterSave && Holds(commit, folder, step.name, step.newFile);
-    const bool isKept = !isNew && Holds(commit, folder, step.name, step.kept);
+    // A name that holds the file replaced while its kept name holds nothing was not reached yet,
+    // though the new file may have the same bytes.
+    const bool heldKept = Holds(commit, folder, step.name, step.kept);
+    const bool notReached = heldKept && (step.keep.empty() || Absent(folder, step.keep));
+    const bool isNew = !backsUpLaterSave && !notReached && Holds(commit, folder, step.name, step.newFile);
+    const bool isKept = !isNew && heldKept;
     const bool absent = !isKept && !isNew && Absent(folder, step.name);
     const bool keepHeld = Holds(commit, folder, step.keep, step.kept);
     // A name that holds nothing gets back whatever file its kept name holds: nothing is lost by it.

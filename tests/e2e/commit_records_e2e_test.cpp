@@ -594,7 +594,7 @@ TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReac
       ASSERT_FALSE(Records(folder).empty());
       const zv::test::ProgramRun next = RunRoot(way.folder, way.name, kMasking, logs.path());
       EXPECT_EQ(next.status, 0) << next.errors;
-      EXPECT_NE(next.errors.find("1 commands run, 0 failed"), std::string::npos) << next.errors;
+      EXPECT_NE(next.errors.find("1 command run, 0 failed"), std::string::npos) << next.errors;
       // The saving line leaves the project's bytes as they are and makes its backup anew.
       const auto withoutBackup = [](std::map<std::string, std::string> contents) {
         contents.erase("demo.da.bkup");
