@@ -678,8 +678,17 @@ int OpenFileProc(std::optional<std::string> path) {
     if (result == zv::ui::kNoFileSelected) return -1;
     if (result != zv::ui::kExistingFileSelected) chosen.clear();
   }
-  // A save of it that a killed run left half done is repaired before the file is looked at.
-  if (!chosen.empty()) zv::files::RecoverInterruptedCommit(chosen);
+  // A save of it that a killed run left half done is repaired before the file is looked at. Where
+  // the repair changed its names, the file is then reached by the name the repair gave it: another
+  // spelling of it (on a medium that ignores the case of letters) may still lead to the file the
+  // repair replaced for a while.
+  if (!chosen.empty()) {
+    const std::string repaired = zv::files::RecoverInterruptedCommit(chosen);
+    std::error_code error;
+    if (!repaired.empty() && fs::path(repaired).filename() != fs::path(chosen).filename() &&
+        !fs::is_symlink(chosen, error))
+      chosen = (fs::path(chosen).parent_path() / fs::path(repaired).filename()).string();
+  }
   if (chosen.empty() || !FileExists(chosen)) {
     // A path given by the caller (the command line) is named on the next line.
     zv::ui::MessagePopup(ProgramTitle, chosen.empty() ? std::string(kFileDoesNotExistText)

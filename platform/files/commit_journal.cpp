@@ -224,20 +224,37 @@ bool DigestOf(const OpenFolder& folder, const std::string& name, std::uint64_t& 
 }
 
 // Whether `name` in `folder` holds the file `id` names: its size and modification time, where the
-// medium keeps its numbers its inode number and owner, and where `id` has one, its digest.
+// medium keeps its numbers its inode number and owner, and where `id` has one, its digest. Where
+// the medium keeps no numbers (and may give a file a new time when it is renamed: fusefat does), a
+// file with a digest is told by its size and digest alone, never by its time.
 bool Holds(const OpenFolder& folder, const std::string& name, const FileIdentity& id) {
   struct stat st {};
   if (name.empty() || !id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode)) return false;
   const FileIdentity now = IdentityOf(st);
-  if (now.size != id.size || now.seconds != id.seconds || now.nanoseconds != id.nanoseconds) return false;
+  const bool byDigest = !folder.numbersKept && id.digested;
+  if (now.size != id.size ||
+      (!byDigest && (now.seconds != id.seconds || now.nanoseconds != id.nanoseconds)))
+    return false;
   if (folder.numbersKept && (now.inode != id.inode || now.owner != id.owner)) return false;
   std::uint64_t digest = 0;
   return !id.digested || (DigestOf(folder, name, digest) && digest == id.digest);
 }
 
-// As Holds, for a file of `commit`.
+// As Holds, for a file of `commit`. Under a hidden name of the commit (a kept file, a new file not
+// in place yet), which no other program writes, on a medium that keeps no numbers: its exact size
+// and its time, or a time no older than the record's (a rename there may have given it the time
+// of the rename).
 bool Holds(const CommitRecord& commit, const OpenFolder& folder, const std::string& name,
            const FileIdentity& id) {
+  if (!commit.live && !folder.numbersKept && name.starts_with(kRecordPrefix)) {
+    struct stat st {};
+    if (!id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<long long>(st.st_size) != id.size)
+      return false;
+    const auto time = std::make_pair(static_cast<long long>(st.st_mtim.tv_sec),
+                                     static_cast<long long>(st.st_mtim.tv_nsec));
+    return time == std::make_pair(id.seconds, id.nanoseconds) || time >= commit.written;
+  }
   if (!commit.live) return Holds(folder, name, id);
   struct stat st {};
   return !name.empty() && id.known && StatIn(folder, name, st) == 0 && S_ISREG(st.st_mode) &&
@@ -305,28 +322,47 @@ bool Unlinked(int at, const std::string& name) {
 Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, bool complete) {
   Settled out;
   const std::size_t n = commit.steps.size();
+  // The backups of files saved since the commit (neither as before it nor as it left them): a
+  // backup is judged with the file it backs up, so that a later save keeps the backup it made, even
+  // where that is the very file the commit had made the backup.
+  std::set<std::pair<std::size_t, std::string>> laterBackups;
+  for (const CommitStep& step : commit.steps) {
+    const OpenFolder& folder = *commit.folders[step.folder];
+    if (counted[step.folder] && step.kept.known && !Holds(commit, folder, step.name, step.newFile) &&
+        !Holds(commit, folder, step.name, step.kept) && !Absent(folder, step.name))
+      laterBackups.insert({step.folder, step.name + kBackupSuffix});
+  }
   for (std::size_t k = 0; k < n; ++k) {
     const CommitStep& step = commit.steps[complete ? k : n - 1 - k];
     if (!counted[step.folder]) continue;
     const OpenFolder& folder = *commit.folders[step.folder];
     const int at = folder.fd;
     const std::string path = step.Path(commit.folders);
-    const bool isNew = Holds(commit, folder, step.name, step.newFile);
-    const bool isKept = !isNew && Holds(commit, folder, step.name, step.kept);
+    const bool backsUpLaterSave = laterBackups.count({step.folder, step.name}) != 0;
+    // A name that holds the file replaced while its kept name holds nothing was not reached yet,
+    // though the new file may have the same bytes.
+    const bool heldKept = Holds(commit, folder, step.name, step.kept);
+    const bool notReached = heldKept && (step.keep.empty() || Absent(folder, step.keep));
+    const bool isNew = !backsUpLaterSave && !notReached && Holds(commit, folder, step.name, step.newFile);
+    const bool isKept = !isNew && heldKept;
     const bool absent = !isKept && !isNew && Absent(folder, step.name);
     const bool keepHeld = Holds(commit, folder, step.keep, step.kept);
+    // A name that holds nothing gets back whatever file its kept name holds: nothing is lost by it.
+    struct stat keptStat {};
+    const bool keepThere = keepHeld || (absent && !step.keep.empty() && StatIn(folder, step.keep, keptStat) == 0 &&
+                                        S_ISREG(keptStat.st_mode));
     bool ok = true;
     enum { kDone, kChanged, kGone } result = kDone;
     // A name that held no file of the commit's before it and does not hold its new file now is as
     // before.
     out.cleaned = out.cleaned || keepHeld;
-    if (!isKept && !isNew && !absent && (complete || step.kept.known)) {
+    if (!isKept && !isNew && !absent && (complete || step.kept.known || backsUpLaterSave)) {
       result = kChanged;
       if (keepHeld) Unlinked(at, step.keep);
     } else if (!complete) {
       if (isKept || (!isNew && !absent)) {
         if (keepHeld) Unlinked(at, step.keep);  // a second name of the same file
-      } else if (keepHeld) {
+      } else if (keepThere) {
         ok = ::renameat(at, step.keep.c_str(), at, step.name.c_str()) == 0;
         out.touched = true;
       } else if (step.kept.known) {
@@ -511,10 +547,11 @@ std::string CommitStep::Path(const std::vector<std::shared_ptr<OpenFolder>>& fol
 
 std::size_t LongestCommitRecord() {
   // A folder line: its numbers, the absolute path and the record's name, each escaped (at most
-  // four bytes a byte); a step line: its numbers, identities and three names.
+  // four bytes a byte); a step line: its numbers, identities (five numbers and a digest each) and
+  // three names.
   constexpr std::size_t number = 21;
   constexpr std::size_t folderLine = 8 + 3 * number + 4 * kLongestPath + 4 * 64;
-  constexpr std::size_t stepLine = 8 + number + 8 + 3 * 4 * kLongestName + 2 * 5 * number;
+  constexpr std::size_t stepLine = 8 + number + 8 + 3 * 4 * kLongestName + 2 * 6 * number;
   return sizeof kRecordHead + kMostCommitFolders * folderLine + kMostCommitSteps * stepLine + 8;
 }
 
@@ -637,12 +674,13 @@ int BeginCommit(CommitRecord& commit) {
       struct stat taken {};
       if (StatIn(folder, step.keep, taken) != 0 && errno == ENOENT) break;
     }
-    // Where the medium keeps no numbers, a new file of the size and time of the file it replaces
-    // (a save in the same second) is told from it by its bytes.
-    if (!folder.numbersKept && step.newFile.known && step.newFile.size == step.kept.size &&
-        step.newFile.seconds == step.kept.seconds && step.newFile.nanoseconds == step.kept.nanoseconds)
-      step.newFile.digested = DigestOf(folder, step.temporary, step.newFile.digest);
   }
+  // A new file is told by its bytes too: where the medium keeps no numbers (or the folder is copied
+  // and numbered anew) its rename may have given it a new time, and a later save of the same size is
+  // not the commit's.
+  for (CommitStep& step : commit.steps)
+    if (step.newFile.known)
+      step.newFile.digested = DigestOf(*commit.folders[step.folder], step.temporary, step.newFile.digest);
   // The records' names: free, and free as the names they are written under first.
   for (std::size_t i = 0; i < commit.folders.size(); ++i) {
     const OpenFolder& folder = *commit.folders[i];
@@ -786,10 +824,14 @@ unsigned long long OwnerOfNewFiles(const OpenFolder& folder) {
 // in it (a team's folder, whose files its members replace anyway).
 bool Trusted(const OpenFolder& folder, const struct stat& st, const std::vector<CommitStep>& steps,
              std::size_t index) {
-  const bool others = folder.numbersKept && (st.st_mode & 0022) != 0;
-  if (!others && (st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(folder))) return true;
+  // A record others may write (a copy from a medium that keeps no modes, say) counts only in a
+  // folder that no other user may write.
   struct stat dir {};
-  if (::fstat(folder.fd, &dir) != 0 || (dir.st_mode & S_ISVTX) != 0 || st.st_gid != dir.st_gid ||
+  const bool folderKnown = ::fstat(folder.fd, &dir) == 0;
+  const bool others = folder.numbersKept && (st.st_mode & 0022) != 0 &&
+                      (!folderKnown || dir.st_uid != ::geteuid() || (dir.st_mode & 0022) != 0);
+  if (!others && (st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(folder))) return true;
+  if (!folderKnown || (dir.st_mode & S_ISVTX) != 0 || st.st_gid != dir.st_gid ||
       (st.st_mode & 0002) != 0 || ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
     return false;
   for (const CommitStep& step : steps)
@@ -877,8 +919,8 @@ bool EarlierVersion(std::string_view text, const OpenFolder& here, const std::st
 // folder stores it). An `unfinished` record is one a run killed before it gave the record its
 // name: its commit changed nothing, and its temporaries and the record go without a word. What
 // it would say of a record another user's run wrote, which it leaves, goes to `others` instead
-// (the folder's such records are said together).
-void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
+// (the folder's such records are said together). True where it changed a name of the folder.
+bool Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
             bool unfinished, std::vector<std::string>& others) {
   const std::string recordPath = FullName(*here, name);
   const auto SayOnce = [unfinished](const std::string& key, const std::string& text) {
@@ -894,25 +936,25 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     struct stat st {};
     const std::string text = "an interrupted save may await repair, but its record " + quoted +
                              " cannot be read (" + ErrnoText(error) + "); the files are used as they are";
-    if (error == ENOENT) return;
+    if (error == ENOENT) return false;
     if (StatIn(*here, name, st) == 0 && st.st_uid != ::geteuid() && st.st_uid != OwnerOfNewFiles(*here))
       OthersOnce(text);
     else
       SayOnce(recordPath, text);
-    return;
+    return false;
   }
   CommitRecord commit;
   commit.locks.push_back(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     CloseLocks(commit);
-    return;
+    return false;
   }
   // The commit that wrote it still runs: it is not this run's to touch.
   const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if ((!locked && errno == EWOULDBLOCK) || (unfinished && !locked)) {
     CloseLocks(commit);
-    return;
+    return false;
   }
   std::string text;
   std::vector<RecordFolder> parsed;
@@ -945,7 +987,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
       SayOnce(recordPath, "a record of an interrupted save that cannot be read (" + why +
                               ") is left as it is: " + quoted + "; the files are used as they are");
     CloseLocks(commit);
-    return;
+    return false;
   }
   bool named = false;
   for (const CommitStep& step : commit.steps) {
@@ -959,7 +1001,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   }
   if (!named) {
     CloseLocks(commit);
-    return;
+    return false;
   }
   // The record's own folder is the one it was found in (a medium mounted anew may number it and its
   // device otherwise).
@@ -967,7 +1009,42 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     OthersOnce("the record of an interrupted save " + quoted +
                " was not written by this user's runs and is not acted on; the files are used as they are");
     CloseLocks(commit);
-    return;
+    return false;
+  }
+  commit.written = {static_cast<long long>(st.st_mtim.tv_sec), static_cast<long long>(st.st_mtim.tv_nsec)};
+  // A copy of the folder (every number new, or the record made on a medium that keeps none): its
+  // files are told as on a medium that keeps no numbers, and the record is acted on only where
+  // each of them is told so.
+  std::shared_ptr<OpenFolder> folder = here;
+  const bool copied =
+      here->numbersKept && (!parsed[own].numbersKept || parsed[own].inode != here->inode) && !unfinished;
+  if (copied) {
+    folder = OpenFolderOf(here->path);
+    if (!folder) {
+      CloseLocks(commit);
+      return false;
+    }
+    folder->numbersKept = false;
+    std::vector<std::string> kept;
+    bool matched = true;
+    for (const CommitStep& step : commit.steps) {
+      if (step.folder != own) continue;
+      const bool some = Holds(commit, *folder, step.name, step.newFile) ||
+                        Holds(commit, *folder, step.name, step.kept) || Absent(*folder, step.name);
+      struct stat keptStat {};
+      const bool keepThere = !step.keep.empty() && StatIn(*folder, step.keep, keptStat) == 0;
+      if (keepThere) kept.push_back(FullName(*folder, step.keep) + " (" + step.name + ")");
+      matched = matched && some && (!keepThere || Holds(commit, *folder, step.keep, step.kept));
+    }
+    if (!matched) {
+      SayOnce(recordPath, "the files of " + zv::numerics::QuotedInput(here->path) +
+                              " could not be matched to the interrupted save its record " + quoted +
+                              " records (the folder may be a copy); the record is left" +
+                              (kept.empty() ? std::string() : ", and so are the copies it kept: " + Named(kept)) +
+                              "; the files are used as they are");
+      CloseLocks(commit);
+      return false;
+    }
   }
   // The other folders count through the same record there.
   const std::string awaits = "an interrupted save awaits repair";
@@ -975,7 +1052,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     commit.records.push_back(parsed[i].record);
     if (i == own || unfinished) {
-      commit.folders.push_back(here);
+      commit.folders.push_back(folder);
       counted[i] = i == own;
       continue;
     }
@@ -987,7 +1064,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
                   (error == ENOENT || error == ENOTDIR ? " is missing"
                                                        : " cannot be opened (" + ErrnoText(error) + ")"));
       CloseLocks(commit);
-      return;
+      return false;
     }
     commit.folders.push_back(open);
     // Another folder at that path (a device may be numbered anew at a new mount; a folder is not).
@@ -1014,7 +1091,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
                              " is on a read-only medium or mount; the files are used as they are"
                        : awaits + " by a user who may write the folder " + folderName + " (" + quoted + ")");
       CloseLocks(commit);
-      return;
+      return false;
     }
   }
   // Every file it names is held by this run while it is repaired.
@@ -1026,7 +1103,7 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (hold->Take(step.Path(commit.folders), message, false) != 0) {
       SayOnce(recordPath, "an interrupted save (" + quoted + ") is left as it is: " + message);
       CloseLocks(commit);
-      return;
+      return false;
     }
     holds.push_back(std::move(hold));
   }
@@ -1057,9 +1134,20 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
                             " are not as " + (complete ? "it left them" : "before it") +
                             "; it awaits repair by a user who may write them (" + quoted + ")");
     CloseLocks(commit);
-    return;
+    return false;
   }
-  {
+  // A kept copy or new file the repair could neither put back nor remove keeps the record, and is
+  // named at every run.
+  std::vector<std::string> left;
+  for (const CommitStep& step : commit.steps) {
+    if (!counted[step.folder] || unfinished) continue;
+    for (const std::string* hidden : {&step.keep, &step.temporary}) {
+      struct stat hiddenStat {};
+      if (!hidden->empty() && StatIn(*commit.folders[step.folder], *hidden, hiddenStat) == 0)
+        left.push_back(FullName(*commit.folders[step.folder], *hidden) + " (" + step.name + ")");
+    }
+  }
+  if (left.empty()) {
     const StopDeferred deferred;
     if (unfinished)
       ::unlinkat(here->fd, name.c_str(), 0);
@@ -1070,7 +1158,9 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     if (counted[i]) ::fsync(commit.folders[i]->fd);
   CloseLocks(commit);
   // A record whose commit left nothing behind had nothing left to do.
-  if (!settled.touched && !settled.cleaned && settled.changed.empty() && settled.keptGone.empty()) return;
+  if (!settled.touched && !settled.cleaned && settled.changed.empty() && settled.keptGone.empty() &&
+      left.empty())
+    return false;
   std::string said = std::string("an interrupted save was ") + (complete ? "completed" : "undone") + ": ";
   std::string sep;
   if (!settled.done.empty()) {
@@ -1081,26 +1171,32 @@ void Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
     said += sep + "left as they are, since they changed after it was interrupted: " + Named(settled.changed);
     sep = "; ";
   }
-  if (!settled.keptGone.empty())
+  if (!settled.keptGone.empty()) {
     said += sep + "left as they are, since the copies it kept of them are gone: " + Named(settled.keptGone);
+    sep = "; ";
+  }
+  if (!left.empty())
+    said += sep + "these copies it kept could not be put back and stay, with its record " + quoted + ": " +
+            Named(left);
   SayOnce(recordPath, said);
+  return settled.touched;
 }
 
 }  // namespace
 
-void RecoverInterruptedCommit(const std::string& target) {
+std::string RecoverInterruptedCommit(const std::string& target) {
   static bool repairing = false;
-  if (repairing) return;
+  if (repairing) return {};
   const std::string reached = FileReached(target);
   const std::shared_ptr<OpenFolder> here = OpenFolderOf(FolderOf(reached).string());
-  if (!here) return;
+  if (!here) return {};
   std::vector<std::string> records;
   std::vector<std::string> unfinished;
   const int scan = ::dup(here->fd);
   DIR* dir = scan >= 0 ? ::fdopendir(scan) : nullptr;
   if (dir == nullptr) {
     if (scan >= 0) ::close(scan);
-    return;
+    return {};
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
@@ -1108,13 +1204,14 @@ void RecoverInterruptedCommit(const std::string& target) {
     if (RecordName(name, kUnfinishedSuffix)) unfinished.emplace_back(name);
   }
   ::closedir(dir);
-  if (records.empty() && unfinished.empty()) return;
+  if (records.empty() && unfinished.empty()) return {};
   repairing = true;
   const std::string stored = StoredName(reached);
   std::vector<std::string> others;
   // A record a killed run was still writing, before it had its name: its commit changed nothing.
   for (const std::string& record : unfinished) Repair(here, record, stored, true, others);
-  for (const std::string& record : records) Repair(here, record, stored, false, others);
+  bool changed = false;
+  for (const std::string& record : records) changed = Repair(here, record, stored, false, others) || changed;
   repairing = false;
   // Other users' records, however many, in one line.
   if (others.size() == 1)
@@ -1124,6 +1221,7 @@ void RecoverInterruptedCommit(const std::string& target) {
             std::to_string(others.size()) + " records of interrupted saves in the folder " +
                 zv::numerics::QuotedInput(here->path) +
                 " were not written by this user's runs and are not acted on; the files are used as they are");
+  return changed ? FullName(*here, stored) : std::string();
 }
 
 }  // namespace zv::files

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv::files {
@@ -56,8 +57,8 @@ struct FileIdentity {
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
-  /// Where the medium keeps no numbers and a new file has the size and time of the file it
-  /// replaces: the digest of its bytes, to tell the two apart.
+  /// A new file: the digest of its bytes, which tells it at its name where the medium keeps no
+  /// numbers, whatever time a rename gave it, and from a later save of the same size.
   bool digested = false;
   std::uint64_t digest = 0;
 };
@@ -91,6 +92,8 @@ struct CommitRecord {
   /// Where BeginCommit failed at a record or folder of its own rather than at a file: what failed
   /// and the system's reason, as a whole text.
   std::string failure;
+  /// The modification time of the record a repair reads (seconds, nanoseconds).
+  std::pair<long long, long long> written{0, 0};
 };
 
 /// The most steps and folders one command's commit has (a project, its backup, the result files of
@@ -131,7 +134,9 @@ void LeaveCommit(CommitRecord& commit);
 /// (RepairNotice); a record it may not act on is left alone, and that too is said once (other
 /// users' records of one folder together, with their number). A record an earlier version wrote is
 /// said once, naming the copies its commit left, and removed by its owner's run.
-void RecoverInterruptedCommit(const std::string& target);
+/// The path of the file as the repair reached it (its folder, and its name as the folder stores
+/// it) where a repair changed a name of its folder; empty otherwise.
+std::string RecoverInterruptedCommit(const std::string& target);
 
 /// A record's text read as untrusted input: its folders (device, inode, whether the medium kept
 /// numbers, absolute path, record name) and steps. False with `why` when it is not a whole record

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -549,9 +550,11 @@ zv::test::ProgramRun RunRoot(const fs::path& folder, const std::string& project,
 // A save killed inside its commit on an exFAT stick (a medium that ignores the case of letters and
 // makes no second name of a file) is repaired when the project is next opened however it is
 // reached: as `DEMO.DA`, and through a symbolic link from a folder on another disk. Every file is
-// then as before the line or as a clean run leaves it, with none of the program's names left
-// (before, `DEMO.DA` neither repaired nor mentioned the save of `demo.da`, and the link ran on the
-// half-changed files without a word).
+// then as before the line or as a clean run leaves it, with none of the program's names left, and
+// the run's saving line saves (before, `DEMO.DA` neither repaired nor mentioned the save of
+// `demo.da`, and the link ran on the half-changed files without a word; later, the repair through
+// `DEMO.DA` was followed by a saving line that failed, the project "changed by another program",
+// or by no line at all, the project repaired "cannot be read").
 TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReached) {
   zv::test::ExfatStick stick;
   if (!stick.Ready()) GTEST_SKIP() << stick.Why();
@@ -589,11 +592,16 @@ TEST_F(CommitRecords, AnInterruptedSaveOnAStickIsRepairedHoweverTheProjectIsReac
                     .status,
                 0);
       ASSERT_FALSE(Records(folder).empty());
-      const zv::test::ProgramRun next =
-          RunRoot(way.folder, way.name, "* opens the project only\n", logs.path());
+      const zv::test::ProgramRun next = RunRoot(way.folder, way.name, kMasking, logs.path());
       EXPECT_EQ(next.status, 0) << next.errors;
-      const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
-      EXPECT_TRUE(now == before || now == after) << next.errors;
+      EXPECT_NE(next.errors.find("1 command run, 0 failed"), std::string::npos) << next.errors;
+      // The saving line leaves the project's bytes as they are and makes its backup anew.
+      const auto withoutBackup = [](std::map<std::string, std::string> contents) {
+        contents.erase("demo.da.bkup");
+        return contents;
+      };
+      const std::map<std::string, std::string> now = withoutBackup(zv::test::FolderContents(folder));
+      EXPECT_TRUE(now == withoutBackup(before) || now == withoutBackup(after)) << next.errors;
       EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{}) << next.errors;
     }
   }
@@ -622,32 +630,66 @@ TEST_F(CommitRecords, OnFatThroughAFuseDriverALineSavesAndWritesItsFiles) {
   EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{});
 }
 
-// A kill at every rename of a saving `masking` line and of a `preInversion` on an exFAT stick, then
-// the stick unmounted and mounted again (as after a pulled stick or a power cut, which gives every
-// file a new number): the next run that opens the project leaves every file as before the line or
-// as a clean run leaves it, and none of the program's names (before, nothing was recognised after
-// the new mount: the files stayed mixed and the hidden names stayed for good).
+// Gives every file of `folder` a modification time two hours old, as a project saved on an earlier
+// day has.
+void SavedAnEarlierDay(const fs::path& folder) {
+  const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const auto& entry : fs::directory_iterator(folder)) fs::last_write_time(entry.path(), earlier);
+}
+
+// A kill at every rename of a saving `masking` line, of a `preInversion` and of an `inversion` on a
+// stick (exFAT through its FUSE driver; and the masking on FAT through fusefat, which makes no
+// second names and gives a file the time of its rename on the medium), with the project's files saved an earlier
+// day; then, at every rename or every other one, the stick unmounted and mounted again (as after
+// a pulled stick or a power cut, which gives every file a new number): the next run that opens the
+// project leaves every file as before the line or as a clean run leaves it, and none of the
+// program's names (before, nothing was recognised after the new mount: the files stayed mixed and
+// the hidden names stayed for good; and on FAT the repair took the kept files, renamed that hour
+// later, for gone, removed the record and left the project missing under a hidden name).
 TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaired) {
-  zv::test::ExfatStick stick;
-  if (!stick.Ready()) GTEST_SKIP() << stick.Why();
-  const fs::path folder = stick.path() / "demo";
-  for (const std::string& line : {std::string(kOtherMasking), std::string("preInversion 2 0 1\n")}) {
+  struct Case {
+    zv::test::StickFormat format;
+    std::string line;
+    int remountEvery;  // remounted after the kills at every rename (1) or every other one (2)
+  };
+  const Case cases[] = {{zv::test::StickFormat::kExfat, kOtherMasking, 1},
+                        {zv::test::StickFormat::kExfat, "preInversion 2 0 1\n", 1},
+                        {zv::test::StickFormat::kExfat, "inversion\n", 2},
+                        {zv::test::StickFormat::kFatThroughFusefat, kOtherMasking, 2}};
+  int ran = 0;
+  std::string skipped;
+  for (const Case& c : cases) {
+    const bool fat = c.format == zv::test::StickFormat::kFatThroughFusefat;
+    SCOPED_TRACE((fat ? "FAT through fusefat, " : "exFAT, ") + c.line);
+    zv::test::ExfatStick stick(c.format);
+    if (!stick.Ready()) {
+      skipped = stick.Why();
+      continue;
+    }
+    ++ran;
+    const fs::path folder = stick.path() / "demo";
     PutLeanDemo(folder);
+    SavedAnEarlierDay(folder);
     const std::map<std::string, std::string> before = zv::test::FolderContents(folder);
     const fs::path log = logs / "calls.log";
     fs::remove(log);
-    ASSERT_EQ(RunRoot(folder, "demo.da", line, logs.path(), Faults("", log)).status, 0);
+    ASSERT_EQ(RunRoot(folder, "demo.da", c.line, logs.path(), Faults("", log)).status, 0);
     const std::map<std::string, std::string> after = zv::test::FolderContents(folder);
     ASSERT_NE(before, after);
     const int renames = zv::test::CountCalls(log, "rename");
     ASSERT_GE(renames, 2);
     for (int k = 1; k <= renames; ++k) {
-      SCOPED_TRACE(line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames));
+      const bool remount = k % c.remountEvery == 0;
+      SCOPED_TRACE(c.line + "killed at rename " + std::to_string(k) + " of " + std::to_string(renames) +
+                   (remount ? ", mounted again" : ""));
       PutLeanDemo(folder);
-      ASSERT_NE(RunRoot(folder, "demo.da", line, logs.path(), Faults("rename:" + std::to_string(k) + ":kill"))
+      SavedAnEarlierDay(folder);
+      ASSERT_NE(RunRoot(folder, "demo.da", c.line, logs.path(), Faults("rename:" + std::to_string(k) + ":kill"))
                     .status,
                 0);
-      ASSERT_TRUE(stick.Remount());
+      if (remount) {
+        ASSERT_TRUE(stick.Remount());
+      }
       const zv::test::ProgramRun next = RunRoot(folder, "demo.da", "* opens the project only\n", logs.path());
       EXPECT_EQ(next.status, 0) << next.errors;
       const std::map<std::string, std::string> now = zv::test::FolderContents(folder);
@@ -655,6 +697,7 @@ TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaire
       EXPECT_EQ(zv::test::OwnNames(folder), std::vector<std::string>{}) << next.errors;
     }
   }
+  if (ran == 0) GTEST_SKIP() << skipped;
 }
 
 // A `preInversion` killed inside its commit on an exFAT stick, where every replacement is in place

@@ -457,6 +457,71 @@ TEST(CommitRecordText, AFileChangedAfterTheRecordIsLeftAsItIs) {
   }
 }
 
+// A later save of the project, made while the interrupted save could not be repaired, keeps the
+// backup it made: here the project saved since holds "a3" and its backup is the project before
+// that save, the very file the interrupted save had made the backup (before, the repair kept the
+// later project but put back the backup from before the interrupted save, two saves old).
+TEST(CommitRecordText, ALaterSaveOfTheProjectKeepsItsBackup) {
+  zv::test::TempDir dir;
+  Interrupt(dir.path(), {{"a.da.bkup", "a0", "a1"}, {"a.da", "a1", "a2"}, {"b.fsp", "b1", "b2"}}, 1);
+  zv::test::WriteFileBytes(dir / "saved", "a3");
+  fs::rename(dir / "saved", dir / "a.da");
+  NoticeCapture notices;
+  RecoverInterruptedCommit((dir / "a.da").string());
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "a.da"), "a3");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "a.da.bkup"), "a1");
+  EXPECT_EQ(zv::test::ReadFileBytes(dir / "b.fsp"), "b1");
+  EXPECT_EQ(zv::test::OwnNames(dir.path()), std::vector<std::string>{});
+}
+
+// A copy of a folder holding an interrupted save (every file number new): copied with its times
+// (cp -a, a record others may write, as from a medium that keeps no modes, in a folder only its
+// owner may write) the save is undone as in the folder itself; copied without them, the record and
+// its kept copies are left and said once, and no file is called changed (before, every file was
+// "changed after it was interrupted", the record went and the hidden names stayed for good).
+TEST(CommitRecordText, ACopiedFolderIsRepairedWhereItsFilesAreMatchedAndElseLeft) {
+  struct Case {
+    const char* what;
+    const char* copy;
+    bool repaired;
+  };
+  for (const Case& c : {Case{"with its times", "cp -a", true}, Case{"without its times", "cp -r", false}}) {
+    SCOPED_TRACE(c.what);
+    zv::test::TempDir dir;
+    const fs::path original = dir / "site";
+    const fs::path copy = dir / "copy";
+    fs::create_directory(original);
+    Interrupt(original, {{"a.da.bkup", "a0", "a1"}, {"a.da", "a1", "a2"}, {"b.fsp", "b1", "b2"}}, 2);
+    ASSERT_EQ(zv::test::RunCaptured(c.copy + std::string(" ") + zv::test::ShellQuoted(original.string()) + " " +
+                                        zv::test::ShellQuoted(copy.string()),
+                                    dir.path())
+                  .status,
+              0);
+    fs::remove_all(original);
+    ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(RecordIn(copy).c_str(), 0777), 0);
+    const std::vector<std::string> hidden = zv::test::OwnNames(copy);
+    const std::string a = zv::test::ReadFileBytes(copy / "a.da");
+    NoticeCapture notices;
+    RecoverInterruptedCommit((copy / "a.da").string());
+    ASSERT_EQ(Notices().size(), 1u);
+    const std::string& said = Notices().front();
+    EXPECT_EQ(said.find("changed"), std::string::npos) << said;
+    if (c.repaired) {
+      EXPECT_NE(said.find("was undone"), std::string::npos) << said;
+      EXPECT_EQ(zv::test::ReadFileBytes(copy / "a.da"), "a1");
+      EXPECT_EQ(zv::test::ReadFileBytes(copy / "a.da.bkup"), "a0");
+      EXPECT_EQ(zv::test::OwnNames(copy), std::vector<std::string>{});
+    } else {
+      EXPECT_NE(said.find("could not be matched"), std::string::npos) << said;
+      EXPECT_NE(said.find(".kept"), std::string::npos) << said;
+      EXPECT_EQ(zv::test::ReadFileBytes(copy / "a.da"), a);
+      EXPECT_EQ(zv::test::OwnNames(copy), hidden);
+    }
+    EXPECT_EQ(zv::test::ReadFileBytes(copy / "b.fsp"), "b1");
+  }
+}
+
 // On a stick that numbers its files anew at each mount and makes no second names (exFAT through
 // FUSE), a commit killed part way is repaired after the stick was mounted again, whichever
 // spelling of the file the next run opens: undone where a new file is not in place yet, completed,
