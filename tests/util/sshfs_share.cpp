@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -32,15 +31,13 @@ bool Quietly(const std::string& command) {
   return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Starts `argv` as a child with stdout and stderr appended to `log`, as the user `user` (group
-// `group`) unless that is root; its process ID, or -1.
-pid_t Start(const std::vector<std::string>& argv, const fs::path& log, unsigned user, unsigned group) {
+// Starts `argv` as a child with stdout and stderr appended to `log`; its process ID, or -1.
+pid_t Start(const std::vector<std::string>& argv, const fs::path& log) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   const int none = ::open("/dev/null", O_RDONLY);
   if (out < 0 || none < 0 || ::dup2(none, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(126);
-  if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)) ::_exit(126);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -110,8 +107,7 @@ std::string LastLine(const fs::path& log) {
 
 }  // namespace
 
-SshfsShare::SshfsShare(unsigned serverUser, unsigned localUser)
-    : mount_(dir_ / "mount"), shared_(dir_ / "server" / "share"), localUser_(localUser) {
+SshfsShare::SshfsShare(unsigned serverUser) : mount_(dir_ / "mount"), shared_(dir_ / "server" / "share") {
   if (::geteuid() != 0) {
     why_ = "only root starts an SSH server and mounts a share";
     return;
@@ -127,9 +123,7 @@ SshfsShare::SshfsShare(unsigned serverUser, unsigned localUser)
     return;
   }
   serverName_ = server->pw_name;
-  const struct passwd* local = ::getpwuid(localUser);
-  localGroup_ = local != nullptr ? local->pw_gid : localUser;
-  // The server reads the client's key as the server account, the client as the local user.
+  // The server reads the client's key as the server account.
   fs::permissions(dir_.path(), fs::perms(0755));
   fs::create_directories(shared_);
   fs::create_directory(mount_);
@@ -141,10 +135,8 @@ SshfsShare::SshfsShare(unsigned serverUser, unsigned localUser)
   }
   fs::copy_file(dir_ / "client_key.pub", dir_ / "authorized_keys");
   fs::permissions(dir_ / "authorized_keys", fs::perms(0644));
-  if (::chown((dir_ / "client_key").c_str(), localUser_, localGroup_) != 0 ||
-      ::chown(mount_.c_str(), localUser_, localGroup_) != 0 ||
-      ::chown(shared_.c_str(), serverUser, server->pw_gid) != 0) {
-    why_ = "the share's folders cannot be given to its users";
+  if (::chown(shared_.c_str(), serverUser, server->pw_gid) != 0) {
+    why_ = "the shared folder cannot be given to the server account";
     return;
   }
   // sshd started by root needs its privilege separation folder.
@@ -174,7 +166,7 @@ bool SshfsShare::StartServer() {
                                              "\n"
                                              "Subsystem sftp internal-sftp\n"
                                              "LogLevel ERROR\n");
-    server_ = Start({kServer, "-D", "-e", "-f", (dir_ / "sshd_config").string()}, dir_ / "sshd.log", 0, 0);
+    server_ = Start({kServer, "-D", "-e", "-f", (dir_ / "sshd_config").string()}, dir_ / "sshd.log");
     if (server_ < 0) break;
     // Listening on its own port: another server that took the port first makes this one end.
     for (int wait = 0; wait < 100 && !Accepts(port_) && !Ended(server_); ++wait)
@@ -188,15 +180,16 @@ bool SshfsShare::StartServer() {
 
 bool SshfsShare::Mount() {
   if (server_ <= 0) return false;
-  // Root's mount lets the tests' other users in; a user's own mount is that user's alone.
-  std::string options = "IdentityFile=" + (dir_ / "client_key").string() + ",Port=" + std::to_string(port_) +
-                        ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR";
-  if (localUser_ == 0) options += ",allow_other";
+  // Every local user reaches the mount, as the server account, and the server judges each change.
+  const std::string options = "IdentityFile=" + (dir_ / "client_key").string() + ",Port=" +
+                              std::to_string(port_) +
+                              ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
+                              "LogLevel=ERROR,allow_other";
   std::string sshfs = "/usr/bin/sshfs";
   if (::access(sshfs.c_str(), X_OK) != 0) sshfs = "/bin/sshfs";
   sshfs_ = Start({sshfs, "-f", "-F", "/dev/null", "-o", options,
                   serverName_ + "@127.0.0.1:" + shared_.string(), mount_.string()},
-                 dir_ / "sshfs.log", localUser_, localGroup_);
+                 dir_ / "sshfs.log");
   for (int wait = 0; wait < 300 && sshfs_ > 0 && !MountedAt(mount_); ++wait) {
     if (Ended(sshfs_)) {
       sshfs_ = -1;

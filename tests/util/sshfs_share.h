@@ -3,7 +3,8 @@
 // laptop: an SSH server of the share's own on the loopback (a free port, its own host key, the
 // client's key and its configuration in a temporary folder, SFTP served inside the server, no
 // PAM), a server account that logs in with the client's key, and sshfs mounting the shared folder
-// at a local folder, run by a chosen local user. sshfs shows the server's owners and gives every
+// at a local folder for every local user (root mounts it, as a desktop mounts a share for its
+// user; /dev/fuse is often root's alone). sshfs shows the server's owners and gives every
 // name of a file a number of its own (a hard link gets another number than the file), and the
 // server, not this machine, decides what the server account may do. Only root can make one, and
 // only where sshd, sshfs and /dev/fuse are there; a test skips otherwise. Each share has its own
@@ -21,10 +22,10 @@ namespace zv::test {
 class SshfsShare {
  public:
   /// Shares a new folder (owned by `serverUser`, mode 0755) to the server account numbered
-  /// `serverUser` and mounts it as the local user `localUser` (a mount by root lets every local
-  /// user in). Both accounts must exist; the server account must be one that may log in without
-  /// a password (not locked: a system account such as daemon or bin is).
-  explicit SshfsShare(unsigned serverUser = 0, unsigned localUser = 0);
+  /// `serverUser` and mounts it; every local user reaches it as that account. The account must
+  /// exist and may log in without a password (not locked: a system account such as daemon or bin
+  /// is), so that a local user of another number (nobody, say) meets the server's numbers.
+  explicit SshfsShare(unsigned serverUser = 0);
   ~SshfsShare();
   SshfsShare(const SshfsShare&) = delete;
   SshfsShare& operator=(const SshfsShare&) = delete;
@@ -54,8 +55,6 @@ class SshfsShare {
   std::filesystem::path mount_;
   std::filesystem::path shared_;
   std::string serverName_;
-  unsigned localUser_ = 0;
-  unsigned localGroup_ = 0;
   int port_ = 0;
   pid_t server_ = -1;
   pid_t sshfs_ = -1;
