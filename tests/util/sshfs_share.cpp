@@ -128,7 +128,8 @@ SshfsShare::SshfsShare(unsigned serverUser) : mount_(dir_ / "mount"), shared_(di
   fs::create_directories(shared_);
   fs::create_directory(mount_);
   const std::string keys = "ssh-keygen -q -t ed25519 -N '' -f " + ShellQuoted((dir_ / "host_key").string()) +
-                           " && ssh-keygen -q -t ed25519 -N '' -f " + ShellQuoted((dir_ / "client_key").string());
+                           " && ssh-keygen -q -t ed25519 -N '' -f " +
+                           ShellQuoted((dir_ / "client_key").string());
   if (!Quietly(keys)) {
     why_ = "ssh-keygen cannot make the keys";
     return;
@@ -149,30 +150,26 @@ bool SshfsShare::StartServer() {
   for (int tries = 0; tries < 5; ++tries) {
     port_ = FreePort();
     if (port_ == 0) continue;
-    WriteFileBytes(dir_ / "sshd_config", "Port " + std::to_string(port_) +
-                                             "\n"
-                                             "ListenAddress 127.0.0.1\n"
-                                             "HostKey " + (dir_ / "host_key").string() +
-                                             "\n"
-                                             "PidFile none\n"
-                                             "AuthorizedKeysFile " + (dir_ / "authorized_keys").string() +
-                                             "\n"
-                                             "StrictModes no\n"
-                                             "UsePAM no\n"
-                                             "PasswordAuthentication no\n"
-                                             "KbdInteractiveAuthentication no\n"
-                                             "PubkeyAuthentication yes\n"
-                                             "AllowUsers " + serverName_ +
-                                             "\n"
-                                             "Subsystem sftp internal-sftp\n"
-                                             "LogLevel ERROR\n");
+    // Its own keys and port, SFTP inside the server, keys only, and no PAM (not needed as root).
+    std::ostringstream config;
+    config << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey " << (dir_ / "host_key").string()
+           << "\nPidFile none\nAuthorizedKeysFile " << (dir_ / "authorized_keys").string()
+           << "\nStrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no"
+           << "\nPubkeyAuthentication yes\nAllowUsers " << serverName_
+           << "\nSubsystem sftp internal-sftp\nLogLevel ERROR\n";
+    WriteFileBytes(dir_ / "sshd_config", config.str());
     server_ = Start({kServer, "-D", "-e", "-f", (dir_ / "sshd_config").string()}, dir_ / "sshd.log");
     if (server_ < 0) break;
     // Listening on its own port: another server that took the port first makes this one end.
-    for (int wait = 0; wait < 100 && !Accepts(port_) && !Ended(server_); ++wait)
+    bool ended = false;
+    for (int wait = 0; wait < 100 && !Accepts(port_) && !(ended = Ended(server_)); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (Accepts(port_) && !Ended(server_)) return true;
-    Stop(server_, SIGKILL);
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ended && !(ended = Ended(server_)) && Accepts(port_)) return true;
+    if (ended)
+      server_ = -1;
+    else
+      Stop(server_, SIGKILL);
   }
   why_ = "sshd cannot serve the share: " + LastLine(dir_ / "sshd.log");
   return false;
@@ -181,8 +178,8 @@ bool SshfsShare::StartServer() {
 bool SshfsShare::Mount() {
   if (server_ <= 0) return false;
   // Every local user reaches the mount, as the server account, and the server judges each change.
-  const std::string options = "IdentityFile=" + (dir_ / "client_key").string() + ",Port=" +
-                              std::to_string(port_) +
+  const std::string options = "IdentityFile=" + (dir_ / "client_key").string() +
+                              ",Port=" + std::to_string(port_) +
                               ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
                               "LogLevel=ERROR,allow_other";
   std::string sshfs = "/usr/bin/sshfs";
@@ -204,9 +201,12 @@ bool SshfsShare::Mount() {
 
 void SshfsShare::Reap() {
   // sshfs ends once its mount is gone.
-  for (int wait = 0; wait < 100 && sshfs_ > 0 && !Ended(sshfs_); ++wait)
+  bool ended = Ended(sshfs_);
+  for (int wait = 0; wait < 100 && !ended; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (sshfs_ > 0 && !Ended(sshfs_)) Stop(sshfs_, SIGKILL);
+    ended = Ended(sshfs_);
+  }
+  if (!ended) Stop(sshfs_, SIGKILL);
   sshfs_ = -1;
 }
 
