@@ -44,16 +44,7 @@ class SshShare : public ::testing::Test {
     fs::permissions(logs.path(), fs::perms(0777));
   }
 
-  // The finished demo's project, backup, result files and report in `folder`, made anew.
-  static void PutDemo(const fs::path& folder) {
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-    for (const auto& entry : fs::directory_iterator(*demo / "demo")) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("demo.da") || name.starts_with("ProjID.") || name == "demo_f.results")
-        zv::test::WriteFileBytes(folder / name, zv::test::ReadFileBytes(entry.path()));
-    }
-  }
+  static void PutDemo(const fs::path& folder) { zv::test::PutFinishedDemo(*demo / "demo", folder); }
 
   // Runs `commands` on `project` in `folder` as the local user `user` (root: 0).
   zv::test::ProgramRun Run(const fs::path& folder, const std::string& commands, unsigned user = 0,
@@ -128,6 +119,7 @@ TEST_F(SshShare, InAServersDropFolderTheUsersOwnProjectSavesAndTheServerJudgesAn
   EXPECT_EQ(own.status, 0) << own.errors;
   EXPECT_TRUE(zv::test::ReadFileBytes(drop / "demo.da") != before) << "the project was saved";
   EXPECT_TRUE(zv::test::ReadFileBytes(drop / "demo.da.bkup") == before);
+  EXPECT_EQ(zv::test::OwnNames(drop, false), std::vector<std::string>{});
 
   const std::map<std::string, std::string> names = zv::test::FolderContents(drop);
   const zv::test::ProgramRun theirs = Run(share.path(), kOtherMasking, kLocalUser, "theirs.da");
