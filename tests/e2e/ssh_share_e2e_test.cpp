@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,20 +30,19 @@ constexpr unsigned kServerAccount = 1;    // daemon
 constexpr unsigned kOtherServerUser = 2;  // bin
 constexpr unsigned kLocalUser = 65534;    // nobody
 
+// The folder of the finished demo, run once for the tests of this program; empty when it failed.
+const fs::path& FinishedDemo() {
+  static const zv::test::TempDir dir;
+  static const fs::path folder =
+      zv::test::RunDemoInto(ZV_PROGRAM_PATH, dir / "demo", kRunLimitSeconds) == 0 ? dir / "demo" : fs::path();
+  return folder;
+}
+
 class SshShare : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    demo = std::make_unique<zv::test::TempDir>();
-    demoStatus = zv::test::RunDemoInto(ZV_PROGRAM_PATH, *demo / "demo", kRunLimitSeconds);
-  }
-  static void TearDownTestSuite() { demo.reset(); }
+  void SetUp() override { fs::permissions(logs.path(), fs::perms(0777)); }
 
-  void SetUp() override {
-    ASSERT_EQ(demoStatus, 0) << "the demo ran";
-    fs::permissions(logs.path(), fs::perms(0777));
-  }
-
-  static void PutDemo(const fs::path& folder) { zv::test::PutFinishedDemo(*demo / "demo", folder); }
+  static void PutDemo(const fs::path& folder) { zv::test::PutFinishedDemo(FinishedDemo(), folder); }
 
   // Runs `commands` on `project` in `folder` as the local user `user` (root: 0).
   zv::test::ProgramRun Run(const fs::path& folder, const std::string& commands, unsigned user = 0,
@@ -62,15 +60,10 @@ class SshShare : public ::testing::Test {
     return zv::test::RunCaptured(as + "bash -c " + zv::test::ShellQuoted(run), logs.path());
   }
 
-  static std::unique_ptr<zv::test::TempDir> demo;
-  static int demoStatus;
   zv::test::TempDir work;
   zv::test::TempDir logs;
   zv::test::ProgramForEveryUser program{ZV_PROGRAM_PATH};
 };
-
-std::unique_ptr<zv::test::TempDir> SshShare::demo;
-int SshShare::demoStatus = -1;
 
 // A clean `calcVel` (which drops the inversion) and a clean `preInversion` leave on the share
 // exactly the files they leave on a local disk: the dropped inversion's result files and its
@@ -79,6 +72,7 @@ int SshShare::demoStatus = -1;
 TEST_F(SshShare, ALineLeavesTheFilesItLeavesOnALocalDisk) {
   zv::test::SshfsShare share;
   if (!share.Ready()) GTEST_SKIP() << share.Why();
+  ASSERT_FALSE(FinishedDemo().empty()) << "the demo ran";
   for (const char* line : {"calcVel\n", "preInversion 2 0 1\n"}) {
     SCOPED_TRACE(line);
     const fs::path local = work / "local";
@@ -104,6 +98,7 @@ TEST_F(SshShare, ALineLeavesTheFilesItLeavesOnALocalDisk) {
 TEST_F(SshShare, InAServersDropFolderTheUsersOwnProjectSavesAndTheServerJudgesAnotherUsersFile) {
   zv::test::SshfsShare share(kServerAccount);
   if (!share.Ready()) GTEST_SKIP() << share.Why();
+  ASSERT_FALSE(FinishedDemo().empty()) << "the demo ran";
   const fs::path drop = share.serverFolder();
   ASSERT_EQ(::chown(drop.c_str(), 0, 0), 0);
   fs::permissions(drop, fs::perms(01777));
