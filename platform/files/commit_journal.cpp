@@ -313,8 +313,11 @@ struct Settled {
   bool cleaned = false;  ///< a kept or new file of the commit was removed
 };
 
+// Removes `name` in the folder `at`: true once the name is gone.
 bool Unlinked(int at, const std::string& name) {
-  return ::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT;
+  struct stat st {};
+  return (::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) &&
+         ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 // Puts each step of `commit` whose folder counts back as before it (`complete` false), or carries
@@ -714,9 +717,14 @@ int BeginCommit(CommitRecord& commit) {
     if (step.keep.empty()) continue;
     const OpenFolder& folder = *commit.folders[step.folder];
     RegisterOwnName(FullName(folder, step.keep));
-    if (::linkat(folder.fd, step.name.c_str(), folder.fd, step.keep.c_str(), 0) == 0 &&
-        Holds(commit, folder, step.keep, step.kept))
-      continue;
+    // None on FUSE and network media, where it may be a name this user cannot remove again.
+    if (OnLocalFileSystem(folder.fd) &&
+        ::linkat(folder.fd, step.name.c_str(), folder.fd, step.keep.c_str(), 0) == 0) {
+      if (Holds(commit, folder, step.keep, step.kept)) continue;
+      // A name the medium does not show as the file is no kept copy of it (a rename of the file
+      // onto it may change nothing): it goes, and the file goes aside.
+      ::unlinkat(folder.fd, step.keep.c_str(), 0);
+    }
     step.aside = true;
   }
   for (const auto& folder : commit.folders) {

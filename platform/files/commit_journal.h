@@ -2,7 +2,8 @@
 // The record of a commit: the set of files one command puts in place together. Before the first
 // rename the writer records, in the folder of every file the commit replaces or removes, which
 // files it changes, under which names it keeps the files they replace (a second name of each,
-// or, where the medium makes no such name, the file itself renamed aside at its step) and which
+// or, where the medium makes no such name or is a FUSE or network medium, the file itself renamed
+// aside at its step; a removal checks that the name is gone) and which
 // records the commit has in other folders, and tells each file by what survives a new mount of
 // its medium (size and time; number and owner where the medium keeps numbers). Each record is
 // written whole, locked and synced before it gets its name (made without a name and linked in

@@ -1,5 +1,6 @@
 #include "platform/files/followed_links.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files/file_names.h"
+#include "platform/files/replace_file.h"
 #include "numerics/outside_input.h"
 
 namespace zv::files {
@@ -89,6 +91,12 @@ std::string KeptByStickyFolder(const std::string& file, const struct stat& st) {
   struct stat sticky {};
   if (::stat(folder.c_str(), &sticky) != 0 || (sticky.st_mode & S_ISVTX) == 0 || sticky.st_uid == user)
     return {};
+  // Only a medium that shows this machine's owners tells whose the file is: on FUSE and network
+  // media the owners are the server's, and the server judges the save.
+  const int at = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const bool local = at < 0 || OnLocalFileSystem(at);
+  if (at >= 0) ::close(at);
+  if (!local) return {};
   return "the file belongs to another user (" + UserName(st.st_uid) + ") in the sticky folder " +
          zv::numerics::QuotedInput(folder.string()) +
          ", which lets only the file's owner or the folder's owner replace or remove it";

@@ -26,7 +26,8 @@ std::string UserName(uid_t uid);
 /// Why this run cannot replace or remove the file `file` (of the kind `st`, never followed through
 /// a link): its folder is sticky, which lets only the file's owner and the folder's owner rename
 /// or remove it, and it belongs to neither this run's user nor that folder's owner. Empty where
-/// the run may.
+/// the run may, and on FUSE and network media, whose owners may be another machine's numbers (a
+/// server's account of the user) and whose server judges the change itself.
 std::string KeptByStickyFolder(const std::string& file, const struct stat& st);
 
 }  // namespace zv::files

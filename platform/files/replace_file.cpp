@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <set>
@@ -378,7 +379,10 @@ Linked LinkBackup(const std::string& target, const std::string& backup, Temporar
   if (folder && StatIn(*folder, fs::path(backup).filename().string(), earlier) == 0 &&
       earlier.st_dev == st.st_dev && earlier.st_ino == st.st_ino)
     return Linked::kAlready;
-  if (st.st_nlink != 1 || FolderOf(target) != FolderOf(backup)) return Linked::kNo;
+  // On FUSE and network media no second name of the file is made: there it may be a name this
+  // user cannot remove again (another user's file in a sticky folder of the server).
+  if (st.st_nlink != 1 || FolderOf(target) != FolderOf(backup) || !folder || !OnLocalFileSystem(folder->fd))
+    return Linked::kNo;
   // A second name of the file, a temporary of the backup's own.
   const std::string name = fs::path(target).filename().string();
   TemporaryPtr made = NewTemporary(backup, [&name](int at, const char* link) {
@@ -459,6 +463,21 @@ std::string TakenKeptName(const CommitRecord& commit, const CommitStep& step) {
          ")";
 }
 
+// Whether the removal `step` in the folder `at` took the name away. A medium may take a rename of
+// a file onto a second name of itself, which changes nothing, for done: the name is then removed,
+// its file staying under the kept name. False with errno set when the name stays.
+bool RemovalDone(int at, const CommitStep& step) {
+  struct stat st {};
+  const auto gone = [&] {
+    return ::fstatat(at, step.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  };
+  if (gone()) return true;
+  const bool kept = !step.aside || ::fstatat(at, step.keep.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (kept && ::unlinkat(at, step.name.c_str(), 0) == 0 && gone()) return true;
+  errno = EEXIST;
+  return false;
+}
+
 // Puts the replacements in place as one: their backup copies first, then the new contents, then
 // the removals, each file replaced kept (CommitRecord) until the last step is done. When a step
 // fails every file already changed is put back; then tells the callers that asked. Every
@@ -509,12 +528,12 @@ int PutInPlace(const std::vector<Waiting>& list, std::string& message) {
       const CommitStep& step = commit.steps[i];
       const int at = commit.folders[step.folder]->fd;
       // A file the line removes that is gone already (another run removed it) is no failure.
-      const bool done =
-          (!step.aside || step.keep.empty() ||
-           ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0 ||
-           (step.remove && errno == ENOENT)) &&
-          (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0 || errno == ENOENT
-                       : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
+      bool done = (!step.aside || step.keep.empty() ||
+                   ::renameat(at, step.name.c_str(), at, step.keep.c_str()) == 0 ||
+                   (step.remove && errno == ENOENT)) &&
+                  (step.remove ? step.aside || ::unlinkat(at, step.name.c_str(), 0) == 0 || errno == ENOENT
+                               : ::renameat(at, step.temporary.c_str(), at, step.name.c_str()) == 0);
+      if (done && step.remove && !RemovalDone(at, step)) done = false;
       if (done) {
         if (!step.remove) Placed(of[i]->temporary);
         continue;
@@ -695,6 +714,26 @@ bool KeepsFileNumbers(long long fileSystem) {
   constexpr long long kFuse = 0x65735546;       // FUSE: exFAT, FAT, NTFS of a stick among others
   constexpr long long kFuseBlock = 0x65735543;  // fuseblk as some systems report it
   return fileSystem != kFat && fileSystem != kExfat && fileSystem != kFuse && fileSystem != kFuseBlock;
+}
+
+bool OnLocalFileSystem(int fd) {
+  struct statfs medium {};
+  if (::fstatfs(fd, &medium) != 0) return true;
+  constexpr long long kServed[] = {
+      0x65735546,  // FUSE: sshfs, exFAT and FAT drivers, NTFS-3G among others
+      0x65735543,  // fuseblk as some systems report it
+      0x6969,      // NFS
+      0xff534d42,  // CIFS
+      0xfe534d42,  // SMB2
+      0x517b,      // SMB
+      0x01021997,  // 9P (shares of virtual machines and containers)
+      0x00c36400,  // Ceph
+      0x5346414f,  // AFS
+      0x73757245,  // Coda
+      0x564c,      // NCP
+  };
+  const long long type = static_cast<long long>(medium.f_type);
+  return std::find(std::begin(kServed), std::end(kServed), type) == std::end(kServed);
 }
 
 FileStamp StampOf(const std::string& path) {

@@ -108,6 +108,12 @@ struct FileStamp {
 /// Whether a medium of the file system type `fileSystem` (statfs's f_type) keeps the device and
 /// inode numbers of its files from one mount to the next.
 bool KeepsFileNumbers(long long fileSystem);
+/// Whether the medium of the open file or folder `fd` is a file system of this machine's kernel
+/// (true where it cannot be told): not one a FUSE driver or a network share serves, where the
+/// owners shown may be another machine's, a second name of a file may get a number of its own,
+/// and a file removed while it is open may be kept under a name of the driver's (or lost). There
+/// a backup copy is copied, not made a second name of the file.
+bool OnLocalFileSystem(int fd);
 /// The stamp of `path` (of the file its links lead to); `exists` false when there is none.
 FileStamp StampOf(const std::string& path);
 

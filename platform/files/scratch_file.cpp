@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/files/descriptor_io.h"
 #include "platform/files/own_temporaries.h"
+#include "platform/files/replace_file.h"
 
 namespace zv::files {
 
@@ -27,6 +29,25 @@ std::string Reason(int error) {
 // name and removing it).
 void RemoveLeftScratchFiles(const std::string& folder) {
   RemoveLeftNames(folder, [](std::string_view name) { return name.starts_with(kScratchPrefix); });
+}
+
+// Whether `folder` lies on a medium of this machine's kernel (OnLocalFileSystem).
+bool LocalFolder(const std::string& folder) {
+  const int at = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const bool local = at < 0 || OnLocalFileSystem(at);
+  if (at >= 0) ::close(at);
+  return local;
+}
+
+// The folder a scratch file of `folder` is made in: `folder` itself, unless a FUSE driver or a
+// network share serves it, which keeps a file removed while it is open under a name of its own or
+// loses it (fusefat cannot read it back); then the system's folder for temporary files, where that
+// lies on a medium of this machine.
+std::string ScratchFolder(const std::string& folder) {
+  if (LocalFolder(folder)) return folder;
+  std::error_code error;
+  const std::string temporary = std::filesystem::temp_directory_path(error).string();
+  return !error && LocalFolder(temporary) ? temporary : folder;
 }
 
 }  // namespace
@@ -47,7 +68,7 @@ ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
 
 int ScratchFile::Create(const std::string& folder, std::string& message) {
   Close();
-  const std::string where = folder.empty() ? std::string(".") : folder;
+  const std::string where = ScratchFolder(folder.empty() ? std::string(".") : folder);
   RemoveLeftScratchFiles(where);
   // A file without a name where the system makes one: nothing of it can be left.
   int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);

@@ -2,7 +2,10 @@
 // Scratch files: the contents a command builds piece by piece before they replace a file whole
 // (zv::files::ReplaceFile). A scratch file is made without a name in the folder given where the
 // system can (O_TMPFILE); elsewhere it is created new and exclusively under a unique name (never
-// an existing file or link of any name), locked, and its name is removed at once. It lives only
+// an existing file or link of any name), locked, and its name is removed at once. A folder that a
+// FUSE driver or a network share serves (which may keep a file removed while it is open under a
+// name of its own, or lose it) has its scratch files made so in the system's folder for temporary
+// files instead, where that lies on a medium of this machine. It lives only
 // as the open file, which its writers fill and its owner reads back, and no file of the folder is
 // ever opened by its name. A name that a run killed between its making and its removal left is
 // removed by a later Create in that folder, once its lock shows that its run has ended.

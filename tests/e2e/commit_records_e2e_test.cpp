@@ -229,15 +229,7 @@ class CommitRecords : public ::testing::Test {
   // The demo's project, its backup and the files of its inversion, fresh in `folder` (made when
   // missing; its own files removed first), written plainly (a FUSE driver may not take a copy's
   // system calls).
-  void PutLeanDemo(const fs::path& folder) {
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-    for (const auto& entry : fs::directory_iterator(*demo / "demo")) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("demo.da") || name.starts_with("ProjID.") || name == "demo_f.results")
-        zv::test::WriteFileBytes(folder / name, zv::test::ReadFileBytes(entry.path()));
-    }
-  }
+  void PutLeanDemo(const fs::path& folder) { zv::test::PutFinishedDemo(*demo / "demo", folder); }
 
   // The number of renames a clean run of `line` on a fresh copy makes.
   int RenamesOf(const std::string& line) {

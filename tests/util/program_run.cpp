@@ -75,6 +75,17 @@ int RunDemoInto(const std::filesystem::path& program, const std::filesystem::pat
   return RunCaptured(command, folder.parent_path()).status;
 }
 
+void PutFinishedDemo(const std::filesystem::path& demo, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("demo.da") || name.starts_with("ProjID.") || name == "demo_f.results")
+      WriteFileBytes(folder / name, ReadFileBytes(entry.path()));
+  }
+}
+
 std::vector<std::string> OwnNames(const std::filesystem::path& folder, bool locks) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

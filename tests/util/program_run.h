@@ -32,6 +32,11 @@ ProgramRun RunCaptured(const std::string& command, const std::filesystem::path& 
 /// `limitSeconds`; its exit status.
 int RunDemoInto(const std::filesystem::path& program, const std::filesystem::path& folder, int limitSeconds);
 
+/// Puts the project of the finished demo in `demo` (RunDemoInto), its backup, the result files of
+/// its inversion and its report, fresh into `folder` (made when missing; what it held removed
+/// first), written plainly (a FUSE driver may not take a copy's system calls).
+void PutFinishedDemo(const std::filesystem::path& demo, const std::filesystem::path& folder);
+
 /// The names of the program's own making in `folder` (temporaries, kept names, records; lock names
 /// too unless `locks` is false).
 std::vector<std::string> OwnNames(const std::filesystem::path& folder, bool locks = true);

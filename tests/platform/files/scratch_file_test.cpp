@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "tests/util/exfat_stick.h"
+#include "tests/util/sshfs_share.h"
 #include "tests/util/test_util.h"
 
 namespace zv::files {
@@ -48,6 +50,54 @@ TEST(ScratchFile, ItLivesOnlyAsTheOpenFileAndTouchesNoNameOfItsFolder) {
 
   EXPECT_EQ(ScratchFile().Create((dir / "missing").string(), message), -1);
   EXPECT_NE(message.find("No such file"), std::string::npos) << message;
+}
+
+// On media a FUSE driver serves, where a file removed while it is open is kept under a name of the
+// driver's or lost (fusefat: it could not be read back), scratch files read back whole and leave
+// no name in the folder, while they are open or after.
+TEST(ScratchFile, OnFuseMediaItReadsBackWholeAndLeavesNoName) {
+  const auto check = [](const fs::path& folder) {
+    fs::create_directory(folder);
+    std::string message;
+    std::string big(70000, 'x');
+    big += "end";
+    {
+      ScratchFile first, second;
+      ASSERT_EQ(first.Create(folder.string(), message), 0) << message;
+      ASSERT_EQ(second.Create(folder.string(), message), 0) << message;
+      ASSERT_EQ(first.Append(big, message), 0) << message;
+      ASSERT_EQ(second.Append("other", message), 0) << message;
+      std::string text;
+      ASSERT_EQ(first.ReadAll(text, message), 0) << message;
+      EXPECT_TRUE(text == big) << text.size() << " bytes";
+      ASSERT_EQ(second.ReadAll(text, message), 0) << message;
+      EXPECT_EQ(text, "other");
+      EXPECT_EQ(zv::test::FolderContents(folder), (std::map<std::string, std::string>{}));
+    }
+    EXPECT_EQ(zv::test::FolderContents(folder), (std::map<std::string, std::string>{}));
+  };
+  bool any = false;
+  std::string why;
+  for (const zv::test::StickFormat format :
+       {zv::test::StickFormat::kFatThroughFusefat, zv::test::StickFormat::kExfat}) {
+    zv::test::ExfatStick stick(format);
+    if (!stick.Ready()) {
+      why += stick.Why() + "; ";
+      continue;
+    }
+    SCOPED_TRACE(format == zv::test::StickFormat::kExfat ? "exFAT" : "FAT through fusefat");
+    check(stick.path() / "site");
+    any = true;
+  }
+  zv::test::SshfsShare share;
+  if (share.Ready()) {
+    SCOPED_TRACE("a share over SSH");
+    check(share.path() / "site");
+    any = true;
+  } else {
+    why += share.Why();
+  }
+  if (!any) GTEST_SKIP() << why;
 }
 
 }  // namespace
