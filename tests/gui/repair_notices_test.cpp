@@ -43,10 +43,12 @@ TEST_F(RepairNotices, TheWindowSaysInOneMessageWhatItsOpenPutBackAfterAKilledSav
   ASSERT_EQ(RunBatchOn(project, logs, "calcVel\n", zv::test::WithFaults("", calls)).status, 0);
   int kill = 0;
   int renames = 0;
+  // The record gets its name by a link of a file made without one, or, where the system makes
+  // none, by a rename.
   for (const std::string& line : zv::test::TextLines(zv::test::ReadFileBytes(calls))) {
-    if (!line.starts_with("rename ")) continue;
-    ++renames;
-    if (kill == 0 && line.ends_with(".journal")) kill = renames + 1;
+    const bool rename = line.starts_with("rename ");
+    if (rename) ++renames;
+    if (kill == 0 && (rename || line.starts_with("link ")) && line.ends_with(".journal")) kill = renames + 1;
   }
   ASSERT_GT(kill, 0) << "no record was named";
   ASSERT_LE(kill, renames);
