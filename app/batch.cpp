@@ -235,7 +235,8 @@ class MemoryMessages : public zv::ui::PopupHandler {
     Show();
     return Next().YesNoCancel(title, message);
   }
-  int Prompt(const std::string& title, const std::string& message, int maxLength, std::string& answer) override {
+  int Prompt(const std::string& title, const std::string& message, int maxLength,
+             std::string& answer) override {
     Show();
     return Next().Prompt(title, message, maxLength, answer);
   }

@@ -232,8 +232,7 @@ bool Holds(const OpenFolder& folder, const std::string& name, const FileIdentity
   if (name.empty() || !id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode)) return false;
   const FileIdentity now = IdentityOf(st);
   const bool byDigest = !folder.numbersKept && id.digested;
-  if (now.size != id.size ||
-      (!byDigest && (now.seconds != id.seconds || now.nanoseconds != id.nanoseconds)))
+  if (now.size != id.size || (!byDigest && (now.seconds != id.seconds || now.nanoseconds != id.nanoseconds)))
     return false;
   if (folder.numbersKept && (now.inode != id.inode || now.owner != id.owner)) return false;
   std::uint64_t digest = 0;
@@ -251,8 +250,8 @@ bool Holds(const CommitRecord& commit, const OpenFolder& folder, const std::stri
     if (!id.known || StatIn(folder, name, st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<long long>(st.st_size) != id.size)
       return false;
-    const auto time = std::make_pair(static_cast<long long>(st.st_mtim.tv_sec),
-                                     static_cast<long long>(st.st_mtim.tv_nsec));
+    const auto time =
+        std::make_pair(static_cast<long long>(st.st_mtim.tv_sec), static_cast<long long>(st.st_mtim.tv_nsec));
     return time == std::make_pair(id.seconds, id.nanoseconds) || time >= commit.written;
   }
   if (!commit.live) return Holds(folder, name, id);
@@ -352,8 +351,9 @@ Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, boo
     const bool keepHeld = Holds(commit, folder, step.keep, step.kept);
     // A name that holds nothing gets back whatever file its kept name holds: nothing is lost by it.
     struct stat keptStat {};
-    const bool keepThere = keepHeld || (absent && !step.keep.empty() && StatIn(folder, step.keep, keptStat) == 0 &&
-                                        S_ISREG(keptStat.st_mode));
+    const bool keepThere =
+        keepHeld || (absent && !step.keep.empty() && StatIn(folder, step.keep, keptStat) == 0 &&
+                     S_ISREG(keptStat.st_mode));
     bool ok = true;
     enum { kDone, kChanged, kGone } result = kDone;
     // A name that held no file of the commit's before it and does not hold its new file now is as
@@ -839,8 +839,8 @@ bool Trusted(const OpenFolder& folder, const struct stat& st, const std::vector<
   const bool others = folder.numbersKept && (st.st_mode & 0022) != 0 &&
                       (!folderKnown || dir.st_uid != ::geteuid() || (dir.st_mode & 0022) != 0);
   if (!others && (st.st_uid == ::geteuid() || st.st_uid == OwnerOfNewFiles(folder))) return true;
-  if (!folderKnown || (dir.st_mode & S_ISVTX) != 0 || st.st_gid != dir.st_gid ||
-      (st.st_mode & 0002) != 0 || ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+  if (!folderKnown || (dir.st_mode & S_ISVTX) != 0 || st.st_gid != dir.st_gid || (st.st_mode & 0002) != 0 ||
+      ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
     return false;
   for (const CommitStep& step : steps)
     if (step.folder == index &&
@@ -1045,11 +1045,12 @@ bool Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
       matched = matched && some && (!keepThere || Holds(commit, *folder, step.keep, step.kept));
     }
     if (!matched) {
-      SayOnce(recordPath, "the files of " + zv::numerics::QuotedInput(here->path) +
-                              " could not be matched to the interrupted save its record " + quoted +
-                              " records (the folder may be a copy); the record is left" +
-                              (kept.empty() ? std::string() : ", and so are the copies it kept: " + Named(kept)) +
-                              "; the files are used as they are");
+      SayOnce(recordPath,
+              "the files of " + zv::numerics::QuotedInput(here->path) +
+                  " could not be matched to the interrupted save its record " + quoted +
+                  " records (the folder may be a copy); the record is left" +
+                  (kept.empty() ? std::string() : ", and so are the copies it kept: " + Named(kept)) +
+                  "; the files are used as they are");
       CloseLocks(commit);
       return false;
     }

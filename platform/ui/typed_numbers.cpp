@@ -132,8 +132,8 @@ std::string OutOfRange(const std::string& field, std::string_view text, const Va
   const double number = std::holds_alternative<int>(value) ? std::get<int>(value) : std::get<double>(value);
   if (number >= min && number <= max) return {};
   return field + ": " + zv::numerics::QuotedArgument(text) + " is outside the field's range: type " +
-         (type == DataType::Int ? "a whole number" : "a number") + " from " + zv::numerics::FormatC("%.10g", min) +
-         " to " + zv::numerics::FormatC("%.10g", max);
+         (type == DataType::Int ? "a whole number" : "a number") + " from " +
+         zv::numerics::FormatC("%.10g", min) + " to " + zv::numerics::FormatC("%.10g", max);
 }
 
 /// Whether `text` is an optional sign and digits: a whole number, if perhaps one too large to hold.

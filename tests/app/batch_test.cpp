@@ -625,7 +625,8 @@ TEST_F(BatchRun, AWindowCommandSaysItsWantOfMemoryInOneMessage) {
     const std::size_t before = messagesShown();
     popups.ExpectMessage("Pair 1 done.");
     popups.ExpectMessage(c.shortOfMemoryAtEnd
-                             ? saveFailed + "\n\nNot enough memory to carry out the command: the project is as it was"
+                             ? saveFailed +
+                                   "\n\nNot enough memory to carry out the command: the project is as it was"
                              : saveFailed);
     RunWindowCommand(
         [&] {

@@ -631,13 +631,13 @@ void SavedAnEarlierDay(const fs::path& folder) {
 
 // A kill at every rename of a saving `masking` line, of a `preInversion` and of an `inversion` on a
 // stick (exFAT through its FUSE driver; and the masking on FAT through fusefat, which makes no
-// second names and gives a file the time of its rename on the medium), with the project's files saved an earlier
-// day; then, at every rename or every other one, the stick unmounted and mounted again (as after
-// a pulled stick or a power cut, which gives every file a new number): the next run that opens the
-// project leaves every file as before the line or as a clean run leaves it, and none of the
-// program's names (before, nothing was recognised after the new mount: the files stayed mixed and
-// the hidden names stayed for good; and on FAT the repair took the kept files, renamed that hour
-// later, for gone, removed the record and left the project missing under a hidden name).
+// second names and gives a file the time of its rename on the medium), with the project's files saved an
+// earlier day; then, at every rename or every other one, the stick unmounted and mounted again (as after a
+// pulled stick or a power cut, which gives every file a new number): the next run that opens the project
+// leaves every file as before the line or as a clean run leaves it, and none of the program's names (before,
+// nothing was recognised after the new mount: the files stayed mixed and the hidden names stayed for good;
+// and on FAT the repair took the kept files, renamed that hour later, for gone, removed the record and left
+// the project missing under a hidden name).
 TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaired) {
   struct Case {
     zv::test::StickFormat format;
@@ -676,9 +676,10 @@ TEST_F(CommitRecords, AfterTheStickIsMountedAgainAnInterruptedSaveIsStillRepaire
                    (remount ? ", mounted again" : ""));
       PutLeanDemo(folder);
       SavedAnEarlierDay(folder);
-      ASSERT_NE(RunRoot(folder, "demo.da", c.line, logs.path(), Faults("rename:" + std::to_string(k) + ":kill"))
-                    .status,
-                0);
+      ASSERT_NE(
+          RunRoot(folder, "demo.da", c.line, logs.path(), Faults("rename:" + std::to_string(k) + ":kill"))
+              .status,
+          0);
       if (remount) {
         ASSERT_TRUE(stick.Remount());
       }

@@ -20,11 +20,12 @@ using namespace zv::res;
 zv::test::ProgramRun RunBatchOn(const fs::path& project, const fs::path& logs, const std::string& commands,
                                 const std::string& faults) {
   zv::test::WriteFileBytes(logs / "run.cmd", commands);
-  return zv::test::RunCaptured("cd " + zv::test::ShellQuoted(project.string()) + " && " + faults +
-                                   " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout 120 " +
-                                   zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old demo.da " +
-                                   zv::test::ShellQuoted((logs / "run.cmd").string()),
-                               logs);
+  return zv::test::RunCaptured(
+      "cd " + zv::test::ShellQuoted(project.string()) + " && " + faults +
+          " ZELVORA_DAQ_DRIVER=/nonexistent/libnone.so ZELVORA_NO_WINDOW=1 timeout 120 " +
+          zv::test::ShellQuoted(ZV_PROGRAM_PATH) + " auto old demo.da " +
+          zv::test::ShellQuoted((logs / "run.cmd").string()),
+      logs);
 }
 
 using RepairNotices = ProjectWindow;
@@ -54,8 +55,8 @@ TEST_F(RepairNotices, TheWindowSaysInOneMessageWhatItsOpenPutBackAfterAKilledSav
   ASSERT_LE(kill, renames);
   fs::remove(project / "demo.da");
   fs::copy_file(DemoProject(), project / "demo.da");
-  const zv::test::ProgramRun killed =
-      RunBatchOn(project, logs, "calcVel\n", zv::test::WithFaults("rename:" + std::to_string(kill) + ":kill"));
+  const zv::test::ProgramRun killed = RunBatchOn(
+      project, logs, "calcVel\n", zv::test::WithFaults("rename:" + std::to_string(kill) + ":kill"));
   ASSERT_NE(killed.status, 0) << killed.errors;
   ASSERT_FALSE(zv::test::OwnNames(project).empty()) << "the killed run left its record";
 
@@ -74,7 +75,8 @@ TEST_F(RepairNotices, TheWindowSaysInOneMessageWhatItsOpenPutBackAfterAKilledSav
   // Saved at once, the project meets no notice its opening did not give: nothing more is said.
   Menu(MAINMENU_FILE_SAVE);
   for (const auto& shown : popups.Shown())
-    EXPECT_TRUE(shown.kind != zv::ui::PopupKind::Message || shown.message == messages.front()) << shown.message;
+    EXPECT_TRUE(shown.kind != zv::ui::PopupKind::Message || shown.message == messages.front())
+        << shown.message;
 }
 
 }  // namespace

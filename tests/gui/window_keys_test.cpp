@@ -401,7 +401,8 @@ TEST_F(WindowKeys, TheMainWindowOpensOnItsPagesFirstInputAndReturnStartsNoExit) 
 
   // Shift+Tab from there reaches the buttons, Exit among them; Return on Exit asks.
   QWidget* exitButton = frontEnd->Control(Main(), PANEL_COMMANDBUTTON)->Widget();
-  for (int i = 0; i < 40 && QApplication::focusWidget() != exitButton; ++i) Press(Qt::Key_Tab, Qt::ShiftModifier);
+  for (int i = 0; i < 40 && QApplication::focusWidget() != exitButton; ++i)
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
   ASSERT_EQ(QApplication::focusWidget(), exitButton);
   popups.ExpectConfirm(0, "Do you want to exit the program ?");
   Press(Qt::Key_Return);

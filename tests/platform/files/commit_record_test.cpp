@@ -492,8 +492,8 @@ TEST(CommitRecordText, ACopiedFolderIsRepairedWhereItsFilesAreMatchedAndElseLeft
     const fs::path copy = dir / "copy";
     fs::create_directory(original);
     Interrupt(original, {{"a.da.bkup", "a0", "a1"}, {"a.da", "a1", "a2"}, {"b.fsp", "b1", "b2"}}, 2);
-    ASSERT_EQ(zv::test::RunCaptured(c.copy + std::string(" ") + zv::test::ShellQuoted(original.string()) + " " +
-                                        zv::test::ShellQuoted(copy.string()),
+    ASSERT_EQ(zv::test::RunCaptured(c.copy + std::string(" ") + zv::test::ShellQuoted(original.string()) +
+                                        " " + zv::test::ShellQuoted(copy.string()),
                                     dir.path())
                   .status,
               0);

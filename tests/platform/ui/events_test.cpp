@@ -387,7 +387,8 @@ TEST_F(EventTest, TypedTextIsReadInPointNotationOrRefusedNamingTheField) {
       {MAIN_NUM, "1,000", 5, "Count: \"1,000\" holds a comma"},
       {MAIN_NUM, "7.0", 5, "Count: \"7.0\" is not a whole number"},
       // A whole number too large to hold is outside the field's range, not something else.
-      {MAIN_NUM, "99999999999", 5, "Count: \"99999999999\" is outside the field's range: type a whole number from 0 to 100"},
+      {MAIN_NUM, "99999999999", 5,
+       "Count: \"99999999999\" is outside the field's range: type a whole number from 0 to 100"},
       {MAIN_NUM, "-1", 5, "Count: \"-1\" is outside the field's range: type a whole number from 0 to 100"},
       {MAIN_TABLE, "3.25", 3.25, ""},
       {MAIN_TABLE, "3,25", 0.0, "Layers (Thickness, row 1): \"3,25\" holds a comma"},
@@ -403,7 +404,8 @@ TEST_F(EventTest, TypedTextIsReadInPointNotationOrRefusedNamingTheField) {
     const int status = c.control == MAIN_TABLE
                            ? PostUserTableCellText(panel, MAIN_TABLE, MakePoint(1, 1), c.typed, refusal)
                            : PostUserText(panel, c.control, c.typed, refusal);
-    const bool outside = std::string_view(c.refusal).find("outside the field's range") != std::string_view::npos;
+    const bool outside =
+        std::string_view(c.refusal).find("outside the field's range") != std::string_view::npos;
     EXPECT_EQ(status, !*c.refusal ? kOk : outside ? kErrBadArgument : kErrWrongType);
     if (*c.refusal) {
       EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
