@@ -90,7 +90,9 @@ long LeastOpeningLimit(const fs::path& work, const fs::path& project, long lowKb
   fs::remove_all(work);
   fs::create_directory(work);
   fs::copy_file(project, work / "w.da");
-  const auto opens = [&work](long limit) { return RunLimited(work, "w.da", "* nothing\n", limit).status == 0; };
+  const auto opens = [&work](long limit) {
+    return RunLimited(work, "w.da", "* nothing\n", limit).status == 0;
+  };
   long low = 0;  // steps: at `low` it does not open (or it is the first), at `high` it does
   long high = (highKb - lowKb) / stepKb;
   if (!opens(lowKb + high * stepKb)) return 0;
@@ -160,8 +162,8 @@ TEST(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) 
   SweepCounts counts;
   for (int step = 0; step < kSteps; ++step)
     for (std::size_t i = 0; i < kLines.size(); ++i)
-      ASSERT_NO_FATAL_FAILURE(RunSwept(work, dir / ("s" + std::to_string(i) + ".da"), kLines[i],
-                                       least + step * kStepKb, counts));
+      ASSERT_NO_FATAL_FAILURE(
+          RunSwept(work, dir / ("s" + std::to_string(i) + ".da"), kLines[i], least + step * kStepKb, counts));
   EXPECT_GT(counts.failedShort, 0) << "no line ran short of memory";
   EXPECT_GT(counts.succeeded, 0) << "no line had the memory it needs";
 }
