@@ -147,15 +147,22 @@ void RunSwept(const fs::path& work, const fs::path& project, const std::string& 
   EXPECT_TRUE(Contents(work) == before) << run.errors;
 }
 
-TEST(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) {
+class ShortOfMemory : public testing::Test {
+ protected:
+  void SetUp() override {
 #ifdef ZV_SHORT_OF_MEMORY_SKIPPED
-  GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
+    GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
 #endif
+  }
+
+  zv::test::TempDir dir;
+  const fs::path work = dir / "work";
+};
+
+TEST_F(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) {
   constexpr long kStepKb = 5000;
   constexpr int kSteps = 16;
-  zv::test::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(MakeSite(dir.path(), 128, kLines.size() - 1));
-  const fs::path work = dir / "work";
   const long least = LeastOpeningLimit(work, dir / "s0.da", 60000, 1000000, kStepKb);
   ASSERT_GT(least, 0);
 
@@ -172,15 +179,10 @@ TEST(ShortOfMemory, ALineWithoutTheMemoryItNeedsFailsSayingSoAndChangesNothing) 
 // heap, above the records the put-back lets go of: limits just above the least at which the
 // project opens, where the line fails for want of memory, show whether the put-back still needs
 // more than the open did.
-TEST(ShortOfMemory, APreInversionOnALargeSiteShortOfMemoryPutsTheProjectBackWithinTheMemoryOfItsOpen) {
-#ifdef ZV_SHORT_OF_MEMORY_SKIPPED
-  GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
-#endif
+TEST_F(ShortOfMemory, APreInversionOnALargeSiteShortOfMemoryPutsTheProjectBackWithinTheMemoryOfItsOpen) {
   constexpr long kStepKb = 1000;
   constexpr int kSteps = 8;
-  zv::test::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(MakeSite(dir.path(), 512, 2));
-  const fs::path work = dir / "work";
   const fs::path project = dir / "s2.da";
   const long least = LeastOpeningLimit(work, project, 60000, 1000000, kStepKb);
   ASSERT_GT(least, 0);
