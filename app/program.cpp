@@ -6,6 +6,10 @@
 #include <iostream>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "project/shell_globals.h"
@@ -23,6 +27,12 @@ bool IsUnattendedRun(int argc, char** argv) {
   for (const char* word : {"auto", "export", "--help", "--version"})
     if (std::strcmp(argv[1], word) == 0) return true;
   return false;
+}
+
+void KeepOneMemoryArena() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 namespace {
@@ -43,6 +53,7 @@ int RunProgram(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  KeepOneMemoryArena();
   // A file-size limit makes a write fail (EFBIG) instead of ending the program, so that the
   // write is reported and the file it would have replaced stays as it was.
   std::signal(SIGXFSZ, SIG_IGN);

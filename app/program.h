@@ -17,6 +17,12 @@ inline constexpr int kUsageStatus = 2;
 /// window, never reads stdin, and popups are answered unattended.
 bool IsUnattendedRun(int argc, char** argv);
 
+/// Makes every thread allocate from the one arena of the C library (where the C library has
+/// arenas): a large allocation that fails would otherwise set up another arena and hold its
+/// address space (64 MiB) for the rest of the run, more than a run under an address-space limit
+/// may then have to read its project back.
+void KeepOneMemoryArena();
+
 /// Runs the program with the command line; returns the process exit status: 0 success
 /// (--help and --version included); 1 when the command line's work failed (a project that could
 /// not be opened or saved, a command file that could not be opened, a failed command); a

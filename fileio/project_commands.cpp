@@ -6,6 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "project/batch_registry.h"
 #include "project/database.h"
 #include "platform/analysis/full_time_lines.h"
@@ -39,10 +43,11 @@
 #include "platform/files/replace_file.h"
 #include "fileio/project_file.h"
 #include "fileio/unsaved_changes.h"
-#include "modeling/engine/parallel_points.h"
+#include "modeling/engine/memory_blocks.h"
 #include "modeling/panels/fmodel_panel.h"
 #include "modeling/records/fmodel_record.h"
 #include "modeling/panels/inv_panel.h"
+#include "modeling/panels/smp_candidates.h"
 #include "numerics/outside_input.h"
 #include "modeling/records/inv_record.h"
 #include "modeling/records/theo_disp_reset.h"
@@ -217,6 +222,16 @@ void ReleaseRecords() {
   zv::model::SMP.reset();
   zv::model::INV.reset();
   zv::model::LastInvIteration = 0;
+}
+
+// Gives the memory freed at the end of the heap back to the system now. The C library keeps it
+// for later allocations while it is below a threshold that rises (up to 64 MiB) whenever a large
+// block it had mapped on its own is freed, and what it keeps counts against the process's
+// address-space limit as memory in use does.
+void GiveFreedMemoryBack() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void StartModelingAnew();
@@ -749,13 +764,17 @@ int OpenFileProc(std::optional<std::string> path) {
 
 int ReloadFiledProject(const FiledProject& file, std::string& message) {
   const std::string quoted = zv::numerics::QuotedInput(file.path);
-  // What the failed command held goes first (the buffer of its save, the stacks its engine's
-  // workers ran on), and so do the project's records: reading and decoding the file then needs no
-  // more memory than its open did.
+  // What the failed command held goes first (the buffer of its save, what the engine keeps for
+  // its next run: its working memory and the stacks its workers ran on, the candidates' files of
+  // a starting-model search), and so do the project's records; the memory so freed at the end of
+  // the heap goes back to the system: reading and decoding the file then needs no more memory
+  // than its open did.
   ForgetProjectAsFiled();
   ReleaseSpareProjectBytes();
-  zv::model::ReleaseWorkerStacks();
+  zv::model::ReleaseEngineMemory();
+  zv::model::ForgetCandidateResultFiles();
   ReleaseRecords();
+  GiveFreedMemoryBack();
   try {
     FileImage image;
     if (ReadWholeFile(file.path, image, message) < 0) {

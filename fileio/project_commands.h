@@ -94,9 +94,11 @@ void ForgetProjectAsFiled();
 
 /// Reads `file` back and puts its records in use in place of the project's: the database and its
 /// load keys, the modeling records and the last inversion row (the pages and the settings the
-/// file does not hold are the caller's). The project's records, the buffer kept for the next save
-/// and the stacks kept for the engine's workers are let go first, so that this needs no more
-/// memory than the open of the file did.
+/// file does not hold are the caller's). The project's records, the buffer kept for the next save,
+/// what the engine keeps for its next run (zv::model::ReleaseEngineMemory) and the candidates'
+/// files of the last starting-model search are let go first, and the memory so freed at the end
+/// of the heap is given back to the system, so that this needs no more memory than the open of
+/// the file did.
 /// Returns 0; or -1 with a message when the file holds other bytes than those read or saved
 /// (another program changed it, whatever its size and time say), cannot be read or decoded, or
 /// even so there is not memory enough: the project in use is then empty, as a new one is.

@@ -1,6 +1,7 @@
 #include "modeling/engine/memory_blocks.h"
 
 #include "modeling/engine/engine_state.h"
+#include "modeling/engine/parallel_points.h"
 
 namespace zv::model {
 
@@ -17,6 +18,11 @@ bool MemoryBlocksEmpty() {
   for (const std::vector<double>& block : MemoryBlocks.doubleBlock)
     if (block.capacity() != 0) return false;
   return true;
+}
+
+void ReleaseEngineMemory() {
+  FreeMemoryBlocks();
+  ReleaseWorkerStacks();
 }
 
 }  // namespace zv::model

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's working memory: one block of ints and four blocks of doubles, sized and carved
 // into the engine's arrays at the start of every run and kept, with the last run's contents,
-// until the next run or shut-down. Empty (no storage) at program start.
+// until the next run, shut-down or ReleaseEngineMemory. Empty (no storage) at program start.
 
 #include <array>
 #include <vector>
@@ -20,5 +20,10 @@ void FreeMemoryBlocks();
 
 /// True when no block holds storage.
 bool MemoryBlocksEmpty();
+
+/// Gives back what the engine keeps from its last run for the next: the five blocks
+/// (FreeMemoryBlocks) and the stacks of the point loops' ended workers (ReleaseWorkerStacks). A
+/// command that failed lets them go before it reads its project back.
+void ReleaseEngineMemory();
 
 }  // namespace zv::model

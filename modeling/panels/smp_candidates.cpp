@@ -119,6 +119,10 @@ int EvalSMParam() {
   return 0;
 }
 
+void ForgetCandidateResultFiles() {
+  std::vector<ResultFileSet>().swap(CandidateFiles());
+}
+
 void PutCandidateResultFiles(int k) {
   const std::vector<ResultFileSet>& files = CandidateFiles();
   if (k >= 1 && k <= static_cast<int>(files.size())) PutResultFiles(files[static_cast<std::size_t>(k - 1)]);

@@ -18,8 +18,13 @@ inline constexpr char kCalculateGlobalCurveText[] =
 /// candidate run was halted (earlier candidates stay) or failed (SMP and the model-source lists
 /// are then as before the search).
 /// The candidates' result files are kept in memory (ResultFileHold), one set per candidate
-/// evaluated, until the next search; nothing beside the project changes.
+/// evaluated, until the next search (or ForgetCandidateResultFiles); nothing beside the project
+/// changes.
 int EvalSMParam();
+
+/// Lets go of the result files the last search kept: a command that failed puts back candidates
+/// that are not that search's, and reads its project back without them.
+void ForgetCandidateResultFiles();
 
 /// Puts the result files of candidate k of the last search in place (PutResultFiles), so that
 /// the files beside the project are the adopted candidate's. Nothing when the search kept none.

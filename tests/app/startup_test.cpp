@@ -1,10 +1,14 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
+#include <latch>
+#include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "project/records/display_settings.h"
 #include "project/records/irf_velocities.h"
@@ -24,6 +28,7 @@
 #include "numerics/run_error.h"
 #include "platform/ui/events.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/util/test_util.h"
 #include "tests/util/ui_readback.h"
 
 namespace zv::app {
@@ -320,6 +325,46 @@ TEST(MainWindow, ARectangleIsWrittenAsOneLineOfItsFourFieldsUnderItsName) {
   EXPECT_EQ(out.str(),
             "    panel%s.left=20; panel%s.top=10; panel%s.height=300; panel%s.width=400;\n"
             "    graph.left=0; graph.top=-1; graph.height=5; graph.width=6;\n");
+}
+
+// An allocation larger than the address space left fails without leaving address space held
+// behind it (an arena the C library would set up to try again): what a run short of memory has
+// left to read its project back is what it had before the allocation.
+TEST(ProgramMemory, AnAllocationThatFailsHoldsNoAddressSpaceAfterIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer allocates through its own allocator";
+#endif
+  KeepOneMemoryArena();
+  // Where another thread runs (a worker of the program's point loops, say) and has allocated, a
+  // failed allocation is tried again in an arena of its own.
+  std::latch allocated(1);
+  std::latch done(1);
+  std::thread other([&allocated, &done] {
+    ::operator delete(::operator new(64));
+    allocated.count_down();
+    done.wait();
+  });
+  allocated.wait();
+  const long before = zv::test::AddressSpaceKb();
+  ASSERT_GT(before, 0);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(before + 100 * 1024) * 1024;  // 100 MiB of room
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  bool failed = false;
+  try {
+    void* volatile block = ::operator new (std::size_t{120} << 20);
+    ::operator delete(block);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  const long after = zv::test::AddressSpaceKb();
+  done.count_down();
+  other.join();
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+  EXPECT_TRUE(failed);
+  EXPECT_LT(after - before, 1024) << "before: " << before << " kB";
 }
 
 }  // namespace

@@ -149,4 +149,11 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
+long AddressSpaceKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
+}
+
 }  // namespace zv::test

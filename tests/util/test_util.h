@@ -82,4 +82,7 @@ class ScopedEnv {
   bool hadOld_ = false;
 };
 
+/// The process's address space in kB (VmSize of /proc/self/status); -1 where it cannot be read.
+long AddressSpaceKb();
+
 }  // namespace zv::test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numerics/numeric_error.h"
+#include "tests/util/test_util.h"
 
 namespace zv::model {
 namespace {
@@ -76,14 +77,6 @@ TEST(ParallelPoints, EveryPointIsTakenUpOnceInOrderWithTheSameValuesForAnyThread
   EXPECT_EQ(LoopWorkers(4, 0), 1);
 }
 
-// The process's address space in kB (VmSize).
-long AddressSpaceKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
-  return -1;
-}
-
 // The stacks of a loop's workers are kept for the next loop, which takes no more, and once they
 // are given back the address space a run short of memory needs after a loop (to put a project
 // back) is not held by threads that have ended.
@@ -96,16 +89,16 @@ TEST(ParallelPoints, TheWorkersOfEndedLoopsHoldNoAddressSpaceOnceTheirStacksAreG
     r.applied.reserve(64);
     r.seen.reserve(64);
   }
-  const long before = AddressSpaceKb();
+  const long before = zv::test::AddressSpaceKb();
   ASSERT_GT(before, 0);
   EXPECT_TRUE(RunPointLoop(8, loops[0].Loop()));
-  const long afterOne = AddressSpaceKb();
+  const long afterOne = zv::test::AddressSpaceKb();
   EXPECT_LE(afterOne - before, 8 * static_cast<long>(kWorkerStackBytes / 1024) + 1024);
   EXPECT_TRUE(RunPointLoop(8, loops[1].Loop()));
   EXPECT_TRUE(RunPointLoop(4, loops[2].Loop()));
-  EXPECT_LE(AddressSpaceKb(), afterOne) << "later loops take the stacks kept";
+  EXPECT_LE(zv::test::AddressSpaceKb(), afterOne) << "later loops take the stacks kept";
   ReleaseWorkerStacks();
-  EXPECT_LT(AddressSpaceKb() - before, 1024) << "before the loops: " << before << " kB";
+  EXPECT_LT(zv::test::AddressSpaceKb() - before, 1024) << "before the loops: " << before << " kB";
   for (const Recorder& r : loops) EXPECT_EQ(r.applied, Iota(64));
 }
 
