@@ -127,6 +127,7 @@ void ByteWriter::Compare(const unsigned char* first, std::size_t size) {
 void ByteWriter::Append(const unsigned char* first, std::size_t size) {
   if (mode_ != Mode::Store) {
     if (mode_ == Mode::Compare) return Compare(first, size);
+    if (mode_ == Mode::Hash) hash_.Add(first, size);
     measured_ += size;
     return;
   }
@@ -137,6 +138,14 @@ void ByteWriter::Append(const unsigned char* first, std::size_t size) {
 void ByteWriter::AppendZeros(std::size_t size) {
   if (mode_ != Mode::Store) {
     if (mode_ == Mode::Compare) return Compare(nullptr, size);
+    if (mode_ == Mode::Hash) {
+      static constexpr std::array<unsigned char, 256> kZeros{};
+      for (std::size_t left = size; left > 0;) {
+        const std::size_t piece = std::min(left, kZeros.size());
+        hash_.Add(kZeros.data(), piece);
+        left -= piece;
+      }
+    }
     measured_ += size;
     return;
   }

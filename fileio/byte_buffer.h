@@ -60,8 +60,8 @@ class ByteWriter {
  public:
   /// What the writer does with the values: keeps their bytes, or only counts them, so that a
   /// first pass can tell how large a buffer the second one needs (Reserve), or compares them with
-  /// bytes given beforehand (Matches), keeping nothing.
-  enum class Mode { Store, Measure, Compare };
+  /// bytes given beforehand (Matches), or takes their ByteHash (Hash), keeping nothing.
+  enum class Mode { Store, Measure, Compare, Hash };
 
   ByteWriter() = default;
   explicit ByteWriter(Mode mode) : mode_(mode) {}
@@ -88,8 +88,8 @@ class ByteWriter {
   std::size_t Size() const { return mode_ == Mode::Store ? bytes_.size() : measured_; }
   /// In Compare mode: whether the bytes given so far are the expected bytes, all of them.
   bool Matches() const { return matching_ && measured_ == expected_.size(); }
-  /// The ByteHash of the bytes stored so far, taken a piece at a time as they were written (while
-  /// they were still in the processor's cache).
+  /// The ByteHash of the bytes stored (or, in Hash mode, given) so far, taken a piece at a time as
+  /// they were written (while they were still in the processor's cache).
   std::uint64_t Hash();
   const ByteBuffer& Bytes() const { return bytes_; }
   ByteBuffer Take() { return std::move(bytes_); }

@@ -678,6 +678,10 @@ ByteBuffer EncodeProjectInUse(std::uint64_t* hash) {
   return WithProjectSource([hash](const ProjectSource& project) { return EncodeProject(project, hash); });
 }
 
+ProjectImageDigest DigestProjectInUse() {
+  return WithProjectSource([](const ProjectSource& project) { return DigestProject(project); });
+}
+
 bool ProjectInUseEncodesAs(std::span<const unsigned char> bytes) {
   return WithProjectSource([bytes](const ProjectSource& project) { return EncodesAs(project, bytes); });
 }

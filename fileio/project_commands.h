@@ -14,6 +14,7 @@
 
 #include "fileio/byte_buffer.h"
 #include "fileio/modeling_section.h"
+#include "fileio/project_file.h"
 #include "fileio/setup_section.h"
 #include "platform/files/replace_file.h"
 
@@ -117,6 +118,9 @@ ByteBuffer EncodeCurrentProject(std::uint64_t* hash = nullptr);
 /// The project in use encoded as a save would write it, without the mending of the raw data
 /// that a save does first (so that nothing changes).
 ByteBuffer EncodeProjectInUse(std::uint64_t* hash = nullptr);
+
+/// The length and ByteHash of what EncodeProjectInUse would give (nothing is encoded into a buffer).
+ProjectImageDigest DigestProjectInUse();
 
 /// Whether EncodeProjectInUse would give exactly `bytes` (nothing is encoded into a buffer).
 bool ProjectInUseEncodesAs(std::span<const unsigned char> bytes);

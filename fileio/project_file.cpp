@@ -47,6 +47,12 @@ ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash) {
   return out.Take();
 }
 
+ProjectImageDigest DigestProject(const ProjectSource& project) {
+  ByteWriter hashed(ByteWriter::Mode::Hash);
+  StoreProject(hashed, project);
+  return {hashed.Size(), hashed.Hash()};
+}
+
 bool EncodesAs(const ProjectSource& project, std::span<const unsigned char> bytes) {
   ByteWriter compared(bytes);
   StoreProject(compared, project);

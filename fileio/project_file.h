@@ -54,6 +54,14 @@ struct ProjectDecode {
 /// With `hash`, sets it to the ByteHash of the bytes, taken as they were written.
 ByteBuffer EncodeProject(const ProjectSource& project, std::uint64_t* hash = nullptr);
 
+/// The length and ByteHash of what EncodeProject would give; nothing is stored on the way, so it
+/// needs no memory for the image.
+struct ProjectImageDigest {
+  std::size_t size = 0;
+  std::uint64_t hash = 0;
+};
+ProjectImageDigest DigestProject(const ProjectSource& project);
+
 /// Whether EncodeProject would give exactly `bytes`; nothing is stored on the way.
 bool EncodesAs(const ProjectSource& project, std::span<const unsigned char> bytes);
 

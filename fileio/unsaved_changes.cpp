@@ -34,14 +34,12 @@ std::optional<Fingerprint>& Remembered() {
   return fingerprint;
 }
 
-// The fingerprint of the project in use; nothing when it cannot be encoded.
+// The fingerprint of the project in use, taken as it is encoded, with no buffer for its image (so
+// that whether it changed can be told however short memory is); nothing when it cannot be encoded.
 std::optional<Fingerprint> CurrentFingerprint() {
   try {
-    std::uint64_t hash = 0;
-    ByteBuffer bytes = EncodeProjectInUse(&hash);
-    const Fingerprint fingerprint{bytes.size(), hash};
-    RecycleProjectBytes(std::move(bytes));
-    return fingerprint;
+    const ProjectImageDigest digest = DigestProjectInUse();
+    return Fingerprint{digest.size, digest.hash};
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "project/resource/mainmenu.h"
 #include "project/resource/measpanel.h"
 #include "project/shell_globals.h"
+#include "app/program.h"
 #include "app/startup.h"
 #include "project/work_arrays.h"
 #include "fileio/analysis_section.h"
@@ -775,6 +777,51 @@ namespace {
 // other than zeros after the end of the first measurement ID (as older writers left them, which
 // the read ignores and a save writes as zeros). None of them has unsaved changes once opened; a
 // change is seen, undoing it clears it, and a save makes the changed project the saved one.
+// Whether the project changed is told with no room for its image: after a command short of
+// memory has put the project back (the save's buffer given back), File > Open and Exit ask only
+// where there are changes. Checked in a child whose address space, its heap filled, leaves room
+// for a quarter of the image.
+TEST_F(ProjectCommands, WhetherTheProjectChangedIsToldWithoutRoomForItsImage) {
+#ifdef ZV_SANITIZER_BUILD
+  GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
+#endif
+  zv::project::RawData* last = nullptr;
+  for (int m = 0; m < 32; ++m) {
+    const int key = zv::test::AddPairMeasurement({"m" + std::to_string(m), 2, 512, 1.0 / 1024.0, {2.0, 4.0}});
+    ASSERT_GT(zv::project::FindFirstByKey(zv::project::DataBase->RawDataList.get(), key, last), 0);
+  }
+  const std::string path = PathOf("site.da");
+  SaveAsNewFile(path);
+  const long imageKb = static_cast<long>(FileBytes(path).size() / 1024);
+  ASSERT_GT(imageKb, 2000);
+  ASSERT_EQ(OpenFileProc(path), 0);
+  ReleaseSpareProjectBytes();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    zv::app::KeepOneMemoryArena();
+    std::vector<std::unique_ptr<char[]>> held;
+    for (const long before = zv::test::AddressSpaceKb();
+         zv::test::AddressSpaceKb() == before && held.size() < 100000;)
+      held.push_back(std::make_unique<char[]>(16384));
+    const rlimit limit{static_cast<rlim_t>(zv::test::AddressSpaceKb() + imageKb / 4) * 1024, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(9);
+    int status = 0;
+    if (ProjectHasUnsavedChanges()) status |= 1;
+    zv::project::WavelengthFilter += 0.25;
+    if (!ProjectHasUnsavedChanges()) status |= 2;
+    zv::project::WavelengthFilter -= 0.25;
+    if (ProjectHasUnsavedChanges()) status |= 4;
+    ::_exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: an unchanged project taken for a changed one; 2: a change not seen; "
+         "4: a change undone still seen; 9: no limit";
+}
+
 TEST_F(ProjectCommands, AnOpenedProjectHasNoUnsavedChangesUntilItChangesWhateverItsFileHeld) {
   const ByteBuffer fixture = FileBytes(zv::test::DataPath("fileio/fixture_2ch_8lines.da"));
   ProjectDecode decoded = DecodeProject(fixture);
