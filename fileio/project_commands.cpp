@@ -1,6 +1,11 @@
 #include "fileio/project_commands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -449,6 +454,7 @@ void StartModelingAnew() {
 struct KnownProjectFile {
   std::string path;
   zv::files::FileStamp stamp;
+  std::optional<ProjectImageDigest> bytes;  ///< the length and ByteHash of those bytes, where known
 };
 
 KnownProjectFile& KnownFile() {
@@ -463,12 +469,30 @@ std::optional<FiledProject>& Filed() {
   return filed;
 }
 
-void RememberProjectFile(const std::string& path) {
-  KnownFile() = {path, zv::files::StampOf(path)};
+void RememberProjectFile(const std::string& path, const zv::files::FileStamp& stamp,
+                         std::optional<ProjectImageDigest> bytes = std::nullopt) {
+  KnownFile() = {path, stamp, bytes};
 }
 
-void RememberProjectFile(const std::string& path, const zv::files::FileStamp& stamp) {
-  KnownFile() = {path, stamp};
+void RememberProjectFile(const std::string& path, std::optional<ProjectImageDigest> bytes = std::nullopt) {
+  RememberProjectFile(path, zv::files::StampOf(path), bytes);
+}
+
+// Whether the file `path` holds bytes of the length and ByteHash `bytes` (read a piece at a time).
+bool FileHolds(const std::string& path, const ProjectImageDigest& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ByteHash hash;
+  std::size_t size = 0;
+  std::array<unsigned char, 65536> piece;
+  ssize_t got = 0;
+  while ((got = ::read(fd, piece.data(), piece.size())) > 0 || (got < 0 && errno == EINTR)) {
+    if (got < 0) continue;
+    hash.Add(piece.data(), static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  return got == 0 && size == bytes.size && hash.Value() == bytes.hash;
 }
 
 // Whether `path` names the project file this program read or wrote last, however it is spelled
@@ -512,7 +536,15 @@ bool ChangedByAnotherProgram(const std::string& path) {
   const KnownProjectFile& known = KnownFile();
   if (!known.stamp.exists) return false;
   const zv::files::FileStamp now = zv::files::StampOf(path);
-  return now.exists && NamesKnownFile(path, now) && now != known.stamp;
+  if (!now.exists || !NamesKnownFile(path, now) || now == known.stamp) return false;
+  // A medium without file numbers (FAT, exFAT, a FUSE driver) may give a file a new time with no
+  // write to it (a driver's rename, or the time it keeps in memory and the one on the medium):
+  // there a file of the size read or saved is told by its bytes.
+  if (!now.numbersKept && known.bytes && now.size == known.stamp.size && FileHolds(path, *known.bytes)) {
+    KnownFile().stamp = now;
+    return false;
+  }
+  return true;
 }
 
 // A save over a file another program changed: asked in the window, refused without one. True
@@ -544,7 +576,9 @@ int WriteProject(const std::string& path) {
     // which a command that fails knows the file as the one saved.
     std::uint64_t hash = 0;
     ByteBuffer bytes = EncodeCurrentProject(&hash);
-    status = zv::files::ReplaceFile(path, bytes, true, message, [path] { RememberProjectFile(path); });
+    status = zv::files::ReplaceFile(path, bytes, true, message, [path, size = bytes.size(), hash] {
+      RememberProjectFile(path, ProjectImageDigest{size, hash});
+    });
     if (status >= 0) {
       MarkProjectSaved(bytes, hash);
       Filed() = FiledProject{path, bytes.size(), hash};
@@ -756,6 +790,7 @@ int OpenFileProc(std::optional<std::string> path) {
   }
   ByteHash digest;
   digest.Add(image.Bytes().data(), image.Size());
+  KnownFile().bytes = ProjectImageDigest{image.Size(), digest.Value()};
   MarkProjectRead(image.Bytes(), digest.Value(), asRead);
   if (asked)
     ForgetProjectAsFiled();

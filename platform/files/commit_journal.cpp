@@ -927,9 +927,10 @@ bool EarlierVersion(std::string_view text, const OpenFolder& here, const std::st
 // folder stores it). An `unfinished` record is one a run killed before it gave the record its
 // name: its commit changed nothing, and its temporaries and the record go without a word. What
 // it would say of a record another user's run wrote, which it leaves, goes to `others` instead
-// (the folder's such records are said together). True where it changed a name of the folder.
+// (the folder's such records are said together). True where it changed a name of the folder;
+// `recorded` is then the file's name as the record has it (as the folder stores it).
 bool Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, const std::string& stored,
-            bool unfinished, std::vector<std::string>& others) {
+            bool unfinished, std::vector<std::string>& others, std::string& recorded) {
   const std::string recordPath = FullName(*here, name);
   const auto SayOnce = [unfinished](const std::string& key, const std::string& text) {
     if (!unfinished) files::SayOnce(key, text);
@@ -999,13 +1000,14 @@ bool Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
   }
   bool named = false;
   for (const CommitStep& step : commit.steps) {
-    if (step.folder != own) continue;
+    if (step.folder != own || named) continue;
     struct stat a {};
     struct stat b {};
-    named = named || step.name == stored ||
+    named = step.name == stored ||
             (SameAsciiLetters(step.name, stored) &&
              (StatIn(*here, step.name, a) == 0 ? StatIn(*here, stored, b) == 0 && a.st_ino == b.st_ino
                                                : Absent(*here, stored)));
+    if (named) recorded = step.name;
   }
   if (!named) {
     CloseLocks(commit);
@@ -1218,9 +1220,14 @@ std::string RecoverInterruptedCommit(const std::string& target) {
   const std::string stored = StoredName(reached);
   std::vector<std::string> others;
   // A record a killed run was still writing, before it had its name: its commit changed nothing.
-  for (const std::string& record : unfinished) Repair(here, record, stored, true, others);
-  bool changed = false;
-  for (const std::string& record : records) changed = Repair(here, record, stored, false, others) || changed;
+  std::string recorded;
+  for (const std::string& record : unfinished) Repair(here, record, stored, true, others, recorded);
+  // The name the file is reached by after a repair is the one its record gives it, as the folder
+  // stores it: while the repair ran the file may have had no name, and the name it was reached by
+  // (another spelling of it) may still lead for a while to the file the repair replaced.
+  std::string repaired;
+  for (const std::string& record : records)
+    if (Repair(here, record, stored, false, others, recorded)) repaired = recorded;
   repairing = false;
   // Other users' records, however many, in one line.
   if (others.size() == 1)
@@ -1230,7 +1237,7 @@ std::string RecoverInterruptedCommit(const std::string& target) {
             std::to_string(others.size()) + " records of interrupted saves in the folder " +
                 zv::numerics::QuotedInput(here->path) +
                 " were not written by this user's runs and are not acted on; the files are used as they are");
-  return changed ? FullName(*here, stored) : std::string();
+  return repaired.empty() ? std::string() : FullName(*here, repaired);
 }
 
 }  // namespace zv::files
