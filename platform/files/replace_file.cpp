@@ -113,14 +113,16 @@ int KeptFromThisUser(const std::string& path, const std::string& file, const str
 // files its own group, or the file's group is this user's), so that a team's project stays
 // writable by the team whatever the umask of the member who saves it. Elsewhere, and in a sticky
 // folder every user may write (where anyone may plant a file), another user's file gives none of
-// the bits the umask removes either (a 0666 file gives 0644 under umask 022).
-mode_t NewFileMode(const std::string& target) {
+// the bits the umask removes either (a 0666 file gives 0644 under umask 022). A file is this
+// user's where its owner is the one the medium gives the files this run makes (`own`, that of the
+// new file): a share shows the server's numbers, which need not be this machine's.
+mode_t NewFileMode(const std::string& target, uid_t own) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   struct stat existing {};
   if (::stat(target.c_str(), &existing) != 0) return 0666 & ~mask;
   const mode_t mode = existing.st_mode & 0777;
-  if (existing.st_uid == ::geteuid()) return mode;
+  if (existing.st_uid == ::geteuid() || existing.st_uid == own) return mode;
   struct stat folder {};
   if (::stat(FolderOf(target).c_str(), &folder) != 0) return mode & ~mask;
   const bool dropFolder = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
@@ -206,7 +208,10 @@ int WriteTemporary(const std::string& path, const std::string& target, std::span
     return -1;
   }
   const int fd = temporary->fd;
-  const bool written = WriteAll(fd, bytes) && GiveAccess(fd, like, NewFileMode(like)) && ::fsync(fd) == 0;
+  struct stat made {};
+  const uid_t own = ::fstat(fd, &made) == 0 ? made.st_uid : ::geteuid();
+  const bool written =
+      WriteAll(fd, bytes) && GiveAccess(fd, like, NewFileMode(like, own)) && ::fsync(fd) == 0;
   const int writeError = errno;
   // The lock stays with a second descriptor; the close of the written one tells its own failure.
   temporary->fd = written ? ::dup(fd) : -1;

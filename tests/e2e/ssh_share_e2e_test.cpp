@@ -109,9 +109,13 @@ TEST_F(SshShare, InAServersDropFolderTheUsersOwnProjectSavesAndTheServerJudgesAn
                       entry.path().filename() == "theirs.da" ? kOtherServerUser : kServerAccount, 0),
               0);
   fs::permissions(drop / "theirs.da", fs::perms(0666));
+  fs::permissions(drop / "demo.da", fs::perms(0664));
   const std::string before = zv::test::ReadFileBytes(drop / "demo.da");
   const zv::test::ProgramRun own = Run(share.path(), kOtherMasking, kLocalUser);
   EXPECT_EQ(own.status, 0) << own.errors;
+  // The user's own file, whatever number the server gives the user: its permissions are kept
+  // whatever the umask (before, taken for another user's, it lost those the umask removes).
+  EXPECT_EQ(fs::status(drop / "demo.da").permissions() & fs::perms::mask, fs::perms(0664));
   EXPECT_TRUE(zv::test::ReadFileBytes(drop / "demo.da") != before) << "the project was saved";
   EXPECT_TRUE(zv::test::ReadFileBytes(drop / "demo.da.bkup") == before);
   EXPECT_EQ(zv::test::OwnNames(drop, false), std::vector<std::string>{});
