@@ -312,13 +312,6 @@ struct Settled {
   bool cleaned = false;  ///< a kept or new file of the commit was removed
 };
 
-// Removes `name` in the folder `at`: true once the name is gone.
-bool Unlinked(int at, const std::string& name) {
-  struct stat st {};
-  return (::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) &&
-         ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-}
-
 // Puts each step of `commit` whose folder counts back as before it (`complete` false), or carries
 // it out (true), changing only the names that hold what the record left there.
 Settled Settle(const CommitRecord& commit, const std::vector<bool>& counted, bool complete) {
@@ -1194,6 +1187,12 @@ bool Repair(const std::shared_ptr<OpenFolder>& here, const std::string& name, co
 }
 
 }  // namespace
+
+bool Unlinked(int at, const std::string& name) {
+  struct stat st {};
+  return (::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) &&
+         ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
 
 std::string RecoverInterruptedCommit(const std::string& target) {
   static bool repairing = false;

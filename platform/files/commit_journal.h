@@ -46,6 +46,10 @@ struct OpenFolder {
 /// `folder` open; null with errno set when it cannot be opened.
 std::shared_ptr<OpenFolder> OpenFolderOf(const std::string& folder);
 
+/// Removes `name` in the folder open as `at`: true once the name is gone (a medium may take a
+/// removal for done while the name stays).
+bool Unlinked(int at, const std::string& name);
+
 /// The kind of `name` in `folder` (never through a link): 0 with `st` filled, -1 with errno set.
 int StatIn(const OpenFolder& folder, const std::string& name, struct stat& st);
 

@@ -473,12 +473,9 @@ std::string TakenKeptName(const CommitRecord& commit, const CommitStep& step) {
 // its file staying under the kept name. False with errno set when the name stays.
 bool RemovalDone(int at, const CommitStep& step) {
   struct stat st {};
-  const auto gone = [&] {
-    return ::fstatat(at, step.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-  };
-  if (gone()) return true;
-  const bool kept = !step.aside || ::fstatat(at, step.keep.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (kept && ::unlinkat(at, step.name.c_str(), 0) == 0 && gone()) return true;
+  const bool gone = ::fstatat(at, step.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  const bool kept = gone || !step.aside || ::fstatat(at, step.keep.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (kept && Unlinked(at, step.name)) return true;
   errno = EEXIST;
   return false;
 }
